@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game builds and tests with. Does nothing when all are present,
+# so every make target can call it cheaply.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config ninja-build ccache
+  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libbullet-dev libenet-dev nlohmann-json3-dev
+  libglm-dev libstb-dev libfreetype-dev libcurl4-openssl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libimgui-dev
+  xvfb xauth libgl1-mesa-dri libegl-mesa0
+  espeak-ng sox fonts-dejavu-core
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}"
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+  sudo_cmd=(sudo)
+fi
+"${sudo_cmd[@]}" apt-get update -q
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

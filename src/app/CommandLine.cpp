@@ -1,0 +1,87 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace bocce {
+namespace {
+
+bool ParseUnsigned(const std::string& text, std::uint64_t& out) {
+  if (text.empty() || text.front() == '-' || text.front() == '+') return false;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::string CommandLine::Usage() {
+  return "Usage: bocce [flags]\n"
+         "  --headless          run without a window (null renderer, null audio)\n"
+         "  --realtime          pace a headless run at real speed\n"
+         "  --frames N          stop after N frames\n"
+         "  --data-dir DIR      keep the profile and logs in DIR\n"
+         "  --seed N            seed the random generator (repeatable headless runs)\n"
+         "  --log-level LEVEL   debug, info, warning, error or none (default info)\n"
+         "  --help              print this text\n";
+}
+
+CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
+  Result result;
+  AppOptions& o = result.options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& flag = args[i];
+    auto value = [&](std::string& out) -> bool {
+      if (i + 1 >= args.size()) {
+        result.error = "flag " + flag + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (flag == "--headless") {
+      o.headless = true;
+    } else if (flag == "--realtime") {
+      o.realtime = true;
+    } else if (flag == "--help" || flag == "-h") {
+      o.help = true;
+    } else if (flag == "--frames") {
+      if (!value(v)) return result;
+      std::uint64_t n = 0;
+      if (!ParseUnsigned(v, n)) {
+        result.error = "bad value '" + v + "' for --frames: expected a whole number of frames";
+        return result;
+      }
+      o.frames = n;
+    } else if (flag == "--seed") {
+      if (!value(v)) return result;
+      std::uint64_t n = 0;
+      if (!ParseUnsigned(v, n)) {
+        result.error = "bad value '" + v + "' for --seed: expected a whole number";
+        return result;
+      }
+      o.seed = n;
+    } else if (flag == "--data-dir") {
+      if (!value(v)) return result;
+      if (v.empty()) {
+        result.error = "bad value '' for --data-dir: expected a folder";
+        return result;
+      }
+      o.dataDir = v;
+    } else if (flag == "--log-level") {
+      if (!value(v)) return result;
+      auto level = engine::Log::ParseLevel(v);
+      if (!level) {
+        result.error = "bad value '" + v + "' for --log-level: expected debug, info, warning, error or none";
+        return result;
+      }
+      o.logLevel = *level;
+    } else {
+      result.error = "unknown flag " + flag;
+      return result;
+    }
+  }
+  return result;
+}
+
+}  // namespace bocce

@@ -1,0 +1,20 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/CommandLine.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const auto parsed = bocce::CommandLine::Parse(args);
+  if (!parsed.ok()) {
+    std::fprintf(stderr, "bocce: %s\n%s", parsed.error.c_str(), bocce::CommandLine::Usage().c_str());
+    return 2;
+  }
+  if (parsed.options.help) {
+    std::fputs(bocce::CommandLine::Usage().c_str(), stdout);
+    return 0;
+  }
+  return bocce::App(parsed.options).Run();
+}

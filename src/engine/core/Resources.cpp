@@ -1,0 +1,113 @@
+#include "engine/core/Resources.h"
+
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
+#include "engine/core/FileStore.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+struct ResourceState {
+  std::optional<std::filesystem::path> root;
+  std::map<std::string, std::string, std::less<>> textCache;
+  std::mutex mutex;
+};
+
+ResourceState& State() {
+  static ResourceState state;
+  return state;
+}
+
+}  // namespace
+
+void Resources::SetRoot(const std::filesystem::path& root) {
+  std::lock_guard lock(State().mutex);
+  State().root = root;
+  State().textCache.clear();
+}
+
+std::filesystem::path Resources::Root() {
+  {
+    std::lock_guard lock(State().mutex);
+    if (State().root) return *State().root;
+  }
+  if (const char* env = std::getenv("BOCCE_ASSETS"); env && *env) return env;
+  return BOCCE_SOURCE_ASSETS_DIR;
+}
+
+bool Resources::IsSafeResourcePath(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
+      path.find('\0') != std::string_view::npos) {
+    return false;
+  }
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t end = std::min(path.find('/', start), path.size());
+    const std::string_view part = path.substr(start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+const std::vector<std::string>& Resources::TextExtensions() {
+  static const std::vector<std::string> extensions{".txt", ".csv", ".json", ".xml", ".bytes", ""};
+  return extensions;
+}
+
+std::optional<std::filesystem::path> Resources::Find(std::string_view resourcePath,
+                                                     const std::vector<std::string>& extensions) {
+  if (!IsSafeResourcePath(resourcePath)) {
+    Log::Warning("Resource path '" + std::string(resourcePath) + "' refused: it must be relative and stay inside the assets.");
+    return std::nullopt;
+  }
+  const std::filesystem::path base = Root() / std::filesystem::path(std::string(resourcePath));
+  for (const auto& ext : extensions) {
+    std::filesystem::path candidate = base;
+    candidate += ext;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view resourcePath) {
+  {
+    std::lock_guard lock(State().mutex);
+    auto it = State().textCache.find(resourcePath);
+    if (it != State().textCache.end()) return it->second;
+  }
+  auto file = Find(resourcePath, TextExtensions());
+  if (!file) return std::nullopt;
+  auto bytes = FileStore::ReadAll(*file);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
+}
+
+std::optional<std::vector<std::uint8_t>> Resources::LoadBytes(std::string_view resourcePath,
+                                                              const std::vector<std::string>& extensions) {
+  auto file = Find(resourcePath, extensions);
+  if (!file) return std::nullopt;
+  return FileStore::ReadAll(*file);
+}
+
+bool Resources::Preload(std::string_view resourcePath) {
+  auto text = LoadText(resourcePath);
+  if (!text) {
+    Log::Warning("Resource '" + std::string(resourcePath) + "' could not be preloaded.");
+    return false;
+  }
+  std::lock_guard lock(State().mutex);
+  State().textCache.emplace(std::string(resourcePath), std::move(*text));
+  return true;
+}
+
+void Resources::ClearCache() {
+  std::lock_guard lock(State().mutex);
+  State().textCache.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Read-only game resources under the assets folder, named by path without extension:
+// "Localization/English" is assets/Localization/English.txt (or .csv, .json, .xml, .bytes).
+// Paths are relative and may not leave the assets folder.
+class Resources {
+ public:
+  // The assets folder: set by the app, else $BOCCE_ASSETS, else the source tree's assets/.
+  static void SetRoot(const std::filesystem::path& root);
+  static std::filesystem::path Root();
+
+  // The file of a resource, trying the given extensions in order ("" means as named).
+  static std::optional<std::filesystem::path> Find(std::string_view resourcePath,
+                                                   const std::vector<std::string>& extensions);
+  static std::optional<std::string> LoadText(std::string_view resourcePath);
+  static std::optional<std::vector<std::uint8_t>> LoadBytes(std::string_view resourcePath,
+                                                            const std::vector<std::string>& extensions);
+  // Reads a text resource into the cache ahead of use (background scene loads).
+  static bool Preload(std::string_view resourcePath);
+  static void ClearCache();
+
+  static bool IsSafeResourcePath(std::string_view resourcePath);
+  static const std::vector<std::string>& TextExtensions();
+};
+
+}  // namespace engine

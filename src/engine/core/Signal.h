@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// A notification with any number of subscribers. Handlers may connect or disconnect (also
+// themselves) while the signal is being raised: a handler connected during an emit is first
+// called on the next emit, one disconnected during an emit is not called again.
+template <class... Args>
+class Signal {
+ public:
+  using Handler = std::function<void(Args...)>;
+  using Connection = std::uint64_t;
+
+  Connection Connect(Handler handler) {
+    const Connection id = ++lastId_;
+    slots_.push_back(Slot{id, std::move(handler)});
+    return id;
+  }
+
+  void Disconnect(Connection id) {
+    for (auto& slot : slots_) {
+      if (slot.id == id) {
+        slot.handler = nullptr;
+        dirty_ = true;
+      }
+    }
+    if (emitting_ == 0) Compact();
+  }
+
+  void DisconnectAll() {
+    for (auto& slot : slots_) slot.handler = nullptr;
+    dirty_ = true;
+    if (emitting_ == 0) Compact();
+  }
+
+  void Emit(Args... args) {
+    ++emitting_;
+    const std::size_t count = slots_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      // Copy so that a handler which disconnects itself does not destroy the running function.
+      Handler handler = slots_[i].handler;
+      if (handler) handler(args...);
+    }
+    --emitting_;
+    if (emitting_ == 0 && dirty_) Compact();
+  }
+
+  void operator()(Args... args) { Emit(std::forward<Args>(args)...); }
+
+  std::size_t ConnectionCount() const {
+    std::size_t n = 0;
+    for (const auto& slot : slots_) n += slot.handler ? 1 : 0;
+    return n;
+  }
+
+ private:
+  struct Slot {
+    Connection id;
+    Handler handler;
+  };
+
+  void Compact() {
+    std::erase_if(slots_, [](const Slot& s) { return !s.handler; });
+    dirty_ = false;
+  }
+
+  std::vector<Slot> slots_;
+  Connection lastId_ = 0;
+  int emitting_ = 0;
+  bool dirty_ = false;
+};
+
+// Disconnects when it goes out of scope; for members of components that subscribe while alive.
+template <class... Args>
+class ScopedConnection {
+ public:
+  ScopedConnection() = default;
+  ScopedConnection(Signal<Args...>& signal, typename Signal<Args...>::Handler handler)
+      : signal_(&signal), id_(signal.Connect(std::move(handler))) {}
+  ScopedConnection(const ScopedConnection&) = delete;
+  ScopedConnection& operator=(const ScopedConnection&) = delete;
+  ScopedConnection(ScopedConnection&& other) noexcept { *this = std::move(other); }
+  ScopedConnection& operator=(ScopedConnection&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      signal_ = std::exchange(other.signal_, nullptr);
+      id_ = std::exchange(other.id_, 0);
+    }
+    return *this;
+  }
+  ~ScopedConnection() { Reset(); }
+
+  void Reset() {
+    if (signal_) signal_->Disconnect(id_);
+    signal_ = nullptr;
+    id_ = 0;
+  }
+
+ private:
+  Signal<Args...>* signal_ = nullptr;
+  typename Signal<Args...>::Connection id_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace bocce {
+namespace {
+
+TEST(CommandLineTest, ParsesEveryFlagWithItsValue) {
+  auto r = CommandLine::Parse({"--headless", "--frames", "300", "--data-dir", "/tmp/x", "--seed", "42",
+                               "--log-level", "warning", "--realtime"});
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_TRUE(r.options.headless);
+  EXPECT_TRUE(r.options.realtime);
+  EXPECT_EQ(r.options.frames, 300u);
+  EXPECT_EQ(r.options.dataDir, "/tmp/x");
+  EXPECT_EQ(r.options.seed, 42u);
+  EXPECT_EQ(r.options.logLevel, engine::LogLevel::Warning);
+}
+
+TEST(CommandLineTest, RefusesBadFlagsAndValuesNamingThem) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string mentions;
+  };
+  const Case cases[] = {
+      {{"--no-such-flag"}, "--no-such-flag"},
+      {{"--frames"}, "--frames"},
+      {{"--frames", "ten"}, "--frames"},
+      {{"--frames", "-5"}, "--frames"},
+      {{"--frames", "12x"}, "--frames"},
+      {{"--frames", "99999999999999999999999"}, "--frames"},
+      {{"--seed", ""}, "--seed"},
+      {{"--log-level", "loud"}, "--log-level"},
+      {{"--data-dir", ""}, "--data-dir"},
+      {{"--headless", "extra"}, "extra"},
+  };
+  for (const auto& c : cases) {
+    auto r = CommandLine::Parse(c.args);
+    EXPECT_FALSE(r.ok()) << c.args.front();
+    EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
+  }
+}
+
+}  // namespace
+}  // namespace bocce
