@@ -17,6 +17,8 @@ std::optional<std::filesystem::path>& Override() {
 
 void DataDirectory::Set(const std::filesystem::path& path) { Override() = path; }
 
+void DataDirectory::Clear() { Override().reset(); }
+
 std::filesystem::path DataDirectory::DefaultPath() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
     return std::filesystem::path(xdg) / "bocce";

@@ -9,6 +9,8 @@ namespace engine {
 class DataDirectory {
  public:
   static void Set(const std::filesystem::path& path);
+  // Back to the default location.
+  static void Clear();
   static std::filesystem::path Path();
   // Creates the folder if needed; false when that fails.
   static bool Ensure();

@@ -1,0 +1,126 @@
+#include "engine/core/FileStore.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/DataDirectory.h"
+#include "engine/core/Resources.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("bocce-filestore-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path dir;
+};
+
+TEST_F(FileStoreTest, WritesReplaceTheFileWholeAndLeaveNoTemporaries) {
+  const fs::path file = dir / "settings.xml";
+  ASSERT_TRUE(FileStore::WriteAtomic(file, std::string("first version")));
+  ASSERT_TRUE(FileStore::WriteAtomic(file, std::string("second")));
+  auto bytes = FileStore::ReadAll(file);
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "second");
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
+  EXPECT_EQ(entries, 1);
+  EXPECT_FALSE(FileStore::ReadAll(dir / "missing"));
+}
+
+TEST_F(FileStoreTest, AFailedWriteReportsItAndLeavesWhatWasThere) {
+  // A folder in the way of the file cannot be replaced, not even by root.
+  const fs::path blocked = dir / "settings.xml";
+  fs::create_directories(blocked / "inside");
+  std::string error;
+  EXPECT_FALSE(FileStore::WriteAtomic(blocked, std::string("new"), &error));
+  EXPECT_NE(error.find("cannot replace"), std::string::npos) << error;
+  EXPECT_TRUE(fs::is_directory(blocked / "inside"));
+  // A file where the folder should be: nothing can be created.
+  ASSERT_TRUE(FileStore::WriteAtomic(dir / "plain", std::string("x")));
+  EXPECT_FALSE(FileStore::WriteAtomic(dir / "plain" / "child", std::string("y"), &error));
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
+  EXPECT_EQ(entries, 2) << "no temporary file is left behind";
+}
+
+TEST_F(FileStoreTest, AWriterKilledMidWayLeavesTheOldOrTheNewFile) {
+  // Children write big files in a loop and are killed at staggered moments; whatever is left
+  // must be one whole version.
+  const fs::path file = dir / "profile.bin";
+  const std::string a(200000, 'a');
+  const std::string b(300000, 'b');
+  ASSERT_TRUE(FileStore::WriteAtomic(file, a));
+  for (int round = 0; round < 12; ++round) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0;; ++i) FileStore::WriteAtomic(file, (i % 2) ? a : b);
+    }
+    ::usleep(static_cast<useconds_t>(500 + round * 700));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    auto bytes = FileStore::ReadAll(file);
+    ASSERT_TRUE(bytes);
+    const std::string content(bytes->begin(), bytes->end());
+    EXPECT_TRUE(content == a || content == b) << "round " << round << ": " << content.size() << " bytes";
+  }
+}
+
+TEST(ResourcesTest, PathsMustStayInsideTheAssets) {
+  for (const char* bad : {"", "/etc/passwd", "../secret", "Localization/../../x", "a//b", "a\\b", "./a", "a/"}) {
+    EXPECT_FALSE(Resources::IsSafeResourcePath(bad)) << bad;
+  }
+  for (const char* good : {"Localization/English", "Textures/Balls/circle1", "a..b/c"}) {
+    EXPECT_TRUE(Resources::IsSafeResourcePath(good)) << good;
+  }
+}
+
+TEST(ResourcesTest, TextResourcesAreFoundByPathWithoutExtension) {
+  const fs::path root = fs::temp_directory_path() / ("bocce-assets-" + std::to_string(::getpid()));
+  fs::create_directories(root / "Localization");
+  ASSERT_TRUE(FileStore::WriteAtomic(root / "Localization" / "English.txt", std::string("Key;Text\n")));
+  const fs::path previous = Resources::Root();
+  Resources::SetRoot(root);
+  EXPECT_EQ(Resources::LoadText("Localization/English"), "Key;Text\n");
+  EXPECT_FALSE(Resources::LoadText("Localization/Klingon"));
+  EXPECT_FALSE(Resources::LoadText("../" + root.filename().string() + "/Localization/English"));
+  Resources::SetRoot(previous);
+  fs::remove_all(root);
+}
+
+TEST(DataDirectoryTest, FollowsTheFlagThenXdgThenHome) {
+  const char* oldXdg = std::getenv("XDG_DATA_HOME");
+  const std::string savedXdg = oldXdg ? oldXdg : "";
+  const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  ::setenv("XDG_DATA_HOME", "/tmp/xdg-test", 1);
+  EXPECT_EQ(DataDirectory::DefaultPath(), fs::path("/tmp/xdg-test/bocce"));
+  ::setenv("XDG_DATA_HOME", "relative/ignored", 1);
+  ::setenv("HOME", "/tmp/home-test", 1);
+  EXPECT_EQ(DataDirectory::DefaultPath(), fs::path("/tmp/home-test/.local/share/bocce"));
+  DataDirectory::Set("/tmp/flag-dir");
+  EXPECT_EQ(DataDirectory::Path(), fs::path("/tmp/flag-dir"));
+  DataDirectory::Clear();
+  ::setenv("HOME", savedHome.c_str(), 1);
+  if (oldXdg) {
+    ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_DATA_HOME");
+  }
+}
+
+}  // namespace
+}  // namespace engine
