@@ -1,6 +1,7 @@
 #include "engine/core/FileStore.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,6 +30,32 @@ void SetError(std::string* error, const std::string& text) {
   if (error) *error = text;
 }
 
+// Temporaries are named ".<file>.tmp<pid>-<n>". A writer killed mid-way leaves one behind;
+// remove those whose process is gone, so that crashes do not pile files up in the data folder.
+void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::string& fileName) {
+  const std::string prefix = "." + fileName + ".tmp";
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    const std::string rest = name.substr(prefix.size());
+    const std::size_t dash = rest.find('-');
+    if (dash == std::string::npos || dash == 0) continue;
+    long pid = 0;
+    for (std::size_t i = 0; i < dash; ++i) {
+      if (rest[i] < '0' || rest[i] > '9') {
+        pid = -1;
+        break;
+      }
+      pid = pid * 10 + (rest[i] - '0');
+      if (pid > 1'000'000'000) break;
+    }
+    if (pid <= 0) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    std::filesystem::remove(entry.path(), ec);
+  }
+}
+
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> FileStore::ReadAll(const std::filesystem::path& path) {
@@ -48,6 +75,7 @@ bool FileStore::WriteAtomic(const std::filesystem::path& path, std::span<const s
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
+  RemoveStaleTemporaries(folder, path.filename().string());
   // A unique name per attempt: two writers never share a temporary file.
   const std::filesystem::path temp =
       folder / ("." + path.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" +

@@ -78,6 +78,11 @@ TEST_F(FileStoreTest, AWriterKilledMidWayLeavesTheOldOrTheNewFile) {
     const std::string content(bytes->begin(), bytes->end());
     EXPECT_TRUE(content == a || content == b) << "round " << round << ": " << content.size() << " bytes";
   }
+  // The next write clears what the killed writers left behind.
+  ASSERT_TRUE(FileStore::WriteAtomic(file, a));
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
+  EXPECT_EQ(entries, 1);
 }
 
 TEST(ResourcesTest, PathsMustStayInsideTheAssets) {
