@@ -80,10 +80,13 @@ int DateTime::Day() const {
 }
 
 DateTime DateTime::AddSeconds(double seconds) const {
-  const double ticks = static_cast<double>(ticks_) + seconds * static_cast<double>(kTicksPerSecond);
-  if (!(ticks > 0.0)) return DateTime(0, kind_);
-  if (ticks >= static_cast<double>(kMaxTicks)) return DateTime(kMaxTicks, kind_);
-  return DateTime(static_cast<std::int64_t>(std::llround(ticks)), kind_);
+  // The delta is rounded to whole ticks on its own: a double holds today's tick count only to
+  // about 100 ticks.
+  const double delta = seconds * static_cast<double>(kTicksPerSecond);
+  if (!(delta == delta)) return *this;
+  if (delta >= static_cast<double>(kMaxTicks - ticks_)) return DateTime(kMaxTicks, kind_);
+  if (delta <= -static_cast<double>(ticks_)) return DateTime(0, kind_);
+  return DateTime(ticks_ + static_cast<std::int64_t>(std::llround(delta)), kind_);
 }
 
 std::string DateTime::ToIsoString() const {
