@@ -25,6 +25,9 @@ Runtime::~Runtime() {
   std::vector<SceneObject*> roots = RootObjects();
   for (SceneObject* root : roots) Destroy(*root);
   CollectGarbage();
+  hooks_.clear();
+  // Systems go last, newest first: a later system may use an earlier one while it shuts down.
+  while (!systems_.empty()) systems_.pop_back();
   if (CurrentSlot() == this) CurrentSlot() = nullptr;
 }
 

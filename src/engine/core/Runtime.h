@@ -4,12 +4,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/System.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 
@@ -51,6 +53,24 @@ class Runtime {
   SceneManager& Scenes() { return scenes_; }
   const SceneManager& Scenes() const { return scenes_; }
   Templates& TemplateRegistry() { return templates_; }
+
+  // Systems: at most one of each type; they live until the runtime ends.
+  template <class T, class... Args>
+  T& AddSystem(Args&&... args) {
+    static_assert(std::is_base_of_v<System, T>, "AddSystem needs a System type");
+    if (T* existing = GetSystem<T>()) return *existing;
+    auto system = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *system;
+    systems_.push_back(std::move(system));
+    return ref;
+  }
+  template <class T>
+  T* GetSystem() const {
+    for (const auto& s : systems_) {
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    }
+    return nullptr;
+  }
 
   // Objects.
   SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
@@ -140,6 +160,8 @@ class Runtime {
   void DestroyTree(SceneObject& object);
 
   Time time_;
+  // Declared before the objects so that they are destroyed after them.
+  std::vector<std::unique_ptr<System>> systems_;
   RoutineScheduler routines_;
   SceneManager scenes_;
   Templates templates_;

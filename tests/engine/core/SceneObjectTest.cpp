@@ -177,3 +177,36 @@ TEST(SceneObjectTest, TemplatesWakeOnlyOnceTheWholeTreeIsBuilt) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(RuntimeSystemsTest, SystemsOutliveEveryObjectOfTheirRuntime) {
+  struct Registry : System {
+    int registered = 0;
+    bool* destroyedAfterObjects = nullptr;
+    bool objectsGone = false;
+    ~Registry() override { *destroyedAfterObjects = objectsGone; }
+  };
+  struct Member : Component {
+    void Awake() override { ++World().GetSystem<Registry>()->registered; }
+    void OnDestroy() override {
+      Registry* r = World().GetSystem<Registry>();
+      if (--r->registered == 0) r->objectsGone = true;
+    }
+  };
+  bool orderWasRight = false;
+  {
+    Runtime rt;
+    Registry& reg = rt.AddSystem<Registry>();
+    reg.destroyedAfterObjects = &orderWasRight;
+    EXPECT_EQ(&rt.AddSystem<Registry>(), &reg) << "one system of a type";
+    rt.CreateObject("a").AddComponent<Member>();
+    rt.CreateObject("b").AddComponent<Member>();
+    EXPECT_EQ(reg.registered, 2);
+  }
+  EXPECT_TRUE(orderWasRight);
+}
+
+}  // namespace
+}  // namespace engine
