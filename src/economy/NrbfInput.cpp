@@ -49,8 +49,6 @@ std::int32_t NrbfInput::ReadInt32(std::string_view what) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(ReadLittleEndian(4, what)));
 }
 
-std::uint64_t NrbfInput::ReadUInt64(std::string_view what) { return ReadLittleEndian(8, what); }
-
 std::string NrbfInput::ReadString(std::size_t maxBytes, std::string_view what) {
   std::uint32_t length = 0;
   for (int i = 0;; ++i) {

@@ -20,7 +20,6 @@ class NrbfInput {
 
   std::uint8_t ReadByte(std::string_view what);
   std::int32_t ReadInt32(std::string_view what);
-  std::uint64_t ReadUInt64(std::string_view what);
   // Reads `size` (1 to 8) bytes as an unsigned little-endian number.
   std::uint64_t ReadLittleEndian(std::size_t size, std::string_view what);
 

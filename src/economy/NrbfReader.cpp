@@ -18,7 +18,9 @@ using Graph = NrbfObjectGraph;
 using Value = NrbfObjectGraph::Value;
 using ValueKind = NrbfObjectGraph::ValueKind;
 
-[[noreturn]] void Refuse(const std::string& message) { throw std::runtime_error(message); }
+[[noreturn]] void Refuse(const std::string& message) {
+  throw std::runtime_error(message);
+}
 
 // Gives meaning to the objects of a parsed stream, starting from the root.
 class ProfileMapper {
@@ -37,7 +39,8 @@ class ProfileMapper {
     record.PlayMusic = Bool(member("PlayMusic"), "PlayMusic");
     record.GamesWon = Int32(member("GamesWon"), "GamesWon");
     record.GamesLost = Int32(member("GamesLost"), "GamesLost");
-    record.AdsCoinsLastCollectedTime = DateTime(member("AdsCoinsLastCollectedTime"), "AdsCoinsLastCollectedTime");
+    record.AdsCoinsLastCollectedTime =
+        DateTime(member("AdsCoinsLastCollectedTime"), "AdsCoinsLastCollectedTime");
     record.AdsLastWatchedTime = DateTime(member("AdsLastWatchedTime"), "AdsLastWatchedTime");
     record.DailyLoginRewardLastCollectedTime =
         DateTime(member("DailyLoginRewardLastCollectedTime"), "DailyLoginRewardLastCollectedTime");
@@ -54,7 +57,8 @@ class ProfileMapper {
   }
 
  private:
-  const Graph::Object& ClassObject(std::int32_t id, std::string_view className, const std::string& what) const {
+  const Graph::Object& ClassObject(std::int32_t id, std::string_view className,
+                                   const std::string& what) const {
     const Graph::Object* object = graph_.Find(id);
     if (object == nullptr) {
       Refuse(what + " (object " + std::to_string(id) + ") is not in the stream");
@@ -98,7 +102,7 @@ class ProfileMapper {
   static const Value& Primitive(const Value& value, NrbfPrimitiveType type, std::string_view typeName,
                                 std::string_view field) {
     if (value.Kind != ValueKind::Primitive || value.Primitive != type) {
-      Refuse(std::string(field) + " is not a " + std::string(typeName));
+      Refuse(std::string(field) + " is not of type " + std::string(typeName));
     }
     return value;
   }

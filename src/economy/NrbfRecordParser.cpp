@@ -9,7 +9,9 @@ namespace {
 using Value = NrbfObjectGraph::Value;
 using ValueKind = NrbfObjectGraph::ValueKind;
 
-std::string Number(std::int64_t value) { return std::to_string(value); }
+std::string Number(std::int64_t value) {
+  return std::to_string(value);
+}
 
 bool IsClassRecord(NrbfRecordType type) {
   return type >= NrbfRecordType::ClassWithId && type <= NrbfRecordType::ClassWithMembersAndTypes;
@@ -157,7 +159,7 @@ std::int32_t NrbfRecordParser::ReadNewObjectId(const std::string& what) {
 std::int32_t NrbfRecordParser::ReadLibraryId(const std::string& what) {
   const std::int32_t id = in_.ReadInt32(what);
   if (graph_.FindLibrary(id) == nullptr) {
-    in_.Fail(what + " " + Number(id) + " names no library declared before it");
+    in_.Fail(what + " is " + Number(id) + ", which no earlier library record declares");
   }
   return id;
 }
@@ -173,8 +175,7 @@ NrbfPrimitiveType NrbfRecordParser::ReadPrimitiveType(const std::string& what) {
 NrbfObjectGraph::Value NrbfRecordParser::ParsePrimitive(NrbfPrimitiveType type, const std::string& what) {
   const std::size_t size = PrimitiveSize(type);
   if (size == 0) {
-    in_.Fail(what + " has primitive type " + Number(static_cast<int>(type)) +
-             ", which no profile value has");
+    in_.Fail(what + " has primitive type " + Number(static_cast<int>(type)) + ", which no profile value has");
   }
   Value value;
   value.Kind = ValueKind::Primitive;
@@ -189,9 +190,9 @@ void NrbfRecordParser::CheckClassName(const std::string& name, bool isSystemClas
                       text.starts_with(nrbf::kListClassPrefix) && text.ends_with(nrbf::kListClassSuffix);
   const bool isLibraryClass = text == nrbf::kSaveDataClass || text == nrbf::kBallInfoClass;
   if (isSystemClass && isList) {
-    const std::string library(text.substr(nrbf::kListClassPrefix.size(),
-                                          text.size() - nrbf::kListClassPrefix.size() -
-                                              nrbf::kListClassSuffix.size()));
+    const std::string library(
+        text.substr(nrbf::kListClassPrefix.size(),
+                    text.size() - nrbf::kListClassPrefix.size() - nrbf::kListClassSuffix.size()));
     if (!graph_.HasLibraryNamed(library)) {
       in_.Fail("the list's element type names library " + NrbfInput::Quoted(library) +
                ", which the stream has not declared");
@@ -202,8 +203,8 @@ void NrbfRecordParser::CheckClassName(const std::string& name, bool isSystemClas
     return;
   }
   if (isList || isLibraryClass) {
-    in_.Fail("class " + NrbfInput::Quoted(name) + (isSystemClass ? " is written as a system class"
-                                                      : " is written as a library class"));
+    in_.Fail("class " + NrbfInput::Quoted(name) +
+             (isSystemClass ? " is written as a system class" : " is written as a library class"));
   }
   in_.Fail("unknown class " + NrbfInput::Quoted(name));
 }
@@ -236,7 +237,8 @@ std::int32_t NrbfRecordParser::ParseClass(NrbfRecordType type, int depth) {
       std::string memberName = in_.ReadString(nrbf::kMaxNameBytes, "member name");
       for (const std::string& earlier : info.MemberNames) {
         if (earlier == memberName) {
-          in_.Fail("class " + NrbfInput::Quoted(info.Name) + " names member " + NrbfInput::Quoted(memberName) + " twice");
+          in_.Fail("class " + NrbfInput::Quoted(info.Name) + " names member " +
+                   NrbfInput::Quoted(memberName) + " twice");
         }
       }
       info.MemberNames.push_back(std::move(memberName));
@@ -286,10 +288,13 @@ std::int32_t NrbfRecordParser::ParseClass(NrbfRecordType type, int depth) {
   placeholder.ClassIndex = metadata.ClassIndex;
   // Map nodes stay put while inline objects are added below.
   NrbfObjectGraph::Object& object = graph_.Add(id, std::move(placeholder));
-  const std::vector<std::string>& names = graph_.Classes()[metadata.ClassIndex].MemberNames;
-  object.Members.reserve(names.size());
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    const std::string what = "member " + NrbfInput::Quoted(names[i]) + " of object " + Number(id);
+  // Inline objects may add classes, so the class is looked up afresh rather than held.
+  const std::size_t count = graph_.Classes()[metadata.ClassIndex].MemberNames.size();
+  object.Members.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string what = "member " +
+                             NrbfInput::Quoted(graph_.Classes()[metadata.ClassIndex].MemberNames[i]) +
+                             " of object " + Number(id);
     if (!metadata.HasTypes) {
       object.Members.push_back(ParseSlot(Slot::AnyMember, what, depth).Value);
       continue;
@@ -427,7 +432,7 @@ NrbfRecordParser::SlotValue NrbfRecordParser::ParseSlot(Slot slot, const std::st
         refuse();
       }
       result.NullRun = type == NrbfRecordType::ObjectNullMultiple256 ? in_.ReadByte("null count")
-                                                                      : in_.ReadInt32("null count");
+                                                                     : in_.ReadInt32("null count");
       if (result.NullRun <= 0) {
         in_.Fail("a run of " + Number(result.NullRun) + " nulls in " + what);
       }
