@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell n=$$(nproc); [ $$n -gt 4 ] && n=4; echo $$n)
 ARGS ?=
 
-.PHONY: all deps configure build run test bench format clean
+.PHONY: all deps configure build run test bench fuzz format clean
 
 all: build
 
@@ -25,6 +25,23 @@ test: build
 
 bench: build
 	./$(BUILD_DIR)/bocce_bench $(ARGS)
+
+# libFuzzer targets, built with clang in their own folder. FUZZ_RUNS executions per target,
+# starting from the seed corpus in fuzz/corpus/<target>/ when there is one.
+FUZZ_DIR ?= build-fuzz
+FUZZ_RUNS ?= 1000000
+fuzz:
+	@bash scripts/install-deps.sh --fuzz
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DBOCCE_FUZZ=ON -DBOCCE_TESTS=OFF -DBOCCE_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS)
+	@set -e; for src in fuzz/*.cpp; do \
+	  name=$$(basename $$src .cpp); corpus=$(FUZZ_DIR)/corpus-$$name; mkdir -p $$corpus; \
+	  seeds=""; [ -d fuzz/corpus/$$name ] && seeds=fuzz/corpus/$$name; \
+	  echo "== $$name: $(FUZZ_RUNS) runs"; start=$$(date +%s); \
+	  ./$(FUZZ_DIR)/$$name -runs=$(FUZZ_RUNS) -print_final_stats=1 $$corpus $$seeds 2>&1 | grep -E "stat::number_of_executed_units|ERROR|SUMMARY|Done" ; \
+	  echo "== $$name: $$(( $$(date +%s) - start )) s"; \
+	done
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game builds and tests with. Does nothing when all are present,
-# so every make target can call it cheaply.
+# so every make target can call it cheaply. With --fuzz it also installs clang and its fuzzer
+# runtime (only `make fuzz` needs them).
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,10 @@ packages=(
   xvfb xauth libgl1-mesa-dri libegl-mesa0
   espeak-ng sox fonts-dejavu-core
 )
+
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

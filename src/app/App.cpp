@@ -1,15 +1,26 @@
 #include "app/App.h"
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <csignal>
+#include <memory>
+#include <string>
 #include <thread>
 
+#include "economy/NrbfReader.h"
+#include "economy/ProfileJson.h"
+#include "economy/Settings.h"
 #include "engine/audio/NullAudio.h"
 #include "engine/core/DataDirectory.h"
+#include "engine/core/FileStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SystemLanguage.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/LocalAnalytics.h"
 #include "match/GameManager.h"
 
 namespace bocce {
@@ -24,12 +35,34 @@ void OnStopSignal(int) { gStopRequested = 1; }
 
 }  // namespace
 
+int App::ShowProfile() {
+  // Reads only: a support tool must not repair or replace what it was asked to show.
+  const auto path = Settings::FilePath();
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    std::fprintf(stderr, "bocce: no profile at %s; a first run starts from these defaults\n", path.c_str());
+    std::fputs(ProfileJson::Dump(Settings::Data()).c_str(), stdout);
+    return 0;
+  }
+  const auto bytes = engine::FileStore::ReadAll(path);
+  const auto read = bytes ? NrbfReader::Read(*bytes) : NrbfReader::Result{std::nullopt, "cannot read the file"};
+  if (!read.Ok()) {
+    std::fprintf(stderr, "bocce: the profile at %s is damaged: %s\n", path.c_str(), read.Error.c_str());
+    return 1;
+  }
+  std::fputs(ProfileJson::Dump(Settings::SaveData::FromRecord(*read.Record)).c_str(), stdout);
+  return 0;
+}
+
 int App::Run() {
   engine::Log::SetLevel(options_.logLevel);
   if (options_.dataDir) engine::DataDirectory::Set(*options_.dataDir);
+  if (options_.profileShow) return ShowProfile();
   if (!engine::DataDirectory::Ensure()) return 1;
   engine::Log::OpenFile(engine::DataDirectory::Path() / "bocce.log");
   if (options_.seed) engine::Random::Seed(*options_.seed);
+  if (options_.language) engine::SetSystemLanguageOverride(*options_.language);
+  engine::Analytics::Install(std::make_unique<engine::LocalAnalytics>());
 
   if (!options_.headless) {
     engine::Log::Warning("This build has no window yet; running headless at real speed.");
@@ -47,7 +80,8 @@ int App::Run() {
     runtime.AddHook(engine::FramePhase::Render, [&] { renderer.RenderFrame(runtime); });
     engine::Log::Info("bocce starting: headless, audio " + audio.Name() + ", data in " +
                       engine::DataDirectory::Path().string() + ", seed " +
-                      std::to_string(engine::Random::CurrentSeed()));
+                      std::to_string(engine::Random::CurrentSeed()) + ", language " +
+                      std::string(engine::SystemLanguageName(engine::CurrentSystemLanguage())));
     GameManager::Instance();
 
     using Clock = std::chrono::steady_clock;
@@ -68,6 +102,7 @@ int App::Run() {
     engine::Log::Info("bocce stopping after " + std::to_string(frame) + " frames (" +
                       std::to_string(runtime.Clock().GameTime()) + " s of game time)");
   }
+  engine::Analytics::Install(nullptr);
   engine::Log::CloseFile();
   return exitCode;
 }

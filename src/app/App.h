@@ -12,6 +12,7 @@ class App {
   int Run();
 
  private:
+  int ShowProfile();
   AppOptions options_;
 };
 

@@ -22,6 +22,9 @@ std::string CommandLine::Usage() {
          "  --data-dir DIR      keep the profile and logs in DIR\n"
          "  --seed N            seed the random generator (repeatable headless runs)\n"
          "  --log-level LEVEL   debug, info, warning, error or none (default info)\n"
+         "  --lang NAME         play in NAME's texts instead of the device's language (English,\n"
+         "                      French, German, Italian, Slovenian, Spanish; others get English)\n"
+         "  --profile-show      print the stored profile (with --data-dir) as JSON and exit\n"
          "  --help              print this text\n";
 }
 
@@ -43,6 +46,8 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (flag == "--realtime") {
       o.realtime = true;
+    } else if (flag == "--profile-show") {
+      o.profileShow = true;
     } else if (flag == "--help" || flag == "-h") {
       o.help = true;
     } else if (flag == "--frames") {
@@ -76,6 +81,15 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
         return result;
       }
       o.logLevel = *level;
+    } else if (flag == "--lang") {
+      if (!value(v)) return result;
+      auto language = engine::ParseSystemLanguage(v);
+      if (!language) {
+        result.error = "bad value '" + v + "' for --lang: expected a language name such as English, French, "
+                       "German, Italian, Slovenian or Spanish";
+        return result;
+      }
+      o.language = *language;
     } else {
       result.error = "unknown flag " + flag;
       return result;

@@ -7,7 +7,7 @@ namespace {
 
 TEST(CommandLineTest, ParsesEveryFlagWithItsValue) {
   auto r = CommandLine::Parse({"--headless", "--frames", "300", "--data-dir", "/tmp/x", "--seed", "42",
-                               "--log-level", "warning", "--realtime"});
+                               "--log-level", "warning", "--realtime", "--lang", "Slovenian"});
   ASSERT_TRUE(r.ok()) << r.error;
   EXPECT_TRUE(r.options.headless);
   EXPECT_TRUE(r.options.realtime);
@@ -15,6 +15,14 @@ TEST(CommandLineTest, ParsesEveryFlagWithItsValue) {
   EXPECT_EQ(r.options.dataDir, "/tmp/x");
   EXPECT_EQ(r.options.seed, 42u);
   EXPECT_EQ(r.options.logLevel, engine::LogLevel::Warning);
+  EXPECT_EQ(r.options.language, engine::SystemLanguage::Slovenian);
+}
+
+TEST(CommandLineTest, LanguageIsTheDevicesUnlessNamedInAnyCase) {
+  EXPECT_FALSE(CommandLine::Parse({"--headless"}).options.language);
+  EXPECT_EQ(CommandLine::Parse({"--lang", "german"}).options.language, engine::SystemLanguage::German);
+  // A language without a table of its own is still a language: the game then shows English.
+  EXPECT_EQ(CommandLine::Parse({"--lang", "PORTUGUESE"}).options.language, engine::SystemLanguage::Portuguese);
 }
 
 TEST(CommandLineTest, RefusesBadFlagsAndValuesNamingThem) {
@@ -32,6 +40,10 @@ TEST(CommandLineTest, RefusesBadFlagsAndValuesNamingThem) {
       {{"--seed", ""}, "--seed"},
       {{"--log-level", "loud"}, "--log-level"},
       {{"--data-dir", ""}, "--data-dir"},
+      {{"--lang"}, "--lang"},
+      {{"--lang", "Klingon"}, "--lang"},
+      {{"--lang", "sl_SI"}, "--lang"},
+      {{"--lang", ""}, "--lang"},
       {{"--headless", "extra"}, "extra"},
   };
   for (const auto& c : cases) {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Rect.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+// What the UI wants drawn this frame, back to front, in screen pixels with the origin at the
+// bottom-left corner and y up (the same convention as pointer positions). The UI toolkit fills
+// it during layout; a renderer draws it after the cameras; headless runs only inspect it.
+struct UiDrawCommand {
+  Rect rect;            // screen pixels
+  Rect uv{0, 0, 1, 1};  // texture coordinates of the rect's corners (0..1, v up)
+  Color color = Color::White();  // multiplies the texture (a null texture is plain white)
+  TextureHandle texture;          // null: a solid quad
+  bool hasClip = false;
+  Rect clip;            // screen pixels; only with hasClip
+};
+
+struct UiDrawList {
+  std::vector<UiDrawCommand> commands;
+  void Clear() { commands.clear(); }
+};
+
+}  // namespace engine
