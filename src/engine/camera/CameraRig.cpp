@@ -1,0 +1,95 @@
+#include "engine/camera/CameraRig.h"
+
+#include <algorithm>
+
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/CameraStateDriver.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+namespace {
+
+template <class T>
+void AddOnce(std::vector<Ref<T>>& list, T& item) {
+  for (const auto& r : list) {
+    if (r.Get() == &item) return;
+  }
+  list.emplace_back(&item);
+}
+
+template <class T>
+void Remove(std::vector<Ref<T>>& list, const T& item) {
+  std::erase_if(list, [&](const Ref<T>& r) { return r.Raw() == &item || !r; });
+}
+
+template <class T>
+std::vector<T*> Live(std::vector<Ref<T>>& list) {
+  std::erase_if(list, [](const Ref<T>& r) { return !r; });
+  std::vector<T*> out;
+  out.reserve(list.size());
+  for (const auto& r : list) {
+    T* t = r.Get();
+    if (t && t->IsActiveAndEnabled()) out.push_back(t);
+  }
+  return out;
+}
+
+}  // namespace
+
+CameraRig& CameraRig::Install(Runtime& runtime) {
+  CameraRig& rig = runtime.AddSystem<CameraRig>(runtime);
+  if (!rig.hooked_) {
+    rig.hooked_ = true;
+    // Hooks are cleared before systems are destroyed, so the reference outlives the hook.
+    runtime.AddHook(FramePhase::CameraRig, [&rig] { rig.Update(); });
+  }
+  return rig;
+}
+
+CameraRig* CameraRig::Of(const Runtime& runtime) { return runtime.GetSystem<CameraRig>(); }
+
+std::uint64_t CameraRig::Register(VirtualCamera& camera) {
+  Remove(cameras_, camera);
+  cameras_.emplace_back(&camera);
+  return ++lastActivation_;
+}
+
+void CameraRig::Unregister(VirtualCamera& camera) { Remove(cameras_, camera); }
+void CameraRig::Register(CameraBrain& brain) { AddOnce(brains_, brain); }
+void CameraRig::Unregister(CameraBrain& brain) { Remove(brains_, brain); }
+void CameraRig::Register(CameraStateDriver& driver) { AddOnce(drivers_, driver); }
+void CameraRig::Unregister(CameraStateDriver& driver) { Remove(drivers_, driver); }
+
+std::vector<VirtualCamera*> CameraRig::Cameras() const {
+  std::vector<VirtualCamera*> out;
+  for (const auto& r : cameras_) {
+    VirtualCamera* c = r.Get();
+    if (c && c->IsActiveAndEnabled()) out.push_back(c);
+  }
+  return out;
+}
+
+bool CameraRig::IsClaimedByDriver(const VirtualCamera& camera) const {
+  return std::any_of(drivers_.begin(), drivers_.end(), [&](const Ref<CameraStateDriver>& d) {
+    return d && d->IsActiveAndEnabled() && d->UsesCamera(camera);
+  });
+}
+
+void CameraRig::Update() {
+  const float dt = runtime_.Clock().DeltaTime();
+  const double now = runtime_.Clock().GameTime();
+  // Walks copies and checks each entry again before the call: nothing is freed before the end of
+  // the frame, but an earlier call may have disabled a later entry.
+  for (VirtualCamera* camera : Live(cameras_)) {
+    if (camera->IsAlive() && camera->IsActiveAndEnabled()) camera->UpdateState(dt);
+  }
+  for (CameraBrain* brain : Live(brains_)) {
+    if (brain->IsAlive() && brain->IsActiveAndEnabled()) brain->UpdateOutput(now);
+  }
+  for (CameraStateDriver* driver : Live(drivers_)) {
+    if (driver->IsAlive() && driver->IsActiveAndEnabled()) driver->UpdateOutput(now);
+  }
+}
+
+}  // namespace engine
