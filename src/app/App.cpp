@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -8,17 +9,20 @@
 #include <string>
 #include <thread>
 
+#include "app/CourtView.h"
 #include "economy/NrbfReader.h"
 #include "economy/ProfileJson.h"
 #include "economy/Settings.h"
-#include "engine/audio/NullAudio.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/DataDirectory.h"
 #include "engine/core/FileStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SystemLanguage.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/Window.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/LocalAnalytics.h"
 #include "match/GameManager.h"
@@ -28,6 +32,9 @@ namespace {
 
 // Headless frames are a fixed 1/60 s of game time and run back to back unless paced.
 constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
+// A window frame counts its real length, but a stall (a dragged window, a breakpoint) counts as
+// this much: the runtime's clock clamps it again for physics.
+constexpr double kMaxWindowFrameSeconds = 0.25;
 
 volatile std::sig_atomic_t gStopRequested = 0;
 
@@ -64,32 +71,57 @@ int App::Run() {
   if (options_.language) engine::SetSystemLanguageOverride(*options_.language);
   engine::Analytics::Install(std::make_unique<engine::LocalAnalytics>());
 
-  if (!options_.headless) {
-    engine::Log::Warning("This build has no window yet; running headless at real speed.");
-    options_.realtime = true;
-  }
-
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
 
-  engine::NullAudio audio;
-  engine::NullRenderer renderer;
+  // The window (and with it the GL context) outlives the runtime and the renderer, which free
+  // their GL objects while the context is still current.
+  std::unique_ptr<engine::Window> window;
+  std::unique_ptr<engine::GlRenderer> glRenderer;
+  if (!options_.headless) {
+    window = engine::Window::Create(engine::Window::Options{});
+    if (!window) {
+      // The log has already said why; say what to do about it.
+      std::fputs("bocce: no window (no display? run with --headless, or set SDL_VIDEODRIVER=offscreen to draw "
+                 "without one)\n",
+                 stderr);
+      engine::Analytics::Install(nullptr);
+      engine::Log::CloseFile();
+      return 1;
+    }
+    glRenderer = std::make_unique<engine::GlRenderer>(*window);
+  }
+
+  engine::NullRenderer nullRenderer;
+  engine::Renderer& renderer = glRenderer ? static_cast<engine::Renderer&>(*glRenderer) : nullRenderer;
   int exitCode = 0;
   {
     engine::Runtime runtime;
     runtime.AddHook(engine::FramePhase::Render, [&] { renderer.RenderFrame(runtime); });
-    engine::Log::Info("bocce starting: headless, audio " + audio.Name() + ", data in " +
-                      engine::DataDirectory::Path().string() + ", seed " +
+    // A window run tries the sound device and falls back to silence when none opens.
+    engine::AudioSystem& audio =
+        engine::AudioSystem::Install(runtime, window ? engine::AudioOutput::Device : engine::AudioOutput::Null);
+    engine::Log::Info(std::string("bocce starting: ") + (window ? "window" : "headless") + ", audio " +
+                      audio.Backend().Name() +
+                      ", data in " + engine::DataDirectory::Path().string() + ", seed " +
                       std::to_string(engine::Random::CurrentSeed()) + ", language " +
                       std::string(engine::SystemLanguageName(engine::CurrentSystemLanguage())));
     GameManager::Instance();
+    if (options_.view == "court") CourtView::Build(runtime);
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     std::uint64_t frame = 0;
     while (!gStopRequested && (!options_.frames || frame < *options_.frames)) {
       double seconds = kHeadlessFrameSeconds;
-      if (options_.realtime) {
+      if (window) {
+        window->PumpEvents();
+        if (window->QuitRequested()) break;
+        const auto now = Clock::now();
+        seconds = frame == 0 ? kHeadlessFrameSeconds
+                             : std::min(kMaxWindowFrameSeconds, std::chrono::duration<double>(now - last).count());
+        last = now;
+      } else if (options_.realtime) {
         const auto due = last + std::chrono::duration<double>(kHeadlessFrameSeconds);
         std::this_thread::sleep_until(due);
         const auto now = Clock::now();
@@ -98,10 +130,20 @@ int App::Run() {
       }
       runtime.Step(seconds);
       ++frame;
+      if (window) {
+        // The back buffer holds this frame only until the swap.
+        if (options_.screenshot && options_.frames && frame == *options_.frames &&
+            !glRenderer->SaveScreenshot(*options_.screenshot)) {
+          exitCode = 1;
+        }
+        window->Present();
+      }
     }
     engine::Log::Info("bocce stopping after " + std::to_string(frame) + " frames (" +
                       std::to_string(runtime.Clock().GameTime()) + " s of game time)");
   }
+  glRenderer.reset();
+  window.reset();
   engine::Analytics::Install(nullptr);
   engine::Log::CloseFile();
   return exitCode;

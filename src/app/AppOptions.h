@@ -20,6 +20,9 @@ struct AppOptions {
   std::optional<std::uint64_t> seed;
   engine::LogLevel logLevel = engine::LogLevel::Info;
   std::optional<engine::SystemLanguage> language;  // instead of the device's language
+  // Saved as PNG at the end of the last frame (--frames, 1 when not given); needs the window.
+  std::optional<std::string> screenshot;
+  std::optional<std::string> view;  // a still view to look at instead of the game ("court")
 };
 
 }  // namespace bocce

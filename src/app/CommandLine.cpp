@@ -25,6 +25,8 @@ std::string CommandLine::Usage() {
          "  --lang NAME         play in NAME's texts instead of the device's language (English,\n"
          "                      French, German, Italian, Slovenian, Spanish; others get English)\n"
          "  --profile-show      print the stored profile (with --data-dir) as JSON and exit\n"
+         "  --screenshot FILE   save the window's last frame (see --frames; default 1) as PNG and exit\n"
+         "  --view NAME         show a still view instead of the game: court\n"
          "  --help              print this text\n";
 }
 
@@ -90,11 +92,34 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
         return result;
       }
       o.language = *language;
+    } else if (flag == "--screenshot") {
+      if (!value(v)) return result;
+      if (v.empty()) {
+        result.error = "bad value '' for --screenshot: expected a PNG file name";
+        return result;
+      }
+      o.screenshot = v;
+    } else if (flag == "--view") {
+      if (!value(v)) return result;
+      if (v != "court") {
+        result.error = "bad value '" + v + "' for --view: expected court";
+        return result;
+      }
+      o.view = v;
     } else {
       result.error = "unknown flag " + flag;
       return result;
     }
   }
+  if (o.screenshot && o.headless) {
+    result.error = "--screenshot needs the window: it cannot be used with --headless";
+    return result;
+  }
+  if (o.screenshot && o.frames == 0u) {
+    result.error = "bad value '0' for --frames: a screenshot needs at least one frame";
+    return result;
+  }
+  if (o.screenshot && !o.frames) o.frames = 1;
   return result;
 }
 

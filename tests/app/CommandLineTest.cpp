@@ -25,6 +25,19 @@ TEST(CommandLineTest, LanguageIsTheDevicesUnlessNamedInAnyCase) {
   EXPECT_EQ(CommandLine::Parse({"--lang", "PORTUGUESE"}).options.language, engine::SystemLanguage::Portuguese);
 }
 
+TEST(CommandLineTest, ScreenshotAndViewNeedTheWindowAndTakeOneFrameByDefault) {
+  auto r = CommandLine::Parse({"--view", "court", "--screenshot", "out.png"});
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.options.view, "court");
+  EXPECT_EQ(r.options.screenshot, "out.png");
+  EXPECT_EQ(r.options.frames, 1u);
+  // The order of the flags does not matter, and an explicit count wins.
+  auto later = CommandLine::Parse({"--screenshot", "out.png", "--frames", "30"});
+  ASSERT_TRUE(later.ok()) << later.error;
+  EXPECT_EQ(later.options.frames, 30u);
+  EXPECT_FALSE(CommandLine::Parse({"--frames", "5"}).options.screenshot);
+}
+
 TEST(CommandLineTest, RefusesBadFlagsAndValuesNamingThem) {
   struct Case {
     std::vector<std::string> args;
@@ -45,6 +58,13 @@ TEST(CommandLineTest, RefusesBadFlagsAndValuesNamingThem) {
       {{"--lang", "sl_SI"}, "--lang"},
       {{"--lang", ""}, "--lang"},
       {{"--headless", "extra"}, "extra"},
+      {{"--screenshot"}, "--screenshot"},
+      {{"--screenshot", ""}, "--screenshot"},
+      {{"--headless", "--screenshot", "a.png"}, "--headless"},
+      {{"--screenshot", "a.png", "--frames", "0"}, "--frames"},
+      {{"--view"}, "--view"},
+      {{"--view", "Court"}, "--view"},
+      {{"--view", "store"}, "--view"},
   };
   for (const auto& c : cases) {
     auto r = CommandLine::Parse(c.args);

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class Window;
+class UiDrawSource;
+
+// Draws a runtime with OpenGL 3.3 core into a window's back buffer. It needs the window's
+// context to be current for its whole life (it makes its GL objects in its constructor and
+// frees them in its destructor), and does not swap: the caller reads pixels or saves a
+// screenshot after RenderFrame and then presents the window.
+//
+// A frame: the shadow pass of the brightest directional light; then every enabled camera by
+// depth into its target (screen or render texture) and viewport: clear, opaque meshes front to
+// back, the sky, transparent meshes back to front, lines; read-backs of render textures; then
+// the UI's draw list over the whole screen.
+class GlRenderer final : public Renderer {
+ public:
+  struct Stats {
+    int cameras = 0;
+    int drawCalls = 0;
+    std::uint64_t triangles = 0;
+    int shadowCasters = 0;
+  };
+
+  explicit GlRenderer(Window& window);
+  ~GlRenderer() override;
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  void RenderFrame(Runtime& runtime) override;
+  bool IsHeadless() const override { return false; }
+
+  // The UI list to draw; when none is set, the runtime's UiDrawSource system (if any).
+  void SetUiSource(const UiDrawSource* source) { uiSource_ = source; }
+  // Shadow map texels per side (default 2048); applies from the next frame.
+  void SetShadowMapSize(int size);
+
+  // The back buffer as it is now, rows bottom to top. Call before the window presents.
+  Texture ReadScreen() const;
+  // ReadScreen() into a PNG; false (and an error in the log) when it cannot be written.
+  bool SaveScreenshot(const std::string& path) const;
+  const Stats& LastFrameStats() const { return stats_; }
+
+ private:
+  struct Gl;
+
+  Window& window_;
+  std::unique_ptr<Gl> gl_;
+  const UiDrawSource* uiSource_ = nullptr;
+  Stats stats_;
+};
+
+}  // namespace engine
