@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <csignal>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -14,6 +15,8 @@
 #include "economy/ProfileJson.h"
 #include "economy/Settings.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
+#include "engine/input/SdlInputAdapter.h"
 #include "engine/core/DataDirectory.h"
 #include "engine/core/FileStore.h"
 #include "engine/core/Log.h"
@@ -106,6 +109,10 @@ int App::Run() {
                       ", data in " + engine::DataDirectory::Path().string() + ", seed " +
                       std::to_string(engine::Random::CurrentSeed()) + ", language " +
                       std::string(engine::SystemLanguageName(engine::CurrentSystemLanguage())));
+    // Touches, mouse, keys and typed text reach the game through the input system; the link
+    // keeps the window's events flowing to it for as long as the runtime lives.
+    std::optional<engine::SdlInputAdapter::Link> inputLink;
+    if (window) inputLink.emplace(engine::SdlInputAdapter::Attach(*window, runtime.AddSystem<engine::Input>(runtime)));
     GameManager::Instance();
     if (options_.view == "court") CourtView::Build(runtime);
 

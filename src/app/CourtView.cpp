@@ -1,5 +1,7 @@
 #include "app/CourtView.h"
 
+#include "engine/ui/LanguageSamplePanel.h"
+
 #include <array>
 #include <string_view>
 
@@ -127,8 +129,8 @@ CourtView::Built CourtView::Build(engine::Runtime& runtime) {
   v.camera->SetNearClipPlane(0.05f);
   v.camera->SetFarClipPlane(200.0f);
 
-  // The UI toolkit builds the view's panel (texts in each language's letters) below this.
-  v.uiPanel = &runtime.CreateObject("UiPanel", &root);
+  // A small panel with a line in each of the six languages' letters.
+  v.uiPanel = &engine::LanguageSamplePanel::Create(runtime);
   return v;
 }
 
