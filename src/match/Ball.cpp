@@ -1,0 +1,474 @@
+#include "match/Ball.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include <glm/geometric.hpp>
+
+#include "economy/BallCharacteristics.h"
+#include "economy/ScoreManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/ForceMode.h"
+#include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
+#include "match/GameManager.h"
+#include "match/LocalPlayerRole.h"
+#include "match/PhysicsHelper.h"
+#include "match/PlayGround.h"
+#include "ui/Delay.h"
+
+namespace bocce {
+namespace {
+
+// Timing of a throw, in game seconds: the wait before the ball is released (the thrower's swing),
+// then the wait before the stop detection starts, so that a toss first drops onto the court and a
+// lob is well under way.
+constexpr float kReleaseDelay = 2.0f;
+constexpr float kMovingDelay = 0.1f;
+// A ball whose speed (m/s) is at or below this counts as stopped. The steering keeps a toss's speed
+// equal to its remaining distance, so a toss stops this far from its destination.
+constexpr float kStopSpeed = 0.1f;
+// Game seconds between a ball stopping and its stopped check.
+constexpr float kStoppedCheckDelay = 0.5f;
+// A lob lands at (aim x, this height, aim z): about a ball's height above the court.
+constexpr float kLobTargetHeight = 0.15f;
+// A lob aimed within this distance of an opponent ball is shown in slow motion once it comes
+// within kSlowMotionRange of its destination; the game then runs at kSlowMotionScale for
+// kSlowMotionSeconds of game time.
+constexpr float kSlowMotionAimDistance = 0.08f;
+constexpr float kSlowMotionRange = 2.0f;
+constexpr float kSlowMotionScale = 0.25f;
+constexpr float kSlowMotionSeconds = 0.75f;
+// In the tutorial, the local player's early balls never go straight at the little ball (they
+// land this far beside it), and the computer's early balls go right at it.
+constexpr float kTutorialSideOffset = 0.1f;
+constexpr std::size_t kTutorialLocalNudgeWhileWaiting = 6;
+constexpr std::size_t kTutorialOtherAimWhileWaiting = 5;
+// Throw points and the celebration are for a ball that ended within this of its target.
+constexpr float kCelebrateDistance = 0.4f;
+// A lob counts as hitting an opponent ball that rested within this of its touch-down point and
+// that it moved by more than kLobMovedTolerance: a ball at rest still creeps by a fraction of a
+// millimetre before it falls asleep, which must not read as a hit.
+constexpr float kLobHitRange = 0.5f;
+constexpr float kLobMovedTolerance = 0.001f;
+
+// The bookkeeping of the round. The lists hold balls that are alive: a ball leaves them when it
+// is destroyed.
+struct RoundState {
+  std::vector<Ball*> waitingBalls;
+  std::vector<Ball*> playBalls;
+  engine::Ref<Ball> littleBall;
+  engine::Ref<Ball> last;
+  engine::Ref<Ball> slowMotionHittedBall;
+  // The current throw's callback, run once when every ball has come to rest.
+  std::function<void()> movingStopped;
+};
+
+RoundState& State() {
+  static RoundState state;
+  return state;
+}
+
+bool IsNetworked() {
+  const GameManager* gm = GameManager::Instance();
+  return gm && gm->IsMp();
+}
+
+bool IsTutorial() {
+  const GameManager* gm = GameManager::Instance();
+  return gm && gm->IsTutorial();
+}
+
+// Ball textures by resource path, loaded once per process (missing ones are looked for once,
+// and warned about once).
+engine::TextureHandle BallTexture(const std::string& path) {
+  static std::map<std::string, engine::TextureHandle> cache;
+  auto it = cache.find(path);
+  if (it == cache.end()) it = cache.emplace(path, engine::Texture::LoadResource(path)).first;
+  return it->second;
+}
+
+}  // namespace
+
+Ball::Events& Ball::Notifications() {
+  static Events events;
+  return events;
+}
+
+Ball* Ball::Last() { return State().last.Get(); }
+Ball* Ball::LittleBall() { return State().littleBall.Get(); }
+Ball* Ball::SlowMotionHittedBall() { return State().slowMotionHittedBall.Get(); }
+std::vector<Ball*> Ball::PlayBalls() { return State().playBalls; }
+std::vector<Ball*> Ball::WaitingBalls() { return State().waitingBalls; }
+
+void Ball::ResetVars() {
+  State().waitingBalls.clear();
+  State().playBalls.clear();
+}
+
+void Ball::ResetForTesting() {
+  State() = RoundState{};
+  Events& events = Notifications();
+  events.prepared.DisconnectAll();
+  events.collided.DisconnectAll();
+  events.celebrate.DisconnectAll();
+  events.slowMotionHit.DisconnectAll();
+  events.lobValidLine.DisconnectAll();
+}
+
+glm::vec3 Ball::Position() const { return Object().Position(); }
+
+engine::Rigidbody* Ball::Body() const { return rigidbodyBall_.Get(); }
+
+bool Ball::InPlayGround() const {
+  const engine::Rigidbody* body = Body();
+  return PlayGround::IsInLegalBounds(*this) && !(body && body->IsKinematic());
+}
+
+float Ball::MovedDistance() const { return glm::distance(initialPosition_, Position()); }
+
+bool Ball::IsMyBall() const {
+  if (IsNetworked()) return LocalPlayerRole::IsMe(owner_);
+  return owner_ == BallOwner::Server;
+}
+
+void Ball::Freeze(bool frozen) {
+  if (engine::Rigidbody* body = Body()) body->SetKinematic(frozen);
+}
+
+void Ball::Start() {
+  rigidbodyBall_ = engine::Ref<engine::Rigidbody>(Object().GetComponent<engine::Rigidbody>());
+  if (auto* collider = Object().GetComponent<engine::SphereCollider>()) {
+    // Each ball gets a surface of its own: the bounciness set before a throw is this ball's.
+    if (!collider->Material()) collider->SetMaterial(std::make_shared<engine::PhysicMaterial>("Ball"));
+    physicMaterial_ = collider->Material();
+  }
+  if (!Body()) engine::Log::Error("Ball '" + Object().Name() + "' has no Rigidbody; it cannot be thrown.");
+  if (isLittleBall_) State().littleBall = engine::Ref<Ball>(this);
+  Initialize();
+}
+
+void Ball::Initialize() {
+  characteristics_ = owner_ == BallOwner::Server ? BallCharacteristics::Server() : BallCharacteristics::Client();
+  if (isLittleBall_) {
+    // On every device the little ball stands on the throwing spot as the current ball at once.
+    InternalPrepare();
+    return;
+  }
+  if (characteristics_) {
+    if (auto* renderer = Object().GetComponentInChildren<engine::MeshRenderer>(true)) {
+      AdjustRenderer(*renderer->GetMaterial(), *characteristics_, IsMyBall());
+    }
+  }
+  State().waitingBalls.push_back(this);
+}
+
+void Ball::OnDestroy() {
+  RoundState& state = State();
+  std::erase(state.waitingBalls, this);
+  std::erase(state.playBalls, this);
+  // A ball that goes while its slow motion runs (a restart, leaving the match) must not leave
+  // the game slowed down.
+  if (slowMotionActive_) EndSlowMotion();
+}
+
+void Ball::AdjustRenderer(engine::Material& material, const BallCharacteristics& characteristics,
+                          bool drawMyBallMark) {
+  material.SetColor("_Color", characteristics.Color());
+  material.SetTexture("_MainTex", BallTexture(characteristics.Texture()));
+  material.SetTexture("_BumpMap", BallTexture(characteristics.Texture() + "_nm"));
+  if (drawMyBallMark) {
+    material.SetColor("_EmissionColor", characteristics.MyBallMarkColor());
+    material.EnableKeyword("_EMISSION");
+  }
+}
+
+Ball* Ball::Prepare(bool littleBall, BallOwner owner) {
+  Ball* ball = nullptr;
+  if (littleBall) {
+    ball = LittleBall();
+  } else {
+    const std::vector<Ball*>& waiting = State().waitingBalls;
+    auto it = std::find_if(waiting.begin(), waiting.end(), [owner](const Ball* b) { return b->Owner() == owner; });
+    if (it == waiting.end()) it = waiting.begin();
+    if (it != waiting.end()) ball = *it;
+  }
+  if (!ball) {
+    engine::Log::Warning(littleBall ? "Ball: there is no little ball to prepare."
+                                    : "Ball: no ball is waiting to be prepared.");
+    return nullptr;
+  }
+  // Mirrored to the other device as RpcPrepare in networked play.
+  ball->InternalPrepare();
+  return ball;
+}
+
+void Ball::InternalPrepare() {
+  RoundState& state = State();
+  initialPosition_ = glm::vec3(0.0f);
+  wasCollisionDetected_ = false;
+  Freeze(true);
+  // The same spot for both sides: the court is turned instead.
+  if (engine::Rigidbody* body = Body()) {
+    body->SetPosition(kThrowingSpot);
+  } else {
+    Object().SetPosition(kThrowingSpot);
+  }
+  state.last = engine::Ref<Ball>(this);
+  isOut_ = false;
+  for (Ball* ball : state.playBalls) Notifications().lobValidLine.Emit(*ball, false);
+  if (!isLittleBall_ && std::find(state.playBalls.begin(), state.playBalls.end(), this) == state.playBalls.end()) {
+    std::erase(state.waitingBalls, this);
+    state.playBalls.push_back(this);
+  }
+  // The HUD (play or spectate), the local player's aiming and the camera's throw or spectate
+  // state follow this.
+  Notifications().prepared.Emit(*this);
+}
+
+void Ball::Throw(glm::vec3 aimPosition, bool lobThrow, bool backSpin, std::function<void()> stopped) {
+  RoundState& state = State();
+  if (IsTutorial()) {
+    if (const Ball* little = LittleBall()) {
+      const glm::vec3 target = little->Position();
+      if (IsMyBall()) {
+        if (state.waitingBalls.size() > kTutorialLocalNudgeWhileWaiting &&
+            std::abs(aimPosition.x - target.x) < kTutorialSideOffset) {
+          aimPosition.x = aimPosition.x < target.x ? target.x - kTutorialSideOffset : target.x + kTutorialSideOffset;
+        }
+      } else if (state.waitingBalls.size() > kTutorialOtherAimWhileWaiting) {
+        aimPosition = target;
+      }
+    }
+  }
+  // The aim lies on the court; the destination is the ball's centre resting there.
+  aimPosition.y += isLittleBall_ ? kLittleRadius : kRegularRadius;
+  if (physicMaterial_ && characteristics_) physicMaterial_->SetBounciness(characteristics_->Bounciness());
+  throwDestination_ = aimPosition;
+  backSpin_ = backSpin;
+  lobThrow_ = lobThrow;
+  // A new throw has hit nothing yet.
+  lobThrowHitDistance_ = 0.0f;
+  DetectSlowMotionHitCamRequired();
+
+  StartRoutine(Delay::Make(kReleaseDelay, [this, stopped = std::move(stopped)]() mutable {
+    PrepareForThrow();
+    StartRoutine(Delay::Make(kMovingDelay, [this, stopped = std::move(stopped)]() mutable {
+      RoundState& s = State();
+      s.movingStopped = std::move(stopped);
+      if (Ball* little = LittleBall()) little->isMoving_ = true;
+      for (Ball* ball : s.playBalls) ball->isMoving_ = true;
+    }));
+  }));
+}
+
+void Ball::DetectSlowMotionHitCamRequired() {
+  RoundState& state = State();
+  state.slowMotionHittedBall.Reset();
+  slowMotionHitCamRequired_ = false;
+  for (Ball* ball : state.playBalls) {
+    if (ball->Owner() == owner_) continue;
+    if (glm::distance(throwDestination_, ball->Position()) < kSlowMotionAimDistance) {
+      slowMotionHitCamRequired_ = true;
+      state.slowMotionHittedBall = engine::Ref<Ball>(ball);
+      break;
+    }
+  }
+}
+
+void Ball::PrepareForThrow() {
+  // Mirrored to the other device as RpcPrepareForThrow in networked play.
+  InternalPrepareForThrow();
+  if (lobThrow_) {
+    if (engine::Rigidbody* body = Body()) {
+      const glm::vec3 target(throwDestination_.x, kLobTargetHeight, throwDestination_.z);
+      body->AddForce(PhysicsHelper::CalculateBestThrowSpeed(Position(), target), engine::ForceMode::VelocityChange);
+    }
+  }
+}
+
+void Ball::InternalPrepareForThrow() {
+  Freeze(false);
+  if (engine::Rigidbody* body = Body()) body->SetContinuousCollisionDetection(true);
+}
+
+void Ball::FixedUpdate() {
+  // A toss glides onto its destination: its velocity is the remaining way per second, until it
+  // touches a ball or an out zone; from then on physics alone moves it.
+  if (Last() != this || lobThrow_ || wasCollisionDetected_ || !isMoving_) return;
+  if (engine::Rigidbody* body = Body()) body->SetVelocity(throwDestination_ - Position());
+}
+
+void Ball::OnCollisionEnter(const engine::Collision& collision) {
+  // The collision sound plays on every device.
+  Notifications().collided.Emit(*this, collision.tag);
+  if (IsNetworked() && !LocalPlayerRole::IsHost()) return;
+  engine::Rigidbody* body = Body();
+  if (backSpin_ && Last() == this && collision.CompareTag("Ball") && body && characteristics_) {
+    body->SetDrag(characteristics_->BackSpinDrag());
+  }
+  if (collision.CompareTag("Out")) {
+    isOut_ = true;
+    wasCollisionDetected_ = true;
+  } else if (lobThrow_) {
+    // The first touch-down of a lob.
+    if (initialPosition_ == glm::vec3(0.0f)) initialPosition_ = Position();
+  } else if (collision.CompareTag("Ball")) {
+    wasCollisionDetected_ = true;
+  }
+}
+
+void Ball::Update() {
+  UpdatePresentation();
+  if (!IsNetworked() || LocalPlayerRole::IsHost()) DetectStop();
+}
+
+void Ball::UpdatePresentation() {
+  if (Last() != this || !InPlayGround() || World().Clock().TimeScale() != 1.0f) return;
+  // The camera follows the local player's ball here (spectating the little ball, following a
+  // regular toss) once the play camera exists.
+  if (lobThrow_ && slowMotionHitCamRequired_ && glm::distance(Position(), throwDestination_) < kSlowMotionRange) {
+    slowMotionHitCamRequired_ = false;
+    Notifications().slowMotionHit.Emit(*this);
+    World().Clock().SetTimeScale(kSlowMotionScale);
+    slowMotionActive_ = true;
+    // 0.75 s of game time is 3 s of real time at a quarter of normal speed.
+    StartRoutine(Delay::Make(kSlowMotionSeconds, [this] { EndSlowMotion(); }));
+  }
+}
+
+void Ball::EndSlowMotion() {
+  slowMotionActive_ = false;
+  World().Clock().SetTimeScale(1.0f);
+}
+
+void Ball::DetectStop() {
+  if (!isMoving_) return;
+  engine::Rigidbody* body = Body();
+  // Off the playground altogether: held where it is, and so out of play.
+  if (!PlayGround::IsInsideWholePlayground(*this)) Freeze(true);
+  Ball* last = Last();
+  // Everything else waits for the thrown ball.
+  if (last != this && last && last->IsMoving()) return;
+  if (body && glm::length(body->Velocity()) > kStopSpeed) return;
+  // Ends the braking of a backspin ball.
+  if (last == this && body) body->SetDrag(0.0f);
+  isMoving_ = false;
+  StartRoutine(Delay::Make(kStoppedCheckDelay, [this] { StoppedCheck(); }));
+}
+
+void Ball::StoppedCheck() {
+  RoundState& state = State();
+  // The ball just thrown (unless a lob already touched down) saves where it rests and scores.
+  if (initialPosition_ == glm::vec3(0.0f)) {
+    initialPosition_ = Position();
+    CollectPoints();
+  }
+  // A later ball's check goes on. The little ball counts too: the rules must not be applied
+  // while it still rolls.
+  if (std::any_of(state.playBalls.begin(), state.playBalls.end(), [](const Ball* b) { return b->IsMoving(); }))
+    return;
+  if (const Ball* little = LittleBall(); little && little->IsMoving()) return;
+  // An earlier check has already ended this throw.
+  if (!state.movingStopped) return;
+  Ball* last = Last();
+  if (last && last->LobThrow()) {
+    for (const Ball* ball : state.playBalls) {
+      if (ball->Owner() == last->Owner()) continue;
+      // From the touch-down point to where the ball rested before the throw.
+      const float d = glm::distance(last->initialPosition_, ball->initialPosition_);
+      if (d < kLobHitRange && ball->MovedDistance() > kLobMovedTolerance &&
+          (last->lobThrowHitDistance_ == 0.0f || last->lobThrowHitDistance_ > d)) {
+        last->lobThrowHitDistance_ = d;
+      }
+    }
+    last->CollectPoints();
+  }
+  // Cleared before it runs: the turn flow it calls may already prepare the next throw.
+  std::function<void()> stopped = std::move(state.movingStopped);
+  state.movingStopped = nullptr;
+  stopped();
+}
+
+void Ball::CollectPoints() {
+  // The owner's device collects them: here when the ball is the local side's. Otherwise the host
+  // sends RpcCollectPoints in networked play; on a single device the other side's points are the
+  // computer's, which collects none.
+  if (IsMyBall()) InternalCollectPoints();
+}
+
+void Ball::InternalCollectPoints() {
+  if (isLittleBall_ || !IsMyBall()) return;
+  float d = 0.0f;
+  if (lobThrow_) {
+    d = lobThrowHitDistance_;
+    if (d <= 0.0f) return;
+  } else {
+    const Ball* little = LittleBall();
+    if (!little) return;
+    d = glm::distance(Position(), little->Position());
+  }
+  if (d > 0.0f && d < kCelebrateDistance) Notifications().celebrate.Emit(*this);
+  ScoreManager::Add(ScoreManager::ThrowPoints(d));
+}
+
+void Ball::ResetPosition() {
+  // Mirrored to the other device as RpcResetPosition in networked play.
+  InternalResetPosition();
+}
+
+void Ball::InternalResetPosition() {
+  if (engine::Rigidbody* body = Body()) {
+    body->SetVelocity(glm::vec3(0.0f));
+    body->SetAngularVelocity(glm::vec3(0.0f));
+    body->SetPosition(initialPosition_);
+  } else {
+    Object().SetPosition(initialPosition_);
+  }
+  isOut_ = false;
+}
+
+void Ball::UpdatePosition() {
+  // Mirrored to the other device as RpcUpdatePosition in networked play.
+  InternalUpdatePosition();
+}
+
+void Ball::InternalUpdatePosition() { initialPosition_ = Position(); }
+
+void Ball::Hide() {
+  // Mirrored to the other device as RpcHide in networked play.
+  InternalHide();
+}
+
+void Ball::InternalHide() {
+  Notifications().lobValidLine.Emit(*this, false);
+  std::erase(State().playBalls, this);
+  Freeze(true);
+  if (engine::Rigidbody* body = Body()) {
+    body->SetPosition(standPosition_);
+  } else {
+    Object().SetPosition(standPosition_);
+  }
+}
+
+void Ball::SetDrawLobValidLine(bool draw) {
+  // The synchronised value's change hook runs here on the host and on the other device when the
+  // value arrives.
+  OnDrawLobValidLine(draw);
+}
+
+void Ball::OnDrawLobValidLine(bool draw) {
+  drawLobValidLine_ = draw;
+  Notifications().lobValidLine.Emit(*this, draw);
+}
+
+}  // namespace bocce
