@@ -23,9 +23,12 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SystemLanguage.h"
+#include "engine/render/DisplaySettings.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/render/Window.h"
+#include "engine/render/WindowDisplayLink.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/LocalAnalytics.h"
 #include "match/GameManager.h"
@@ -113,6 +116,15 @@ int App::Run() {
     // keeps the window's events flowing to it for as long as the runtime lives.
     std::optional<engine::SdlInputAdapter::Link> inputLink;
     if (window) inputLink.emplace(engine::SdlInputAdapter::Attach(*window, runtime.AddSystem<engine::Input>(runtime)));
+    // The game's display requests (frame rate, vsync, screen sleep) reach the window; screenshots
+    // the game takes for itself read the back buffer. Headless runs only record the requests and
+    // get black screenshots.
+    std::optional<engine::WindowDisplayLink> displayLink;
+    if (window) {
+      displayLink.emplace(*window, runtime.AddSystem<engine::DisplaySettings>());
+      runtime.AddSystem<engine::ScreenCapture>(runtime).SetSource(
+          [&] { return std::make_shared<engine::Texture>(glRenderer->ReadScreen()); });
+    }
     GameManager::Instance();
     if (options_.view == "court") CourtView::Build(runtime);
 

@@ -8,7 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/TextEncoding.h"
+#include "engine/core/SceneObject.h"
 #include "engine/services/Analytics.h"
+#include "engine/ui/Text.h"
 
 namespace bocce {
 namespace {
@@ -267,6 +269,14 @@ void Localization::ResetForTesting() {
   state.strings.Clear();
   state.language = SystemLanguage::English;
   state.loaded = false;
+}
+
+void Localization::Start() {
+  const std::optional<Keys> key = ParseKey(key_);
+  if (!key) return;
+  const std::optional<std::string> text = GetString(*key);
+  if (!text) return;
+  if (auto* widget = Owner().GetComponent<engine::Text>()) widget->SetText(*text);
 }
 
 }  // namespace bocce

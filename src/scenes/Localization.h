@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/SystemLanguage.h"
 
 // Every text key of the game with its value, once: the enumeration and the key names (which
@@ -156,8 +157,12 @@ namespace bocce {
 // table must not begin with a byte order mark: it would be part of the first key, which then
 // matches nothing, so such a table loads no texts.
 //
+// As a component on an object with a UI Text, it sets that text to the text of its key when it
+// starts; an empty or unknown key name, or a key the table has no text for, leaves the text the
+// scene gave it.
+//
 // Main thread only.
-class Localization {
+class Localization : public engine::Component {
  public:
   enum class Keys : std::int32_t {
 #define BOCCE_LOCALIZATION_KEY_ENUM(name, value) name = value,
@@ -226,6 +231,15 @@ class Localization {
 
   // Back to the state before the first load: no table, not loaded, English.
   static void ResetForTesting();
+
+  // The key name (a member name of Keys) whose text the object's Text shows.
+  const std::string& Key() const { return key_; }
+  void SetKey(std::string key) { key_ = std::move(key); }
+
+  void Start() override;
+
+ private:
+  std::string key_;
 };
 
 }  // namespace bocce

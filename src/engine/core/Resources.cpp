@@ -1,5 +1,6 @@
 #include "engine/core/Resources.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -10,8 +11,17 @@
 namespace engine {
 namespace {
 
+std::vector<std::filesystem::path> DefaultSearchRoots() {
+#ifdef BOCCE_GENERATED_ASSETS_DIR
+  return {std::filesystem::path(BOCCE_GENERATED_ASSETS_DIR)};
+#else
+  return {};
+#endif
+}
+
 struct ResourceState {
   std::optional<std::filesystem::path> root;
+  std::vector<std::filesystem::path> searchRoots = DefaultSearchRoots();
   std::map<std::string, std::string, std::less<>> textCache;
   std::mutex mutex;
 };
@@ -36,6 +46,25 @@ std::filesystem::path Resources::Root() {
   }
   if (const char* env = std::getenv("BOCCE_ASSETS"); env && *env) return env;
   return BOCCE_SOURCE_ASSETS_DIR;
+}
+
+void Resources::AddSearchRoot(const std::filesystem::path& root) {
+  std::lock_guard lock(State().mutex);
+  auto& roots = State().searchRoots;
+  if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
+  State().textCache.clear();
+}
+
+void Resources::RemoveSearchRoot(const std::filesystem::path& root) {
+  std::lock_guard lock(State().mutex);
+  auto& roots = State().searchRoots;
+  roots.erase(std::remove(roots.begin(), roots.end(), root), roots.end());
+  State().textCache.clear();
+}
+
+std::vector<std::filesystem::path> Resources::SearchRoots() {
+  std::lock_guard lock(State().mutex);
+  return State().searchRoots;
 }
 
 bool Resources::IsSafeResourcePath(std::string_view path) {
@@ -64,12 +93,18 @@ std::optional<std::filesystem::path> Resources::Find(std::string_view resourcePa
     Log::Warning("Resource path '" + std::string(resourcePath) + "' refused: it must be relative and stay inside the assets.");
     return std::nullopt;
   }
-  const std::filesystem::path base = Root() / std::filesystem::path(std::string(resourcePath));
-  for (const auto& ext : extensions) {
-    std::filesystem::path candidate = base;
-    candidate += ext;
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+  std::vector<std::filesystem::path> roots{Root()};
+  for (auto& extra : SearchRoots()) roots.push_back(std::move(extra));
+  const std::filesystem::path relative(std::string{resourcePath});
+  // Every extension in one root before the next root: a root earlier in the list always wins.
+  for (const auto& root : roots) {
+    const std::filesystem::path base = root / relative;
+    for (const auto& ext : extensions) {
+      std::filesystem::path candidate = base;
+      candidate += ext;
+      std::error_code ec;
+      if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    }
   }
   return std::nullopt;
 }

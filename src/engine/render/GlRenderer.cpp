@@ -27,6 +27,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/UiDrawSource.h"
 #include "engine/render/Window.h"
+#include "engine/ui/Overlay.h"
 
 namespace engine {
 namespace {
@@ -557,6 +558,8 @@ void GlRenderer::RenderFrame(Runtime& runtime) {
 
   const UiDrawSource* ui = uiSource_ ? uiSource_ : runtime.GetSystem<UiDrawSource>();
   if (ui) g.DrawUi(ui->CurrentUiDrawList(), drawable.x, drawable.y);
+  // The overlay (full-screen fades, debug views) covers everything, the UI included.
+  if (Overlay* overlay = runtime.GetSystem<Overlay>()) g.DrawUi(overlay->DrawList(), drawable.x, drawable.y);
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindVertexArray(0);

@@ -20,7 +20,7 @@ class UiDrawSource;
 // A frame: the shadow pass of the brightest directional light; then every enabled camera by
 // depth into its target (screen or render texture) and viewport: clear, opaque meshes front to
 // back, the sky, transparent meshes back to front, lines; read-backs of render textures; then
-// the UI's draw list over the whole screen.
+// the UI's draw list over the whole screen; last the overlay's list (engine/ui/Overlay.h).
 class GlRenderer final : public Renderer {
  public:
   struct Stats {
