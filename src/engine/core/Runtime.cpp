@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -226,13 +227,7 @@ void Runtime::RegisterComponent(Component& component) {
 
 template <class F>
 void Runtime::Guarded(Component& component, const char* hook, F&& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    Log::Error(std::string(hook) + " of '" + component.Owner().Name() + "' failed: " + e.what());
-  } catch (...) {
-    Log::Error(std::string(hook) + " of '" + component.Owner().Name() + "' failed.");
-  }
+  RunGuarded(std::string(hook) + " of '" + component.Owner().Name() + "'", std::forward<F>(call));
 }
 
 void Runtime::CallAwake(Component& c) {

@@ -4,6 +4,7 @@
 #include <exception>
 #include <typeindex>
 
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -15,21 +16,6 @@
 #include "engine/net/SyncVar.h"
 
 namespace engine {
-
-namespace {
-
-template <class F>
-void Guarded(const std::string& what, F&& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    Log::Error(what + " failed: " + e.what());
-  } catch (...) {
-    Log::Error(what + " failed.");
-  }
-}
-
-}  // namespace
 
 void SyncVarBase::MarkDirty() {
   if (behaviour_)
@@ -138,7 +124,7 @@ void NetworkBehaviour::RouteCommand(NetworkManager* manager, const NetCallInfo& 
   }
   if (manager->IsServer()) {
     // The host's own player: the body runs now, no message.
-    Guarded(call.name + " on " + object, [&] { call.invoke(*this, values); });
+    RunGuarded(call.name + " on " + object, [&] { call.invoke(*this, values); });
     return;
   }
   NetConnection* host = manager->HostConnection();

@@ -4,6 +4,7 @@
 #include <exception>
 #include <typeindex>
 
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/net/EnetTransport.h"
@@ -24,16 +25,6 @@ std::string Hex(std::uint32_t v) {
   return text;
 }
 
-template <class F>
-void Guarded(const std::string& what, F&& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    Log::Error(what + " failed: " + e.what());
-  } catch (...) {
-    Log::Error(what + " failed.");
-  }
-}
 
 }  // namespace
 
@@ -309,11 +300,11 @@ bool NetworkManager::Spawn(SceneObject& object, ConnectionId owner) {
   for (NetworkBehaviour* b : behaviours) {
     const std::string what = "Starting " + name;
     if (alive && b->IsAlive())
-      Guarded(what, [&] { b->OnStartServer(); });
+      RunGuarded(what, [&] { b->OnStartServer(); });
     if (alive && b->IsAlive() && identity->isClient_)
-      Guarded(what, [&] { b->OnStartClient(); });
+      RunGuarded(what, [&] { b->OnStartClient(); });
     if (alive && b->IsAlive() && identity->isLocalPlayer_)
-      Guarded(what, [&] { b->OnStartLocalPlayer(); });
+      RunGuarded(what, [&] { b->OnStartLocalPlayer(); });
   }
   return true;
 }
@@ -778,9 +769,9 @@ NetworkManager::Outcome NetworkManager::Handle(NetConnection&, NetChannel, const
   const std::string starting = "Starting '" + m.templateName + "'";
   for (NetworkBehaviour* b : behaviours) {
     if (alive && b->IsAlive())
-      Guarded(starting, [&] { b->OnStartClient(); });
+      RunGuarded(starting, [&] { b->OnStartClient(); });
     if (alive && b->IsAlive() && identity->isLocalPlayer_)
-      Guarded(starting, [&] { b->OnStartLocalPlayer(); });
+      RunGuarded(starting, [&] { b->OnStartLocalPlayer(); });
   }
   return Accept();
 }
@@ -834,7 +825,7 @@ NetworkManager::Outcome NetworkManager::RunCall(NetworkBehaviour& behaviour, con
   if (!NetworkClassInfo::ReadArguments(call.arguments, r, values)) {
     return Refuse("the arguments of " + call.name + " (" + r.Error() + ")");
   }
-  Guarded(call.name + " on '" + behaviour.Owner().Name() + "'", [&] { call.invoke(behaviour, values); });
+  RunGuarded(call.name + " on '" + behaviour.Owner().Name() + "'", [&] { call.invoke(behaviour, values); });
   return Accept();
 }
 
@@ -889,7 +880,7 @@ NetworkManager::Outcome NetworkManager::Handle(NetConnection&, NetChannel channe
   NetReader r(m.record);
   if (!info.ReadChanges(r, mask, values))
     return Refuse("a change record of '" + info.Name() + "' (" + r.Error() + ")");
-  Guarded("Applying the sync vars of '" + behaviour.Owner().Name() + "'",
+  RunGuarded("Applying the sync vars of '" + behaviour.Owner().Name() + "'",
           [&] { info.ApplyChanges(behaviour, mask, values); });
   return Accept();
 }
