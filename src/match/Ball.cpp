@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/net/NetworkManager.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/PhysicMaterial.h"
@@ -99,6 +100,22 @@ engine::TextureHandle BallTexture(const std::string& path) {
 
 }  // namespace
 
+void Ball::RegisterNetwork(engine::NetworkClass<Ball>& net) {
+  net.RegisterRpc(kRpcPrepareForThrow, "RpcPrepareForThrow", &Ball::InternalPrepareForThrow);
+  net.RegisterRpc(kRpcPrepare, "RpcPrepare", &Ball::InternalPrepare);
+  net.RegisterRpc(kRpcResetPosition, "RpcResetPosition", &Ball::InternalResetPosition);
+  net.RegisterRpc(kRpcUpdatePosition, "RpcUpdatePosition", &Ball::InternalUpdatePosition);
+  net.RegisterRpc(kRpcCollectPoints, "RpcCollectPoints", &Ball::InternalCollectPoints);
+  net.RegisterRpc(kRpcHide, "RpcHide", &Ball::InternalHide);
+  net.RegisterSyncVar(kOwnerBit, "owner", &Ball::owner_);
+  net.RegisterSyncVar(kDrawLobValidLineBit, "drawLobValidLine", &Ball::drawLobValidLine_, &Ball::OnDrawLobValidLine);
+  net.RegisterSyncVar(kStandPositionBit, "standPosition", &Ball::standPosition_);
+}
+
+void Ball::Mirror(std::uint32_t rpc) {
+  if (IsNetworked()) SendRpc(rpc);
+}
+
 Ball::Events& Ball::Notifications() {
   static Events events;
   return events;
@@ -137,8 +154,8 @@ bool Ball::InPlayGround() const {
 float Ball::MovedDistance() const { return glm::distance(initialPosition_, Position()); }
 
 bool Ball::IsMyBall() const {
-  if (IsNetworked()) return LocalPlayerRole::IsMe(owner_);
-  return owner_ == BallOwner::Server;
+  if (IsNetworked()) return LocalPlayerRole::IsMe(Owner());
+  return Owner() == BallOwner::Server;
 }
 
 void Ball::Freeze(bool frozen) {
@@ -158,7 +175,7 @@ void Ball::Start() {
 }
 
 void Ball::Initialize() {
-  characteristics_ = owner_ == BallOwner::Server ? BallCharacteristics::Server() : BallCharacteristics::Client();
+  characteristics_ = Owner() == BallOwner::Server ? BallCharacteristics::Server() : BallCharacteristics::Client();
   if (isLittleBall_) {
     // On every device the little ball stands on the throwing spot as the current ball at once.
     InternalPrepare();
@@ -207,8 +224,8 @@ Ball* Ball::Prepare(bool littleBall, BallOwner owner) {
                                     : "Ball: no ball is waiting to be prepared.");
     return nullptr;
   }
-  // Mirrored to the other device as RpcPrepare in networked play.
   ball->InternalPrepare();
+  ball->Mirror(kRpcPrepare);
   return ball;
 }
 
@@ -276,7 +293,7 @@ void Ball::DetectSlowMotionHitCamRequired() {
   state.slowMotionHittedBall.Reset();
   slowMotionHitCamRequired_ = false;
   for (Ball* ball : state.playBalls) {
-    if (ball->Owner() == owner_) continue;
+    if (ball->Owner() == Owner()) continue;
     if (glm::distance(throwDestination_, ball->Position()) < kSlowMotionAimDistance) {
       slowMotionHitCamRequired_ = true;
       state.slowMotionHittedBall = engine::Ref<Ball>(ball);
@@ -286,8 +303,8 @@ void Ball::DetectSlowMotionHitCamRequired() {
 }
 
 void Ball::PrepareForThrow() {
-  // Mirrored to the other device as RpcPrepareForThrow in networked play.
   InternalPrepareForThrow();
+  Mirror(kRpcPrepareForThrow);
   if (lobThrow_) {
     if (engine::Rigidbody* body = Body()) {
       const glm::vec3 target(throwDestination_.x, kLobTargetHeight, throwDestination_.z);
@@ -401,9 +418,13 @@ void Ball::StoppedCheck() {
 
 void Ball::CollectPoints() {
   // The owner's device collects them: here when the ball is the local side's. Otherwise the host
-  // sends RpcCollectPoints in networked play; on a single device the other side's points are the
-  // computer's, which collects none.
-  if (IsMyBall()) InternalCollectPoints();
+  // sends the call to every device, and the one whose side owns the ball collects. Without a
+  // running host (a bare court) the other side's points are the computer's, which collects none.
+  if (IsMyBall()) {
+    InternalCollectPoints();
+    return;
+  }
+  if (const engine::NetworkManager* manager = Manager(); manager && manager->IsServer()) SendRpc(kRpcCollectPoints);
 }
 
 void Ball::InternalCollectPoints() {
@@ -422,8 +443,8 @@ void Ball::InternalCollectPoints() {
 }
 
 void Ball::ResetPosition() {
-  // Mirrored to the other device as RpcResetPosition in networked play.
   InternalResetPosition();
+  Mirror(kRpcResetPosition);
 }
 
 void Ball::InternalResetPosition() {
@@ -438,15 +459,15 @@ void Ball::InternalResetPosition() {
 }
 
 void Ball::UpdatePosition() {
-  // Mirrored to the other device as RpcUpdatePosition in networked play.
   InternalUpdatePosition();
+  Mirror(kRpcUpdatePosition);
 }
 
 void Ball::InternalUpdatePosition() { initialPosition_ = Position(); }
 
 void Ball::Hide() {
-  // Mirrored to the other device as RpcHide in networked play.
   InternalHide();
+  Mirror(kRpcHide);
 }
 
 void Ball::InternalHide() {
@@ -454,20 +475,22 @@ void Ball::InternalHide() {
   std::erase(State().playBalls, this);
   Freeze(true);
   if (engine::Rigidbody* body = Body()) {
-    body->SetPosition(standPosition_);
+    body->SetPosition(StandPosition());
   } else {
-    Object().SetPosition(standPosition_);
+    Object().SetPosition(StandPosition());
   }
 }
 
 void Ball::SetDrawLobValidLine(bool draw) {
-  // The synchronised value's change hook runs here on the host and on the other device when the
-  // value arrives.
+  // The synchronised value's change hook runs here on the host, and on the other device when the
+  // change arrives.
+  drawLobValidLine_.Set(draw);
   OnDrawLobValidLine(draw);
 }
 
 void Ball::OnDrawLobValidLine(bool draw) {
-  drawLobValidLine_ = draw;
+  // The layer has stored the value when a change arrives; setting it again marks nothing there.
+  drawLobValidLine_.Set(draw);
   Notifications().lobValidLine.Emit(*this, draw);
 }
 

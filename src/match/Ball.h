@@ -7,9 +7,11 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
+#include "engine/net/NetworkBehaviour.h"
+#include "engine/net/NetworkClass.h"
+#include "engine/net/SyncVar.h"
 #include "match/BallOwner.h"
 
 namespace engine {
@@ -24,8 +26,25 @@ class BallCharacteristics;
 
 // One bocce ball of the match scene: the little target ball or one of the eight regular balls.
 // The host owns its physics and its rules; the statics keep the bookkeeping of the round.
-class Ball : public engine::Component {
+//
+// Networked as class "Ball": the host owns the three synchronised variables, and the steps that
+// must happen on both devices travel as host-to-client calls without arguments. Without a
+// running replication layer (a bare court in tests and tools) the ball plays on its own.
+class Ball : public engine::NetworkBehaviour {
  public:
+  static constexpr std::uint32_t kRpcPrepareForThrow = 0x92C3D4CF;
+  static constexpr std::uint32_t kRpcPrepare = 0x0FC7E312;
+  static constexpr std::uint32_t kRpcResetPosition = 0xEC023D63;
+  static constexpr std::uint32_t kRpcUpdatePosition = 0x84BEB4A7;
+  static constexpr std::uint32_t kRpcCollectPoints = 0xADCF8478;
+  static constexpr std::uint32_t kRpcHide = 0x0226BB17;
+  // Dirty bits of the synchronised variables.
+  static constexpr std::uint32_t kOwnerBit = 1;
+  static constexpr std::uint32_t kDrawLobValidLineBit = 2;
+  static constexpr std::uint32_t kStandPositionBit = 4;
+
+  static void RegisterNetwork(engine::NetworkClass<Ball>& net);
+
   // Where the ball goes when it is taken for a throw: the same spot for both sides (the court
   // is turned instead).
   static constexpr glm::vec3 kThrowingSpot{0.0f, 0.2f, 6.7f};
@@ -35,12 +54,12 @@ class Ball : public engine::Component {
 
   explicit Ball(bool isLittleBall = false) : isLittleBall_(isLittleBall) {}
 
-  // Synchronised state, set by the host at spawn.
-  BallOwner Owner() const { return owner_; }
-  void SetOwner(BallOwner owner) { owner_ = owner; }
-  const glm::vec3& StandPosition() const { return standPosition_; }
-  void SetStandPosition(const glm::vec3& p) { standPosition_ = p; }
-  bool DrawLobValidLine() const { return drawLobValidLine_; }
+  // Synchronised state, set by the host (owner and stand position at spawn).
+  BallOwner Owner() const { return owner_.Get(); }
+  void SetOwner(BallOwner owner) { owner_.Set(owner); }
+  const glm::vec3& StandPosition() const { return standPosition_.Get(); }
+  void SetStandPosition(const glm::vec3& p) { standPosition_.Set(p); }
+  bool DrawLobValidLine() const { return drawLobValidLine_.Get(); }
 
   bool IsLittleBall() const { return isLittleBall_; }
   const BallCharacteristics* Characteristics() const { return characteristics_; }
@@ -127,6 +146,8 @@ class Ball : public engine::Component {
   void Initialize();
   void PrepareForThrow();
   void CollectPoints();
+  // In networked play, the host sends the call that repeats a step on every device.
+  void Mirror(std::uint32_t rpc);
   void DetectSlowMotionHitCamRequired();
   void UpdatePresentation();
   void DetectStop();
@@ -134,9 +155,9 @@ class Ball : public engine::Component {
   void Freeze(bool frozen);
   void EndSlowMotion();
 
-  BallOwner owner_ = BallOwner::None;
-  bool drawLobValidLine_ = false;
-  glm::vec3 standPosition_{0.0f};
+  engine::SyncVar<BallOwner> owner_{BallOwner::None};
+  engine::SyncVar<bool> drawLobValidLine_{false};
+  engine::SyncVar<glm::vec3> standPosition_{glm::vec3(0.0f)};
   bool isLittleBall_ = false;
   const BallCharacteristics* characteristics_ = nullptr;
   engine::Ref<engine::Rigidbody> rigidbodyBall_;

@@ -5,6 +5,8 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/net/NetworkTransform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/PhysicMaterialCombine.h"
@@ -124,6 +126,9 @@ void BuildCourt(engine::Runtime& runtime, engine::SceneObject& root) {
 void BuildBall(engine::SceneObject& root, float radius, float mass, bool little,
                const engine::MeshHandle& mesh, const engine::MaterialHandle& look) {
   root.SetTag("Ball");
+  // Spawned by the host in networked play; the movement goes to the other device.
+  root.AddComponent<engine::NetworkIdentity>();
+  root.AddComponent<engine::NetworkTransform>();
   auto& collider = root.AddComponent<engine::SphereCollider>();
   collider.SetRadius(radius);
   collider.SetMaterial(BallMaterial(radius));
