@@ -55,29 +55,22 @@ const TextLayout::Result& Text::CurrentLayout() {
   return LayoutAt(UiPlacement::Of(Owner()));
 }
 
-float Text::PreferredWidth() {
+glm::vec2 Text::PreferredSize() {
   const FontHandle& font = GetFont();
   if (!font)
-    return 0.0f;
+    return glm::vec2(0.0f);
   const float scale = UiPlacement::Of(Owner()).canvasScale;
   TextLayout::Settings settings;
   settings.pixelSize = PixelSize(scale);
   settings.wrap = false;
   settings.lineSpacing = lineSpacing_;
-  return TextLayout::Layout(*font, text_, settings).width / scale;
+  const auto layout = TextLayout::Layout(*font, text_, settings);
+  return glm::vec2(layout.width, layout.height) / scale;
 }
 
-float Text::PreferredHeight() {
-  const FontHandle& font = GetFont();
-  if (!font)
-    return 0.0f;
-  const float scale = UiPlacement::Of(Owner()).canvasScale;
-  TextLayout::Settings settings;
-  settings.pixelSize = PixelSize(scale);
-  settings.wrap = false;
-  settings.lineSpacing = lineSpacing_;
-  return TextLayout::Layout(*font, text_, settings).height / scale;
-}
+float Text::PreferredWidth() { return PreferredSize().x; }
+
+float Text::PreferredHeight() { return PreferredSize().y; }
 
 void Text::Populate(UiDrawList& list, const UiDrawContext& context) {
   const FontHandle& font = GetFont();

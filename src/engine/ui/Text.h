@@ -46,6 +46,7 @@ class Text : public Graphic {
   // The layout at the current placement, in pixels of the text's box (lower-left origin).
   const TextLayout::Result& CurrentLayout();
   // The size the text needs on one line per paragraph, canvas units.
+  glm::vec2 PreferredSize();
   float PreferredWidth();
   float PreferredHeight();
 
