@@ -1,0 +1,152 @@
+#include "match/ComputerAi.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "economy/BallCharacteristics.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "match/Ball.h"
+#include "match/BallOwner.h"
+#include "match/Referee.h"
+
+namespace bocce {
+namespace {
+
+// The computer lobs at the human's nearest ball only when that ball is this close to the little
+// ball: tighter while the computer still has all its balls, looser once it has thrown one.
+constexpr float kLobReachAllBalls = 0.25f;
+constexpr float kLobReachFewerBalls = 0.5f;
+// With its last ball against a human who also has one left, the computer lobs only when its own
+// nearest ball is this close (the lob would leave it scoring).
+constexpr float kLastBallOwnReach = 0.4f;
+
+}  // namespace
+
+ComputerAi::Draws ComputerAi::EngineDraws() {
+  return Draws{[] { return engine::Random::Value(); },
+               [](float min, float max) { return engine::Random::Range(min, max); }};
+}
+
+ComputerAi::Chances ComputerAi::ChancesFor(GameManager::Difficulty difficulty) {
+  switch (difficulty) {
+    case GameManager::Difficulty::Easy: return {0.0f, 0.1f, 0.25f, 0.7f};
+    case GameManager::Difficulty::Medium: return {0.2f, 0.3f, 0.5f, 0.7f};
+    case GameManager::Difficulty::Hard: return {0.4f, 0.5f, 0.75f, 0.7f};
+    case GameManager::Difficulty::Flawless: return {1.0f, 1.0f, 1.0f, 0.0f};
+  }
+  return {0.0f, 0.1f, 0.25f, 0.7f};
+}
+
+GameManager::Difficulty ComputerAi::CurrentDifficulty() {
+  // No GameManager (no runtime, or quitting): the default difficulty.
+  const GameManager* gm = GameManager::Instance();
+  return gm ? gm->DifficultyLevel() : GameManager::Difficulty::Easy;
+}
+
+bool ComputerAi::Use(float chance, const Draws& draws) {
+  const float draw = draws.value();
+  // The draw includes 1, so a certain perk must not depend on `draw < 1`.
+  return chance >= 1.0f || draw < chance;
+}
+
+bool ComputerAi::UseBackSpin(const Draws& draws) { return Use(ChancesFor(CurrentDifficulty()).backSpin, draws); }
+bool ComputerAi::UseFocusToss(const Draws& draws) { return Use(ChancesFor(CurrentDifficulty()).focusToss, draws); }
+bool ComputerAi::UseFocusLob(const Draws& draws) { return Use(ChancesFor(CurrentDifficulty()).focusLob, draws); }
+
+void ComputerAi::ComputeForce(int scoreHuman, glm::vec3& aimPosition, bool& lobThrow, bool& backSpin) {
+  ComputeForce(scoreHuman, aimPosition, lobThrow, backSpin, EngineDraws());
+}
+
+void ComputerAi::ComputeForce(int scoreHuman, glm::vec3& aimPosition, bool& lobThrow, bool& backSpin,
+                              const Draws& draws) {
+  aimPosition = glm::vec3(0.0f);
+  lobThrow = false;
+  backSpin = false;
+
+  const Ball* little = Ball::LittleBall();
+  if (!little) return;
+
+  const Ball* current = Ball::Last();
+  const GameManager::Difficulty difficulty = CurrentDifficulty();
+  glm::vec3 target = little->Position();
+
+  if (current && current->IsLittleBall()) {
+    target = kLittleBallTarget;
+  } else if (difficulty != GameManager::Difficulty::Easy) {
+    // Rank the round's balls (the computer's ball on the throwing spot among them) by their
+    // distance to the little ball. Equal distances keep the play list's order, as the referee's
+    // ranking does, so the walk always completes.
+    std::vector<std::pair<float, const Ball*>> ranking;
+    for (const Ball* ball : Ball::PlayBalls()) {
+      ranking.emplace_back(glm::distance(ball->Position(), little->Position()), ball);
+    }
+    std::stable_sort(ranking.begin(), ranking.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    float humanNearest = -1.0f;
+    float aiNearest = -1.0f;
+    const Ball* humanBall = nullptr;
+    for (const auto& [distance, ball] : ranking) {
+      if (ball->Owner() != BallOwner::Client) {
+        if (!humanBall) {
+          humanBall = ball;
+          humanNearest = distance;
+        }
+      } else if (aiNearest < 0.0f) {
+        aiNearest = distance;
+      }
+      if (humanBall && aiNearest >= 0.0f) break;
+    }
+
+    const Referee* referee = Referee::Instance();
+    const int humanLeft = referee ? referee->BallsLeftMe() : Referee::BallsPerPlayer;
+    const int aiLeft = referee ? referee->BallsLeftEnemy() : Referee::BallsPerPlayer;
+
+    const float reach = aiLeft >= Referee::BallsPerPlayer ? kLobReachAllBalls : kLobReachFewerBalls;
+    bool enoughBalls = false;
+    if (difficulty == GameManager::Difficulty::Medium) {
+      enoughBalls = aiLeft > humanLeft;
+    } else {
+      enoughBalls = aiLeft >= humanLeft;
+    }
+    // With its last ball the computer lobs only when the human has no single ball left to
+    // answer with, or when its own nearest ball is close. No ball of its own on the court
+    // (aiNearest -1) is not close.
+    const bool lastBallOk = aiLeft != 1 || humanLeft != 1 || (aiNearest >= 0.0f && aiNearest <= kLastBallOwnReach);
+
+    if (scoreHuman == 1 && humanBall && humanNearest <= reach && enoughBalls && lastBallOk) {
+      lobThrow = true;
+      backSpin = UseBackSpin(draws);
+      target = humanBall->Position();
+    }
+  }
+
+  aimPosition = RandomPosition(target, lobThrow, draws);
+}
+
+glm::vec3 ComputerAi::RandomPosition(const glm::vec3& targetPosition, bool lobThrow, const Draws& draws) {
+  const Chances chances = ChancesFor(CurrentDifficulty());
+  const BallCharacteristics* set = BallCharacteristics::Client();
+  // The focus draw is made at every difficulty, with or without a ball set, so that the number
+  // of draws (and with it a seeded match) does not depend on them.
+  const bool focus = lobThrow ? UseFocusLob(draws) : UseFocusToss(draws);
+  float accuracy = 0.0f;
+  if (set) {
+    if (lobThrow) {
+      accuracy = focus ? set->FocusLobAimAccuracyAI() : set->LobAimAccuracy();
+    } else {
+      accuracy = focus ? set->FocusTossAimAccuracy() : set->TossAimAccuracy();
+    }
+  } else {
+    engine::Log::Error("ComputerAi: the computer has no ball set; aiming without spread.");
+  }
+  const float spread = chances.spreadFactor * accuracy;
+  return {draws.range(targetPosition.x - spread, targetPosition.x + spread), targetPosition.y,
+          draws.range(targetPosition.z - spread, targetPosition.z + spread)};
+}
+
+}  // namespace bocce
