@@ -26,6 +26,14 @@ class Analytics {
 
   // Sent once per process when the game has chosen its language.
   static constexpr std::string_view kGameStart = "game_start";
+  // Level events carry the level's name first, under kLevelName, then their own fields.
+  static constexpr std::string_view kLevelStart = "level_start";
+  static constexpr std::string_view kLevelComplete = "level_complete";
+  static constexpr std::string_view kLevelQuit = "level_quit";
+  // A skipped cutscene carries its name under kCutsceneName.
+  static constexpr std::string_view kCutsceneSkip = "cutscene_skip";
+  static constexpr std::string_view kLevelName = "level_name";
+  static constexpr std::string_view kCutsceneName = "cutscene_name";
 
   virtual ~Analytics() = default;
   virtual void Send(const Event& event) = 0;
