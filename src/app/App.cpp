@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/CourtView.h"
+#include "app/MatchRunner.h"
 #include "economy/NrbfReader.h"
 #include "economy/ProfileJson.h"
 #include "economy/Settings.h"
@@ -127,18 +128,25 @@ int App::Run() {
     }
     GameManager::Instance();
     if (options_.view == "court") CourtView::Build(runtime);
+    std::optional<MatchRunner> match;
+    if (options_.match) {
+      match.emplace(options_, runtime, stdout);
+      if (!match->Start()) exitCode = 1;
+    }
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     std::uint64_t frame = 0;
-    while (!gStopRequested && (!options_.frames || frame < *options_.frames)) {
+    std::optional<int> matchOver;
+    while (exitCode == 0 && !matchOver && !gStopRequested && (!options_.frames || frame < *options_.frames)) {
       double seconds = kHeadlessFrameSeconds;
       if (window) {
         window->PumpEvents();
         if (window->QuitRequested()) break;
         const auto now = Clock::now();
-        seconds = frame == 0 ? kHeadlessFrameSeconds
-                             : std::min(kMaxWindowFrameSeconds, std::chrono::duration<double>(now - last).count());
+        seconds = frame == 0 || options_.fixedStep
+                      ? kHeadlessFrameSeconds
+                      : std::min(kMaxWindowFrameSeconds, std::chrono::duration<double>(now - last).count());
         last = now;
       } else if (options_.realtime) {
         const auto due = last + std::chrono::duration<double>(kHeadlessFrameSeconds);
@@ -149,15 +157,16 @@ int App::Run() {
       }
       runtime.Step(seconds);
       ++frame;
+      if (match) matchOver = match->AfterFrame();
       if (window) {
-        // The back buffer holds this frame only until the swap.
-        if (options_.screenshot && options_.frames && frame == *options_.frames &&
-            !glRenderer->SaveScreenshot(*options_.screenshot)) {
-          exitCode = 1;
-        }
+        // The back buffer holds this frame only until the swap. An autoplayed match without a
+        // frame count is shot on its last frame.
+        const bool lastFrame = options_.frames ? frame == *options_.frames : matchOver.has_value();
+        if (options_.screenshot && lastFrame && !glRenderer->SaveScreenshot(*options_.screenshot)) exitCode = 1;
         window->Present();
       }
     }
+    if (matchOver && exitCode == 0) exitCode = *matchOver;
     engine::Log::Info("bocce stopping after " + std::to_string(frame) + " frames (" +
                       std::to_string(runtime.Clock().GameTime()) + " s of game time)");
   }

@@ -9,10 +9,14 @@
 
 namespace bocce {
 
+// A match started straight from the command line.
+enum class MatchMode { SinglePlayer, LanHost, LanJoin };
+
 // What the command line asked for.
 struct AppOptions {
   bool headless = false;
   bool realtime = false;
+  bool fixedStep = false;  // a window frame advances the game by 1/60 s, however long it took
   bool help = false;
   bool profileShow = false;  // print the stored profile as JSON and exit
   std::optional<std::uint64_t> frames;  // stop after this many frames
@@ -23,6 +27,12 @@ struct AppOptions {
   // Saved as PNG at the end of the last frame (--frames, 1 when not given); needs the window.
   std::optional<std::string> screenshot;
   std::optional<std::string> view;  // a still view to look at instead of the game ("court")
+  std::optional<MatchMode> match;
+  std::string joinAddress;        // the host to join (LanJoin)
+  std::uint16_t port = 55000;     // where a LAN host listens and a LAN client connects
+  bool autoplay = false;          // the computer plays the local side; the run ends with the match
+  std::string difficulty = "Medium";
+  int map = 0;                    // index into the map list
 };
 
 }  // namespace bocce

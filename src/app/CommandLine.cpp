@@ -18,6 +18,8 @@ std::string CommandLine::Usage() {
   return "Usage: bocce [flags]\n"
          "  --headless          run without a window (null renderer, null audio)\n"
          "  --realtime          pace a headless run at real speed\n"
+         "  --fixed-step        in a window, advance the game 1/60 s per frame however long a frame\n"
+         "                      takes (recordings and screenshots come out the same on any machine)\n"
          "  --frames N          stop after N frames\n"
          "  --data-dir DIR      keep the profile and logs in DIR\n"
          "  --seed N            seed the random generator (repeatable headless runs)\n"
@@ -27,12 +29,22 @@ std::string CommandLine::Usage() {
          "  --profile-show      print the stored profile (with --data-dir) as JSON and exit\n"
          "  --screenshot FILE   save the window's last frame (see --frames; default 1) as PNG and exit\n"
          "  --view NAME         show a still view instead of the game: court\n"
+         "  --match MODE        start a match at once: sp (against the computer), lan-host (host on\n"
+         "                      --port and wait for a player), lan-join ADDR (join the host at ADDR)\n"
+         "  --difficulty NAME   Easy, Medium (default), Hard or Flawless (with --match sp)\n"
+         "  --map N             the map: 0 garden, 1 sports hall, 2 forum, 3 bar, 4 garden by night,\n"
+         "                      5 practice court (default 0; with --match sp or lan-host)\n"
+         "  --port N            the LAN match's port (default 55000)\n"
+         "  --autoplay          the computer plays this device's side too; the run ends with the match\n"
+         "                      (a --screenshot is then taken of the last frame)\n"
          "  --help              print this text\n";
 }
 
 CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
   Result result;
   AppOptions& o = result.options;
+  bool difficultyGiven = false;
+  bool mapGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& flag = args[i];
     auto value = [&](std::string& out) -> bool {
@@ -48,6 +60,8 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (flag == "--realtime") {
       o.realtime = true;
+    } else if (flag == "--fixed-step") {
+      o.fixedStep = true;
     } else if (flag == "--profile-show") {
       o.profileShow = true;
     } else if (flag == "--help" || flag == "-h") {
@@ -106,10 +120,70 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
         return result;
       }
       o.view = v;
+    } else if (flag == "--autoplay") {
+      o.autoplay = true;
+    } else if (flag == "--match") {
+      if (!value(v)) return result;
+      if (v == "sp") {
+        o.match = MatchMode::SinglePlayer;
+      } else if (v == "lan-host") {
+        o.match = MatchMode::LanHost;
+      } else if (v == "lan-join") {
+        o.match = MatchMode::LanJoin;
+        if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+          result.error = "--match lan-join needs the host's address, e.g. --match lan-join 192.168.1.20";
+          return result;
+        }
+        o.joinAddress = args[++i];
+      } else {
+        result.error = "bad value '" + v + "' for --match: expected sp, lan-host or lan-join ADDR";
+        return result;
+      }
+    } else if (flag == "--difficulty") {
+      if (!value(v)) return result;
+      if (v != "Easy" && v != "Medium" && v != "Hard" && v != "Flawless") {
+        result.error = "bad value '" + v + "' for --difficulty: expected Easy, Medium, Hard or Flawless";
+        return result;
+      }
+      o.difficulty = v;
+      difficultyGiven = true;
+    } else if (flag == "--map") {
+      if (!value(v)) return result;
+      std::uint64_t n = 0;
+      if (!ParseUnsigned(v, n) || n > 5) {
+        result.error = "bad value '" + v + "' for --map: expected a map number from 0 to 5";
+        return result;
+      }
+      o.map = static_cast<int>(n);
+      mapGiven = true;
+    } else if (flag == "--port") {
+      if (!value(v)) return result;
+      std::uint64_t n = 0;
+      if (!ParseUnsigned(v, n) || n == 0 || n > 65535) {
+        result.error = "bad value '" + v + "' for --port: expected a port from 1 to 65535";
+        return result;
+      }
+      o.port = static_cast<std::uint16_t>(n);
     } else {
       result.error = "unknown flag " + flag;
       return result;
     }
+  }
+  if (difficultyGiven && o.match != MatchMode::SinglePlayer) {
+    result.error = "--difficulty needs --match sp: only a match against the computer has a difficulty";
+    return result;
+  }
+  if (mapGiven && o.match != MatchMode::SinglePlayer && o.match != MatchMode::LanHost) {
+    result.error = "--map needs --match sp or --match lan-host: the host chooses the map";
+    return result;
+  }
+  if (o.autoplay && !o.match) {
+    result.error = "--autoplay needs --match: it plays a match";
+    return result;
+  }
+  if (o.match && o.view) {
+    result.error = "--view shows a still view; it cannot be combined with --match";
+    return result;
   }
   if (o.screenshot && o.headless) {
     result.error = "--screenshot needs the window: it cannot be used with --headless";
@@ -119,7 +193,7 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
     result.error = "bad value '0' for --frames: a screenshot needs at least one frame";
     return result;
   }
-  if (o.screenshot && !o.frames) o.frames = 1;
+  if (o.screenshot && !o.frames && !o.autoplay) o.frames = 1;
   return result;
 }
 

@@ -25,6 +25,7 @@
 #include "match/LocalPlayerRole.h"
 #include "match/PhysicsHelper.h"
 #include "match/PlayGround.h"
+#include "ui/CameraPlayStateController.h"
 #include "ui/Delay.h"
 
 namespace bocce {
@@ -162,7 +163,16 @@ void Ball::Freeze(bool frozen) {
   if (engine::Rigidbody* body = Body()) body->SetKinematic(frozen);
 }
 
-void Ball::Start() {
+void Ball::Start() { StartOnce(); }
+
+// A spawned ball starts on the host inside the spawn call, so that the turn flow finds the new
+// little ball at once; elsewhere (a client's copy, a court without a network) at its first frame.
+void Ball::OnStartServer() { StartOnce(); }
+void Ball::OnStartClient() { StartOnce(); }
+
+void Ball::StartOnce() {
+  if (started_) return;
+  started_ = true;
   rigidbodyBall_ = engine::Ref<engine::Rigidbody>(Object().GetComponent<engine::Rigidbody>());
   if (auto* collider = Object().GetComponent<engine::SphereCollider>()) {
     // Each ball gets a surface of its own: the bounciness set before a throw is this ball's.
@@ -327,7 +337,7 @@ void Ball::FixedUpdate() {
 
 void Ball::OnCollisionEnter(const engine::Collision& collision) {
   // The collision sound plays on every device.
-  Notifications().collided.Emit(*this, collision.tag);
+  Notifications().collided.Emit(*this, collision);
   if (IsNetworked() && !LocalPlayerRole::IsHost()) return;
   engine::Rigidbody* body = Body();
   if (backSpin_ && Last() == this && collision.CompareTag("Ball") && body && characteristics_) {
@@ -351,10 +361,13 @@ void Ball::Update() {
 
 void Ball::UpdatePresentation() {
   if (Last() != this || !InPlayGround() || World().Clock().TimeScale() != 1.0f) return;
-  // The camera follows the local player's ball here (spectating the little ball, following a
-  // regular toss) once the play camera exists.
+  using CameraState = CameraPlayStateController::State;
+  CameraPlayStateController* camera = CameraPlayStateController::Instance();
+  // Unforced, so the requests of the following frames leave the view as it is.
+  if (camera && IsMyBall()) camera->ChangeState(isLittleBall_ ? CameraState::Spectate : CameraState::ThrowToss, false);
   if (lobThrow_ && slowMotionHitCamRequired_ && glm::distance(Position(), throwDestination_) < kSlowMotionRange) {
     slowMotionHitCamRequired_ = false;
+    if (camera) camera->ChangeState(CameraState::SlowMotionHit, false);
     Notifications().slowMotionHit.Emit(*this);
     World().Clock().SetTimeScale(kSlowMotionScale);
     slowMotionActive_ = true;

@@ -18,6 +18,7 @@ namespace engine {
 class Material;
 class PhysicMaterial;
 class Rigidbody;
+struct Collision;
 }  // namespace engine
 
 namespace bocce {
@@ -129,7 +130,7 @@ class Ball : public engine::NetworkBehaviour {
   // exist; with nobody listening, a ball plays on its own.
   struct Events {
     engine::Signal<Ball&> prepared;            // became the current ball
-    engine::Signal<Ball&, const std::string&> collided;  // touched something with that tag
+    engine::Signal<Ball&, const engine::Collision&> collided;  // touched something (its tag in the collision)
     engine::Signal<Ball&> celebrate;           // a throw of the local side ended near the little ball
     engine::Signal<Ball&> slowMotionHit;       // a lob is about to hit the aimed-at ball
     engine::Signal<Ball&, bool> lobValidLine;  // show or hide the ball's lob valid line
@@ -137,12 +138,15 @@ class Ball : public engine::NetworkBehaviour {
   static Events& Notifications();
 
   void Start() override;
+  void OnStartServer() override;
+  void OnStartClient() override;
   void Update() override;
   void FixedUpdate() override;
   void OnCollisionEnter(const engine::Collision& collision) override;
   void OnDestroy() override;
 
  private:
+  void StartOnce();
   void Initialize();
   void PrepareForThrow();
   void CollectPoints();
@@ -159,6 +163,7 @@ class Ball : public engine::NetworkBehaviour {
   engine::SyncVar<bool> drawLobValidLine_{false};
   engine::SyncVar<glm::vec3> standPosition_{glm::vec3(0.0f)};
   bool isLittleBall_ = false;
+  bool started_ = false;
   const BallCharacteristics* characteristics_ = nullptr;
   engine::Ref<engine::Rigidbody> rigidbodyBall_;
   std::shared_ptr<engine::PhysicMaterial> physicMaterial_;

@@ -63,6 +63,18 @@ void ComputerAi::ComputeForce(int scoreHuman, glm::vec3& aimPosition, bool& lobT
 
 void ComputerAi::ComputeForce(int scoreHuman, glm::vec3& aimPosition, bool& lobThrow, bool& backSpin,
                               const Draws& draws) {
+  // The referee keeps the human's balls as "me" on the host that runs the computer.
+  const Referee* referee = Referee::Instance();
+  Turn turn;
+  turn.side = BallOwner::Client;
+  turn.scoreOpponent = scoreHuman;
+  turn.ownBallsLeft = referee ? referee->BallsLeftEnemy() : Referee::BallsPerPlayer;
+  turn.opponentBallsLeft = referee ? referee->BallsLeftMe() : Referee::BallsPerPlayer;
+  ComputeForceFor(turn, aimPosition, lobThrow, backSpin, draws);
+}
+
+void ComputerAi::ComputeForceFor(const Turn& turn, glm::vec3& aimPosition, bool& lobThrow, bool& backSpin,
+                                 const Draws& draws) {
   aimPosition = glm::vec3(0.0f);
   lobThrow = false;
   backSpin = false;
@@ -77,7 +89,7 @@ void ComputerAi::ComputeForce(int scoreHuman, glm::vec3& aimPosition, bool& lobT
   if (current && current->IsLittleBall()) {
     target = kLittleBallTarget;
   } else if (difficulty != GameManager::Difficulty::Easy) {
-    // Rank the round's balls (the computer's ball on the throwing spot among them) by their
+    // Rank the round's balls (the thrower's ball on the throwing spot among them) by their
     // distance to the little ball. Equal distances keep the play list's order, as the referee's
     // ranking does, so the walk always completes.
     std::vector<std::pair<float, const Ball*>> ranking;
@@ -87,50 +99,50 @@ void ComputerAi::ComputeForce(int scoreHuman, glm::vec3& aimPosition, bool& lobT
     std::stable_sort(ranking.begin(), ranking.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
 
-    float humanNearest = -1.0f;
-    float aiNearest = -1.0f;
-    const Ball* humanBall = nullptr;
+    float opponentNearest = -1.0f;
+    float ownNearest = -1.0f;
+    const Ball* opponentBall = nullptr;
     for (const auto& [distance, ball] : ranking) {
-      if (ball->Owner() != BallOwner::Client) {
-        if (!humanBall) {
-          humanBall = ball;
-          humanNearest = distance;
+      if (ball->Owner() != turn.side) {
+        if (!opponentBall) {
+          opponentBall = ball;
+          opponentNearest = distance;
         }
-      } else if (aiNearest < 0.0f) {
-        aiNearest = distance;
+      } else if (ownNearest < 0.0f) {
+        ownNearest = distance;
       }
-      if (humanBall && aiNearest >= 0.0f) break;
+      if (opponentBall && ownNearest >= 0.0f) break;
     }
 
-    const Referee* referee = Referee::Instance();
-    const int humanLeft = referee ? referee->BallsLeftMe() : Referee::BallsPerPlayer;
-    const int aiLeft = referee ? referee->BallsLeftEnemy() : Referee::BallsPerPlayer;
-
-    const float reach = aiLeft >= Referee::BallsPerPlayer ? kLobReachAllBalls : kLobReachFewerBalls;
+    const int opponentLeft = turn.opponentBallsLeft;
+    const int ownLeft = turn.ownBallsLeft;
+    const float reach = ownLeft >= Referee::BallsPerPlayer ? kLobReachAllBalls : kLobReachFewerBalls;
     bool enoughBalls = false;
     if (difficulty == GameManager::Difficulty::Medium) {
-      enoughBalls = aiLeft > humanLeft;
+      enoughBalls = ownLeft > opponentLeft;
     } else {
-      enoughBalls = aiLeft >= humanLeft;
+      enoughBalls = ownLeft >= opponentLeft;
     }
-    // With its last ball the computer lobs only when the human has no single ball left to
+    // With its last ball the thrower lobs only when the opponent has no single ball left to
     // answer with, or when its own nearest ball is close. No ball of its own on the court
-    // (aiNearest -1) is not close.
-    const bool lastBallOk = aiLeft != 1 || humanLeft != 1 || (aiNearest >= 0.0f && aiNearest <= kLastBallOwnReach);
+    // (ownNearest -1) is not close.
+    const bool lastBallOk =
+        ownLeft != 1 || opponentLeft != 1 || (ownNearest >= 0.0f && ownNearest <= kLastBallOwnReach);
 
-    if (scoreHuman == 1 && humanBall && humanNearest <= reach && enoughBalls && lastBallOk) {
+    if (turn.scoreOpponent == 1 && opponentBall && opponentNearest <= reach && enoughBalls && lastBallOk) {
       lobThrow = true;
       backSpin = UseBackSpin(draws);
-      target = humanBall->Position();
+      target = opponentBall->Position();
     }
   }
 
-  aimPosition = RandomPosition(target, lobThrow, draws);
+  aimPosition = RandomPosition(target, lobThrow, turn.side, draws);
 }
 
-glm::vec3 ComputerAi::RandomPosition(const glm::vec3& targetPosition, bool lobThrow, const Draws& draws) {
+glm::vec3 ComputerAi::RandomPosition(const glm::vec3& targetPosition, bool lobThrow, BallOwner side,
+                                     const Draws& draws) {
   const Chances chances = ChancesFor(CurrentDifficulty());
-  const BallCharacteristics* set = BallCharacteristics::Client();
+  const BallCharacteristics* set = side == BallOwner::Server ? BallCharacteristics::Server() : BallCharacteristics::Client();
   // The focus draw is made at every difficulty, with or without a ball set, so that the number
   // of draws (and with it a seeded match) does not depend on them.
   const bool focus = lobThrow ? UseFocusLob(draws) : UseFocusToss(draws);
@@ -142,7 +154,7 @@ glm::vec3 ComputerAi::RandomPosition(const glm::vec3& targetPosition, bool lobTh
       accuracy = focus ? set->FocusTossAimAccuracy() : set->TossAimAccuracy();
     }
   } else {
-    engine::Log::Error("ComputerAi: the computer has no ball set; aiming without spread.");
+    engine::Log::Error("ComputerAi: the thrower has no ball set; aiming without spread.");
   }
   const float spread = chances.spreadFactor * accuracy;
   return {draws.range(targetPosition.x - spread, targetPosition.x + spread), targetPosition.y,

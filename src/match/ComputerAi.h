@@ -4,6 +4,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "match/BallOwner.h"
 #include "match/GameManager.h"
 
 namespace bocce {
@@ -38,6 +39,18 @@ class ComputerAi {
   static void ComputeForce(int scoreHuman, glm::vec3& aimPosition, bool& lobThrow, bool& backSpin,
                            const Draws& draws);
 
+  // The same choice for either side, with the counts given: what the autoplay of a person's
+  // side uses. The counts include the ball about to be thrown.
+  struct Turn {
+    BallOwner side = BallOwner::Client;
+    // The other side's provisional score of this turn.
+    int scoreOpponent = 0;
+    int ownBallsLeft = 0;
+    int opponentBallsLeft = 0;
+  };
+  static void ComputeForceFor(const Turn& turn, glm::vec3& aimPosition, bool& lobThrow, bool& backSpin,
+                              const Draws& draws);
+
   ComputerAi() = delete;
 
  private:
@@ -59,7 +72,8 @@ class ComputerAi {
   static bool UseFocusLob(const Draws& draws);
 
   // The target moved by the random aim error of the computer's ball set; the height is kept.
-  static glm::vec3 RandomPosition(const glm::vec3& targetPosition, bool lobThrow, const Draws& draws);
+  static glm::vec3 RandomPosition(const glm::vec3& targetPosition, bool lobThrow, BallOwner side,
+                                  const Draws& draws);
 };
 
 }  // namespace bocce

@@ -1,25 +1,90 @@
 #include "match/Player.h"
 
+#include <algorithm>
 #include <utility>
 
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "economy/BallCharacteristics.h"
+#include "economy/ButtonReward.h"
+#include "economy/Settings.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/services/Analytics.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 #include "match/Ball.h"
+#include "match/ComputerAi.h"
+#include "match/CourtTemplate.h"
 #include "match/GameManager.h"
 #include "match/LocalPlayerRole.h"
+#include "match/MatchAnalytics.h"
 #include "match/PlayGround.h"
 #include "match/Referee.h"
+#include "net/GameNetworkLobbyManager.h"
+#include "scenes/AudioManager.h"
+#include "scenes/Localization.h"
+#include "ui/CameraPlayStateController.h"
+#include "ui/CountDown.h"
+#include "ui/DropDownControl.h"
+#include "ui/Extensions.h"
+#include "ui/HUD.h"
+#include "ui/PanelEndOfGame.h"
+#include "ui/PanelMessage.h"
+#include "ui/PlayerNames.h"
 
 namespace bocce {
 namespace {
 
+using CameraState = CameraPlayStateController::State;
+
 int ToScore(engine::PackedUInt score) { return static_cast<int>(score.value); }
+engine::PackedUInt ToWire(int score) { return engine::PackedUInt{static_cast<std::uint32_t>(std::max(0, score))}; }
+
+// The match's statics that outlive the scene: the panels of the loaded scene and what the HUD
+// last showed.
+struct MatchState {
+  engine::Ref<PanelEndOfGame> panelEndOfGame;
+  engine::Ref<PanelMessage> panelMessage;
+  int currentScoreMe = 0;
+  int currentScoreEnemy = 0;
+  int rounds = 0;
+};
+
+MatchState& State() {
+  static MatchState state;
+  return state;
+}
+
+void ChangeCamera(CameraState state, bool force) {
+  if (CameraPlayStateController* camera = CameraPlayStateController::Instance()) camera->ChangeState(state, force);
+}
+
+// The music's volume while it plays, and how long the mute toggle fades it.
+constexpr float kMusicVolume = 0.3f;
+constexpr float kMusicFadeSeconds = 1.0f;
+
+BallOwner OrServer(BallOwner owner) { return owner == BallOwner::None ? BallOwner::Server : owner; }
+
+// The wait before the computer throws, whole seconds of game time, both ends included: the
+// computer seems to think, longer when it pretends to be a person online.
+int ComputerWaitSeconds(bool lobThrow) {
+  const GameManager* gm = GameManager::Instance();
+  const bool fake = gm && gm->IsFakeMp();
+  if (!fake) return engine::Random::Range(1, 5);
+  return lobThrow ? engine::Random::Range(7, 20) : engine::Random::Range(3, 15);
+}
 
 }  // namespace
+
+bool Player::aim2DSecond = false;
 
 void Player::RegisterNetwork(engine::NetworkClass<Player>& net) {
   net.RegisterCommand(kCmdSetClientBallCharacteristics, "CmdSetClientBallCharacteristics",
@@ -48,24 +113,462 @@ Player* Player::Local() {
 
 bool Player::IsMe(BallOwner owner) { return LocalPlayerRole::IsMe(owner); }
 
+PanelEndOfGame* Player::EndOfGamePanel() { return State().panelEndOfGame.Get(); }
+PanelMessage* Player::MessagePanel() { return State().panelMessage.Get(); }
+
+Player::MatchEvents& Player::Events() {
+  static MatchEvents events;
+  return events;
+}
+
+int Player::CurrentScoreMe() { return State().currentScoreMe; }
+int Player::CurrentScoreEnemy() { return State().currentScoreEnemy; }
+int Player::RoundsPlayed() { return State().rounds; }
+
+void Player::ResetForTesting() {
+  State() = MatchState{};
+  aim2DSecond = false;
+  Events().roundScored.DisconnectAll();
+  Events().computerThrowScheduled.DisconnectAll();
+}
+
+bool Player::IsLocalPlayer() const { return Player::Local() == this; }
+
+bool Player::OnHost() const { return LocalPlayerRole::IsHost(); }
+
+bool Player::IsNetworkedMatch() {
+  const GameManager* gm = GameManager::Instance();
+  return gm && gm->IsMp();
+}
+
+// ---- Set-up ----
+
+void Player::Awake() {
+  if (ballTemplate.empty()) ballTemplate = CourtTemplate::kBall;
+  if (ballLittleTemplate.empty()) ballLittleTemplate = CourtTemplate::kLittleBall;
+  // Subscribed as soon as the object exists: a host orders the match scene right after its
+  // player is made, before the player's first frame.
+  sceneChanged_ = engine::ScopedConnection<const engine::Scene&, const engine::Scene&>(
+      World().Scenes().ActiveSceneChanged(),
+      [this](const engine::Scene& oldScene, const engine::Scene& newScene) { OnSceneActivated(oldScene, newScene); });
+}
+
+void Player::OnDestroy() { sceneChanged_ = {}; }
+
+void Player::OnSceneActivated(const engine::Scene& /*oldScene*/, const engine::Scene& newScene) {
+  if (newScene.name != kMatchScene || !IsLocalPlayer()) {
+    prevSceneName_.clear();
+    return;
+  }
+  FindPanels();
+  if (prevSceneName_ != newScene.name) FirstEntry(newScene.name);
+  SpawnScene();
+  WireHud();
+  if (HUD* hud = HUD::Instance()) hud->Hide();
+  GameManager* gm = GameManager::Instance();
+  const bool bothReady = gm->ServerReady() && gm->ClientReady();
+  // The ball set is chosen before the match begins, not between its rounds.
+  ShowBallSetButton(!bothReady);
+  if (!bothReady) StartIntro();
+  if (OnHost()) WaitUntilBothReady();
+}
+
+void Player::FindPanels() {
+  MatchState& state = State();
+  state.panelEndOfGame = {};
+  state.panelMessage = {};
+  engine::SceneObject* canvas = World().Find("Canvas");
+  if (!canvas) {
+    engine::Log::Error("Player: the match scene has no 'Canvas'; no end-of-game or message panel.");
+    return;
+  }
+  if (engine::SceneObject* o = Extensions::FindObject(canvas, "PanelEndOfGame"))
+    state.panelEndOfGame = engine::Ref<PanelEndOfGame>(o->GetComponent<PanelEndOfGame>());
+  if (engine::SceneObject* o = Extensions::FindObject(canvas, "PanelMessage"))
+    state.panelMessage = engine::Ref<PanelMessage>(o->GetComponent<PanelMessage>());
+}
+
+void Player::FirstEntry(const std::string& sceneName) {
+  AudioManager::ResetGenderVoice();
+  GameManager::Instance()->Reset();
+  Referee* referee = Referee::Instance();
+  referee->ResetBalls();
+  referee->ResetScore(true);
+  BallCharacteristics::Reset(true);
+  ButtonReward::Reset();
+  if (PlayGround::SidesFlipped()) PlayGround::FlipSides();
+  State().rounds = 0;
+  prevSceneName_ = sceneName;
+  if (HUD* hud = HUD::Instance()) {
+    if (DropDownControl* dropDown = hud->DropDownSelectBall()) dropDown->Show();
+    if (engine::Button* skip = hud->ButtonSkipIntro()) skip->Owner().SetActive(true);
+  }
+  ReportLevelEvent(engine::Analytics::kLevelStart, false, false, BallOwner::None);
+}
+
+void Player::SpawnScene() {
+  const std::string& map = GameManager::Instance()->CurrentBocceMapTemplate();
+  const glm::quat turn = PlayGround::SidesFlipped() ? glm::angleAxis(glm::pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f))
+                                                    : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  if (!World().Instantiate(map, glm::vec3(0.0f), turn))
+    engine::Log::Error("Player: the map template '" + map + "' could not be built.");
+}
+
+void Player::WireHud() {
+  HUD* hud = HUD::Instance();
+  if (!hud) {
+    engine::Log::Error("Player: the match scene has no HUD.");
+    return;
+  }
+  if (engine::Button* b = hud->ButtonThrow()) b->OnClick().Connect([this] { ThrowBall(); });
+  if (engine::Toggle* mute = hud->ToggleMuteMusic()) {
+    if (!Settings::Data().PlayMusic) {
+      mute->SetIsOnWithoutNotify(true);
+      mute->SetInteractable(false);
+    }
+    mute->OnValueChanged().Connect([this](bool muted) { FadeMusic(muted ? 0.0f : kMusicVolume); });
+  }
+  if (engine::Button* b = hud->ButtonExit()) b->OnClick().Connect([this] { AskToExit(); });
+  if (engine::Button* b = hud->ButtonSkipIntro()) {
+    b->OnClick().Connect([this] {
+      if (CountDown* countDown = CountDown::Instance()) countDown->StopCount(false, true);
+      engine::Analytics::Event skip{std::string(engine::Analytics::kCutsceneSkip),
+                                    {{std::string(engine::Analytics::kCutsceneName), "Intro"}}};
+      engine::Analytics::Service().Send(skip);
+    });
+  }
+  if (engine::Button* b = hud->ButtonRestart()) b->OnClick().Connect([this] { Restart(); });
+  if (engine::Toggle* lob = hud->ToggleLob()) {
+    lob->OnValueChanged().Connect([this](bool value) {
+      ShowLobValidLines(value);
+      if (CameraPlayStateController* camera = CameraPlayStateController::Instance()) camera->SetThrowType(false, value);
+    });
+  }
+}
+
+void Player::FadeMusic(float volume) {
+  if (engine::AudioSystem* audio = engine::AudioSystem::Of(World())) audio->MusicPlayer().FadeTo(volume, kMusicFadeSeconds);
+}
+
+void Player::ShowBallSetButton(bool show) {
+  const HUD* hud = HUD::Instance();
+  const DropDownControl* dropDown = hud ? hud->DropDownSelectBall() : nullptr;
+  if (engine::Button* button = dropDown ? dropDown->button.Get() : nullptr) button->Owner().SetActive(show);
+}
+
+void Player::StartIntro() {
+  ChangeCamera(CameraState::Showmap, true);
+  CountDown* countDown = CountDown::Instance();
+  const GameManager* gm = GameManager::Instance();
+  const int seconds = gm->IsTutorial() ? kTutorialIntroSeconds : kIntroSeconds;
+  if (!countDown) {
+    engine::Log::Error("Player: the match scene has no countdown; the intro ends at once.");
+    IntroFinished();
+    return;
+  }
+  engine::Ref<Player> self(this);
+  countDown->StartCount(0, seconds, [self] {
+    if (Player* player = self.Get()) player->IntroFinished();
+  });
+}
+
+void Player::IntroFinished() {
+  if (HUD* hud = HUD::Instance()) {
+    if (engine::Button* skip = hud->ButtonSkipIntro()) skip->Owner().SetActive(false);
+  }
+  SetPlayerName(Settings::Data().PlayerName);
+  SetReady();
+}
+
+void Player::WaitUntilBothReady() {
+  engine::Ref<Player> self(this);
+  GameManager::Instance()->DetectReadyToPlay([self] {
+    Player* player = self.Get();
+    if (!player) return;
+    if (HUD* hud = HUD::Instance()) {
+      if (DropDownControl* dropDown = hud->DropDownSelectBall()) dropDown->Hide();
+    }
+    ShowBallSetButton(false);
+    player->CmdSpawnBalls(OrServer(Referee::Instance()->LastRoundWinner()));
+    player->PrepareNextBall();
+  });
+}
+
+void Player::SetReady() {
+  if (OnHost()) {
+    if (!IsNetworkedMatch()) {
+      if (const BallCharacteristics* set = BallCharacteristics::GetRandom(false, true))
+        BallCharacteristics::SetClient(set->Id());
+      GameManager::Instance()->SetClientReady();
+    }
+    const BallCharacteristics* mine = BallCharacteristics::Server();
+    SendRpc(kRpcSetClientBallCharacteristics, mine ? mine->Id() : std::string(), true);
+  } else {
+    const BallCharacteristics* mine = BallCharacteristics::Client();
+    SendCommand(kCmdSetClientBallCharacteristics, mine ? mine->Id() : std::string(), false);
+  }
+}
+
+void Player::SetPlayerName(const std::string& name) {
+  if (OnHost()) {
+    SendRpc(kRpcSetPlayerName, name);
+  } else {
+    SendCommand(kCmdSetPlayerName, name);
+  }
+}
+
+std::vector<engine::SceneObject*> Player::InternalSpawnBalls(BallOwner littleBallOwner) {
+  Ball::ResetVars();
+  std::vector<engine::SceneObject*> spawned;
+  const bool flipped = PlayGround::SidesFlipped();
+  auto spawnSide = [&](const std::string& tag, BallOwner owner) {
+    const std::string spawnName = flipped ? tag + "2" : tag;
+    const std::string positionName = flipped ? tag : tag + "2";
+    std::vector<engine::SceneObject*> spawnStands;
+    std::vector<engine::SceneObject*> positions;
+    for (engine::SceneObject* stand : World().FindObjectsWithTag(tag)) {
+      if (stand->Name() == spawnName) spawnStands.push_back(stand);
+      if (stand->Name() == positionName) positions.push_back(stand);
+    }
+    for (engine::SceneObject* stand : spawnStands) {
+      if (positions.empty()) {
+        engine::Log::Error("Player: the map has fewer stand positions than spawn stands for " + tag + ".");
+        return;
+      }
+      // Spawned objects are root objects, so the ball starts where its stand is rather than
+      // below it.
+      engine::SceneObject* object = World().Instantiate(ballTemplate, stand->Position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+      Ball* ball = object ? object->GetComponent<Ball>() : nullptr;
+      if (!ball) {
+        engine::Log::Error("Player: the ball template '" + ballTemplate + "' has no Ball.");
+        continue;
+      }
+      ball->SetOwner(owner);
+      ball->SetStandPosition(positions.front()->Position());
+      positions.erase(positions.begin());
+      spawned.push_back(object);
+    }
+  };
+  spawnSide("BallStandServer", BallOwner::Server);
+  spawnSide("BallStandClient", BallOwner::Client);
+  if (engine::SceneObject* little = World().Instantiate(ballLittleTemplate)) {
+    if (Ball* ball = little->GetComponent<Ball>()) {
+      ball->SetOwner(littleBallOwner);
+      spawned.push_back(little);
+    }
+  }
+  return spawned;
+}
+
+void Player::AskToExit() {
+  PanelMessage* panel = MessagePanel();
+  if (!panel) {
+    engine::Log::Error("Player: no message panel to ask whether to leave the match.");
+    return;
+  }
+  panel->Show(Localization::GetString(Localization::Keys::PanelMessage_Caption_ExitMainMenu).value_or(""),
+              Localization::GetString(Localization::Keys::PanelMessage_Text_ExitMainMenuQuestion).value_or(""),
+              PanelMessage::Type::YesNo, [this](PanelMessage::ButtonType button) { OnExitAnswered(static_cast<int>(button)); });
+}
+
+void Player::OnExitAnswered(int button) {
+  if (static_cast<PanelMessage::ButtonType>(button) != PanelMessage::ButtonType::Yes) return;
+  ReportLevelEvent(engine::Analytics::kLevelQuit, true, false, BallOwner::None);
+  GameManager::Instance()->StopTutorial();
+  GameNetworkLobbyManager::Shutdown();
+  World().Scenes().LoadScene(kMainMenuScene);
+}
+
+void Player::Restart() {
+  if (!OnHost()) {
+    engine::Log::Warning("Player: only the host restarts a match.");
+    return;
+  }
+  GameManager::Instance()->Reset();
+  Referee* referee = Referee::Instance();
+  referee->ResetBalls();
+  referee->ResetScore(true);
+  StopRoutine(computerThrow_);
+  GameNetworkLobbyManager::ReloadSceneEverywhere();
+}
+
+void Player::ReportLevelEvent(std::string_view event, bool withScore, bool withWin, BallOwner winner) const {
+  std::vector<std::pair<std::string, std::string>> extra;
+  const Referee* referee = Referee::Instance();
+  if (withScore)
+    extra.emplace_back("Score", std::to_string(referee->ScoreMe()) + ":" + std::to_string(referee->ScoreEnemy()));
+  if (withWin) extra.emplace_back("Win", IsMe(winner) ? "True" : "False");
+  MatchAnalytics::SendLevelEvent(event, std::move(extra));
+}
+
+// ---- Turn flow ----
+
+void Player::PrepareNextBall() {
+  Referee* referee = Referee::Instance();
+  const Referee::NextBall next = referee->GetNextBallData();
+  SendRpc(kRpcHandleCurrentScore, ToWire(next.scoreServer), ToWire(next.scoreClient));
+  if (next.isEndOfRound) {
+    SendRpc(kRpcFlipPlaygroundSides);
+    ChangeCamera(CameraState::Throw, true);
+    SendRpc(kRpcHandleScore, ToWire(next.scoreServer), ToWire(next.scoreClient));
+    return;
+  }
+  if (!next.littleBall) SendRpc(kRpcSetBallThrown, next.owner);
+  if (!Ball::Prepare(next.littleBall, next.owner)) return;
+  if (IsNetworkedMatch() || IsMe(next.owner)) return;
+  ScheduleComputerThrow(next.scoreServer);
+}
+
+void Player::ScheduleComputerThrow(int scoreHuman) {
+  ComputerThrow t;
+  ComputerAi::ComputeForce(scoreHuman, t.forcePosition, t.lobThrow, t.backSpin);
+  const int wait = ComputerWaitSeconds(t.lobThrow);
+  Events().computerThrowScheduled.Emit(wait, t);
+  auto routine = [](Player* self, int seconds, ComputerThrow t) -> engine::Routine {
+    co_await engine::WaitSeconds(seconds);
+    self->CmdThrowBall(t.forcePosition, t.lobThrow, t.backSpin);
+  };
+  computerThrow_ = StartRoutine("ComputerThrow", routine(this, wait, t));
+}
+
+void Player::ShowLobValidLines(bool show) { SendCommand(kCmdShowBallLobValidLines, OnHost(), show); }
+
+void Player::StartAim() {
+  const Ball* ball = Ball::Last();
+  if (!ball) return;
+  if (ball->IsLittleBall()) aimPosition = glm::vec3(0.0f);
+  if (!ball->IsMyBall()) return;
+  if (aimPosition == glm::vec3(0.0f)) {
+    const Ball* little = Ball::LittleBall();
+    aimPosition = ball->IsLittleBall() || !little ? kLittleBallAimStart
+                                                  : glm::vec3(little->Position().x, 0.0f, little->Position().z);
+  }
+  HUD* hud = HUD::Instance();
+  ShowLobValidLines(hud && hud->ToggleLob() && hud->ToggleLob()->IsOn());
+  aim2DSecond = false;
+  if (hud) hud->Enable2DAimToggle(true);
+  StopRoutine("Aim");
+  StartRoutine("Aim", Aim());
+  const GameManager* gm = GameManager::Instance();
+  if (gm && gm->IsTutorial()) return;
+  if (CountDown* countDown = CountDown::Instance()) {
+    engine::Ref<Player> self(this);
+    countDown->StartCount(1, Settings::Data().Aim3DEnabled ? kAim3DSeconds : kAim2DSeconds, [self] {
+      if (Player* player = self.Get()) player->ThrowBall();
+    });
+  }
+}
+
+engine::Routine Player::Aim() {
+  if (PlayGround* ground = PlayGround::Instance()) ground->InitAim();
+  while (true) {
+    ShowAim();
+    co_await engine::NextFrame();
+  }
+}
+
+void Player::ShowAim() {
+  PlayGround* ground = PlayGround::Instance();
+  const Ball* ball = Ball::Last();
+  if (!ground || !ball) return;
+  const HUD* hud = HUD::Instance();
+  auto on = [](const engine::Toggle* toggle) { return toggle && toggle->IsOn(); };
+  const bool lob = hud && on(hud->ToggleLob());
+  const bool focus = hud && on(hud->ToggleFocusAim());
+  const bool steady = hud && on(hud->ToggleSteadyAim());
+  if (Settings::Data().Aim3DEnabled) {
+    ground->Show3DAim(ball->Position(), aimPosition, lob, focus, steady);
+  } else {
+    ground->Show2DAim(ball->Position(), aimPosition, aim2DSecond, lob, focus, steady);
+  }
+}
+
+void Player::ThrowBall() {
+  HUD* hud = HUD::Instance();
+  if (CountDown* countDown = CountDown::Instance()) countDown->StopCount(true, false);
+  if (!Settings::Data().Aim3DEnabled && !aim2DSecond) {
+    aim2DSecond = true;
+    if (hud) hud->Enable2DAimToggle(false);
+    engine::Ref<Player> self(this);
+    if (CountDown* countDown = CountDown::Instance()) {
+      countDown->StartCount(1, kSecondAimSeconds, [self] {
+        if (Player* player = self.Get()) player->ThrowBall();
+      });
+    }
+    return;
+  }
+  if (hud) hud->Spectate(false);
+  StopRoutine("Aim");
+  if (PlayGround* ground = PlayGround::Instance()) ground->HideAim();
+  const bool lob = hud && hud->ToggleLob() && hud->ToggleLob()->IsOn();
+  const bool backSpin = hud && hud->ToggleBackSpin() && hud->ToggleBackSpin()->IsOn();
+  const Ball* current = Ball::Last();
+  if (current && !current->IsLittleBall()) SpendPerks(lob);
+  const PlayGround* ground = PlayGround::Instance();
+  const glm::vec3 aim = ground ? ground->AimPosition() : aimPosition;
+  SendCommand(kCmdThrowBall, aim, lob, backSpin);
+  if (hud) hud->RefreshPerks(lob);
+}
+
+void Player::SpendPerks(bool lobThrow) {
+  const HUD* hud = HUD::Instance();
+  if (!hud) return;
+  auto on = [](const engine::Toggle* toggle) { return toggle && toggle->IsOn(); };
+  if (lobThrow) {
+    if (on(hud->ToggleFocusAim())) BallCharacteristics::SetFocusLobAimUsed();
+    if (on(hud->ToggleSteadyAim())) BallCharacteristics::SetSteadyLobAimUsed();
+    if (on(hud->ToggleBackSpin())) BallCharacteristics::SetBackSpinUsed();
+  } else {
+    if (on(hud->ToggleFocusAim())) BallCharacteristics::SetFocusTossAimUsed();
+    if (on(hud->ToggleSteadyAim())) BallCharacteristics::SetSteadyTossAimUsed();
+  }
+}
+
+// ---- Commands ----
+
 void Player::CmdSetClientBallCharacteristics(std::string characteristicsId, bool server) {
   SendRpc(kRpcSetClientBallCharacteristics, characteristicsId, server);
 }
 
 void Player::CmdSetPlayerName(std::string name) { SendRpc(kRpcSetPlayerName, name); }
 
-void Player::CmdSpawnBalls(BallOwner littleBallOwner) { SpawnBallsRequested.Emit(littleBallOwner); }
+void Player::CmdSpawnBalls(BallOwner littleBallOwner) {
+  SpawnBallsRequested.Emit(littleBallOwner);
+  if (!IsLocalPlayer()) {
+    engine::Log::Warning("Player: a spawn request from the other device was ignored.");
+    return;
+  }
+  engine::NetworkManager* network = engine::NetworkManager::Of(World());
+  for (engine::SceneObject* object : InternalSpawnBalls(littleBallOwner)) {
+    if (network && network->IsServer()) network->Spawn(*object);
+  }
+}
 
 void Player::CmdThrowBall(glm::vec3 forcePosition, bool lobThrow, bool backSpin) {
   ThrowRequested.Emit(forcePosition, lobThrow, backSpin);
+  Ball* ball = Ball::Last();
+  if (!ball) {
+    engine::Log::Warning("Player: a throw arrived with no ball prepared; it was ignored.");
+    return;
+  }
+  // The other device throws only its own side's balls.
+  if (!IsLocalPlayer() && ball->Owner() != BallOwner::Client) {
+    engine::Log::Warning("Player: a throw from the other device out of its turn was ignored.");
+    return;
+  }
+  engine::Ref<Player> self(this);
+  ball->Throw(forcePosition, lobThrow, backSpin, [self] {
+    if (Player* player = self.Get()) player->PrepareNextBall();
+  });
 }
 
 void Player::CmdShowBallLobValidLines(bool server, bool show) {
-  const BallOwner side = server ? BallOwner::Server : BallOwner::Client;
-  for (Ball* ball : Ball::PlayBalls()) {
-    if (ball->Owner() == side) ball->SetDrawLobValidLine(show);
-  }
+  // The lines help the requester lob at its opponent's balls; its own never show them.
+  const BallOwner requester = server ? BallOwner::Server : BallOwner::Client;
+  for (Ball* ball : Ball::PlayBalls()) ball->SetDrawLobValidLine(ball->Owner() != requester && show);
 }
+
+// ---- Host-to-client calls ----
 
 void Player::RpcSetClientBallCharacteristics(std::string characteristicsId, bool server) {
   GameManager* gm = GameManager::Instance();
@@ -76,9 +579,26 @@ void Player::RpcSetClientBallCharacteristics(std::string characteristicsId, bool
     BallCharacteristics::SetClient(characteristicsId);
     if (gm) gm->SetClientReady();
   }
+  if (HUD* hud = HUD::Instance()) hud->RefreshPerks(hud->ToggleLob() && hud->ToggleLob()->IsOn());
 }
 
-void Player::RpcSetPlayerName(std::string name) { PlayerNameReceived.Emit(name); }
+void Player::RpcSetPlayerName(std::string name) {
+  PlayerNameReceived.Emit(name);
+  HUD* hud = HUD::Instance();
+  if (!hud) return;
+  if (IsLocalPlayer()) {
+    hud->SetNameMe(name);
+  } else {
+    hud->SetNameEnemy(name);
+  }
+  if (IsNetworkedMatch()) return;
+  const GameManager* gm = GameManager::Instance();
+  if (gm && gm->IsFakeMp()) {
+    hud->SetNameEnemy(PlayerNames::GetName());
+  } else {
+    hud->SetNameEnemy(Localization::GetString(Localization::Keys::BocceScene_Computer).value_or("Computer"));
+  }
+}
 
 void Player::RpcSetThrowPosition(glm::vec3 position) {
   Ball* ball = Ball::Last();
@@ -94,12 +614,63 @@ void Player::RpcSetBallThrown(BallOwner owner) {
   if (Referee* referee = Referee::Instance()) referee->SetBallThrown(owner);
 }
 
-void Player::RpcHandleScore(engine::PackedUInt scoreServer, engine::PackedUInt scoreClient) {
-  RoundScored.Emit(ToScore(scoreServer), ToScore(scoreClient));
+void Player::RpcHandleScore(engine::PackedUInt scoreServerWire, engine::PackedUInt scoreClientWire) {
+  const int scoreServer = ToScore(scoreServerWire);
+  const int scoreClient = ToScore(scoreClientWire);
+  RoundScored.Emit(scoreServer, scoreClient);
+  Referee* referee = Referee::Instance();
+  BallOwner winner = BallOwner::None;
+  referee->AddScore(scoreServer, scoreClient, winner);
+  referee->ResetBalls();
+
+  MatchState& state = State();
+  ++state.rounds;
+  RoundReport report;
+  report.round = state.rounds;
+  report.pointsServer = scoreServer;
+  report.pointsClient = scoreClient;
+  const bool localIsServer = LocalPlayerRole::LocalSide() == BallOwner::Server || !IsNetworkedMatch();
+  report.totalServer = localIsServer ? referee->ScoreMe() : referee->ScoreEnemy();
+  report.totalClient = localIsServer ? referee->ScoreEnemy() : referee->ScoreMe();
+  report.winner = winner;
+  Events().roundScored.Emit(report);
+
+  if (winner != BallOwner::None) {
+    ShowEndOfGame(winner);
+    return;
+  }
+  ButtonReward::SetRequired();
+  if (HUD* hud = HUD::Instance()) hud->Spectate(true);
+  if (!OnHost()) return;
+  auto reload = []() -> engine::Routine {
+    co_await engine::WaitSeconds(kNextRoundDelay);
+    GameNetworkLobbyManager::ReloadSceneEverywhere();
+  };
+  StartRoutine("NextRound", reload());
 }
 
-void Player::RpcHandleCurrentScore(engine::PackedUInt scoreServer, engine::PackedUInt scoreClient) {
-  CurrentScoreReceived.Emit(ToScore(scoreServer), ToScore(scoreClient));
+void Player::ShowEndOfGame(BallOwner winner) {
+  ReportLevelEvent(engine::Analytics::kLevelComplete, true, true, winner);
+  Referee::Instance()->ResetScore(false);
+  BallCharacteristics::Reset(false);
+  ButtonReward::Reset();
+  PanelEndOfGame* panel = EndOfGamePanel();
+  if (!panel) {
+    engine::Log::Error("Player: the match is over but the scene has no end-of-game panel.");
+    return;
+  }
+  panel->SetWinner(winner);
+  panel->Owner().SetActive(true);
+}
+
+void Player::RpcHandleCurrentScore(engine::PackedUInt scoreServerWire, engine::PackedUInt scoreClientWire) {
+  int scoreServer = ToScore(scoreServerWire);
+  int scoreClient = ToScore(scoreClientWire);
+  CurrentScoreReceived.Emit(scoreServer, scoreClient);
+  if (IsNetworkedMatch() && !OnHost()) std::swap(scoreServer, scoreClient);
+  State().currentScoreMe = scoreServer;
+  State().currentScoreEnemy = scoreClient;
+  if (HUD* hud = HUD::Instance()) hud->RefreshCurrentScore(scoreServer, scoreClient);
 }
 
 void Player::RpcFlipPlaygroundSides() { PlayGround::FlipSides(); }

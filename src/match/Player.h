@@ -1,27 +1,59 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Signal.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/NetworkClass.h"
 #include "engine/net/PackedUInt.h"
 #include "match/BallOwner.h"
 
+namespace engine {
+class SceneObject;
+}
+
 namespace bocce {
 
-// A device's side of a networked match: one per connection, created by the replication layer.
-// Commands are sent by the device for its own player and carried out on the host; the
-// host-to-client calls are sent by the host and carried out on every device, the host included
-// (one network update after the send there).
+class Ball;
+class PanelEndOfGame;
+class PanelMessage;
+
+// A device's side of a networked match: one per connection, created by the replication layer
+// and kept across scene loads. Commands are sent by the device for its own player and carried
+// out on the host; the host-to-client calls are sent by the host and carried out on every
+// device, the host included (one network update after the send there). Single-device modes are
+// a one-player host whose player also drives the computer's side.
 //
-// The calls that belong to the turn flow and the match set-up only announce themselves here,
-// through the signals below, which those parts of the game connect to.
+// The local player sets the match up each time the match scene becomes active (the first entry
+// of a match, and the reload that starts every later round); the host's player then runs the
+// ball-by-ball loop: it asks the referee for the next ball, prepares it, lets the computer throw
+// in its turn, and at the end of a round scores it, swaps the ends and reloads the scene.
 class Player : public engine::NetworkBehaviour {
  public:
+  static constexpr const char* kMatchScene = "BocceScene";
+  static constexpr const char* kMainMenuScene = "MainMenuScene";
+  // Seconds of game time between the end of a round and the reload that starts the next.
+  static constexpr double kNextRoundDelay = 2.5;
+  // The opening countdown, and its length in the tutorial.
+  static constexpr int kIntroSeconds = 17;
+  static constexpr int kTutorialIntroSeconds = 1;
+  // The second press of a 2D aim.
+  static constexpr int kSecondAimSeconds = 15;
+  // Time to aim with the 3D aim and with the 2D aim.
+  static constexpr int kAim3DSeconds = 30;
+  static constexpr int kAim2DSeconds = 15;
+  // Where the little ball is aimed before anyone chose a point: the middle of its area.
+  static constexpr glm::vec3 kLittleBallAimStart{0.0f, 0.0f, -8.75f};
+
   // Commands.
   static constexpr std::uint32_t kCmdSetClientBallCharacteristics = 0x6A46BA0D;
   static constexpr std::uint32_t kCmdSetPlayerName = 0x7B5D054D;
@@ -44,6 +76,68 @@ class Player : public engine::NetworkBehaviour {
   static Player* Local();
   // Whether `owner` is this device's side; the same answer as LocalPlayerRole::IsMe.
   static bool IsMe(BallOwner owner);
+
+  // With 2D aim: the first press of the throw button was made and the second sweep runs.
+  static bool aim2DSecond;
+  // The panels of the loaded match scene, found when it is set up.
+  static PanelEndOfGame* EndOfGamePanel();
+  static PanelMessage* MessagePanel();
+
+  // What a computer throw is made of.
+  struct ComputerThrow {
+    glm::vec3 forcePosition{0.0f};
+    bool lobThrow = false;
+    bool backSpin = false;
+  };
+
+  // A round as every device learns it (host terms), and the running score after it (host terms).
+  struct RoundReport {
+    int round = 0;
+    int pointsServer = 0;
+    int pointsClient = 0;
+    int totalServer = 0;
+    int totalClient = 0;
+    BallOwner winner = BallOwner::None;
+  };
+  // Process-wide observers of the match, for the command line's report and tests.
+  struct MatchEvents {
+    engine::Signal<const RoundReport&> roundScored;
+    // The computer is about to throw (host): its wait in seconds and the throw.
+    engine::Signal<int, const ComputerThrow&> computerThrowScheduled;
+  };
+  static MatchEvents& Events();
+
+  // The provisional score of the round as this device last showed it (local side first).
+  static int CurrentScoreMe();
+  static int CurrentScoreEnemy();
+  // Rounds scored since the match began (on this device).
+  static int RoundsPlayed();
+
+  // The point this player aims at.
+  glm::vec3 aimPosition{0.0f};
+  // Templates of the round's balls.
+  std::string ballTemplate;
+  std::string ballLittleTemplate;
+  // The scene in which this player last set a match up; tells a first entry from a reload.
+  const std::string& PrevSceneName() const { return prevSceneName_; }
+
+  // Turn flow.
+  void PrepareNextBall();
+  void ThrowBall();
+  // A ball became the current ball: the local side's starts aiming.
+  void StartAim();
+  // Shows or hides the lob valid lines of this side's opponent's balls.
+  void ShowLobValidLines(bool show);
+
+  // Set-up and exit.
+  void OnSceneActivated(const engine::Scene& oldScene, const engine::Scene& newScene);
+  void SpawnScene();
+  void SetReady();
+  void SetPlayerName(const std::string& name);
+  // The ball objects of a round in spawn order: the server's, the client's, the little ball.
+  std::vector<engine::SceneObject*> InternalSpawnBalls(BallOwner littleBallOwner);
+  void AskToExit();
+  void Restart();
 
   // Commands (bodies run on the host).
   void CmdSetClientBallCharacteristics(std::string characteristicsId, bool server);
@@ -71,6 +165,39 @@ class Player : public engine::NetworkBehaviour {
   engine::Signal<int, int> RoundScored;
   // Every device: the provisional score of the round so far (host terms).
   engine::Signal<int, int> CurrentScoreReceived;
+
+  // Everything static back to the start of the process. For tests.
+  static void ResetForTesting();
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  // The local player, and the host's end of the connection.
+  bool IsLocalPlayer() const;
+  bool OnHost() const;
+  static bool IsNetworkedMatch();
+  void FirstEntry(const std::string& sceneName);
+  void FindPanels();
+  void WireHud();
+  void StartIntro();
+  static void ShowBallSetButton(bool show);
+  void WaitUntilBothReady();
+  void IntroFinished();
+  void ScheduleComputerThrow(int scoreHuman);
+  void SpendPerks(bool lobThrow);
+  void ShowEndOfGame(BallOwner winner);
+  void ReportLevelEvent(std::string_view event, bool withScore, bool withWin, BallOwner winner) const;
+  void OnExitAnswered(int button);
+  void FadeMusic(float volume);
+  // Each frame, the chosen point goes to the court's 3D or 2D aim, which adds the ball set's
+  // aim error.
+  engine::Routine Aim();
+  void ShowAim();
+
+  std::string prevSceneName_;
+  engine::ScopedConnection<const engine::Scene&, const engine::Scene&> sceneChanged_;
+  engine::RoutineHandle computerThrow_;
 };
 
 }  // namespace bocce

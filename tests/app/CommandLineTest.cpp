@@ -38,6 +38,29 @@ TEST(CommandLineTest, ScreenshotAndViewNeedTheWindowAndTakeOneFrameByDefault) {
   EXPECT_FALSE(CommandLine::Parse({"--frames", "5"}).options.screenshot);
 }
 
+TEST(CommandLineTest, MatchFlagsChooseTheModeTheSideAndTheMap) {
+  auto sp = CommandLine::Parse({"--headless", "--autoplay", "--match", "sp", "--difficulty", "Hard", "--map", "3"});
+  ASSERT_TRUE(sp.ok()) << sp.error;
+  EXPECT_EQ(sp.options.match, MatchMode::SinglePlayer);
+  EXPECT_TRUE(sp.options.autoplay);
+  EXPECT_EQ(sp.options.difficulty, "Hard");
+  EXPECT_EQ(sp.options.map, 3);
+  auto join = CommandLine::Parse({"--match", "lan-join", "127.0.0.1", "--port", "56001"});
+  ASSERT_TRUE(join.ok()) << join.error;
+  EXPECT_EQ(join.options.match, MatchMode::LanJoin);
+  EXPECT_EQ(join.options.joinAddress, "127.0.0.1");
+  EXPECT_EQ(join.options.port, 56001);
+  auto host = CommandLine::Parse({"--match", "lan-host"});
+  ASSERT_TRUE(host.ok()) << host.error;
+  EXPECT_EQ(host.options.port, 55000);
+  EXPECT_EQ(host.options.difficulty, "Medium");
+  EXPECT_EQ(host.options.map, 0);
+  // An autoplayed match runs to its end, so a screenshot waits for the last frame.
+  auto shot = CommandLine::Parse({"--autoplay", "--match", "sp", "--screenshot", "end.png"});
+  ASSERT_TRUE(shot.ok()) << shot.error;
+  EXPECT_FALSE(shot.options.frames);
+}
+
 TEST(CommandLineTest, RefusesBadFlagsAndValuesNamingThem) {
   struct Case {
     std::vector<std::string> args;
@@ -65,6 +88,20 @@ TEST(CommandLineTest, RefusesBadFlagsAndValuesNamingThem) {
       {{"--view"}, "--view"},
       {{"--view", "Court"}, "--view"},
       {{"--view", "store"}, "--view"},
+      {{"--match"}, "--match"},
+      {{"--match", "online"}, "--match"},
+      {{"--match", "lan-join"}, "lan-join"},
+      {{"--match", "lan-join", "--autoplay"}, "lan-join"},
+      {{"--match", "sp", "--difficulty", "hard"}, "--difficulty"},
+      {{"--match", "lan-host", "--difficulty", "Hard"}, "--difficulty"},
+      {{"--difficulty", "Hard"}, "--difficulty"},
+      {{"--match", "sp", "--map", "6"}, "--map"},
+      {{"--match", "sp", "--map", "-1"}, "--map"},
+      {{"--match", "lan-join", "10.0.0.2", "--map", "1"}, "--map"},
+      {{"--match", "sp", "--port", "0"}, "--port"},
+      {{"--match", "sp", "--port", "70000"}, "--port"},
+      {{"--autoplay"}, "--autoplay"},
+      {{"--match", "sp", "--view", "court"}, "--view"},
   };
   for (const auto& c : cases) {
     auto r = CommandLine::Parse(c.args);

@@ -181,11 +181,7 @@ TEST_F(ReplicationMatchTest, RoundScoreReachesBothDevicesAndTheClientCountsTheHo
     int server = -1, client = -1, calls = 0;
   } onHost, onClient;
   auto score = [](Received& r) {
-    return [&r](int s, int c) {
-      r = {s, c, r.calls + 1};
-      BallOwner winner = BallOwner::None;
-      Referee::Instance()->AddScore(s, c, winner);
-    };
+    return [&r](int s, int c) { r = {s, c, r.calls + 1}; };
   };
   HostPlayerOnHost()->RoundScored.Connect(score(onHost));
   HostPlayerOnClient()->RoundScored.Connect(score(onClient));
@@ -209,12 +205,13 @@ TEST_F(ReplicationMatchTest, RoundScoreReachesBothDevicesAndTheClientCountsTheHo
 TEST_F(ReplicationMatchTest, HostsOwnCommandRunsAtOnceWithoutAMessage) {
   ASSERT_TRUE(Connect());
   Step(3);
-  std::vector<BallOwner> spawnRequests;
-  HostPlayerOnHost()->SpawnBallsRequested.Connect([&](BallOwner o) { spawnRequests.push_back(o); });
+  std::vector<glm::vec3> throws;
+  HostPlayerOnHost()->ThrowRequested.Connect([&](const glm::vec3& aim, bool, bool) { throws.push_back(aim); });
   AsHost();
   const engine::NetStats before = hostNet->Stats();
-  HostPlayerOnHost()->SendCommand(Player::kCmdSpawnBalls, BallOwner::Client);
-  EXPECT_EQ(spawnRequests, std::vector<BallOwner>{BallOwner::Client});
+  // No ball is prepared, so the throw itself is refused; only the way the command took counts.
+  HostPlayerOnHost()->SendCommand(Player::kCmdThrowBall, glm::vec3(0.5f, 0.0f, -9.0f), false, false);
+  EXPECT_EQ(throws, std::vector<glm::vec3>{glm::vec3(0.5f, 0.0f, -9.0f)});
   EXPECT_EQ(hostNet->Stats().sent.messages, before.sent.messages);
 }
 
@@ -241,11 +238,11 @@ TEST_F(ReplicationMatchTest, ClientsNameAndBallSetGoThroughTheHostToBothDevices)
   EXPECT_FALSE(GameManager::Instance()->ServerReady());
 }
 
-TEST_F(ReplicationMatchTest, ClientsLobLineCommandShowsTheLinesOfThatSidesPlayBallsOnly) {
+TEST_F(ReplicationMatchTest, ClientsLobLineCommandShowsTheLinesOfItsOpponentsBallsOnly) {
   ASSERT_TRUE(Connect());
   GameManager::Instance()->StartLocalMP();
   Ball* serverBall = SpawnBall(BallOwner::Server, glm::vec3(-0.9f, 0.05f, 1.0f), false);
-  Ball* clientBall = SpawnBall(BallOwner::Client, glm::vec3(0.9f, 0.05f, 1.0f), false);
+  Ball* clientBall = SpawnBall(BallOwner::Client, glm::vec3(0.9f, 0.05f, 1.0f), true);
   ASSERT_NE(serverBall, nullptr);
   ASSERT_NE(clientBall, nullptr);
   AsHost();
@@ -254,11 +251,11 @@ TEST_F(ReplicationMatchTest, ClientsLobLineCommandShowsTheLinesOfThatSidesPlayBa
   Step(5);
   AsClient();
   ClientPlayerOnClient()->SendCommand(Player::kCmdShowBallLobValidLines, false, true);
-  ASSERT_TRUE(StepUntil([&] { return clientBall->DrawLobValidLine(); }));
-  // The other side's ball keeps its line hidden. (The copies share this process's play list
+  ASSERT_TRUE(StepUntil([&] { return serverBall->DrawLobValidLine(); }));
+  // The requester's own ball loses the line it had. (The copies share this process's play list
   // with the host's balls, so the client's flags say nothing here; the change record's way to
   // the client is checked with the spawn above.)
-  EXPECT_FALSE(serverBall->DrawLobValidLine());
+  EXPECT_FALSE(clientBall->DrawLobValidLine());
 }
 
 TEST_F(ReplicationMatchTest, MirroredHideRunsOnTheClientOnlyInNetworkedPlay) {

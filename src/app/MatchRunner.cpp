@@ -1,0 +1,134 @@
+#include "app/MatchRunner.h"
+
+#include <chrono>
+
+#include "economy/Settings.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/net/NetHostOptions.h"
+#include "engine/net/NetworkManager.h"
+#include "match/Autoplay.h"
+#include "match/GameManager.h"
+#include "match/MapTemplates.h"
+#include "match/MatchNetwork.h"
+#include "match/MatchScene.h"
+#include "scenes/Localization.h"
+
+namespace bocce {
+
+MatchRunner::MatchRunner(const AppOptions& options, engine::Runtime& runtime, std::FILE* out)
+    : options_(options), runtime_(runtime), out_(out) {}
+
+// Wall-clock seconds: a headless run's frames are not paced, so its clock says nothing of how
+// long a peer has really been waited for.
+double MatchRunner::RealNow() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool MatchRunner::Start() {
+  Settings::Load();
+  Localization::Load();
+  GameManager* gm = GameManager::Instance();
+  if (options_.match == MatchMode::SinglePlayer) {
+    if (!gm->StartSP(options_.difficulty)) return false;
+  } else {
+    gm->StartLocalMP();
+  }
+  gm->SetCurrentBocceMapTemplate(MapTemplates::kMaps[static_cast<std::size_t>(options_.map)].templateName);
+  Autoplay::SetEnabled(options_.autoplay);
+  network_ = &engine::NetworkManager::Install(runtime_);
+  MatchNetwork::Register(runtime_, *network_);
+  MatchScene::Register(runtime_);
+  rounds_ = engine::ScopedConnection<const Player::RoundReport&>(
+      Player::Events().roundScored, [this](const Player::RoundReport& report) { OnRound(report); });
+  disconnected_ = engine::ScopedConnection<engine::ConnectionId, engine::DisconnectReason>(
+      network_->Disconnected(), [this](engine::ConnectionId, engine::DisconnectReason reason) {
+    if (decided_) return;
+    // A guest that cannot reach its host yet keeps trying (see TryJoin).
+    if (options_.match == MatchMode::LanJoin && reason == engine::DisconnectReason::ConnectFailed && !sceneOrdered_)
+      return;
+    std::fprintf(stderr, "bocce: the connection ended before the match did (%s)\n",
+                 std::string(engine::DisconnectReasonName(reason)).c_str());
+    lost_ = true;
+  });
+  startedAt_ = RealNow();
+  return StartNetwork();
+}
+
+bool MatchRunner::StartNetwork() {
+  switch (*options_.match) {
+    case MatchMode::SinglePlayer:
+      if (!network_->StartLocalHost()) return false;
+      sceneOrdered_ = network_->ChangeScene(MatchScene::kName);
+      return sceneOrdered_;
+    case MatchMode::LanHost: {
+      engine::NetHostOptions host;
+      host.port = options_.port;
+      host.maxPlayers = 2;
+      if (!network_->StartHost(host)) {
+        std::fprintf(stderr, "bocce: cannot host on port %u\n", options_.port);
+        return false;
+      }
+      std::fprintf(out_, "hosting on port %u, waiting for a player\n", options_.port);
+      std::fflush(out_);
+      return true;
+    }
+    case MatchMode::LanJoin:
+      return TryJoin();
+  }
+  return false;
+}
+
+bool MatchRunner::TryJoin() {
+  nextJoinAttempt_ = RealNow() + 1.0;
+  if (network_->StartClient(options_.joinAddress, options_.port)) return true;
+  std::fprintf(stderr, "bocce: cannot join %s:%u\n", options_.joinAddress.c_str(), options_.port);
+  return false;
+}
+
+std::optional<int> MatchRunner::AfterFrame() {
+  if (lost_) return 1;
+  if (options_.match == MatchMode::LanHost && !sceneOrdered_) {
+    // The match begins once the guest has joined and has its player.
+    for (engine::ConnectionId id : network_->Connections()) {
+      if (network_->IsReady(id) && network_->PlayerOf(id)) {
+        sceneOrdered_ = network_->ChangeScene(MatchScene::kName);
+        if (!sceneOrdered_) return 1;
+      }
+    }
+    if (!sceneOrdered_ && RealNow() - startedAt_ > kHostWaitSeconds) {
+      std::fputs("bocce: nobody joined the match\n", stderr);
+      return 1;
+    }
+  }
+  if (options_.match == MatchMode::LanJoin && !network_->IsActive() && !decided_) {
+    if (RealNow() - startedAt_ > kJoinSeconds) {
+      std::fprintf(stderr, "bocce: could not reach %s:%u\n", options_.joinAddress.c_str(), options_.port);
+      return 1;
+    }
+    if (RealNow() >= nextJoinAttempt_ && !TryJoin()) return 1;
+  }
+  if (decided_ && options_.autoplay && runtime_.Clock().GameTime() - decidedAt_ >= kEndLingerSeconds) return 0;
+  return std::nullopt;
+}
+
+std::string MatchRunner::SideName(BallOwner side) const {
+  const bool single = options_.match == MatchMode::SinglePlayer;
+  if (side == BallOwner::Server) return single ? "player" : "host";
+  return single ? "computer" : "guest";
+}
+
+void MatchRunner::OnRound(const Player::RoundReport& report) {
+  std::fprintf(out_, "round %d: %s %d, %s %d, score %d:%d\n", report.round, SideName(BallOwner::Server).c_str(),
+               report.pointsServer, SideName(BallOwner::Client).c_str(), report.pointsClient, report.totalServer,
+               report.totalClient);
+  if (report.winner != BallOwner::None) {
+    std::fprintf(out_, "winner: %s, final score %d:%d\n", SideName(report.winner).c_str(), report.totalServer,
+                 report.totalClient);
+    decided_ = true;
+    decidedAt_ = runtime_.Clock().GameTime();
+  }
+  std::fflush(out_);
+}
+
+}  // namespace bocce

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "app/AppOptions.h"
+#include "engine/core/Signal.h"
+#include "engine/net/DisconnectReason.h"
+#include "engine/net/NetIds.h"
+#include "match/Player.h"
+
+namespace engine {
+class NetworkManager;
+class Runtime;
+}  // namespace engine
+
+namespace bocce {
+
+// A match started from the command line: sets the game's mode and map, starts the replication
+// layer (a one-player host, a LAN host that waits for its guest, or a LAN guest), orders the
+// match scene, and reports each round and the winner on `out`. With autoplay the run ends a
+// few seconds after the match is decided.
+class MatchRunner {
+ public:
+  // Game seconds the end-of-game panel stays up before an autoplayed run ends.
+  static constexpr double kEndLingerSeconds = 3.0;
+  // Real seconds a guest keeps trying to reach its host (both may be started together).
+  static constexpr double kJoinSeconds = 30.0;
+  // Real seconds a host waits for its guest.
+  static constexpr double kHostWaitSeconds = 120.0;
+
+  MatchRunner(const AppOptions& options, engine::Runtime& runtime, std::FILE* out);
+
+  // False (with a message on stderr) when the match cannot begin.
+  bool Start();
+  // After every frame: the exit code once the run is over.
+  std::optional<int> AfterFrame();
+
+ private:
+  bool StartNetwork();
+  bool TryJoin();
+  void OnRound(const Player::RoundReport& report);
+  std::string SideName(BallOwner side) const;
+  double RealNow() const;
+
+  const AppOptions& options_;
+  engine::Runtime& runtime_;
+  engine::NetworkManager* network_ = nullptr;
+  std::FILE* out_;
+  bool sceneOrdered_ = false;
+  bool decided_ = false;
+  double decidedAt_ = 0.0;
+  double startedAt_ = 0.0;
+  double nextJoinAttempt_ = 0.0;
+  bool lost_ = false;
+  engine::ScopedConnection<const Player::RoundReport&> rounds_;
+  engine::ScopedConnection<engine::ConnectionId, engine::DisconnectReason> disconnected_;
+};
+
+}  // namespace bocce

@@ -1,0 +1,48 @@
+#include "match/MatchPresentation.h"
+
+#include "match/Ball.h"
+#include "match/Player.h"
+#include "scenes/AudioManager.h"
+#include "ui/CameraPlayStateController.h"
+#include "ui/HUD.h"
+
+namespace bocce {
+
+void MatchPresentation::Awake() {
+  Ball::Events& events = Ball::Notifications();
+  prepared_ = engine::ScopedConnection<Ball&>(events.prepared, &MatchPresentation::OnBallPrepared);
+  collided_ = engine::ScopedConnection<Ball&, const engine::Collision&>(events.collided, &MatchPresentation::OnBallCollided);
+  celebrate_ = engine::ScopedConnection<Ball&>(events.celebrate, &MatchPresentation::OnBallCelebrate);
+}
+
+void MatchPresentation::OnDestroy() {
+  prepared_ = {};
+  collided_ = {};
+  celebrate_ = {};
+}
+
+void MatchPresentation::OnBallPrepared(Ball& ball) {
+  const bool mine = ball.IsMyBall();
+  if (HUD* hud = HUD::Instance()) {
+    if (mine) {
+      hud->Play();
+    } else {
+      hud->Spectate(false);
+    }
+  }
+  if (Player* local = Player::Local()) local->StartAim();
+  if (CameraPlayStateController* camera = CameraPlayStateController::Instance()) {
+    camera->ChangeState(mine ? CameraPlayStateController::State::Throw : CameraPlayStateController::State::Spectate,
+                        true);
+  }
+}
+
+void MatchPresentation::OnBallCollided(Ball& ball, const engine::Collision& collision) {
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlayBallCollision(ball, collision);
+}
+
+void MatchPresentation::OnBallCelebrate(Ball& /*ball*/) {
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlayCelebrating();
+}
+
+}  // namespace bocce

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace bocce {
+
+// The match's way into the replication layer of the runtime that runs now: leaving the
+// connection, and scene changes that every device follows.
+class GameNetworkLobbyManager {
+ public:
+  // Ends the connection (host or client) when one is running; otherwise does nothing.
+  static void Shutdown();
+  // The host orders every device to load `sceneName`; without a running layer (tools, tests
+  // of a bare scene) the scene is simply loaded here. False, and logged, on a client, or when
+  // the scene is unknown.
+  static bool ChangeSceneEverywhere(const std::string& sceneName);
+  // The active scene again, on every device (the next round, a restart, play again).
+  static bool ReloadSceneEverywhere();
+
+  GameNetworkLobbyManager() = delete;
+};
+
+}  // namespace bocce

@@ -1,0 +1,39 @@
+#pragma once
+
+namespace engine {
+class Camera;
+class Runtime;
+}  // namespace engine
+
+namespace bocce {
+
+class CameraPlayStateController;
+
+// Builds the cameras of the match scene:
+//   "Main Camera"   full screen, tagged "MainCamera"; carries the camera state machine and the
+//                   CameraPlayStateController that switches it;
+//   "Window Camera" a second real camera drawn over the main one in a viewport rectangle (the
+//                   HUD slides it in and out; it starts outside the screen), showing "CM Window",
+//                   a view from above of the spectator group;
+//   "CM Throw", "CM ThrowToss", "CM Spectate", "CM SlowMotionHit": one virtual camera per state,
+//                   each framing its target group.
+// The map's fly-over camera ("CM Showmap") is spawned with the map, after this; the controller
+// puts it into the "Showmap" state when it appears.
+//
+// Court coordinates: metres, y up; the thrower stands at +z and throws towards -z.
+class MatchCameraBuilder {
+ public:
+  struct Built {
+    engine::Camera* mainCamera;
+    engine::Camera* windowCamera;
+    CameraPlayStateController* controller;
+  };
+
+  static constexpr const char* kMainCameraName = "Main Camera";
+  static constexpr const char* kMainCameraTag = "MainCamera";
+  static constexpr const char* kWindowCameraName = "Window Camera";
+
+  static Built Build(engine::Runtime& runtime);
+};
+
+}  // namespace bocce
