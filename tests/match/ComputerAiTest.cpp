@@ -331,3 +331,47 @@ TEST(ComputerAiEngineDraws, SeededDrawsReplayAndFollowTheChances) {
 
 }  // namespace
 }  // namespace bocce
+
+namespace bocce {
+namespace {
+
+// The autoplayer of a person's side makes the same choice from the other side of the court: it
+// lobs at the opponent's (here the computer's) nearest ball under the same conditions, and its
+// spread comes from its own side's ball set.
+TEST(ComputerAiForEitherSide, TheServerSideLobsAtTheClientsBallWithItsOwnSet) {
+  constexpr const char* kSpade = "ca5d03f3-1672-4177-ad94-24dd503a2386";
+  struct Row {
+    const char* name;
+    float opponentAt;
+    int ownLeft;
+    bool lob;
+  };
+  const Row rows[] = {{"all balls, opponent at 0.2", 0.2f, 4, true},
+                      {"all balls, opponent at 0.3", 0.3f, 4, false},
+                      {"three left, opponent at 0.3", 0.3f, 3, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Court court(Difficulty::Hard, {}, {row.opponentAt});
+    BallCharacteristics::SetServer(kSpade);
+    ComputerAi::Turn turn;
+    turn.side = BallOwner::Server;
+    turn.scoreOpponent = 1;
+    turn.ownBallsLeft = row.ownLeft;
+    turn.opponentBallsLeft = 3;
+    ScriptedDraws draws(row.lob ? std::vector<float>{0.99f, 0.99f} : std::vector<float>{0.99f});
+    Aim aim;
+    ComputerAi::ComputeForceFor(turn, aim.position, aim.lob, aim.backSpin, draws.Get());
+    EXPECT_EQ(aim.lob, row.lob);
+    const BallCharacteristics& own = *BallCharacteristics::Find(kSpade);
+    const float accuracy = row.lob ? own.LobAimAccuracy() : own.TossAimAccuracy();
+    Ball* opponentBall = nullptr;
+    for (Ball* b : Ball::PlayBalls())
+      if (b->Owner() == BallOwner::Client && b != court.Current()) opponentBall = b;
+    ASSERT_NE(opponentBall, nullptr);
+    const glm::vec3 target = row.lob ? opponentBall->Position() : court.Little()->Position();
+    ExpectAimedAt(aim, draws, target, kSpreadFactor * accuracy);
+  }
+}
+
+}  // namespace
+}  // namespace bocce
