@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "match/MatchSession.h"
 #include "match/Referee.h"
 
@@ -24,6 +25,8 @@ constexpr double kAllowedGrowthBytes = 1.0 * 1024 * 1024;
 std::size_t HeapInUse() { return mallinfo2().uordblks; }
 
 TEST(Soak, TwoHundredAutoplayedMatchesEndWellAndLeaveNoMemoryBehind) {
+  // The matches' own messages would bury the results.
+  engine::Log::SetLevel(engine::LogLevel::Error);
   const std::array<const char*, 4> difficulties{"Easy", "Medium", "Hard", "Flawless"};
   std::vector<double> heap;
   for (int i = 0; i < kMatches; ++i) {
@@ -52,7 +55,7 @@ TEST(Soak, TwoHundredAutoplayedMatchesEndWellAndLeaveNoMemoryBehind) {
       // round was scored, and nothing is left waiting.
       ASSERT_EQ(Referee::Instance()->BallsLeftMe(), Referee::BallsPerPlayer);
       ASSERT_EQ(Referee::Instance()->BallsLeftEnemy(), Referee::BallsPerPlayer);
-      std::printf("match %3d %-8s seed %llu: %zu rounds, %d:%d, %.0f s of play\n", i + 1, o.difficulty,
+      std::printf("match %3d %-8s seed %llu: %zu rounds, %d:%d, %.0f s of play\n", i + 1, o.difficulty.c_str(),
                   static_cast<unsigned long long>(o.seed), rounds.size(), server, client, match.GameTime());
     }
     malloc_trim(0);
