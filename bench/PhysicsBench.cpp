@@ -10,11 +10,7 @@
 #include <memory>
 #include <vector>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wold-style-cast"
-#include <btBulletDynamicsCommon.h>
-#pragma GCC diagnostic pop
-
+#include "RawCourt.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -153,21 +149,11 @@ BENCHMARK(BM_PhysicsStepRuntimeFrame)->Unit(benchmark::kMicrosecond);
 
 // --- Directly on Bullet ------------------------------------------------------------------------
 
-// Our layer turns Bullet's predictive CCD contacts off (they would land a fast ball dead); this
-// world does the same, for a comparison of like with like.
-class NoPredictiveWorld final : public btDiscreteDynamicsWorld {
- public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-
- protected:
-  void createPredictiveContacts(btScalar /*timeStep*/) override { releasePredictiveContacts(); }
-};
-
 // Bullet as it comes; World chooses whether predictive CCD contacts are made.
 template <class World>
 struct RawScene {
   RawScene() {
-    world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    btDiscreteDynamicsWorld& world = raw.world;
     const RawMaterials m{Materials{}};
     groundObject.setCollisionShape(&groundShape);
     groundObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0.0f, -0.5f, 0.0f)));
@@ -185,8 +171,7 @@ struct RawScene {
       body->setRestitution(m.ballBounciness);
       body->setFriction(m.ballFriction);
       body->setRollingFriction(m.ballRolling);
-      body->setCcdMotionThreshold(0.5f * kRadius);
-      body->setCcdSweptSphereRadius(0.9f * kRadius);
+      bench::SetRawContinuous(*body, kRadius, true);
       body->setDamping(0.0f, 0.0f);
       world.addRigidBody(body.get());
       balls.push_back(std::move(body));
@@ -195,8 +180,8 @@ struct RawScene {
   }
   ~RawScene() {
     for (auto& b : balls)
-      world.removeRigidBody(b.get());
-    world.removeCollisionObject(&groundObject);
+      raw.world.removeRigidBody(b.get());
+    raw.world.removeCollisionObject(&groundObject);
   }
   void Reset() {
     for (std::size_t i = 0; i < balls.size(); ++i) {
@@ -212,11 +197,7 @@ struct RawScene {
   }
 
   std::vector<Start> starts = Starts();
-  btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  World world{&dispatcher, &broadphase, &solver, &configuration};
+  bench::RawWorld<World> raw;
   btBoxShape groundShape{btVector3(2.5f, 0.5f, 15.0f)};
   btSphereShape ballShape{kRadius};
   btCollisionObject groundObject;
@@ -230,7 +211,7 @@ void RawSteps(benchmark::State& state) {
   for (auto _ : state) {
     if (++step % kStepsPerRound == 0)
       scene.Reset();
-    scene.world.stepSimulation(kDt, 0);
+    scene.raw.Step();
   }
 }
 
@@ -240,7 +221,7 @@ void BM_PhysicsStepRawBullet(benchmark::State& state) {
 BENCHMARK(BM_PhysicsStepRawBullet)->Unit(benchmark::kMicrosecond);
 
 void BM_PhysicsStepRawBulletNoPredictive(benchmark::State& state) {
-  RawSteps<NoPredictiveWorld>(state);
+  RawSteps<bench::NoPredictiveWorld>(state);
 }
 BENCHMARK(BM_PhysicsStepRawBulletNoPredictive)->Unit(benchmark::kMicrosecond);
 

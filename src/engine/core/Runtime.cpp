@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 
-#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -225,9 +224,17 @@ void Runtime::RegisterComponent(Component& component) {
   pendingStart_.push_back(&component);
 }
 
+// Runs for every component in every frame pass, so the message is made only when the call failed
+// (the object's memory lasts until the end of the frame, whatever the call did).
 template <class F>
 void Runtime::Guarded(Component& component, const char* hook, F&& call) {
-  RunGuarded(std::string(hook) + " of '" + component.Owner().Name() + "'", std::forward<F>(call));
+  try {
+    call();
+  } catch (const std::exception& e) {
+    Log::Error(std::string(hook) + " of '" + component.Owner().Name() + "' failed: " + e.what());
+  } catch (...) {
+    Log::Error(std::string(hook) + " of '" + component.Owner().Name() + "' failed.");
+  }
 }
 
 void Runtime::CallAwake(Component& c) {

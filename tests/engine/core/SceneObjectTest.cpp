@@ -4,6 +4,7 @@
 
 #include "engine/core/MathUtil.h"
 #include "engine/core/Runtime.h"
+#include "support/LogCapture.h"
 
 namespace engine {
 namespace {
@@ -154,6 +155,27 @@ TEST(SceneObjectTest, AnExceptionInAHookIsContained) {
   rt.Step(0.016);
   rt.Step(0.016);
   EXPECT_EQ(good.n, 2);
+}
+
+TEST(SceneObjectTest, AFailedHookIsLoggedWithItsObjectAndNothingElseIs) {
+  struct ThrowsInUpdate : Component {
+    void Update() override { throw std::runtime_error("boom"); }
+  };
+  struct ThrowsAnythingLate : Component {
+    void LateUpdate() override { throw 42; }
+  };
+  struct Quiet : Component {
+    void Update() override {}
+  };
+  Runtime rt;
+  rt.CreateObject("bad").AddComponent<ThrowsInUpdate>();
+  rt.CreateObject("worse").AddComponent<ThrowsAnythingLate>();
+  rt.CreateObject("good").AddComponent<Quiet>();
+  testing_support::LogCapture log;
+  rt.Step(0.016);
+  EXPECT_TRUE(log.Contains("Update of 'bad' failed: boom"));
+  EXPECT_TRUE(log.Contains("LateUpdate of 'worse' failed."));
+  EXPECT_EQ(log.Count(LogLevel::Error), 2u);
 }
 
 TEST(SceneObjectTest, TemplatesWakeOnlyOnceTheWholeTreeIsBuilt) {
