@@ -10,7 +10,7 @@ packages=(
   libglm-dev libstb-dev libfreetype-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libimgui-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0
-  espeak-ng sox fonts-dejavu-core
+  espeak-ng sox libsox-fmt-base fonts-dejavu-core python3
 )
 
 if [ "${1:-}" = "--fuzz" ]; then

@@ -12,6 +12,7 @@
 #include "match/MapTemplates.h"
 #include "match/MatchNetwork.h"
 #include "match/MatchScene.h"
+#include "scenes/AudioManagerMusic.h"
 #include "scenes/Localization.h"
 
 namespace bocce {
@@ -39,11 +40,19 @@ bool MatchRunner::Start() {
   network_ = &engine::NetworkManager::Install(runtime_);
   MatchNetwork::Register(runtime_, *network_);
   MatchScene::Register(runtime_);
+  // The music follows the scenes from here on (it lives for the whole run).
+  AudioManagerMusic::Instance();
   rounds_ = engine::ScopedConnection<const Player::RoundReport&>(
       Player::Events().roundScored, [this](const Player::RoundReport& report) { OnRound(report); });
+  // Until there is a main menu to go back to, leaving the match ends the run.
+  leftMatch_ = engine::ScopedConnection<>(Player::Events().left, [this] {
+    left_ = true;
+    std::fputs("left the match\n", out_);
+    std::fflush(out_);
+  });
   disconnected_ = engine::ScopedConnection<engine::ConnectionId, engine::DisconnectReason>(
       network_->Disconnected(), [this](engine::ConnectionId, engine::DisconnectReason reason) {
-    if (decided_) return;
+    if (decided_ || left_) return;
     // A guest that cannot reach its host yet keeps trying (see TryJoin).
     if (options_.match == MatchMode::LanJoin && reason == engine::DisconnectReason::ConnectFailed && !sceneOrdered_)
       return;
@@ -87,6 +96,7 @@ bool MatchRunner::TryJoin() {
 }
 
 std::optional<int> MatchRunner::AfterFrame() {
+  if (left_) return 0;
   if (lost_) return 1;
   if (options_.match == MatchMode::LanHost && !sceneOrdered_) {
     // The match begins once the guest has joined and has its player.
@@ -109,6 +119,8 @@ std::optional<int> MatchRunner::AfterFrame() {
     if (RealNow() >= nextJoinAttempt_ && !TryJoin()) return 1;
   }
   if (decided_ && options_.autoplay && runtime_.Clock().GameTime() - decidedAt_ >= kEndLingerSeconds) return 0;
+  // After the match, the end-of-game panel's way out closes the connection: the run is over.
+  if (decided_ && !network_->IsActive()) return 0;
   return std::nullopt;
 }
 

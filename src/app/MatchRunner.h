@@ -54,7 +54,9 @@ class MatchRunner {
   double startedAt_ = 0.0;
   double nextJoinAttempt_ = 0.0;
   bool lost_ = false;
+  bool left_ = false;
   engine::ScopedConnection<const Player::RoundReport&> rounds_;
+  engine::ScopedConnection<> leftMatch_;
   engine::ScopedConnection<engine::ConnectionId, engine::DisconnectReason> disconnected_;
 };
 

@@ -17,6 +17,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "match/Ball.h"
 #include "match/PlayGround.h"
+#include "ui/AimingAidsBuilder.h"
+#include "ui/BallLobValidLine.h"
 
 namespace bocce {
 namespace {
@@ -149,6 +151,7 @@ void BuildBall(engine::SceneObject& root, float radius, float mass, bool little,
 
 void CourtTemplate::Register(engine::Runtime& runtime) {
   engine::Runtime* rt = &runtime;
+  AimingAidsBuilder::RegisterLobMarkTemplate(runtime);
   runtime.TemplateRegistry().Register(kCourt, [rt](engine::SceneObject& root) { BuildCourt(*rt, root); });
   // About 770 triangles for a regular ball and 300 for the little one: within the software
   // renderer's budget for nine balls.
@@ -157,6 +160,8 @@ void CourtTemplate::Register(engine::Runtime& runtime) {
   runtime.TemplateRegistry().Register(kBall, [ballMesh](engine::SceneObject& root) {
     // Each ball is painted with its set's look, so each gets a material of its own.
     BuildBall(root, Ball::kRegularRadius, kBallMass, false, ballMesh, std::make_shared<engine::Material>("Ball"));
+    // A regular ball can be lobbed at: it shows the aiming player where a lob lands on it.
+    root.AddComponent<BallLobValidLine>().markTemplate = AimingAidsBuilder::kLobMarkTemplate;
   });
   runtime.TemplateRegistry().Register(kLittleBall, [littleMesh](engine::SceneObject& root) {
     auto look = std::make_shared<engine::Material>("LittleBall");

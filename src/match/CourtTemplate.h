@@ -12,8 +12,9 @@ namespace bocce {
 //   "BocceCourt"  the colliders of the court (ground tagged "PlayGround", out strips tagged "Out",
 //                 a lower surround that catches balls leaving the playground), the ball stands
 //                 and the PlayGround;
-//   "Ball"        a regular ball, kinematic until it is thrown;
-//   "LittleBall"  the little target ball.
+//   "Ball"        a regular ball, kinematic until it is thrown, with its lob valid line;
+//   "LittleBall"  the little target ball;
+// and the template of the regular ball's lob valid line mark.
 // The court is only its physics and its markers; its look is the map's.
 class CourtTemplate {
  public:
@@ -40,7 +41,7 @@ class CourtTemplate {
   static constexpr float kStandSpacing = 0.3f;
   static constexpr int kStandsPerSet = 4;
 
-  // Registers the three templates (replacing earlier ones of the same names).
+  // Registers the templates (replacing earlier ones of the same names).
   static void Register(engine::Runtime& runtime);
 };
 

@@ -12,11 +12,14 @@
 #include "match/CourtTemplate.h"
 #include "match/MapTemplates.h"
 #include "match/MatchPresentation.h"
+#include "scenes/AudioClips.h"
 #include "scenes/AudioManager.h"
+#include "ui/AimingAidsBuilder.h"
 #include "ui/DropDownControl.h"
 #include "ui/Extensions.h"
 #include "ui/HUD.h"
 #include "ui/HudBuilder.h"
+#include "ui/KeyboardShortcuts.h"
 #include "ui/MatchCameraBuilder.h"
 #include "ui/MatchPanelsBuilder.h"
 
@@ -41,10 +44,13 @@ void MatchScene::Build(engine::Runtime& runtime) {
   } else {
     engine::Log::Error("MatchScene: the HUD has no ball-set panel; no ball set can be chosen.");
   }
+  // Over the HUD and under the panels, which cover the whole screen when they come up.
+  AimingAidsBuilder::Build(runtime, canvasObject);
   MatchPanelsBuilder::Build(canvasObject);
 
-  runtime.CreateObject("AudioManager").AddComponent<AudioManager>();
+  AudioClips::LoadInto(runtime.CreateObject("AudioManager").AddComponent<AudioManager>());
   runtime.CreateObject("MatchPresentation").AddComponent<MatchPresentation>();
+  runtime.CreateObject("KeyboardShortcuts").AddComponent<KeyboardShortcuts>();
   if (Autoplay::Enabled()) runtime.CreateObject("Autoplay").AddComponent<Autoplay>();
 }
 

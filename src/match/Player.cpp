@@ -3,20 +3,24 @@
 #include <algorithm>
 #include <utility>
 
+#include <glm/common.hpp>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "economy/BallCharacteristics.h"
 #include "economy/ButtonReward.h"
 #include "economy/Settings.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkManager.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/services/Analytics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
@@ -30,12 +34,16 @@
 #include "match/Referee.h"
 #include "net/GameNetworkLobbyManager.h"
 #include "scenes/AudioManager.h"
+#include "scenes/AudioManagerMusic.h"
+#include "scenes/ClickEvent.h"
 #include "scenes/Localization.h"
 #include "ui/CameraPlayStateController.h"
 #include "ui/CountDown.h"
 #include "ui/DropDownControl.h"
 #include "ui/Extensions.h"
 #include "ui/HUD.h"
+#include "ui/InputHelper.h"
+#include "ui/MatchCameraBuilder.h"
 #include "ui/PanelEndOfGame.h"
 #include "ui/PanelMessage.h"
 #include "ui/PlayerNames.h"
@@ -70,6 +78,47 @@ void ChangeCamera(CameraState state, bool force) {
 // The music's volume while it plays, and how long the mute toggle fades it.
 constexpr float kMusicVolume = 0.3f;
 constexpr float kMusicFadeSeconds = 1.0f;
+
+// What one run of the aiming loop works with: the court's surface (the object tagged
+// "PlayGround"), hit by rays from the main camera, and the aim camera ("AimCamera" below
+// "Camera"), through which finger positions become points in front of it.
+struct AimRig {
+  engine::Ref<engine::Collider> court;
+  engine::Ref<engine::Camera> aimCamera;
+};
+
+engine::Camera* FindAimCamera(const engine::Runtime& world) {
+  for (engine::SceneObject* root : world.RootObjects()) {
+    if (root->Name() != MatchCameraBuilder::kAimCameraParentName) continue;
+    if (engine::SceneObject* object = Extensions::FindObject(root, MatchCameraBuilder::kAimCameraName)) {
+      if (auto* camera = object->GetComponent<engine::Camera>()) return camera;
+    }
+  }
+  return nullptr;
+}
+
+AimRig FindAimRig(const engine::Runtime& world) {
+  AimRig rig;
+  if (engine::SceneObject* ground = world.FindWithTag("PlayGround"))
+    rig.court = engine::Ref<engine::Collider>(ground->GetComponent<engine::Collider>());
+  rig.aimCamera = engine::Ref<engine::Camera>(FindAimCamera(world));
+  if (!rig.court) engine::Log::Warning("Player: the court has no collider tagged 'PlayGround'; taps do not move the ball.");
+  if (!rig.aimCamera) engine::Log::Warning("Player: the scene has no 'Camera/AimCamera'; drags do not move the aim.");
+  return rig;
+}
+
+struct AimToggles {
+  bool lob = false;
+  bool focus = false;
+  bool steady = false;
+};
+
+AimToggles ReadAimToggles() {
+  const HUD* hud = HUD::Instance();
+  if (!hud) return {};
+  auto on = [](const engine::Toggle* toggle) { return toggle && toggle->IsOn(); };
+  return {on(hud->ToggleLob()), on(hud->ToggleFocusAim()), on(hud->ToggleSteadyAim())};
+}
 
 BallOwner OrServer(BallOwner owner) { return owner == BallOwner::None ? BallOwner::Server : owner; }
 
@@ -130,6 +179,7 @@ void Player::ResetForTesting() {
   aim2DSecond = false;
   Events().roundScored.DisconnectAll();
   Events().computerThrowScheduled.DisconnectAll();
+  Events().left.DisconnectAll();
 }
 
 bool Player::IsLocalPlayer() const { return Player::Local() == this; }
@@ -247,7 +297,7 @@ void Player::WireHud() {
 }
 
 void Player::FadeMusic(float volume) {
-  if (engine::AudioSystem* audio = engine::AudioSystem::Of(World())) audio->MusicPlayer().FadeTo(volume, kMusicFadeSeconds);
+  if (AudioManagerMusic* music = AudioManagerMusic::Instance()) music->SetVolume(0.0f, kMusicFadeSeconds, volume);
 }
 
 void Player::ShowBallSetButton(bool show) {
@@ -375,6 +425,7 @@ void Player::OnExitAnswered(int button) {
   if (static_cast<PanelMessage::ButtonType>(button) != PanelMessage::ButtonType::Yes) return;
   ReportLevelEvent(engine::Analytics::kLevelQuit, true, false, BallOwner::None);
   GameManager::Instance()->StopTutorial();
+  Events().left.Emit();
   GameNetworkLobbyManager::Shutdown();
   World().Scenes().LoadScene(kMainMenuScene);
 }
@@ -461,26 +512,71 @@ void Player::StartAim() {
 
 engine::Routine Player::Aim() {
   if (PlayGround* ground = PlayGround::Instance()) ground->InitAim();
+  // Found once per run: the court's surface, and the camera that maps finger positions to it.
+  const AimRig rig = FindAimRig(World());
+  glm::vec3 pointPrev(0.0f);
   while (true) {
+    const glm::vec2 screen = InputHelper::GetMousePosition();
+    MoveBallOnTap(rig.court.Get(), screen);
+    DragAim(rig.aimCamera.Get(), screen, pointPrev);
     ShowAim();
     co_await engine::NextFrame();
   }
 }
 
+void Player::MoveBallOnTap(const engine::Collider* court, glm::vec2 screenPosition) {
+  // A networked client's ball is placed by the host's calls only.
+  if (!court || !OnHost() || !InputHelper::IsMouseMovedDown() || InputHelper::IsMouseOverUIElement()) return;
+  const engine::Camera* camera = ClickEvent::MainCamera(World());
+  const Ball* ball = Ball::Last();
+  if (!camera || !ball) return;
+  engine::RaycastHit hit;
+  if (!court->Raycast(camera->ScreenPointToRay(screenPosition), engine::PhysicsWorld::kMaxRayDistance, hit)) return;
+  if (!PlayGround::IsInThrowingBounds(hit.point)) return;
+  const glm::vec3 ballPosition = ball->Position();
+  SendRpc(kRpcSetThrowPosition, glm::vec3(hit.point.x, ballPosition.y, ballPosition.z));
+}
+
+void Player::DragAim(const engine::Camera* aimCamera, glm::vec2 screenPosition, glm::vec3& pointPrev) {
+  if (!aimCamera) return;
+  const glm::vec3 finger = aimCamera->ScreenToWorldPoint({screenPosition.x, screenPosition.y, kAimPointDepth});
+  if (InputHelper::IsMouseMovedUp()) pointPrev = glm::vec3(0.0f);
+  // The smoothed point lags behind the finger; the aim moves by what the smoothed point moved,
+  // so a new drag starts without a jump.
+  glm::vec3 point = finger;
+  glm::vec3 delta(0.0f);
+  if (pointPrev != glm::vec3(0.0f)) {
+    point = glm::mix(pointPrev, finger, std::min(1.0f, kAimDragCatchUp * World().Clock().DeltaTime()));
+    delta = point - pointPrev;
+  }
+  if (!InputHelper::IsMouseDown() || InputHelper::IsMouseOverUIElement()) return;
+  // In the second press of the 2D aim the chosen point holds still while the marker sweeps.
+  if (Settings::Data().Aim3DEnabled || !aim2DSecond) aimPosition = PlayGround::FixAimPosition(aimPosition + delta);
+  pointPrev = point;
+}
+
 void Player::ShowAim() {
+  if (Settings::Data().Aim3DEnabled) {
+    Show3DAim(aimPosition);
+  } else {
+    Show2DAim(aimPosition, aim2DSecond);
+  }
+}
+
+void Player::Show3DAim(const glm::vec3& hitPoint) {
   PlayGround* ground = PlayGround::Instance();
   const Ball* ball = Ball::Last();
   if (!ground || !ball) return;
-  const HUD* hud = HUD::Instance();
-  auto on = [](const engine::Toggle* toggle) { return toggle && toggle->IsOn(); };
-  const bool lob = hud && on(hud->ToggleLob());
-  const bool focus = hud && on(hud->ToggleFocusAim());
-  const bool steady = hud && on(hud->ToggleSteadyAim());
-  if (Settings::Data().Aim3DEnabled) {
-    ground->Show3DAim(ball->Position(), aimPosition, lob, focus, steady);
-  } else {
-    ground->Show2DAim(ball->Position(), aimPosition, aim2DSecond, lob, focus, steady);
-  }
+  const AimToggles toggles = ReadAimToggles();
+  ground->Show3DAim(ball->Position(), hitPoint, toggles.lob, toggles.focus, toggles.steady);
+}
+
+void Player::Show2DAim(const glm::vec3& hitPoint, bool secondPhase) {
+  PlayGround* ground = PlayGround::Instance();
+  const Ball* ball = Ball::Last();
+  if (!ground || !ball) return;
+  const AimToggles toggles = ReadAimToggles();
+  ground->Show2DAim(ball->Position(), hitPoint, secondPhase, toggles.lob, toggles.focus, toggles.steady);
 }
 
 void Player::ThrowBall() {

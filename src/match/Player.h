@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Ref.h"
@@ -18,8 +19,10 @@
 #include "match/BallOwner.h"
 
 namespace engine {
+class Camera;
+class Collider;
 class SceneObject;
-}
+}  // namespace engine
 
 namespace bocce {
 
@@ -53,6 +56,11 @@ class Player : public engine::NetworkBehaviour {
   static constexpr int kAim2DSeconds = 15;
   // Where the little ball is aimed before anyone chose a point: the middle of its area.
   static constexpr glm::vec3 kLittleBallAimStart{0.0f, 0.0f, -8.75f};
+  // A drag moves the aim as the finger's point this many metres in front of the aim camera
+  // moves, smoothed: each frame the aim's point closes this many times the frame's game seconds
+  // of its gap to the finger's (a tenth per hundredth of a second, at most all of it).
+  static constexpr float kAimPointDepth = 3.0f;
+  static constexpr float kAimDragCatchUp = 10.0f;
 
   // Commands.
   static constexpr std::uint32_t kCmdSetClientBallCharacteristics = 0x6A46BA0D;
@@ -104,6 +112,8 @@ class Player : public engine::NetworkBehaviour {
     engine::Signal<const RoundReport&> roundScored;
     // The computer is about to throw (host): its wait in seconds and the throw.
     engine::Signal<int, const ComputerThrow&> computerThrowScheduled;
+    // The local player chose to leave the match (raised before the connection is closed).
+    engine::Signal<> left;
   };
   static MatchEvents& Events();
 
@@ -128,6 +138,10 @@ class Player : public engine::NetworkBehaviour {
   void StartAim();
   // Shows or hides the lob valid lines of this side's opponent's balls.
   void ShowLobValidLines(bool show);
+  // One frame of the court's 3D or 2D aim around `hitPoint`, with the HUD's lob, focus-aim and
+  // steady-aim toggles.
+  void Show3DAim(const glm::vec3& hitPoint);
+  void Show2DAim(const glm::vec3& hitPoint, bool secondPhase);
 
   // Set-up and exit.
   void OnSceneActivated(const engine::Scene& oldScene, const engine::Scene& newScene);
@@ -190,9 +204,16 @@ class Player : public engine::NetworkBehaviour {
   void ReportLevelEvent(std::string_view event, bool withScore, bool withWin, BallOwner winner) const;
   void OnExitAnswered(int button);
   void FadeMusic(float volume);
-  // Each frame, the chosen point goes to the court's 3D or 2D aim, which adds the ball set's
-  // aim error.
+  // Each frame: a tap in the thrower's area moves the ball sideways, a drag moves the chosen
+  // point, and the chosen point goes to the court's 3D or 2D aim, which adds the ball set's aim
+  // error. Stopped by name ("Aim") when the ball is thrown.
   engine::Routine Aim();
+  // Host: a tap that began this frame on the court inside the throwing bounds, not over the UI,
+  // puts the current ball at the tapped x on every device.
+  void MoveBallOnTap(const engine::Collider* court, glm::vec2 screenPosition);
+  // The drag step; `pointPrev` is the smoothed finger point of the last frame, zero when no drag
+  // is under way.
+  void DragAim(const engine::Camera* aimCamera, glm::vec2 screenPosition, glm::vec3& pointPrev);
   void ShowAim();
 
   std::string prevSceneName_;

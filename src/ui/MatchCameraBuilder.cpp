@@ -43,6 +43,14 @@ constexpr const char* kWindowState = "Window";
 // The window's distance before the first aiming view sets it: that of a toss.
 constexpr float kWindowStartDistance = 4.0f;
 
+// The aim camera maps finger positions to the court and draws nothing: straight above the
+// throwing spot, looking down with the far end of the court at the top of its picture, so that
+// a finger moving up the screen moves the aim away from the thrower and one moving sideways moves
+// it the way the court runs across the main camera's picture. At the 3 m depth the aiming reads
+// finger positions at, its 90-degree view spans 6 m of court over the screen's height.
+constexpr glm::vec3 kAimCameraPosition{0.0f, 3.0f, 6.7f};
+constexpr float kAimFieldOfView = 90.0f;
+
 std::string Name(State state) { return std::string(CameraPlayStateController::StateName(state)); }
 
 struct Framing {
@@ -195,6 +203,19 @@ VirtualCamera& BuildWindow(engine::Runtime& runtime, engine::SceneObject& root, 
   return view;
 }
 
+engine::Camera& BuildAimCamera(engine::Runtime& runtime) {
+  engine::SceneObject& holder = runtime.CreateObject(MatchCameraBuilder::kAimCameraParentName);
+  engine::SceneObject& object = runtime.CreateObject(MatchCameraBuilder::kAimCameraName, &holder);
+  object.SetPosition(kAimCameraPosition);
+  object.LookAt(kAimCameraPosition - glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(0.0f, 0.0f, -1.0f));
+  auto& camera = object.AddComponent<engine::Camera>();
+  camera.SetFieldOfView(kAimFieldOfView);
+  camera.SetNearClipPlane(kNearClip);
+  camera.SetFarClipPlane(kFarClip);
+  camera.SetEnabled(false);
+  return camera;
+}
+
 }  // namespace
 
 MatchCameraBuilder::Built MatchCameraBuilder::Build(engine::Runtime& runtime) {
@@ -217,7 +238,8 @@ MatchCameraBuilder::Built MatchCameraBuilder::Build(engine::Runtime& runtime) {
   controller.ballGroupThrowToss = groups.chase;
   controller.ballGroupSpectate = groups.spectate;
   controller.ballGroupSlowMotionHit = groups.slowMotion;
-  return {&mainCamera, &windowCamera, &controller};
+  engine::Camera& aimCamera = BuildAimCamera(runtime);
+  return {&mainCamera, &windowCamera, &controller, &aimCamera};
 }
 
 }  // namespace bocce

@@ -17,6 +17,8 @@ class CameraPlayStateController;
 //                   a view from above of the spectator group;
 //   "CM Throw", "CM ThrowToss", "CM Spectate", "CM SlowMotionHit": one virtual camera per state,
 //                   each framing its target group.
+//   "Camera/AimCamera" a camera that draws nothing (disabled): the aiming maps finger positions
+//                   to the court through it, at a fixed depth in front of it.
 // The map's fly-over camera ("CM Showmap") is spawned with the map, after this; the controller
 // puts it into the "Showmap" state when it appears.
 //
@@ -27,11 +29,14 @@ class MatchCameraBuilder {
     engine::Camera* mainCamera;
     engine::Camera* windowCamera;
     CameraPlayStateController* controller;
+    engine::Camera* aimCamera;
   };
 
   static constexpr const char* kMainCameraName = "Main Camera";
   static constexpr const char* kMainCameraTag = "MainCamera";
   static constexpr const char* kWindowCameraName = "Window Camera";
+  static constexpr const char* kAimCameraParentName = "Camera";
+  static constexpr const char* kAimCameraName = "AimCamera";
 
   static Built Build(engine::Runtime& runtime);
 };

@@ -39,6 +39,7 @@
 #include "match/PlayGround.h"
 #include "match/Player.h"
 #include "match/Referee.h"
+#include "scenes/AudioManagerMusic.h"
 #include "scenes/Localization.h"
 #include "ui/HUD.h"
 #include "ui/PlayerNames.h"
@@ -156,6 +157,7 @@ class MatchSession {
     ButtonReward::Reset();
     ItemBallLookAndFeelSimple::ResetForTesting();
     Autoplay::SetEnabled(false);
+    AudioManagerMusic::ResetForTesting();
     if (PlayGround::SidesFlipped()) PlayGround::FlipSides();
   }
 

@@ -131,8 +131,8 @@ TEST_F(MusicTest, ALoopingTrackNeverFinishes) {
 
 TEST_F(MusicTest, AMissingTrackIsRefusedAndStopsTheOldOne) {
   music.Play("Sounds/Music/Menu/Relaxation Loop");
-  EXPECT_FALSE(music.Play("Sounds/Music/Roman/Dominus"));
-  EXPECT_TRUE(log.Contains("Music 'Sounds/Music/Roman/Dominus' not found"));
+  EXPECT_FALSE(music.Play("Sounds/Music/Roman/No such track"));
+  EXPECT_TRUE(log.Contains("Music 'Sounds/Music/Roman/No such track' not found"));
   EXPECT_FALSE(music.IsPlaying());
   audio_test::WriteFile(dir.Path() / "Sounds/Music/Bar/Broken.ogg", {'O', 'g', 'g', 'S', 1, 2, 3});
   EXPECT_FALSE(music.Play("Sounds/Music/Bar/Broken"));
