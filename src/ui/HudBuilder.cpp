@@ -345,6 +345,17 @@ void Bind2DAim(HUD& hud) {
   });
 }
 
+// The perk toggles offer the uses of the throw kind chosen now: the throw spends from that kind's
+// counters, and backspin goes with a lob only. Without this they would show the kind of the last
+// throw until the next one.
+void BindPerksToThrowKind(HUD& hud) {
+  engine::Ref<HUD> target(hud);
+  hud.toggleLob->OnValueChanged().Connect([target](bool lob) {
+    if (target)
+      target->RefreshPerks(lob);
+  });
+}
+
 }  // namespace
 
 HUD& HudBuilder::Build(SceneObject& canvasObject, engine::Camera* windowCamera) {
@@ -363,6 +374,7 @@ HUD& HudBuilder::Build(SceneObject& canvasObject, engine::Camera* windowCamera) 
     BuildSkipIntro(*hud, root);
     BuildSelectBall(*hud, root);
     Bind2DAim(*hud);
+    BindPerksToThrowKind(*hud);
   }
   world.Wake(hud->Owner());
   return *hud;

@@ -322,6 +322,32 @@ TEST_F(HudTest, PerksShowTheUsesLeftForTheThrowKindAndAreSwitchedOff) {
   }
 }
 
+// A player who switches between toss and lob sees the perk uses of the kind they switched to,
+// and can take backspin with the lob at once, not only from the throw after.
+TEST_F(HudTest, SwitchingTheThrowKindShowsThatKindsPerkUses) {
+  // Focus: toss 1, lob 2. Steady: toss 1, lob 0. Backspin 3.
+  BallCharacteristics::AddPerksFromReward(2, 1, 3);
+  BallCharacteristics::SetFocusTossAimUsed();
+  BallCharacteristics::SetSteadyLobAimUsed();
+  HUD& hud = BuildHud();
+  ASSERT_TRUE(hud.ToggleToss()->IsOn());
+  hud.ToggleFocusAim()->SetIsOn(true);
+
+  hud.ToggleLob()->SetIsOn(true);
+  EXPECT_FALSE(hud.ToggleToss()->IsOn());
+  EXPECT_EQ(TextOf(*hud.ToggleFocusAim(), "Text"), "2");
+  EXPECT_EQ(TextOf(*hud.ToggleSteadyAim(), "Text"), "0");
+  EXPECT_FALSE(hud.ToggleSteadyAim()->Interactable());
+  EXPECT_TRUE(hud.ToggleBackSpin()->Interactable());
+  EXPECT_FALSE(hud.ToggleFocusAim()->IsOn()) << "a perk chosen for the toss is not carried to the lob";
+
+  hud.ToggleToss()->SetIsOn(true);
+  EXPECT_EQ(TextOf(*hud.ToggleFocusAim(), "Text"), "1");
+  EXPECT_EQ(TextOf(*hud.ToggleSteadyAim(), "Text"), "1");
+  EXPECT_TRUE(hud.ToggleSteadyAim()->Interactable());
+  EXPECT_FALSE(hud.ToggleBackSpin()->Interactable());
+}
+
 TEST_F(HudTest, PlayWithTheLittleBallHidesThePerkAndThrowKindToggles) {
   HUD& hud = BuildHud();
   auto throwKindAndPerks = [&hud] {
