@@ -1,11 +1,27 @@
 #include "scenes/AudioClips.h"
 
+#include <map>
+#include <string>
+#include <string_view>
+
 #include "engine/audio/AudioClip.h"
 #include "scenes/AudioManager.h"
 
 namespace bocce {
 
 namespace {
+
+// Decoded clips by resource path, kept for the whole run: the match scene is built again for
+// every round, and decoding every effect and voice line each time cost more than the round's
+// physics. Clips never change once decoded; a path that failed is tried again next time.
+AudioManager::Clip Cached(std::string_view path) {
+  static std::map<std::string, AudioManager::Clip, std::less<>> clips;
+  if (auto it = clips.find(path); it != clips.end()) return it->second;
+  AudioManager::Clip clip = engine::AudioClip::Load(path);
+  if (clip) clips.emplace(std::string(path), clip);
+  return clip;
+}
+
 
 const char* VoiceFolder(AudioClips::Voice voice) {
   return voice == AudioClips::Voice::Female ? "Sounds/Voices/Female/" : "Sounds/Voices/Male/";
@@ -18,14 +34,14 @@ std::string Line(AudioClips::Voice voice, const char* kind, int line) {
 std::vector<AudioManager::Clip> LoadLines(AudioClips::Voice voice, const char* kind, int count) {
   std::vector<AudioManager::Clip> clips;
   for (int line = 1; line <= count; ++line)
-    clips.push_back(engine::AudioClip::Load(Line(voice, kind, line)));
+    clips.push_back(Cached(Line(voice, kind, line)));
   return clips;
 }
 
 std::vector<AudioManager::Clip> LoadNumbers(AudioClips::Voice voice) {
   std::vector<AudioManager::Clip> clips;
   for (int number = 0; number <= AudioClips::kHighestNumber; ++number)
-    clips.push_back(engine::AudioClip::Load(AudioClips::Number(voice, number)));
+    clips.push_back(Cached(AudioClips::Number(voice, number)));
   return clips;
 }
 
@@ -71,14 +87,14 @@ std::vector<std::string> AudioClips::AllPaths() {
 
 void AudioClips::LoadInto(AudioManager& audio) {
   using engine::AudioClip;
-  audio.buttonClick = AudioClip::Load(kButtonClick);
-  audio.toggleClick = AudioClip::Load(kToggleClick);
-  audio.serverFound = AudioClip::Load(kServerFound);
-  audio.coinsEarned = AudioClip::Load(kCoinsEarned);
-  audio.beep1 = AudioClip::Load(kBeep1);
-  audio.ballLobHitBall = AudioClip::Load(kBallHitBall);
-  audio.ballLobHitBallIndoor = AudioClip::Load(kBallHitBallIndoor);
-  audio.ballLobHitGround = AudioClip::Load(kBallHitGround);
+  audio.buttonClick = Cached(kButtonClick);
+  audio.toggleClick = Cached(kToggleClick);
+  audio.serverFound = Cached(kServerFound);
+  audio.coinsEarned = Cached(kCoinsEarned);
+  audio.beep1 = Cached(kBeep1);
+  audio.ballLobHitBall = Cached(kBallHitBall);
+  audio.ballLobHitBallIndoor = Cached(kBallHitBallIndoor);
+  audio.ballLobHitGround = Cached(kBallHitGround);
   audio.maleNumbers = LoadNumbers(Voice::Male);
   audio.femaleNumbers = LoadNumbers(Voice::Female);
   audio.maleWin = LoadLines(Voice::Male, "Win", kWinLines);
@@ -89,7 +105,7 @@ void AudioClips::LoadInto(AudioManager& audio) {
   audio.femaleCelebrating = LoadLines(Voice::Female, "Celebrating", kCelebratingLines);
   audio.audienceClapsAndCheers.clear();
   for (int variation = 1; variation <= kApplauseVariations; ++variation)
-    audio.audienceClapsAndCheers.push_back(AudioClip::Load(Applause(variation)));
+    audio.audienceClapsAndCheers.push_back(Cached(Applause(variation)));
 }
 
 }  // namespace bocce

@@ -15,6 +15,7 @@ void Component::SetEnabled(bool enabled) {
   }
   enabled_ = enabled;
   Runtime& rt = World();
+  rt.NoteActivityChange();
   if (!owner_->ActiveInHierarchy() || rt.IsBuilding()) return;
   if (enabled) {
     if (!awoken_) rt.CallAwake(*this);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -60,12 +62,46 @@ class Component : public Object {
   friend class SceneObject;
   friend class Runtime;
 
+  // The per-frame hooks a component type declares itself (or inherits from a class between it
+  // and Component): the frame passes visit only the components that have something to run.
+  enum FrameHook : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
+  template <class T>
+  static constexpr std::uint8_t FrameHooksOf();
+
   SceneObject* owner_ = nullptr;
+  std::uint8_t frameHooks_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not since
   bool destroying_ = false;
 };
+
+// &T::Hook names the hook of the nearest class that declares it, so its type tells whether that
+// is Component's own empty one. A hook hidden from here (declared private or protected) cannot
+// be named; it is then taken as declared, which costs only calls to it.
+template <class T>
+constexpr std::uint8_t Component::FrameHooksOf() {
+  std::uint8_t hooks = 0;
+  if constexpr (requires { &T::FixedUpdate; }) {
+    if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+      hooks |= kFixedUpdate;
+  } else {
+    hooks |= kFixedUpdate;
+  }
+  if constexpr (requires { &T::Update; }) {
+    if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
+      hooks |= kUpdate;
+  } else {
+    hooks |= kUpdate;
+  }
+  if constexpr (requires { &T::LateUpdate; }) {
+    if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+      hooks |= kLateUpdate;
+  } else {
+    hooks |= kLateUpdate;
+  }
+  return hooks;
+}
 
 }  // namespace engine

@@ -116,6 +116,7 @@ void Runtime::DestroyTree(SceneObject& object) {
   }
   if (object.parent_) object.parent_->RemoveChild(&object);
   object.parent_ = nullptr;
+  object.MarkWorldStale();
   for (SceneObject* o : tree) {
     for (auto& c : o->components_) c->MarkDead();
     o->MarkDead();
@@ -142,8 +143,12 @@ void Runtime::DestroySceneObjects() {
 void Runtime::CollectGarbage() {
   if (!garbage_) return;
   garbage_ = false;
-  std::erase_if(components_, [](Component* c) { return !c->IsAlive(); });
-  std::erase_if(pendingStart_, [](Component* c) { return !c->IsAlive(); });
+  const auto isDead = [](Component* c) { return !c->IsAlive(); };
+  std::erase_if(components_, isDead);
+  std::erase_if(fixedUpdaters_, isDead);
+  std::erase_if(updaters_, isDead);
+  std::erase_if(lateUpdaters_, isDead);
+  std::erase_if(pendingStart_, isDead);
   for (auto& o : objects_) {
     if (o->IsAlive()) {
       std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return !c->IsAlive(); });
@@ -221,7 +226,11 @@ void Runtime::RunHooks(FramePhase phase) {
 
 void Runtime::RegisterComponent(Component& component) {
   components_.push_back(&component);
+  if (component.frameHooks_ & Component::kFixedUpdate) fixedUpdaters_.push_back(&component);
+  if (component.frameHooks_ & Component::kUpdate) updaters_.push_back(&component);
+  if (component.frameHooks_ & Component::kLateUpdate) lateUpdaters_.push_back(&component);
   pendingStart_.push_back(&component);
+  NoteActivityChange();
 }
 
 // Runs for every component in every frame pass, so the message is made only when the call failed
@@ -239,11 +248,13 @@ void Runtime::Guarded(Component& component, const char* hook, F&& call) {
 
 void Runtime::CallAwake(Component& c) {
   c.awoken_ = true;
+  NoteActivityChange();
   Guarded(c, "Awake", [&] { c.Awake(); });
 }
 
 void Runtime::CallOnEnable(Component& c) {
   c.enabledCalled_ = true;
+  NoteActivityChange();
   Guarded(c, "OnEnable", [&] { c.OnEnable(); });
 }
 
@@ -256,25 +267,46 @@ void Runtime::CallOnDestroy(Component& c) {
   Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
 }
 
+void Runtime::NoteActivityChange() { startsMayBeReady_ = true; }
+
 void Runtime::RunPendingStarts() {
-  if (pendingStart_.empty()) return;
-  // Components that are not active yet keep waiting for their Start.
+  // Waiting components become ready only through a change that notes itself; without one the
+  // list (often long: hidden panels never shown) need not be looked through again.
+  if (pendingStart_.empty() || !startsMayBeReady_) return;
+  startsMayBeReady_ = false;
+  // Components that are not active yet keep waiting for their Start, in place: most calls find
+  // nothing ready, and then nothing is allocated.
   std::vector<Component*> ready;
-  std::vector<Component*> waiting;
+  auto waiting = pendingStart_.begin();
   for (Component* c : pendingStart_) {
     if (!c->IsAlive()) continue;
     if (c->awoken_ && c->IsActiveAndEnabled()) {
       ready.push_back(c);
     } else {
-      waiting.push_back(c);
+      *waiting++ = c;
     }
   }
-  pendingStart_ = std::move(waiting);
+  pendingStart_.erase(waiting, pendingStart_.end());
+  // Starts may add components, which then wait behind those already waiting; a component that
+  // an earlier Start of the batch deactivated or disabled waits again, for its next activation.
   for (Component* c : ready) {
-    if (c->IsActiveAndEnabled() && !c->started_) {
+    if (c->started_ || !c->IsAlive()) continue;
+    if (c->IsActiveAndEnabled()) {
       c->started_ = true;
       Guarded(*c, "Start", [&] { c->Start(); });
+    } else {
+      pendingStart_.push_back(c);
     }
+  }
+}
+
+void Runtime::RunComponentPass(const std::vector<Component*>& list, const char* name, void (Component::*hook)()) {
+  // By index: a hook may add components, and the list may move when it grows.
+  const std::size_t count = list.size();
+  for (std::size_t k = 0; k < count; ++k) {
+    Component* c = list[k];
+    if (c->started_ && c->enabled_ && c->IsAlive() && c->owner_->ActiveInHierarchy())
+      Guarded(*c, name, [&] { (c->*hook)(); });
   }
 }
 
@@ -291,33 +323,17 @@ void Runtime::Step(double unscaledSeconds) {
   for (int i = 0; i < ticks; ++i) {
     RunPendingStarts();
     time_.BeginFixedStep();
-    const std::size_t count = components_.size();
-    for (std::size_t k = 0; k < count; ++k) {
-      Component* c = components_[k];
-      if (c->started_ && c->IsActiveAndEnabled()) Guarded(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
-    }
+    RunComponentPass(fixedUpdaters_, "FixedUpdate", &Component::FixedUpdate);
     RunHooks(FramePhase::Physics);
     time_.EndFixedStep();
   }
 
   RunPendingStarts();
-  {
-    const std::size_t count = components_.size();
-    for (std::size_t k = 0; k < count; ++k) {
-      Component* c = components_[k];
-      if (c->started_ && c->IsActiveAndEnabled()) Guarded(*c, "Update", [&] { c->Update(); });
-    }
-  }
+  RunComponentPass(updaters_, "Update", &Component::Update);
 
   routines_.Resume(RoutineScheduler::Pass::Frame);
 
-  {
-    const std::size_t count = components_.size();
-    for (std::size_t k = 0; k < count; ++k) {
-      Component* c = components_[k];
-      if (c->started_ && c->IsActiveAndEnabled()) Guarded(*c, "LateUpdate", [&] { c->LateUpdate(); });
-    }
-  }
+  RunComponentPass(lateUpdaters_, "LateUpdate", &Component::LateUpdate);
 
   RunHooks(FramePhase::CameraRig);
   RunHooks(FramePhase::Render);

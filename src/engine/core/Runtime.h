@@ -151,6 +151,11 @@ class Runtime {
   void RegisterComponent(Component& component);
   void RunHooks(FramePhase phase);
   void RunPendingStarts();
+  // Something may have made a component that waits for its Start ready: awoken, enabled, active.
+  void NoteActivityChange();
+  // Calls the hook on each started, active and enabled component of the list, in the list's
+  // order; components added meanwhile wait for the next pass.
+  void RunComponentPass(const std::vector<Component*>& list, const char* name, void (Component::*hook)());
   template <class F>
   void Guarded(Component& component, const char* hook, F&& call);
   void CallAwake(Component& c);
@@ -167,10 +172,15 @@ class Runtime {
   Templates templates_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> components_;  // creation order; null or dead entries until collected
+  // The components whose type declares the hook, in creation order; dead ones until collected.
+  std::vector<Component*> fixedUpdaters_;
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
   std::vector<Component*> pendingStart_;
   std::vector<Hook> hooks_;
   HookId lastHookId_ = 0;
   int buildDepth_ = 0;
+  bool startsMayBeReady_ = false;
   bool inFrame_ = false;
   bool garbage_ = false;
   bool shuttingDown_ = false;

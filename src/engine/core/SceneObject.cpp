@@ -15,17 +15,20 @@ SceneObject::SceneObject(Runtime& runtime, std::string name) : runtime_(&runtime
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::ActiveInHierarchy() const {
-  for (const SceneObject* o = this; o; o = o->parent_) {
-    if (!o->activeSelf_) return false;
-  }
-  return IsAlive();
+void SceneObject::RefreshActivity() {
+  const bool active = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  // The children depend on this object's state only: when it stays, theirs stays too.
+  if (active == activeInHierarchy_) return;
+  activeInHierarchy_ = active;
+  for (SceneObject* child : children_) child->RefreshActivity();
 }
 
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   const bool wasActive = ActiveInHierarchy();
   activeSelf_ = active;
+  RefreshActivity();
+  runtime_->NoteActivityChange();
   const bool nowActive = ActiveInHierarchy();
   if (wasActive != nowActive && !destroying_) PropagateActivity(nowActive);
 }
@@ -64,28 +67,46 @@ void SceneObject::KeepAcrossSceneLoads() {
 
 glm::vec3 SceneObject::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
 
-void SceneObject::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = EulerToQuat(degrees); }
+void SceneObject::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
 
-glm::mat4 SceneObject::LocalToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1.0f), localScale_);
-  return parent_ ? parent_->LocalToWorldMatrix() * local : local;
+void SceneObject::MarkWorldStale() {
+  if (worldStale_) return;
+  worldStale_ = true;
+  inverseStale_ = true;
+  for (SceneObject* child : children_) child->MarkWorldStale();
 }
 
-glm::mat4 SceneObject::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+glm::mat4 SceneObject::LocalToWorldMatrix() const {
+  if (worldStale_) {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1.0f), localScale_);
+    // The parent first: it may be stale too, and then it is fresh before this one is.
+    localToWorld_ = parent_ ? parent_->LocalToWorldMatrix() * local : local;
+    worldStale_ = false;
+  }
+  return localToWorld_;
+}
+
+glm::mat4 SceneObject::WorldToLocalMatrix() const {
+  if (inverseStale_ || worldStale_) {
+    worldToLocal_ = glm::inverse(LocalToWorldMatrix());
+    inverseStale_ = false;
+  }
+  return worldToLocal_;
+}
 
 glm::vec3 SceneObject::Position() const {
   return parent_ ? glm::vec3(parent_->LocalToWorldMatrix() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
 }
 
 void SceneObject::SetPosition(const glm::vec3& world) {
-  localPosition_ = parent_ ? glm::vec3(parent_->WorldToLocalMatrix() * glm::vec4(world, 1.0f)) : world;
+  SetLocalPosition(parent_ ? glm::vec3(parent_->WorldToLocalMatrix() * glm::vec4(world, 1.0f)) : world);
 }
 
 glm::quat SceneObject::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
 
 void SceneObject::SetRotation(const glm::quat& world) {
-  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * world) : world;
+  SetLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * world) : world);
 }
 
 glm::vec3 SceneObject::EulerAngles() const { return QuatToEuler(Rotation()); }
@@ -143,18 +164,21 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   const glm::vec3 worldScale = LossyScale();
   if (parent_) parent_->RemoveChild(this);
   parent_ = parent;
+  MarkWorldStale();
   if (parent_) {
     parent_->children_.push_back(this);
     sceneHandle_ = parent_->Root().sceneHandle_;
     keptAcrossLoads_ = false;
   }
+  RefreshActivity();
+  runtime_->NoteActivityChange();
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     const glm::vec3 parentScale = parent_ ? parent_->LossyScale() : glm::vec3(1.0f);
-    localScale_ = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0.0f,
+    SetLocalScale(glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0.0f,
                             parentScale.y != 0 ? worldScale.y / parentScale.y : 0.0f,
-                            parentScale.z != 0 ? worldScale.z / parentScale.z : 0.0f);
+                            parentScale.z != 0 ? worldScale.z / parentScale.z : 0.0f));
   }
   const bool nowActive = ActiveInHierarchy();
   if (wasActive != nowActive) PropagateActivity(nowActive);

@@ -36,7 +36,8 @@ class SceneObject final : public Object {
   std::string ToString() const { return name_ + " (SceneObject)"; }
 
   bool ActiveSelf() const { return activeSelf_; }
-  bool ActiveInHierarchy() const;
+  // This object and every ancestor active, and not destroyed.
+  bool ActiveInHierarchy() const { return activeInHierarchy_ && IsAlive(); }
   void SetActive(bool active);
 
   // Objects kept across loads are not destroyed when another scene is loaded. Only a root
@@ -47,11 +48,20 @@ class SceneObject final : public Object {
 
   // Transform. Rotations are unit quaternions; Euler angles are degrees (see MathUtil.h).
   const glm::vec3& LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    MarkWorldStale();
+  }
   const glm::quat& LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(const glm::quat& q) { localRotation_ = q; }
+  void SetLocalRotation(const glm::quat& q) {
+    localRotation_ = q;
+    MarkWorldStale();
+  }
   const glm::vec3& LocalScale() const { return localScale_; }
-  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    MarkWorldStale();
+  }
   glm::vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -94,6 +104,7 @@ class SceneObject final : public Object {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
+    static_cast<Component&>(ref).frameHooks_ = Component::FrameHooksOf<T>();
     Attach(std::move(component));
     return ref;
   }
@@ -115,6 +126,26 @@ class SceneObject final : public Object {
       }
     }
     return out;
+  }
+  // Without building a list: calls f(T&) on each live component of type T in creation order;
+  // FindComponent stops at the first one `accept` says yes to and returns it. Neither function
+  // may add or remove components of this object meanwhile.
+  template <class T, class F>
+  void ForEachComponent(F&& f) const {
+    for (const auto& c : components_) {
+      if (c->IsAlive()) {
+        if (auto* t = dynamic_cast<T*>(c.get())) f(*t);
+      }
+    }
+  }
+  template <class T, class F>
+  T* FindComponent(F&& accept) const {
+    for (const auto& c : components_) {
+      if (c->IsAlive()) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t && accept(*t)) return t;
+      }
+    }
+    return nullptr;
   }
   // Searches this object, then its descendants depth first.
   template <class T>
@@ -143,17 +174,32 @@ class SceneObject final : public Object {
   void CollectSubtree(std::vector<SceneObject*>& out);
   // Runs OnEnable/OnDisable (and a pending Awake) for the subtree after an activity change.
   void PropagateActivity(bool nowActive);
+  // After a change of this object's local transform or parent: its world matrices and those of
+  // its subtree are computed again when next asked for.
+  void MarkWorldStale();
+  // Brings activeInHierarchy_ of this object and its subtree up to date after its own active
+  // flag or its parent changed; before any hook runs, so hooks see the new state everywhere.
+  void RefreshActivity();
 
   Runtime* runtime_;
   std::string name_;
   std::string tag_ = "Untagged";
   bool activeSelf_ = true;
+  // activeSelf_ of this object and all its ancestors: read by every frame pass for every
+  // component, so kept rather than walked up each time.
+  bool activeInHierarchy_ = true;
   bool keptAcrossLoads_ = false;
   bool destroying_ = false;
   int sceneHandle_ = 0;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  // The world matrix and its inverse as last computed, each computed exactly as it would be
+  // afresh. Stale ones: a stale object's whole subtree is stale too, so marking stops early.
+  mutable glm::mat4 localToWorld_{1.0f};
+  mutable glm::mat4 worldToLocal_{1.0f};
+  mutable bool worldStale_ = true;
+  mutable bool inverseStale_ = true;
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/Runtime.h"
@@ -47,21 +48,21 @@ bool Canvas::IsRootCanvas() const {
   return IsActiveAndEnabled() && RootCanvasOn(Owner()) == this;
 }
 
+namespace {
+
+const Canvas* EnabledCanvasOn(const SceneObject& object) {
+  return object.FindComponent<const Canvas>([](const Canvas& c) { return c.Enabled(); });
+}
+
+}  // namespace
+
 const Canvas* Canvas::RootCanvasOn(const SceneObject& object) {
-  const Canvas* own = nullptr;
-  for (const Canvas* c : object.GetComponents<Canvas>()) {
-    if (c->Enabled()) {
-      own = c;
-      break;
-    }
-  }
+  const Canvas* own = EnabledCanvasOn(object);
   if (!own)
     return nullptr;
   for (const SceneObject* o = object.Parent(); o; o = o->Parent()) {
-    for (const Canvas* c : o->GetComponents<Canvas>()) {
-      if (c->Enabled())
-        return nullptr;
-    }
+    if (EnabledCanvasOn(*o))
+      return nullptr;
   }
   return own;
 }
@@ -84,9 +85,25 @@ std::vector<UiRaycastHit> Canvas::Raycast(glm::vec2 screenPoint) const {
   return UiWalker::Raycast(*this, screenPoint);
 }
 
+std::uint64_t Canvas::NextCreationOrder() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
 void Canvas::Awake() {
   RectTransform::Ensure(Owner());
   World().AddSystem<EventSystem>(World());
+}
+
+void Canvas::OnEnable() {
+  // Awake has made the UI system.
+  if (UiSystem* ui = World().GetSystem<UiSystem>())
+    ui->AddCanvas(*this);
+}
+
+void Canvas::OnDisable() {
+  if (UiSystem* ui = World().GetSystem<UiSystem>())
+    ui->RemoveCanvas(*this);
 }
 
 }  // namespace engine

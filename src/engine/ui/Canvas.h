@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <vector>
 
@@ -23,7 +24,8 @@ class SceneObject;
 // Root canvases are drawn in increasing SortOrder (equal ones in creation order), so a higher
 // one is on top and is hit first. A canvas below another canvas is laid out and drawn as an
 // ordinary element of the outer one. A disabled canvas draws and hits nothing.
-// Adding a canvas makes sure the runtime has the UI systems (UiSystem, EventSystem, Input).
+// Adding a canvas makes sure the runtime has the UI systems (UiSystem, EventSystem, Input); the
+// UiSystem knows every canvas from its OnEnable to its OnDisable.
 class Canvas : public Component {
  public:
   enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
@@ -59,9 +61,17 @@ class Canvas : public Component {
   static const Canvas* RootCanvasOn(const SceneObject& object);
   static float ComputeScale(glm::vec2 screen, glm::vec2 reference, float match);
 
+  // Among all canvases of the process: a later canvas has a larger number.
+  std::uint64_t CreationOrder() const { return creationOrder_; }
+
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
+  static std::uint64_t NextCreationOrder();
+
+  std::uint64_t creationOrder_ = NextCreationOrder();
   ScaleMode scaleMode_ = ScaleMode::ScaleWithScreenSize;
   glm::vec2 referenceResolution_{1280.0f, 720.0f};
   float match_ = 0.5f;

@@ -5,16 +5,32 @@
 #include "engine/core/SceneObject.h"
 
 namespace engine {
-namespace {
+
+std::vector<const CanvasGroup*>& CanvasGroup::Counting() {
+  static std::vector<const CanvasGroup*> groups;
+  return groups;
+}
+
+void CanvasGroup::OnEnable() {
+  Counting().push_back(this);
+}
+
+void CanvasGroup::OnDisable() {
+  std::erase(Counting(), this);
+}
 
 // Calls f for each counting group from the object upward, until f returns false or a group
-// ignores its parents.
+// ignores its parents (after the other groups of its object: what f gathers does not depend on
+// the order of the groups on one object).
 template <class F>
-void ForEachGroup(const SceneObject& object, F&& f) {
+void CanvasGroup::ForEachGroup(const SceneObject& object, F&& f) {
+  const std::vector<const CanvasGroup*>& groups = Counting();
+  if (groups.empty())
+    return;
   for (const SceneObject* o = &object; o; o = o->Parent()) {
     bool stop = false;
-    for (const CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
-      if (!g->Enabled())
+    for (const CanvasGroup* g : groups) {
+      if (&g->Owner() != o)
         continue;
       if (!f(*g))
         return;
@@ -24,8 +40,6 @@ void ForEachGroup(const SceneObject& object, F&& f) {
       return;
   }
 }
-
-}  // namespace
 
 void CanvasGroup::SetAlpha(float alpha) {
   alpha_ = std::clamp(alpha, 0.0f, 1.0f);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -27,7 +29,17 @@ class CanvasGroup : public Component {
   static bool AllowsInteraction(const SceneObject& object);
   static bool AllowsRaycasts(const SceneObject& object);
 
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
+  // The groups that count (between their OnEnable and OnDisable), of every runtime. Controls ask
+  // every frame; with this list they need not look through each ancestor's components, and with
+  // no group anywhere they need not look at all.
+  static std::vector<const CanvasGroup*>& Counting();
+  template <class F>
+  static void ForEachGroup(const SceneObject& object, F&& f);
+
   float alpha_ = 1.0f;
   bool interactable_ = true;
   bool blocksRaycasts_ = true;

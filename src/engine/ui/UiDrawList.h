@@ -11,7 +11,7 @@ namespace engine {
 
 // What the UI wants drawn this frame, back to front, in screen pixels with the origin at the
 // bottom-left corner and y up (the same convention as pointer positions). The UI toolkit fills
-// it during layout; a renderer draws it after the cameras; headless runs only inspect it.
+// it when a reader asks for it: a renderer, after the cameras; a test that inspects it.
 struct UiDrawCommand {
   Rect rect;            // screen pixels
   Rect uv{0, 0, 1, 1};  // texture coordinates of the rect's corners (0..1, v up)

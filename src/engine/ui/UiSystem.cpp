@@ -1,5 +1,6 @@
 #include "engine/ui/UiSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -17,11 +18,9 @@ UiSystem::UiSystem(Runtime& runtime) : runtime_(runtime), screen_(runtime.AddSys
     lateInFrame_ = runtime_.Clock().FrameCount();
     cached_ = false;
   });
-  hook_ = runtime_.AddHook(FramePhase::Render, [this] { DrawList(); });
 }
 
 UiSystem::~UiSystem() {
-  runtime_.RemoveHook(hook_);
   runtime_.RemoveHook(invalidateHook_);
 }
 
@@ -55,7 +54,8 @@ const UiDrawList& UiSystem::DrawList() const {
 const UiDrawList& UiSystem::Rebuild() const {
   drawList_.Clear();
   cached_ = false;
-  for (const Canvas* canvas : UiWalker::RootCanvases(runtime_)) {
+  ++buildCount_;
+  for (const Canvas* canvas : RootCanvases()) {
     UiWalker::Walk(*canvas, [&](const UiWalker::Visit& v) { v.graphic.Populate(drawList_, v.context); });
   }
   return drawList_;
@@ -63,12 +63,36 @@ const UiDrawList& UiSystem::Rebuild() const {
 
 std::vector<UiRaycastHit> UiSystem::RaycastAll(glm::vec2 screenPoint) const {
   std::vector<UiRaycastHit> hits;
-  const auto roots = UiWalker::RootCanvases(runtime_);
+  const auto roots = RootCanvases();
   for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
     auto canvasHits = UiWalker::Raycast(**it, screenPoint);
     hits.insert(hits.end(), canvasHits.begin(), canvasHits.end());
   }
   return hits;
+}
+
+std::vector<const Canvas*> UiSystem::RootCanvases() const {
+  std::vector<const Canvas*> roots;
+  for (const Canvas* c : canvases_) {
+    if (c->IsRootCanvas())
+      roots.push_back(c);
+  }
+  std::stable_sort(roots.begin(), roots.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
+  return roots;
+}
+
+void UiSystem::AddCanvas(const Canvas& canvas) {
+  const auto later =
+      std::upper_bound(canvases_.begin(), canvases_.end(), canvas.CreationOrder(),
+                       [](std::uint64_t order, const Canvas* c) { return order < c->CreationOrder(); });
+  if (later != canvases_.begin() && *(later - 1) == &canvas)
+    return;
+  canvases_.insert(later, &canvas);
+}
+
+void UiSystem::RemoveCanvas(const Canvas& canvas) {
+  std::erase(canvases_, &canvas);
 }
 
 }  // namespace engine

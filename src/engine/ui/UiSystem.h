@@ -11,11 +11,13 @@
 
 namespace engine {
 
+class Canvas;
 class Screen;
 
 // The UI's world-wide part: the screen size that canvases scale to, the frame's draw list, and
-// hit testing across all root canvases. Nothing here needs a renderer: a headless run lays out,
-// hit-tests and fills the draw list exactly as a window run does.
+// hit testing across all root canvases. Nothing here needs a renderer: a headless run lays out
+// and hit-tests exactly as a window run does. The draw list is built only for whoever asks for
+// it (the GL renderer, a test); the null renderer never does, so a headless frame builds none.
 //
 // The screen size is the runtime's Screen system (the window run updates it every frame; a
 // headless run or a test sets it): 1280x720 until someone says otherwise.
@@ -32,26 +34,35 @@ class UiSystem : public UiDrawSource {
   // Sets the Screen system's size; sizes below one pixel are refused (kept as they were).
   void SetScreenSize(glm::vec2 pixels);
 
-  // What to draw, back to front, in screen pixels. In a frame's Render phase it is built on the
-  // first call (this system's own Render hook, or the renderer's call, whichever comes first) and
-  // reused by later calls of that frame; earlier in a frame, and outside frames, every call
-  // builds it afresh.
+  // What to draw, back to front, in screen pixels. From a frame's camera rig phase on it is
+  // built on the first call and reused by later calls of that frame; earlier in a frame, and
+  // outside frames, every call builds it afresh.
   const UiDrawList& DrawList() const;
   // Builds it now.
   const UiDrawList& Rebuild() const;
   const UiDrawList& CurrentUiDrawList() const override { return DrawList(); }
+  // How many times the list has been built, since this system was made.
+  std::uint64_t BuildCount() const { return buildCount_; }
 
   // The raycast targets under a screen point on every root canvas, topmost first.
   std::vector<UiRaycastHit> RaycastAll(glm::vec2 screenPoint) const;
 
+  // The root canvases in drawing order: by sort order, then creation order.
+  std::vector<const Canvas*> RootCanvases() const;
+  // A canvas reports itself from its OnEnable to its OnDisable (it is then active and enabled).
+  // Which of those are roots is decided when asked, so reparenting needs no report.
+  void AddCanvas(const Canvas& canvas);
+  void RemoveCanvas(const Canvas& canvas);
+
  private:
   Runtime& runtime_;
-  Runtime::HookId hook_ = 0;
   Runtime::HookId invalidateHook_ = 0;
   Screen& screen_;
+  std::vector<const Canvas*> canvases_;  // active and enabled, in creation order
   // A cache of the frame's list, filled by whichever reader comes first.
   mutable UiDrawList drawList_;
   mutable bool cached_ = false;
+  mutable std::uint64_t buildCount_ = 0;
   std::uint64_t lateInFrame_ = 0;  // the frame whose camera rig phase has begun
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -14,61 +13,64 @@ namespace engine {
 void UiWalker::Walk(const Canvas& root, const Visitor& visitor) {
   if (!root.IsRootCanvas())
     return;
-  WalkObject(root.Owner(), root.RootPlacement(), State{}, visitor);
+  Pass pass{visitor, {}};
+  WalkObject(root.Owner(), root.RootPlacement(), State{}, pass);
 }
 
-void UiWalker::WalkObject(const SceneObject& object, const UiPlacement& placement, State state,
-                          const Visitor& visitor) {
-  for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-    if (!group->Enabled())
-      continue;
-    if (group->IgnoreParentGroups()) {
-      state.alpha = group->Alpha();
-      state.raycastable = group->BlocksRaycasts();
-    } else {
-      state.alpha *= group->Alpha();
-      state.raycastable = state.raycastable && group->BlocksRaycasts();
-    }
+void UiWalker::ApplyGroup(const CanvasGroup& group, State& state) {
+  if (group.IgnoreParentGroups()) {
+    state.alpha = group.Alpha();
+    state.raycastable = group.BlocksRaycasts();
+  } else {
+    state.alpha *= group.Alpha();
+    state.raycastable = state.raycastable && group.BlocksRaycasts();
   }
-  for (const RectMask* mask : object.GetComponents<RectMask>()) {
-    if (!mask->Enabled())
-      continue;
-    const Rect r = placement.ScreenRect();
-    if (!state.hasClip) {
-      state.clip = r;
-      state.hasClip = true;
-    } else {
-      const float x0 = std::max(r.x, state.clip.x);
-      const float y0 = std::max(r.y, state.clip.y);
-      const float x1 = std::min(r.x + r.width, state.clip.x + state.clip.width);
-      const float y1 = std::min(r.y + r.height, state.clip.y + state.clip.height);
-      state.clip = Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-    }
-    break;
+}
+
+void UiWalker::ApplyMask(const UiPlacement& placement, State& state) {
+  const Rect r = placement.ScreenRect();
+  if (!state.hasClip) {
+    state.clip = r;
+    state.hasClip = true;
+    return;
   }
+  const float x0 = std::max(r.x, state.clip.x);
+  const float y0 = std::max(r.y, state.clip.y);
+  const float x1 = std::min(r.x + r.width, state.clip.x + state.clip.width);
+  const float y1 = std::min(r.y + r.height, state.clip.y + state.clip.height);
+  state.clip = Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+void UiWalker::WalkObject(const SceneObject& object, const UiPlacement& placement, State state, Pass& pass) {
+  // One look at each component. Groups apply in component order; only the first enabled mask
+  // counts; the graphics wait until the object's groups and mask are all known.
+  const std::size_t firstGraphic = pass.graphics.size();
+  bool masked = false;
+  object.ForEachComponent<Component>([&](Component& c) {
+    if (!c.Enabled())
+      return;
+    if (auto* graphic = dynamic_cast<Graphic*>(&c)) {
+      pass.graphics.push_back(graphic);
+    } else if (const auto* group = dynamic_cast<const CanvasGroup*>(&c)) {
+      ApplyGroup(*group, state);
+    } else if (!masked && dynamic_cast<const RectMask*>(&c)) {
+      masked = true;
+    }
+  });
+  if (masked)
+    ApplyMask(placement, state);
   const UiDrawContext context{placement, state.alpha, state.hasClip, state.clip};
-  for (Graphic* graphic : object.GetComponents<Graphic>()) {
-    if (graphic->Enabled())
-      visitor(Visit{*graphic, context, state.raycastable});
-  }
-  // Copy: a visitor may not change the tree, but the vector must not be read while it could be.
-  const std::vector<SceneObject*> children = object.Children();
-  for (const SceneObject* child : children) {
+  for (std::size_t i = firstGraphic; i < pass.graphics.size(); ++i)
+    pass.visitor(Visit{*pass.graphics[i], context, state.raycastable});
+  pass.graphics.resize(firstGraphic);
+  // By index, re-reading the size: a visitor may not change the tree, and if one did this would
+  // still read no freed memory.
+  for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+    const SceneObject* child = object.Child(i);
     if (!child->IsAlive() || !child->ActiveSelf())
       continue;
-    WalkObject(*child, UiPlacement::Child(*child, placement), state, visitor);
+    WalkObject(*child, UiPlacement::Child(*child, placement), state, pass);
   }
-}
-
-std::vector<const Canvas*> UiWalker::RootCanvases(const Runtime& runtime) {
-  std::vector<const Canvas*> roots;
-  for (const Canvas* c : runtime.FindObjectsOfType<Canvas>()) {
-    if (c->IsRootCanvas())
-      roots.push_back(c);
-  }
-  std::stable_sort(roots.begin(), roots.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
-  return roots;
 }
 
 std::vector<UiRaycastHit> UiWalker::Raycast(const Canvas& root, glm::vec2 screenPoint) {

@@ -11,8 +11,8 @@
 namespace engine {
 
 class Canvas;
+class CanvasGroup;
 class Graphic;
-class Runtime;
 class SceneObject;
 
 // Walks a root canvas's tree in drawing order (an object before its children, children in
@@ -29,8 +29,6 @@ class UiWalker {
   using Visitor = std::function<void(const Visit&)>;
 
   static void Walk(const Canvas& root, const Visitor& visitor);
-  // The runtime's root canvases in drawing order: by sort order, then creation order.
-  static std::vector<const Canvas*> RootCanvases(const Runtime& runtime);
   // Raycast targets of one root canvas under a screen point, topmost first.
   static std::vector<UiRaycastHit> Raycast(const Canvas& root, glm::vec2 screenPoint);
 
@@ -41,8 +39,15 @@ class UiWalker {
     bool hasClip = false;
     Rect clip;
   };
-  static void WalkObject(const SceneObject& object, const UiPlacement& placement, State state,
-                         const Visitor& visitor);
+  // Per walk: the visitor, and the graphics of the objects on the current path (each object's
+  // are pushed while it is visited and popped before its children are).
+  struct Pass {
+    const Visitor& visitor;
+    std::vector<Graphic*> graphics;
+  };
+  static void WalkObject(const SceneObject& object, const UiPlacement& placement, State state, Pass& pass);
+  static void ApplyGroup(const CanvasGroup& group, State& state);
+  static void ApplyMask(const UiPlacement& placement, State& state);
 };
 
 }  // namespace engine

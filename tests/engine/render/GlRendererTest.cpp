@@ -17,6 +17,11 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/UiDrawSource.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiBuilder.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/render/GlTestWindow.h"
 #include "support/LogCapture.h"
 
@@ -261,6 +266,31 @@ TEST_F(GlRendererTest, UiQuadsDrawOverTheCamerasAtTheirRectanglesAndClips) {
   EXPECT_TRUE(ColorNear(screen.GetPixel(220, 120), magenta));
   EXPECT_TRUE(ColorNear(screen.GetPixel(260, 120), Color{0, 1, 0, 1})) << "clipped";
   EXPECT_TRUE(ColorNear(screen.GetPixel(50, 40), Color{0.5f, 0.5f, 0.5f, 1}, 4.0f / 255.0f)) << "blended";
+}
+
+// The UI toolkit builds its list only when the renderer asks: once per drawn frame, with what
+// the frame's updates did to the layout.
+TEST_F(GlRendererTest, TheUiToolkitsListIsBuiltOncePerFrameFromThatFramesLayout) {
+  const Color grey{0.5f, 0.5f, 0.5f, 1}, yellow{1, 1, 0, 1}, magenta{1, 0, 1, 1};
+  SolidCamera(grey);
+  Canvas& canvas = UiBuilder::CreateCanvas(rt, "Canvas", {kWidth, kHeight});
+  Image& panel =
+      UiBuilder::CreatePanel(canvas.Owner(), "Panel", UiBuilder::Box::At({0, 0}, {40, 30}, {100, 50}), yellow);
+  const UiSystem& ui = *rt.GetSystem<UiSystem>();
+
+  Texture screen = Frame();
+  EXPECT_TRUE(ColorNear(screen.GetPixel(90, 55), yellow));
+  EXPECT_TRUE(ColorNear(screen.GetPixel(20, 20), grey));
+  EXPECT_EQ(ui.BuildCount(), 1u);
+
+  rt.AddHook(FramePhase::Input, [&] {
+    panel.SetColor(magenta);
+    panel.Owner().GetComponent<RectTransform>()->SetAnchoredPosition({200, 100});
+  });
+  screen = Frame();
+  EXPECT_TRUE(ColorNear(screen.GetPixel(250, 125), magenta)) << "moved and recoloured in this very frame";
+  EXPECT_TRUE(ColorNear(screen.GetPixel(90, 55), grey)) << "nothing left where it was";
+  EXPECT_EQ(ui.BuildCount(), 2u);
 }
 
 TEST_F(GlRendererTest, TexturesUploadOnFirstUseAndAgainOnlyWhenTheirVersionChanges) {

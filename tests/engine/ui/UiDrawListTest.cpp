@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/render/NullRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/UiDrawSource.h"
 #include "engine/ui/CanvasGroup.h"
@@ -150,6 +151,30 @@ TEST_F(UiDrawList, IsFilledDuringAHeadlessFrameForTheRenderer) {
   Frames(2);
   EXPECT_EQ(seen, (std::vector<Color>{Marker(0.9f), Marker(0.5f)}));
   EXPECT_TRUE(sameListTwice);
+}
+
+TEST_F(UiDrawList, IsNotBuiltByAHeadlessFrameWhilePointersStillHitTheLayout) {
+  Image& panel = Panel(Root(), "P", {100, 100}, {50, 50}, Marker(0.1f));
+  engine::NullRenderer renderer;
+  rt.AddHook(engine::FramePhase::Render, [&] { renderer.RenderFrame(rt); });
+  Frames(3);
+  EXPECT_EQ(renderer.FramesRendered(), 3u);
+  EXPECT_EQ(ui.BuildCount(), 0u);
+  // Moved after the last frame: hit testing reads the layout as it is now, drawn or not.
+  panel.Owner().GetComponent<engine::RectTransform>()->SetAnchoredPosition({400, 300});
+  EXPECT_EQ(events.ElementAt({425, 325}), &panel.Owner());
+  EXPECT_EQ(events.ElementAt({125, 125}), nullptr);
+  EXPECT_EQ(ui.BuildCount(), 0u);
+}
+
+TEST_F(UiDrawList, IsBuiltOncePerFrameHoweverOftenTheFrameAsks) {
+  Panel(Root(), "P", {0, 0}, {10, 10}, Marker(0.1f));
+  rt.AddHook(engine::FramePhase::Render, [&] {
+    ui.DrawList();
+    ui.CurrentUiDrawList();
+  });
+  Frames(2);
+  EXPECT_EQ(ui.BuildCount(), 2u);
 }
 
 }  // namespace
