@@ -41,6 +41,11 @@ constexpr float kMovingDelay = 0.1f;
 constexpr float kStopSpeed = 0.1f;
 // Game seconds between a ball stopping and its stopped check.
 constexpr float kStoppedCheckDelay = 0.5f;
+// No throw on the court rolls this long. A ball that still counts as moving after it is wedged
+// (the physics can hold a ball caught against an edge in place while its speed keeps growing),
+// and without this the round would wait for it for ever: it is stopped where it is, and judged
+// from there.
+constexpr double kMaxMovingSeconds = 60.0;
 // A lob lands at (aim x, this height, aim z): about a ball's height above the court.
 constexpr float kLobTargetHeight = 0.15f;
 // A lob aimed within this distance of an opponent ball is shown in slow motion once it comes
@@ -292,8 +297,9 @@ void Ball::Throw(glm::vec3 aimPosition, bool lobThrow, bool backSpin, std::funct
     StartRoutine(Delay::Make(kMovingDelay, [this, stopped = std::move(stopped)]() mutable {
       RoundState& s = State();
       s.movingStopped = std::move(stopped);
-      if (Ball* little = LittleBall()) little->isMoving_ = true;
-      for (Ball* ball : s.playBalls) ball->isMoving_ = true;
+      const double now = World().Clock().GameTime();
+      if (Ball* little = LittleBall()) little->StartMoving(now);
+      for (Ball* ball : s.playBalls) ball->StartMoving(now);
     }));
   }));
 }
@@ -381,9 +387,24 @@ void Ball::EndSlowMotion() {
   World().Clock().SetTimeScale(1.0f);
 }
 
+void Ball::StartMoving(double now) {
+  isMoving_ = true;
+  movingSince_ = now;
+}
+
 void Ball::DetectStop() {
   if (!isMoving_) return;
   engine::Rigidbody* body = Body();
+  if (body && World().Clock().GameTime() - movingSince_ > kMaxMovingSeconds && !body->IsKinematic()) {
+    engine::Log::Warning("Ball '" + Object().Name() + "' was still moving " +
+                         std::to_string(static_cast<int>(kMaxMovingSeconds)) +
+                         " s after the throw; it is stopped where it is.");
+    body->SetVelocity(glm::vec3(0.0f));
+    body->SetAngularVelocity(glm::vec3(0.0f));
+    body->SetDrag(0.0f);
+    // Game seconds start again, so the stopped check below runs once the ball is still.
+    movingSince_ = World().Clock().GameTime();
+  }
   // Off the playground altogether: held where it is, and so out of play.
   if (!PlayGround::IsInsideWholePlayground(*this)) Freeze(true);
   Ball* last = Last();

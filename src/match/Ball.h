@@ -154,6 +154,7 @@ class Ball : public engine::NetworkBehaviour {
   void Mirror(std::uint32_t rpc);
   void DetectSlowMotionHitCamRequired();
   void UpdatePresentation();
+  void StartMoving(double now);
   void DetectStop();
   void StoppedCheck();
   void Freeze(bool frozen);
@@ -174,6 +175,8 @@ class Ball : public engine::NetworkBehaviour {
   bool lobThrow_ = false;
   bool backSpin_ = false;
   bool isMoving_ = false;
+  // Game time at which the last throw set this ball moving.
+  double movingSince_ = 0.0;
   bool isOut_ = false;
   float lobThrowHitDistance_ = 0.0f;
   // This ball slowed the game down and has not yet set it back.

@@ -569,3 +569,41 @@ TEST(BallLook, AdjustRendererSetsTheTexturePathsOfTheSet) {
 
 }  // namespace
 }  // namespace bocce
+
+namespace bocce {
+namespace {
+
+// Holds a ball in place with a growing downward speed, as a ball wedged against an edge of the
+// court can be held by the physics.
+class Wedge : public engine::Component {
+ public:
+  glm::vec3 at{0.0f};
+  void FixedUpdate() override {
+    if (engine::Rigidbody* body = Owner().GetComponent<engine::Rigidbody>()) {
+      speed += 1.0f;
+      body->SetPosition(at);
+      body->SetVelocity({0.0f, -speed, 0.0f});
+    }
+  }
+  float speed = 0.0f;
+};
+
+TEST(BallWatchdog, AThrowWhoseBallNeverStopsEndsAfterAMinuteWithTheBallStoppedWhereItIs) {
+  testing_support::LogCapture log;
+  MatchHarness h;
+  MatchHarness::ThrowResult little = h.TakeAndThrow(true, BallOwner::Server, {0.0f, 0.0f, -9.0f});
+  ASSERT_TRUE(little.finished());
+  Ball* ball = h.Take(false, BallOwner::Server);
+  ASSERT_NE(ball, nullptr);
+  Wedge& wedge = ball->Object().AddComponent<Wedge>();
+  wedge.at = {2.14f, 0.046f, -8.24f};
+  const MatchHarness::ThrowResult r = h.Throw(ball, {0.0f, 0.0f, -8.5f}, false, false, 120.0);
+  ASSERT_TRUE(r.finished()) << "the round would wait for ever";
+  EXPECT_EQ(r.callbacks, 1);
+  EXPECT_GT(r.seconds, 60.0);
+  EXPECT_LT(r.seconds, 66.0);
+  EXPECT_TRUE(log.Contains("was still moving 60 s after the throw"));
+}
+
+}  // namespace
+}  // namespace bocce
