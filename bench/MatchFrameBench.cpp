@@ -16,6 +16,7 @@
 #include <epoxy/gl.h>
 
 #include "../tests/match/MatchSession.h"
+#include "../tests/support/OffscreenWindow.h"
 #include "economy/Settings.h"
 #include "engine/core/Log.h"
 #include "engine/render/GlRenderer.h"
@@ -43,15 +44,9 @@ bool LocalPlayerAims() {
 }
 
 void BM_MatchFrameWhileAiming(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
   engine::Log::SetLevel(engine::LogLevel::Error);
-  engine::Window::Options options;
-  options.width = kWidth;
-  options.height = kHeight;
-  options.vsync = false;
-  options.targetFrameRate = 0.0;
   std::string error;
-  std::unique_ptr<engine::Window> window = engine::Window::Create(options, &error);
+  std::unique_ptr<engine::Window> window = testing_support::OpenOffscreenWindow("bocce match frame", error, kWidth, kHeight);
   if (!window) {
     state.SkipWithError(("no GL context: " + error).c_str());
     return;

@@ -475,9 +475,9 @@ void Player::ScheduleComputerThrow(int scoreHuman) {
   ComputerAi::ComputeForce(scoreHuman, t.forcePosition, t.lobThrow, t.backSpin);
   const int wait = ComputerWaitSeconds(t.lobThrow);
   Events().computerThrowScheduled.Emit(wait, t);
-  auto routine = [](Player* self, int seconds, ComputerThrow t) -> engine::Routine {
+  auto routine = [](Player* self, int seconds, ComputerThrow planned) -> engine::Routine {
     co_await engine::WaitSeconds(seconds);
-    self->CmdThrowBall(t.forcePosition, t.lobThrow, t.backSpin);
+    self->CmdThrowBall(planned.forcePosition, planned.lobThrow, planned.backSpin);
   };
   computerThrow_ = StartRoutine("ComputerThrow", routine(this, wait, t));
 }

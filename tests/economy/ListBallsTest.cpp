@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/BallSets.h"
 #include "economy/BallCharacteristics.h"
 #include "economy/BallPickerBuilder.h"
 #include "economy/ItemBallLookAndFeelSimple.h"
@@ -36,20 +37,15 @@ namespace bocce {
 namespace {
 
 using Box = engine::UiBuilder::Box;
-using Perks = std::array<int, 5>;  // focus toss, focus lob, steady toss, steady lob, backspin
-
-constexpr const char* kRubber = "f457b606-eb93-4ed2-bd2f-21034c20c75d";
-constexpr const char* kSpring = "f7e71c91-56e8-44a5-a064-7b11affd75c4";
-constexpr const char* kRock = "69187e82-216f-4015-bb50-ff76ec735e1e";
-constexpr const char* kIron = "00057a35-a963-409e-b5f0-b19e4de9eaba";
-constexpr const char* kSteel = "0017b5e5-994a-4a70-b821-099e3295fd60";
+using testing_support::kIron;
+using testing_support::kRock;
+using testing_support::kRubber;
+using testing_support::kSpring;
+using testing_support::kSteel;
+using testing_support::Perks;
 constexpr const char* kBrass = "790e5e5b-7b3f-4513-8561-aa3c25ab3ad0";
 
-Perks Left() {
-  return {BallCharacteristics::FocusTossAimLeft(), BallCharacteristics::FocusLobAimLeft(),
-          BallCharacteristics::SteadyTossAimLeft(), BallCharacteristics::SteadyLobAimLeft(),
-          BallCharacteristics::BackSpinLeft()};
-}
+Perks Left() { return testing_support::PerksLeft(); }
 
 void ResetStatics() {
   GameManager::ResetForTesting();

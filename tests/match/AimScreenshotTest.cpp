@@ -22,6 +22,7 @@
 #include "engine/ui/Toggle.h"
 #include "match/Ball.h"
 #include "match/MatchSession.h"
+#include "support/OffscreenWindow.h"
 #include "match/PlayGround.h"
 #include "scenes/ClickEvent.h"
 #include "ui/Aiminator.h"
@@ -41,15 +42,8 @@ bool MyRegularBallWaits() {
 class AimScreenshot : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    engine::Window::Options options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.vsync = false;
-    options.targetFrameRate = 0.0;
-    options.title = "bocce aim";
     std::string error;
-    window = engine::Window::Create(options, &error);
+    window = testing_support::OpenOffscreenWindow("bocce aim", error, kWidth, kHeight);
     if (!window)
       GTEST_SKIP() << "no OpenGL 3.3 context can be made here: " << error;
     renderer = std::make_unique<engine::GlRenderer>(*window);

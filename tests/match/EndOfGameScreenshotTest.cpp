@@ -12,21 +12,17 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
 #include "match/MatchSession.h"
+#include "support/OffscreenWindow.h"
 #include "ui/PanelEndOfGame.h"
 
 namespace bocce {
 namespace {
 
 TEST(EndOfGameScreenshot, TheEndOfGamePanelShowsOverTheCourtAfterAWholeMatch) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  engine::Window::Options options;
-  options.width = 1280;
-  options.height = 720;
-  options.vsync = false;
-  options.targetFrameRate = 0.0;
-  options.title = "bocce end of game";
+  constexpr int kWidth = 1280;
+  constexpr int kHeight = 720;
   std::string error;
-  std::unique_ptr<engine::Window> window = engine::Window::Create(options, &error);
+  std::unique_ptr<engine::Window> window = testing_support::OpenOffscreenWindow("bocce end of game", error, kWidth, kHeight);
   if (!window) GTEST_SKIP() << "no OpenGL 3.3 context can be made here: " << error;
   {
     engine::GlRenderer renderer(*window);
@@ -34,7 +30,7 @@ TEST(EndOfGameScreenshot, TheEndOfGamePanelShowsOverTheCourtAfterAWholeMatch) {
     MatchSession::Options o;
     o.seed = 5;
     o.beforeStart = [&](engine::Runtime& rt) {
-      rt.AddSystem<engine::Screen>().Set(options.width, options.height);
+      rt.AddSystem<engine::Screen>().Set(kWidth, kHeight);
       rt.AddHook(engine::FramePhase::Render, [&] {
         if (drawing) renderer.RenderFrame(rt);
       });
@@ -53,7 +49,7 @@ TEST(EndOfGameScreenshot, TheEndOfGamePanelShowsOverTheCourtAfterAWholeMatch) {
     ASSERT_TRUE(renderer.SaveScreenshot((dir / "end-of-game.png").string()));
     // The panel's light box fills the middle of the screen.
     const engine::Texture screen = renderer.ReadScreen();
-    const engine::Color centre = screen.GetPixel(options.width / 2, options.height / 2 - 60);
+    const engine::Color centre = screen.GetPixel(kWidth / 2, kHeight / 2 - 60);
     EXPECT_GT(centre.r, 0.85f);
     EXPECT_GT(centre.g, 0.85f);
     EXPECT_GT(centre.b, 0.8f);

@@ -48,6 +48,7 @@
 #include "engine/ui/Toggle.h"
 #include "match/Ball.h"
 #include "match/MatchSession.h"
+#include "support/OffscreenWindow.h"
 #include "match/PlayGround.h"
 #include "match/Player.h"
 #include "match/Referee.h"
@@ -800,15 +801,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PersonPlays,
 class PersonPlaysOnScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    engine::Window::Options options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.vsync = false;
-    options.targetFrameRate = 0.0;
-    options.title = "bocce person";
     std::string error;
-    window = engine::Window::Create(options, &error);
+    window = testing_support::OpenOffscreenWindow("bocce person", error, kWidth, kHeight);
     if (!window)
       GTEST_SKIP() << "no OpenGL 3.3 context can be made here: " << error;
     renderer = std::make_unique<engine::GlRenderer>(*window);
