@@ -8,6 +8,7 @@
 #include "engine/core/DataDirectory.h"
 #include "engine/core/FileStore.h"
 #include "engine/core/Log.h"
+#include "services/AudioSwitches.h"
 
 namespace bocce {
 namespace {
@@ -119,6 +120,12 @@ Settings::SaveData Settings::SaveData::FromRecord(const ProfileRecord& r) {
 
 Settings::SaveData& Settings::Data() {
   static SaveData data;
+  // The audio services sit below the profile and read its switches through these queries.
+  static const bool audioSwitchesInstalled = [] {
+    AudioSwitches::Install([] { return Data().PlaySound; }, [] { return Data().PlayMusic; });
+    return true;
+  }();
+  (void)audioSwitchesInstalled;
   return data;
 }
 

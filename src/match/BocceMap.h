@@ -1,11 +1,11 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
+#include "services/MapList.h"
 
 namespace bocce {
 
@@ -14,7 +14,7 @@ namespace bocce {
 class BocceMap : public engine::Component {
  public:
   // The audio picks the ball sounds and the music by it.
-  enum class Type : std::int32_t { SG = 0, Indoor = 1, Roman = 2, Bar = 3, SGNight = 4, SGTutorial = 5 };
+  using Type = MapList::Type;
 
   BocceMap() = default;
   BocceMap(std::string text, Type type, engine::Sprite background, engine::MaterialHandle skybox,
@@ -32,7 +32,7 @@ class BocceMap : public engine::Component {
   float SkyboxExposure() const { return skyboxExposure_; }
 
   // Outdoor maps get the outdoor ball sounds.
-  static bool IsOutdoor(Type type) { return type == Type::SG || type == Type::SGNight || type == Type::SGTutorial; }
+  static bool IsOutdoor(Type type) { return MapList::IsOutdoor(type); }
 
   void Awake() override;
 

@@ -21,19 +21,9 @@ namespace bocce {
 // comes with its partner.
 class MapTemplates {
  public:
-  struct Entry {
-    const char* templateName;
-    BocceMap::Type type;
-  };
+  using Entry = MapList::Entry;
   // In the order of the map list.
-  static constexpr std::array<Entry, 6> kMaps{{
-      {"MapSG", BocceMap::Type::SG},
-      {"MapIndoor", BocceMap::Type::Indoor},
-      {"MapRoman", BocceMap::Type::Roman},
-      {"MapBar", BocceMap::Type::Bar},
-      {"MapSGNight", BocceMap::Type::SGNight},
-      {"MapSGTutorial", BocceMap::Type::SGTutorial},
-  }};
+  static constexpr const std::array<Entry, 6>& kMaps = MapList::kMaps;
 
   // The object names inside every map.
   static constexpr const char* kShowmapPath = "ShowmapPath";

@@ -1,5 +1,10 @@
 #include "match/MatchPresentation.h"
 
+#include <glm/geometric.hpp>
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collision.h"
+
 #include "match/Ball.h"
 #include "match/Player.h"
 #include "scenes/AudioManager.h"
@@ -38,7 +43,22 @@ void MatchPresentation::OnBallPrepared(Ball& ball) {
 }
 
 void MatchPresentation::OnBallCollided(Ball& ball, const engine::Collision& collision) {
-  if (AudioManager* audio = AudioManager::Instance()) audio->PlayBallCollision(ball, collision);
+  if (AudioManager* audio = AudioManager::Instance()) PlayBallCollision(*audio, ball, collision);
+}
+
+void MatchPresentation::PlayBallCollision(AudioManager& audio, const Ball& ball, const engine::Collision& collision) {
+  const float speed = glm::length(collision.relativeVelocity);
+  if (collision.CompareTag("Ball")) {
+    const engine::SceneObject* other = collision.object.Get();
+    const Ball* otherBall = other ? other->GetComponent<Ball>() : nullptr;
+    if (ball.IsLittleBall() || (otherBall && otherBall->IsLittleBall()))
+      return;
+    audio.PlayBallOnBall(ball.Position(), speed);
+  } else if (collision.CompareTag("PlayGround") || collision.CompareTag("Out")) {
+    if (ball.IsLittleBall())
+      return;
+    audio.PlayBallOnGround(ball.Position(), speed);
+  }
 }
 
 void MatchPresentation::OnBallCelebrate(Ball& /*ball*/) {

@@ -11,6 +11,7 @@ struct Collision;
 
 namespace bocce {
 
+class AudioManager;
 class Ball;
 
 // What the match scene shows and plays when a ball does something: a ball that becomes the
@@ -25,6 +26,9 @@ class MatchPresentation : public engine::Component {
   void OnDestroy() override;
 
   static void OnBallPrepared(Ball& ball);
+  // Ball on ball or ball on ground, at the ball, as loud as the contact was hard; the little
+  // ball's contacts are silent, and so is a ball against anything else.
+  static void PlayBallCollision(AudioManager& audio, const Ball& ball, const engine::Collision& collision);
 
  private:
   static void OnBallCollided(Ball& ball, const engine::Collision& collision);

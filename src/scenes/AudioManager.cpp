@@ -1,10 +1,9 @@
 #include "scenes/AudioManager.h"
 
 #include <cmath>
-#include <glm/geometric.hpp>
+#include <optional>
 #include <string>
 
-#include "economy/Settings.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -12,9 +11,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collision.h"
-#include "match/Ball.h"
 #include "match/GameManager.h"
-#include "match/MapTemplates.h"
+#include "services/AudioSwitches.h"
+#include "services/MapList.h"
 
 namespace bocce {
 
@@ -28,7 +27,7 @@ constexpr float kBallOnBallVolumePerSpeed = 0.1f;
 constexpr float kBallOnGroundVolumePerSpeed = 0.05f;
 
 bool SoundOn() {
-  return Settings::Data().PlaySound;
+  return AudioSwitches::SoundOn();
 }
 
 const AudioManager::Clip* RandomEntry(const std::vector<AudioManager::Clip>& clips) {
@@ -42,11 +41,8 @@ bool CurrentMapIsOutdoor() {
   GameManager* game = GameManager::Instance();
   if (!game)
     return true;
-  for (const MapTemplates::Entry& entry : MapTemplates::kMaps) {
-    if (game->CurrentBocceMapTemplate() == entry.templateName)
-      return BocceMap::IsOutdoor(entry.type);
-  }
-  return true;
+  const std::optional<MapList::Type> type = MapList::TypeOfTemplate(game->CurrentBocceMapTemplate());
+  return !type || MapList::IsOutdoor(*type);
 }
 
 void PlayOn(engine::AudioSource* source, const AudioManager::Clip& clip) {
@@ -154,30 +150,24 @@ engine::Routine AudioManager::SpeakScore(int score1, int score2) {
     PlayOn(ScoreSource(), second);
 }
 
-void AudioManager::PlayBallCollision(const Ball& ball, const engine::Collision& collision) {
+void AudioManager::PlayBallOnBall(const glm::vec3& at, float speed) {
   if (!SoundOn())
     return;
-  const float speed = glm::length(collision.relativeVelocity);
-  if (collision.CompareTag("Ball")) {
-    const engine::SceneObject* other = collision.object.Get();
-    const Ball* otherBall = other ? other->GetComponent<Ball>() : nullptr;
-    if (ball.IsLittleBall() || (otherBall && otherBall->IsLittleBall()))
-      return;
-    PlayAtBall(ball, CurrentMapIsOutdoor() ? ballLobHitBall : ballLobHitBallIndoor,
-               kBallOnBallVolumePerSpeed * speed);
-  } else if (collision.CompareTag("PlayGround") || collision.CompareTag("Out")) {
-    if (ball.IsLittleBall())
-      return;
-    PlayAtBall(ball, ballLobHitGround, kBallOnGroundVolumePerSpeed * speed);
-  }
+  PlayAt(at, CurrentMapIsOutdoor() ? ballLobHitBall : ballLobHitBallIndoor, kBallOnBallVolumePerSpeed * speed);
+}
+
+void AudioManager::PlayBallOnGround(const glm::vec3& at, float speed) {
+  if (!SoundOn())
+    return;
+  PlayAt(at, ballLobHitGround, kBallOnGroundVolumePerSpeed * speed);
 }
 
 // A one-shot of its own rather than on the effects source, whose volume and pitch follow the
 // last countdown beep.
-void AudioManager::PlayAtBall(const Ball& ball, const Clip& clip, float volume) {
+void AudioManager::PlayAt(const glm::vec3& at, const Clip& clip, float volume) {
   if (!clip)
     return;
-  engine::AudioSystem::Install(World()).PlayClipAtPoint(clip, ball.Position(), volume);
+  engine::AudioSystem::Install(World()).PlayClipAtPoint(clip, at, volume);
 }
 
 }  // namespace bocce

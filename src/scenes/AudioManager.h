@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <memory>
 #include <vector>
 
@@ -10,12 +11,9 @@
 namespace engine {
 class AudioClip;
 class AudioSource;
-struct Collision;
 }  // namespace engine
 
 namespace bocce {
-
-class Ball;
 
 // The sound effects and voice lines of a scene: clicks, chimes, coins, the countdown beep, the
 // spoken score, win and lose lines in the voice drawn for the match, applause and the clack of
@@ -46,9 +44,10 @@ class AudioManager : public engine::Component {
   void PlayAudienceClapsAndCheers();
   // Speaks `score1`, and once that number has been said, `score2`.
   void PlayScore(int score1, int score2);
-  // Ball on ball (by the map's surroundings) or ball on ground, at the ball, as loud as the
-  // contact was hard; the little ball's contacts are silent.
-  void PlayBallCollision(const Ball& ball, const engine::Collision& collision);
+  // Ball on ball (by the map's surroundings) or ball on ground, at `at`, as loud as the contact
+  // was hard: `speed` is the contact's relative speed in m/s.
+  void PlayBallOnBall(const glm::vec3& at, float speed);
+  void PlayBallOnGround(const glm::vec3& at, float speed);
 
   // Clips, set by the scene's builder.
   Clip buttonClick, toggleClick, serverFound, coinsEarned, beep1;
@@ -71,7 +70,7 @@ class AudioManager : public engine::Component {
   // Entry `number` of the current voice's list; null when the list has no such entry.
   Clip NumberClip(int number) const;
   engine::Routine SpeakScore(int score1, int score2);
-  void PlayAtBall(const Ball& ball, const Clip& clip, float volume);
+  void PlayAt(const glm::vec3& at, const Clip& clip, float volume);
 
   engine::Ref<engine::AudioSource> audioSource_;
   engine::Ref<engine::AudioSource> audioSourceScore_;

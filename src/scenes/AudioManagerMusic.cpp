@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "economy/Settings.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Music.h"
 #include "engine/core/Log.h"
@@ -10,7 +9,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "match/GameManager.h"
-#include "match/MapTemplates.h"
+#include "services/AudioSwitches.h"
+#include "services/MapList.h"
 
 namespace bocce {
 
@@ -94,22 +94,22 @@ constexpr std::array<TrackList, 6> kTable{{
 }};
 
 struct TypeName {
-  BocceMap::Type type;
+  MapList::Type type;
   std::string_view name;
 };
 
 // In the enumeration's order.
 constexpr std::array<TypeName, 6> kTypeNames{{
-    {BocceMap::Type::SG, "SG"},
-    {BocceMap::Type::Indoor, "Indoor"},
-    {BocceMap::Type::Roman, "Roman"},
-    {BocceMap::Type::Bar, "Bar"},
-    {BocceMap::Type::SGNight, "SGNight"},
-    {BocceMap::Type::SGTutorial, "SGTutorial"},
+    {MapList::Type::SG, "SG"},
+    {MapList::Type::Indoor, "Indoor"},
+    {MapList::Type::Roman, "Roman"},
+    {MapList::Type::Bar, "Bar"},
+    {MapList::Type::SGNight, "SGNight"},
+    {MapList::Type::SGTutorial, "SGTutorial"},
 }};
 
 bool MusicOn() {
-  return Settings::Data().PlayMusic;
+  return AudioSwitches::MusicOn();
 }
 
 }  // namespace
@@ -122,7 +122,7 @@ std::vector<AudioManagerMusic::BocceClipInfo> AudioManagerMusic::ClipInfosNamed(
   return {};
 }
 
-std::string_view AudioManagerMusic::ListName(BocceMap::Type type) {
+std::string_view AudioManagerMusic::ListName(MapList::Type type) {
   for (const TypeName& entry : kTypeNames) {
     if (entry.type == type)
       return entry.name;
@@ -130,15 +130,11 @@ std::string_view AudioManagerMusic::ListName(BocceMap::Type type) {
   return {};
 }
 
-std::optional<BocceMap::Type> AudioManagerMusic::CurrentMapType() {
+std::optional<MapList::Type> AudioManagerMusic::CurrentMapType() {
   const GameManager* game = GameManager::Instance();
   if (!game)
     return std::nullopt;
-  for (const MapTemplates::Entry& entry : MapTemplates::kMaps) {
-    if (game->CurrentBocceMapTemplate() == entry.templateName)
-      return entry.type;
-  }
-  return std::nullopt;
+  return MapList::TypeOfTemplate(game->CurrentBocceMapTemplate());
 }
 
 void AudioManagerMusic::Awake() {
@@ -186,7 +182,7 @@ const std::vector<AudioManagerMusic::BocceClipInfo>& AudioManagerMusic::ListFor(
   static const std::vector<BocceClipInfo> none;
   if (!bocceScene)
     return clipInfosMenu_;
-  const std::optional<BocceMap::Type> type = CurrentMapType();
+  const std::optional<MapList::Type> type = CurrentMapType();
   if (!type)
     return none;
   for (const BocceMapAudio& map : clipInfosMaps_) {

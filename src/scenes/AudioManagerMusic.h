@@ -10,7 +10,7 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Signal.h"
-#include "match/BocceMap.h"
+#include "services/MapList.h"
 #include "ui/Singleton.h"
 
 namespace engine {
@@ -37,9 +37,9 @@ class AudioManagerMusic : public Singleton<AudioManagerMusic> {
     friend bool operator==(const BocceClipInfo&, const BocceClipInfo&) = default;
   };
   struct BocceMapAudio {
-    BocceMapAudio(BocceMap::Type mapType, std::vector<BocceClipInfo> clips)
+    BocceMapAudio(MapList::Type mapType, std::vector<BocceClipInfo> clips)
         : MapType(mapType), Clips(std::move(clips)) {}
-    BocceMap::Type MapType;
+    MapList::Type MapType;
     std::vector<BocceClipInfo> Clips;
   };
 
@@ -62,9 +62,9 @@ class AudioManagerMusic : public Singleton<AudioManagerMusic> {
   // order; empty for a name without tracks.
   static std::vector<BocceClipInfo> ClipInfosNamed(std::string_view listName);
   // "SG", "Indoor", "Roman", "Bar", "SGNight", "SGTutorial".
-  static std::string_view ListName(BocceMap::Type type);
+  static std::string_view ListName(MapList::Type type);
   // The type of the map template the match scene builds; none for a template outside the map list.
-  static std::optional<BocceMap::Type> CurrentMapType();
+  static std::optional<MapList::Type> CurrentMapType();
 
   // Starts the music that fits the active scene, unless music is switched off and `force` is
   // false. Across scenes other than the match the music plays on; entering or leaving the match

@@ -15,6 +15,7 @@
 #include "engine/physics/Collision.h"
 #include "match/Ball.h"
 #include "match/GameManager.h"
+#include "match/MatchPresentation.h"
 #include "scenes/AudioManager.h"
 #include "support/RuntimeFixture.h"
 
@@ -143,7 +144,7 @@ TEST_F(AudioManagerTest, WithSoundOffNothingPlays) {
   engine::Collision ground;
   ground.tag = "PlayGround";
   ground.relativeVelocity = {0.0f, -10.0f, 0.0f};
-  audio.PlayBallCollision(ball, ground);
+  MatchPresentation::PlayBallCollision(audio, ball, ground);
   Run(2.0);
   EXPECT_TRUE(Null().Voices().empty());
 }
@@ -279,7 +280,7 @@ TEST_F(AudioManagerTest, BallCollisionsSoundByWhatWasHitAndHowHard) {
     // Only the magnitude counts.
     collision.relativeVelocity = glm::vec3(0.6f, -0.8f, 0.0f) * c.speed;
     const std::size_t before = Null().Voices().size();
-    audio.PlayBallCollision(*c.self, collision);
+    MatchPresentation::PlayBallCollision(audio, *c.self, collision);
     if (!c.clip) {
       EXPECT_EQ(Null().Voices().size(), before);
       continue;
@@ -296,7 +297,7 @@ TEST_F(AudioManagerTest, ACollisionIsNotPitchedOrDimmedByTheLastBeep) {
   engine::Collision ground;
   ground.tag = "PlayGround";
   ground.relativeVelocity = {0.0f, -10.0f, 0.0f};
-  audio.PlayBallCollision(ball, ground);
+  MatchPresentation::PlayBallCollision(audio, ball, ground);
   ASSERT_EQ(PlayedClips(), (std::vector<std::string>{"Beep", "Thud"}));
   EXPECT_FLOAT_EQ(Null().Voices().back().volume, 0.5f);
   EXPECT_FLOAT_EQ(Null().Voices().back().pitch, 1.0f);
