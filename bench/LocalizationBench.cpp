@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SystemLanguage.h"
-#include "scenes/Localization.h"
+#include "services/Localization.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "engine/render/Window.h"
 #include "engine/ui/Button.h"
 #include "match/Ball.h"
-#include "ui/HUD.h"
+#include "match/hud/HUD.h"
 
 namespace {
 

@@ -23,11 +23,11 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "match/Ball.h"
-#include "match/BallOwner.h"
 #include "match/CourtTemplate.h"
-#include "match/GameManager.h"
 #include "match/MatchNetwork.h"
 #include "match/Player.h"
+#include "services/BallOwner.h"
+#include "services/GameManager.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "engine/core/TextEncoding.h"
-#include "scenes/Localization.h"
+#include "services/Localization.h"
 
 namespace {
 

@@ -16,14 +16,14 @@
 #include "economy/ProfileJson.h"
 #include "economy/Settings.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/input/Input.h"
-#include "engine/input/SdlInputAdapter.h"
 #include "engine/core/DataDirectory.h"
 #include "engine/core/FileStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SystemLanguage.h"
+#include "engine/input/Input.h"
+#include "engine/input/SdlInputAdapter.h"
 #include "engine/render/DisplaySettings.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
@@ -32,7 +32,7 @@
 #include "engine/render/WindowDisplayLink.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/LocalAnalytics.h"
-#include "match/GameManager.h"
+#include "services/GameManager.h"
 
 namespace bocce {
 namespace {

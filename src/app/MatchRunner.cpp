@@ -8,12 +8,12 @@
 #include "engine/net/NetHostOptions.h"
 #include "engine/net/NetworkManager.h"
 #include "match/Autoplay.h"
-#include "match/GameManager.h"
 #include "match/MapTemplates.h"
 #include "match/MatchNetwork.h"
-#include "match/MatchScene.h"
-#include "scenes/AudioManagerMusic.h"
-#include "scenes/Localization.h"
+#include "scenes/match/MatchScene.h"
+#include "services/AudioManagerMusic.h"
+#include "services/GameManager.h"
+#include "services/Localization.h"
 
 namespace bocce {
 

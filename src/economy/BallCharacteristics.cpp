@@ -8,8 +8,8 @@
 #include "economy/Settings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "match/GameManager.h"
-#include "match/LocalPlayerRole.h"
+#include "services/GameManager.h"
+#include "services/LocalPlayerRole.h"
 
 namespace bocce {
 namespace {

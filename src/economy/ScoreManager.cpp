@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "economy/Settings.h"
-#include "match/GameManager.h"
-#include "match/LocalPlayerRole.h"
+#include "services/GameManager.h"
+#include "services/LocalPlayerRole.h"
 
 namespace bocce {
 namespace {

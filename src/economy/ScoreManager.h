@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "match/BallOwner.h"
+#include "services/BallOwner.h"
 
 namespace bocce {
 

@@ -6,11 +6,11 @@
 #include "engine/ui/Toggle.h"
 #include "match/Ball.h"
 #include "match/ComputerAi.h"
-#include "match/LocalPlayerRole.h"
 #include "match/Player.h"
 #include "match/Referee.h"
-#include "ui/CountDown.h"
-#include "ui/HUD.h"
+#include "match/hud/CountDown.h"
+#include "match/hud/HUD.h"
+#include "services/LocalPlayerRole.h"
 
 namespace bocce {
 namespace {

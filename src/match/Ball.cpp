@@ -21,12 +21,12 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
-#include "match/GameManager.h"
-#include "match/LocalPlayerRole.h"
+#include "engine/tween/Delay.h"
 #include "match/PhysicsHelper.h"
 #include "match/PlayGround.h"
-#include "ui/CameraPlayStateController.h"
-#include "ui/Delay.h"
+#include "match/hud/CameraPlayStateController.h"
+#include "services/GameManager.h"
+#include "services/LocalPlayerRole.h"
 
 namespace bocce {
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/NetworkClass.h"
 #include "engine/net/SyncVar.h"
-#include "match/BallOwner.h"
+#include "services/BallOwner.h"
 
 namespace engine {
 class Material;

@@ -10,8 +10,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "match/Ball.h"
-#include "match/BallOwner.h"
 #include "match/Referee.h"
+#include "services/BallOwner.h"
 
 namespace bocce {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "match/BallOwner.h"
-#include "match/GameManager.h"
+#include "services/BallOwner.h"
+#include "services/GameManager.h"
 
 namespace bocce {
 

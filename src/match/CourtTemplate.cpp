@@ -17,8 +17,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "match/Ball.h"
 #include "match/PlayGround.h"
-#include "ui/AimingAidsBuilder.h"
-#include "ui/BallLobValidLine.h"
+#include "match/hud/AimingAidsBuilder.h"
+#include "match/hud/BallLobValidLine.h"
 
 namespace bocce {
 namespace {

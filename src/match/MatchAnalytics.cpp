@@ -1,7 +1,7 @@
 #include "match/MatchAnalytics.h"
 
 #include "engine/services/Analytics.h"
-#include "match/GameManager.h"
+#include "services/GameManager.h"
 
 namespace bocce {
 namespace {

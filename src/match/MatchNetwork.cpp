@@ -6,8 +6,8 @@
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkManager.h"
 #include "match/Ball.h"
-#include "match/LocalPlayerRole.h"
 #include "match/Player.h"
+#include "services/LocalPlayerRole.h"
 
 namespace bocce {
 

@@ -7,9 +7,9 @@
 
 #include "match/Ball.h"
 #include "match/Player.h"
-#include "scenes/AudioManager.h"
-#include "ui/CameraPlayStateController.h"
-#include "ui/HUD.h"
+#include "match/hud/CameraPlayStateController.h"
+#include "match/hud/HUD.h"
+#include "services/AudioManager.h"
 
 namespace bocce {
 

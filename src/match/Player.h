@@ -16,7 +16,7 @@
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/NetworkClass.h"
 #include "engine/net/PackedUInt.h"
-#include "match/BallOwner.h"
+#include "services/BallOwner.h"
 
 namespace engine {
 class Camera;

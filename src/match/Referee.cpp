@@ -6,8 +6,8 @@
 #include <glm/geometric.hpp>
 
 #include "match/Ball.h"
-#include "match/GameManager.h"
-#include "match/LocalPlayerRole.h"
+#include "services/GameManager.h"
+#include "services/LocalPlayerRole.h"
 
 namespace bocce {
 namespace {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/core/Signal.h"
-#include "match/BallOwner.h"
-#include "ui/Singleton.h"
+#include "engine/core/Singleton.h"
+#include "services/BallOwner.h"
 
 namespace bocce {
 

@@ -14,8 +14,8 @@
 #include "economy/Settings.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
-#include "match/GameManager.h"
-#include "match/LocalPlayerRole.h"
+#include "services/GameManager.h"
+#include "services/LocalPlayerRole.h"
 #include "support/LogCapture.h"
 
 namespace bocce {

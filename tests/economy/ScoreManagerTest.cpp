@@ -12,8 +12,8 @@
 #include "economy/Settings.h"
 #include "engine/core/DataDirectory.h"
 #include "engine/core/Runtime.h"
-#include "match/GameManager.h"
-#include "match/LocalPlayerRole.h"
+#include "services/GameManager.h"
+#include "services/LocalPlayerRole.h"
 
 namespace bocce {
 namespace {

@@ -22,11 +22,11 @@
 #include "engine/ui/Toggle.h"
 #include "match/Ball.h"
 #include "match/MatchSession.h"
-#include "support/OffscreenWindow.h"
 #include "match/PlayGround.h"
-#include "scenes/ClickEvent.h"
-#include "ui/Aiminator.h"
-#include "ui/HUD.h"
+#include "match/hud/Aiminator.h"
+#include "match/hud/HUD.h"
+#include "services/ClickEvent.h"
+#include "support/OffscreenWindow.h"
 
 namespace bocce {
 namespace {

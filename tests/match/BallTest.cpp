@@ -15,9 +15,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "match/GameManager.h"
 #include "match/MatchHarness.h"
 #include "match/PlayGround.h"
+#include "services/GameManager.h"
 #include "support/RuntimeFixture.h"
 
 namespace bocce {

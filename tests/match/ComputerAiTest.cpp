@@ -14,10 +14,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "match/Ball.h"
-#include "match/BallOwner.h"
-#include "match/GameManager.h"
 #include "match/MatchHarness.h"
 #include "match/Referee.h"
+#include "services/BallOwner.h"
+#include "services/GameManager.h"
 #include "support/LogCapture.h"
 
 namespace bocce {

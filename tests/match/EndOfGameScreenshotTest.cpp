@@ -12,8 +12,8 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
 #include "match/MatchSession.h"
+#include "match/hud/PanelEndOfGame.h"
 #include "support/OffscreenWindow.h"
-#include "ui/PanelEndOfGame.h"
 
 namespace bocce {
 namespace {

@@ -18,17 +18,17 @@
 #include "engine/ui/Toggle.h"
 #include "match/Ball.h"
 #include "match/BocceMap.h"
-#include "match/GameManager.h"
 #include "match/MatchSession.h"
 #include "match/PlayGround.h"
 #include "match/Player.h"
 #include "match/Referee.h"
-#include "scenes/Localization.h"
+#include "match/hud/CountDown.h"
+#include "match/hud/HUD.h"
+#include "match/hud/PanelEndOfGame.h"
+#include "match/hud/PanelMessage.h"
+#include "services/GameManager.h"
+#include "services/Localization.h"
 #include "support/LogCapture.h"
-#include "ui/CountDown.h"
-#include "ui/HUD.h"
-#include "ui/PanelEndOfGame.h"
-#include "ui/PanelMessage.h"
 
 namespace bocce {
 namespace {

@@ -26,12 +26,12 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "match/Ball.h"
-#include "match/BallOwner.h"
 #include "match/CourtTemplate.h"
-#include "match/GameManager.h"
-#include "match/LocalPlayerRole.h"
 #include "match/PlayGround.h"
 #include "match/Referee.h"
+#include "services/BallOwner.h"
+#include "services/GameManager.h"
+#include "services/LocalPlayerRole.h"
 
 namespace bocce {
 

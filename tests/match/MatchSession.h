@@ -18,8 +18,6 @@
 #include <vector>
 
 #include "economy/BallCharacteristics.h"
-#include "economy/ButtonReward.h"
-#include "economy/ItemBallLookAndFeelSimple.h"
 #include "economy/ScoreManager.h"
 #include "economy/Settings.h"
 #include "engine/audio/AudioSystem.h"
@@ -31,18 +29,20 @@
 #include "engine/services/MemoryAnalytics.h"
 #include "match/Autoplay.h"
 #include "match/Ball.h"
-#include "match/GameManager.h"
-#include "match/LocalPlayerRole.h"
 #include "match/MapTemplates.h"
 #include "match/MatchNetwork.h"
-#include "match/MatchScene.h"
 #include "match/PlayGround.h"
 #include "match/Player.h"
 #include "match/Referee.h"
-#include "scenes/AudioManagerMusic.h"
-#include "scenes/Localization.h"
-#include "ui/HUD.h"
-#include "ui/PlayerNames.h"
+#include "match/hud/ButtonReward.h"
+#include "match/hud/HUD.h"
+#include "match/hud/ItemBallLookAndFeelSimple.h"
+#include "match/hud/PlayerNames.h"
+#include "scenes/match/MatchScene.h"
+#include "services/AudioManagerMusic.h"
+#include "services/GameManager.h"
+#include "services/LocalPlayerRole.h"
+#include "services/Localization.h"
 
 namespace bocce {
 

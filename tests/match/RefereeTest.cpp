@@ -13,10 +13,10 @@
 #include "economy/BallCharacteristics.h"
 #include "engine/physics/Rigidbody.h"
 #include "match/Ball.h"
-#include "match/GameManager.h"
-#include "match/LocalPlayerRole.h"
 #include "match/MatchHarness.h"
 #include "match/PlayGround.h"
+#include "services/GameManager.h"
+#include "services/LocalPlayerRole.h"
 #include "support/RuntimeFixture.h"
 
 namespace bocce {

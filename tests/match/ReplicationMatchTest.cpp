@@ -14,14 +14,14 @@
 #include "engine/net/NetworkManager.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "match/Ball.h"
-#include "match/BallOwner.h"
 #include "match/CourtTemplate.h"
-#include "match/GameManager.h"
-#include "match/LocalPlayerRole.h"
 #include "match/MatchHarness.h"
 #include "match/MatchNetwork.h"
 #include "match/Player.h"
 #include "match/Referee.h"
+#include "services/BallOwner.h"
+#include "services/GameManager.h"
+#include "services/LocalPlayerRole.h"
 #include "support/LogCapture.h"
 
 namespace bocce {

@@ -1,0 +1,25 @@
+#include "engine/tween/Fader.h"
+
+#include "engine/tween/TweenClock.h"
+
+namespace bocce {
+
+engine::Routine Fader::FadeColor(float timeToFade, engine::Color color1, engine::Color color2,
+                                 std::function<void(const engine::Color&)> result) {
+  float t = 0.0f;
+  bool fadingIn = true;
+  for (;;) {
+    const float step = tween::FrameTime() / timeToFade;
+    t += fadingIn ? step : -step;
+    if (result)
+      result(engine::Color::Lerp(color1, color2, t));
+    if (tween::ReachedOne(t)) {
+      fadingIn = false;
+    } else if (tween::ReachedZero(t)) {
+      fadingIn = true;
+    }
+    co_await engine::NextFrame();
+  }
+}
+
+}  // namespace bocce

@@ -1,0 +1,22 @@
+#include "engine/ui/RectFollowsPosition.h"
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace bocce {
+
+void RectFollowsPosition::Awake() {
+  engine::RectTransform& rect = engine::RectTransform::Ensure(Owner());
+  rect.SetAnchors(glm::vec2(0.5f), glm::vec2(0.5f));
+  rect.SetPivot(glm::vec2(0.5f));
+  LateUpdate();
+}
+
+void RectFollowsPosition::LateUpdate() {
+  if (engine::RectTransform* rect = Owner().GetComponent<engine::RectTransform>())
+    rect->SetAnchoredPosition(glm::vec2(Owner().LocalPosition()));
+}
+
+}  // namespace bocce

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Singleton.h"
+
+namespace bocce {
+
+// What kind of game is being played, from the menu to the end of a match, and whether both sides
+// have announced their ball sets in the match scene. Kept across scene loads.
+class GameManager : public Singleton<GameManager> {
+ public:
+  enum class Difficulty : std::int32_t { Easy = 0, Medium = 1, Hard = 2, Flawless = 3 };
+
+  bool IsTutorial() const { return isTutorial_; }
+  bool IsMp() const { return isMp_; }
+  bool IsGlobalMp() const { return isGlobalMp_; }
+  bool IsFakeMp() const { return isFakeMp_; }
+  Difficulty DifficultyLevel() const { return difficultyLevel_; }
+  bool ServerReady() const { return serverReady_; }
+  bool ClientReady() const { return clientReady_; }
+
+  // The name of the map template the match scene builds.
+  const std::string& CurrentBocceMapTemplate() const { return currentBocceMapTemplate_; }
+  void SetCurrentBocceMapTemplate(std::string templateName) { currentBocceMapTemplate_ = std::move(templateName); }
+
+  // Mode operations; each sets all four mode flags.
+  // Single player at the difficulty named exactly "Easy", "Medium", "Hard" or "Flawless".
+  // Any other name leaves the flags cleared and the difficulty as it was, logs an error and
+  // returns false: the caller must not go on to the lobby.
+  bool StartSP(std::string_view difficulty);
+  void StartLocalMP();
+  void StartGlobalMP();
+  // Against the computer shown as an online opponent, at Medium or Hard at random.
+  void StartFakeMP();
+  // The same with the uniform draw in [0, 1] given: Medium when 0.35 <= draw < 0.85, else Hard.
+  void StartFakeMP(float draw);
+  void StartTutorial();
+  void StopTutorial();
+
+  // Readiness. At most one action is pending; it runs each time the second flag turns true.
+  void Reset();
+  void SetServerReady();
+  void SetClientReady();
+  void DetectReadyToPlay(std::function<void()> readyToPlay);
+  bool HasPendingReadyAction() const { return static_cast<bool>(readyToPlay_); }
+
+  static std::optional<Difficulty> ParseDifficulty(std::string_view name);
+  static std::string_view DifficultyName(Difficulty difficulty);
+
+ private:
+  void SetModeFlags(bool tutorial, bool mp, bool globalMp, bool fakeMp);
+  void RunPendingAction();
+
+  bool isTutorial_ = false;
+  bool isMp_ = false;
+  bool isGlobalMp_ = false;
+  bool isFakeMp_ = false;
+  Difficulty difficultyLevel_ = Difficulty::Easy;
+  std::string currentBocceMapTemplate_;
+  bool serverReady_ = false;
+  bool clientReady_ = false;
+  std::function<void()> readyToPlay_;
+};
+
+}  // namespace bocce
