@@ -292,9 +292,9 @@ void Ball::Throw(glm::vec3 aimPosition, bool lobThrow, bool backSpin, std::funct
   lobThrowHitDistance_ = 0.0f;
   DetectSlowMotionHitCamRequired();
 
-  StartRoutine(Delay::Make(kReleaseDelay, [this, stopped = std::move(stopped)]() mutable {
+  StartRoutine(engine::Delay::Make(kReleaseDelay, [this, stopped = std::move(stopped)]() mutable {
     PrepareForThrow();
-    StartRoutine(Delay::Make(kMovingDelay, [this, stopped = std::move(stopped)]() mutable {
+    StartRoutine(engine::Delay::Make(kMovingDelay, [this, stopped = std::move(stopped)]() mutable {
       RoundState& s = State();
       s.movingStopped = std::move(stopped);
       const double now = World().Clock().GameTime();
@@ -378,7 +378,7 @@ void Ball::UpdatePresentation() {
     World().Clock().SetTimeScale(kSlowMotionScale);
     slowMotionActive_ = true;
     // 0.75 s of game time is 3 s of real time at a quarter of normal speed.
-    StartRoutine(Delay::Make(kSlowMotionSeconds, [this] { EndSlowMotion(); }));
+    StartRoutine(engine::Delay::Make(kSlowMotionSeconds, [this] { EndSlowMotion(); }));
   }
 }
 
@@ -414,7 +414,7 @@ void Ball::DetectStop() {
   // Ends the braking of a backspin ball.
   if (last == this && body) body->SetDrag(0.0f);
   isMoving_ = false;
-  StartRoutine(Delay::Make(kStoppedCheckDelay, [this] { StoppedCheck(); }));
+  StartRoutine(engine::Delay::Make(kStoppedCheckDelay, [this] { StoppedCheck(); }));
 }
 
 void Ball::StoppedCheck() {

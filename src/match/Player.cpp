@@ -90,7 +90,7 @@ struct AimRig {
 engine::Camera* FindAimCamera(const engine::Runtime& world) {
   for (engine::SceneObject* root : world.RootObjects()) {
     if (root->Name() != MatchCameraBuilder::kAimCameraParentName) continue;
-    if (engine::SceneObject* object = Extensions::FindObject(root, MatchCameraBuilder::kAimCameraName)) {
+    if (engine::SceneObject* object = engine::Extensions::FindObject(root, MatchCameraBuilder::kAimCameraName)) {
       if (auto* camera = object->GetComponent<engine::Camera>()) return camera;
     }
   }
@@ -232,9 +232,9 @@ void Player::FindPanels() {
     engine::Log::Error("Player: the match scene has no 'Canvas'; no end-of-game or message panel.");
     return;
   }
-  if (engine::SceneObject* o = Extensions::FindObject(canvas, "PanelEndOfGame"))
+  if (engine::SceneObject* o = engine::Extensions::FindObject(canvas, "PanelEndOfGame"))
     state.panelEndOfGame = engine::Ref<PanelEndOfGame>(o->GetComponent<PanelEndOfGame>());
-  if (engine::SceneObject* o = Extensions::FindObject(canvas, "PanelMessage"))
+  if (engine::SceneObject* o = engine::Extensions::FindObject(canvas, "PanelMessage"))
     state.panelMessage = engine::Ref<PanelMessage>(o->GetComponent<PanelMessage>());
 }
 
@@ -516,7 +516,7 @@ engine::Routine Player::Aim() {
   const AimRig rig = FindAimRig(World());
   glm::vec3 pointPrev(0.0f);
   while (true) {
-    const glm::vec2 screen = InputHelper::GetMousePosition();
+    const glm::vec2 screen = engine::InputHelper::GetMousePosition();
     MoveBallOnTap(rig.court.Get(), screen);
     DragAim(rig.aimCamera.Get(), screen, pointPrev);
     ShowAim();
@@ -526,7 +526,7 @@ engine::Routine Player::Aim() {
 
 void Player::MoveBallOnTap(const engine::Collider* court, glm::vec2 screenPosition) {
   // A networked client's ball is placed by the host's calls only.
-  if (!court || !OnHost() || !InputHelper::IsMouseMovedDown() || InputHelper::IsMouseOverUIElement()) return;
+  if (!court || !OnHost() || !engine::InputHelper::IsMouseMovedDown() || engine::InputHelper::IsMouseOverUIElement()) return;
   const engine::Camera* camera = ClickEvent::MainCamera(World());
   const Ball* ball = Ball::Last();
   if (!camera || !ball) return;
@@ -540,7 +540,7 @@ void Player::MoveBallOnTap(const engine::Collider* court, glm::vec2 screenPositi
 void Player::DragAim(const engine::Camera* aimCamera, glm::vec2 screenPosition, glm::vec3& pointPrev) {
   if (!aimCamera) return;
   const glm::vec3 finger = aimCamera->ScreenToWorldPoint({screenPosition.x, screenPosition.y, kAimPointDepth});
-  if (InputHelper::IsMouseMovedUp()) pointPrev = glm::vec3(0.0f);
+  if (engine::InputHelper::IsMouseMovedUp()) pointPrev = glm::vec3(0.0f);
   // The smoothed point lags behind the finger; the aim moves by what the smoothed point moved,
   // so a new drag starts without a jump.
   glm::vec3 point = finger;
@@ -549,7 +549,7 @@ void Player::DragAim(const engine::Camera* aimCamera, glm::vec2 screenPosition, 
     point = glm::mix(pointPrev, finger, std::min(1.0f, kAimDragCatchUp * World().Clock().DeltaTime()));
     delta = point - pointPrev;
   }
-  if (!InputHelper::IsMouseDown() || InputHelper::IsMouseOverUIElement()) return;
+  if (!engine::InputHelper::IsMouseDown() || engine::InputHelper::IsMouseOverUIElement()) return;
   // In the second press of the 2D aim the chosen point holds still while the marker sweeps.
   if (Settings::Data().Aim3DEnabled || !aim2DSecond) aimPosition = PlayGround::FixAimPosition(aimPosition + delta);
   pointPrev = point;

@@ -14,7 +14,7 @@ class Ball;
 // kept from this device's point of view ("Me" is the local side), and the rules of play that the
 // host applies after every throw. Kept across scene loads, so the score survives the per-round
 // reload of the match scene.
-class Referee : public Singleton<Referee> {
+class Referee : public engine::Singleton<Referee> {
  public:
   static constexpr int BallsPerPlayer = 4;
   // A side wins when its score is greater than WinScore - 1 after a round.

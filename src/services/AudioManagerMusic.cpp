@@ -150,7 +150,7 @@ void AudioManagerMusic::Awake() {
 
 void AudioManagerMusic::OnDestroy() {
   activeSceneChanged_.Reset();
-  Singleton<AudioManagerMusic>::OnDestroy();
+  engine::Singleton<AudioManagerMusic>::OnDestroy();
 }
 
 void AudioManagerMusic::PlayMusic(bool force) {

@@ -28,7 +28,7 @@ namespace bocce {
 // when its track starts and holds one track at a time; a track is never decoded whole into
 // memory, so a change of track mid-match costs no decoding on the main thread. The player's own
 // fades are not used: the sequencer and ChangeVolume set its volume frame by frame, on game time.
-class AudioManagerMusic : public Singleton<AudioManagerMusic> {
+class AudioManagerMusic : public engine::Singleton<AudioManagerMusic> {
  public:
   struct BocceClipInfo {
     BocceClipInfo(std::string clip, bool loop) : Clip(std::move(clip)), Loop(loop) {}

@@ -24,7 +24,7 @@ bool ClickEvent::PointerHitsThis() const {
   const auto* physics = World().GetSystem<engine::PhysicsWorld>();
   if (!camera || !physics) return false;
   engine::RaycastHit hit;
-  if (!physics->Raycast(camera->ScreenPointToRay(InputHelper::GetMousePosition()),
+  if (!physics->Raycast(camera->ScreenPointToRay(engine::InputHelper::GetMousePosition()),
                         camera->FarClipPlane(), hit)) {
     return false;
   }
@@ -32,9 +32,9 @@ bool ClickEvent::PointerHitsThis() const {
 }
 
 void ClickEvent::Update() {
-  if (!ignorePointerOverUIElement_ && InputHelper::IsMouseOverUIElement()) return;
-  if (InputHelper::IsMouseMovedDown() && PointerHitsThis()) downDetected_ = true;
-  if (downDetected_ && InputHelper::IsMouseMovedUp()) {
+  if (!ignorePointerOverUIElement_ && engine::InputHelper::IsMouseOverUIElement()) return;
+  if (engine::InputHelper::IsMouseMovedDown() && PointerHitsThis()) downDetected_ = true;
+  if (downDetected_ && engine::InputHelper::IsMouseMovedUp()) {
     downDetected_ = false;
     if (PointerHitsThis()) onClick_.Emit();
   }

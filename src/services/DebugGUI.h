@@ -14,7 +14,7 @@ namespace bocce {
 // log message, newest first, keeping at most about 5000 characters; on the overlay it draws a
 // "Log" toggle in the top-left corner and, while the toggle is on, an editable text area over
 // the screen holding the log (what is typed there replaces the log).
-class DebugGUI : public Singleton<DebugGUI>, public engine::OverlayClient {
+class DebugGUI : public engine::Singleton<DebugGUI>, public engine::OverlayClient {
  public:
   static constexpr std::size_t kMaxLogLength = 5000;
   static constexpr std::size_t kCutLogLength = 4000;

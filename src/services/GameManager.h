@@ -12,7 +12,7 @@ namespace bocce {
 
 // What kind of game is being played, from the menu to the end of a match, and whether both sides
 // have announced their ball sets in the match scene. Kept across scene loads.
-class GameManager : public Singleton<GameManager> {
+class GameManager : public engine::Singleton<GameManager> {
  public:
   enum class Difficulty : std::int32_t { Easy = 0, Medium = 1, Hard = 2, Flawless = 3 };
 

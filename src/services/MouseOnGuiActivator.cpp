@@ -5,9 +5,9 @@
 namespace bocce {
 
 void MouseOnGuiActivator::Update() {
-  if (InputHelper::IsMouseMovedDown() && InputHelper::IsPointerOverUIObject()) mouseDownOnGui_ = true;
+  if (engine::InputHelper::IsMouseMovedDown() && engine::InputHelper::IsPointerOverUIObject()) mouseDownOnGui_ = true;
   engine::SceneObject* target = target_.Get();
-  if (InputHelper::IsMouseMovedUp()) {
+  if (engine::InputHelper::IsMouseMovedUp()) {
     mouseDownOnGui_ = false;
     if (target) target->SetActive(true);
   } else if (target) {

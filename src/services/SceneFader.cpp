@@ -48,8 +48,8 @@ void SceneFader::OnOverlay(engine::Overlay& overlay) {
     isFadeIn_ = true;
     background_.reset();
     waitForDelay_ = true;
-    StartRoutine(Delay::Make(fadeInDelay_ / 2.0f, [this] { ApplyOrientation(); }));
-    StartRoutine(Delay::Make(fadeInDelay_, [this] { waitForDelay_ = false; }));
+    StartRoutine(engine::Delay::Make(fadeInDelay_ / 2.0f, [this] { ApplyOrientation(); }));
+    StartRoutine(engine::Delay::Make(fadeInDelay_, [this] { waitForDelay_ = false; }));
   } else if (isFadeIn_ && alpha_ <= 0.0f) {
     RemoveSelf();
   }

@@ -19,7 +19,7 @@ void SceneVisitCounter::Awake() {
 
 void SceneVisitCounter::OnDestroy() {
   World().Scenes().ActiveSceneChanged().Disconnect(connection_);
-  Singleton<SceneVisitCounter>::OnDestroy();
+  engine::Singleton<SceneVisitCounter>::OnDestroy();
 }
 
 }  // namespace bocce

@@ -10,7 +10,7 @@ namespace bocce {
 
 // Counts how many times each scene became the active scene since the service was created.
 // The counts live for the process; they are not stored.
-class SceneVisitCounter : public Singleton<SceneVisitCounter> {
+class SceneVisitCounter : public engine::Singleton<SceneVisitCounter> {
  public:
   // Does nothing itself: reaching it through Instance() makes sure the service exists.
   void StartCounting() {}

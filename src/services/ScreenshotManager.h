@@ -12,7 +12,7 @@ namespace bocce {
 // picture of a static scene with it). The picture is read at the end of the frame in which it
 // was asked for, after that frame is drawn, through the engine's ScreenCapture: the window's
 // back buffer in a window run, an opaque black image of the screen's size without a window.
-class ScreenshotManager : public Singleton<ScreenshotManager> {
+class ScreenshotManager : public engine::Singleton<ScreenshotManager> {
  public:
   using Finished = std::function<void(engine::TextureHandle)>;
 

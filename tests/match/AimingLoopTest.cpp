@@ -85,7 +85,7 @@ class AimingLoop : public ::testing::Test {
   engine::Runtime& World() { return match->Runtime(); }
   engine::Camera& AimCamera() {
     engine::SceneObject* holder = World().Find(MatchCameraBuilder::kAimCameraParentName);
-    return *Extensions::FindObject(holder, MatchCameraBuilder::kAimCameraName)
+    return *engine::Extensions::FindObject(holder, MatchCameraBuilder::kAimCameraName)
                 ->GetComponent<engine::Camera>();
   }
   // Where the aiming takes a finger at a screen point: 3 m in front of the aim camera.

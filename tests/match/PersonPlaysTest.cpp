@@ -159,7 +159,7 @@ const std::array<Perk, 3>& Perks() {
 }
 
 std::string ShownNumber(const engine::Toggle& toggle) {
-  const engine::SceneObject* text = Extensions::FindObject(&toggle.Owner(), "Text");
+  const engine::SceneObject* text = engine::Extensions::FindObject(&toggle.Owner(), "Text");
   return text ? text->GetComponent<engine::Text>()->GetText() : std::string();
 }
 
@@ -295,7 +295,7 @@ class Person {
   engine::Camera& MainCamera() { return *ClickEvent::MainCamera(world_); }
   engine::Camera& AimCamera() {
     engine::SceneObject* holder = world_.Find(MatchCameraBuilder::kAimCameraParentName);
-    return *Extensions::FindObject(holder, MatchCameraBuilder::kAimCameraName)
+    return *engine::Extensions::FindObject(holder, MatchCameraBuilder::kAimCameraName)
                 ->GetComponent<engine::Camera>();
   }
   engine::EventSystem& Events() { return *world_.GetSystem<engine::EventSystem>(); }

@@ -181,7 +181,7 @@ TEST(RotatorTest, QuarterTurnPerSecondAboutTheVerticalThroughItsCentre) {
     engine::SceneObject& object = rt.CreateObject("Bag");
     object.SetPosition({3, 0, 0});
     object.AddComponent<engine::MeshRenderer>().SetMesh(engine::MeshGenerator::Box());
-    Rotator& rotator = object.AddComponent<Rotator>();
+    engine::Rotator& rotator = object.AddComponent<engine::Rotator>();
     rotator.SetAxis({0, 1, 0});
     rotator.SetSpeed(90.0f);
     rotator.SetUseRendererCenter(c.useRendererCenter);

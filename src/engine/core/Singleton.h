@@ -10,7 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeName.h"
 
-namespace bocce {
+namespace engine {
 
 // Base of the game's process-wide services (GameManager, Referee, ...): T derives from
 // Singleton<T>. Instance() finds the one placed in a loaded scene, or creates one on its own
@@ -19,35 +19,37 @@ namespace bocce {
 //
 // Each closed type has its own cached instance, lock and quitting flag.
 template <class T>
-class Singleton : public engine::Component {
+class Singleton : public Component {
  public:
   Singleton() = default;
 
   static T* Instance() {
     if (applicationIsQuitting_.load()) {
-      engine::Log::Warning("[Singleton] Instance '" + engine::TypeName<T>() +
-                           "' already destroyed on application quit. Won't create again - returning null.");
+      Log::Warning("[Singleton] Instance '" + TypeName<T>() +
+                   "' already destroyed on application quit. Won't create again - returning null.");
       return nullptr;
     }
     std::lock_guard lock(lock_);
     if (!instance_) {
-      engine::Runtime* world = engine::Runtime::Current();
-      if (!world) return nullptr;
-      instance_ = engine::Ref<T>(world->FindObjectOfType<T>());
+      Runtime* world = Runtime::Current();
+      if (!world)
+        return nullptr;
+      instance_ = Ref<T>(world->FindObjectOfType<T>());
       if (world->FindObjectsOfType<T>().size() > 1) {
-        engine::Log::Error(
-            "[Singleton] Something went really wrong  - there should never be more than 1 singleton! Reopening the "
+        Log::Error(
+            "[Singleton] Something went really wrong  - there should never be more than 1 singleton! "
+            "Reopening the "
             "scene might fix it.");
         return instance_.Get();
       }
       if (!instance_) {
-        engine::SceneObject& holder = world->CreateObject("(singleton) " + engine::TypeName<T>());
-        instance_ = engine::Ref<T>(holder.AddComponent<T>());
+        SceneObject& holder = world->CreateObject("(singleton) " + TypeName<T>());
+        instance_ = Ref<T>(holder.AddComponent<T>());
         holder.KeepAcrossSceneLoads();
-        engine::Log::Info("[Singleton] An instance of " + engine::TypeName<T>() + " is needed in the scene, so '" +
-                          holder.ToString() + "' was created and kept across scene loads.");
+        Log::Info("[Singleton] An instance of " + TypeName<T>() + " is needed in the scene, so '" +
+                  holder.ToString() + "' was created and kept across scene loads.");
       } else {
-        engine::Log::Info("[Singleton] Using instance already created: " + instance_->Owner().Name());
+        Log::Info("[Singleton] Using instance already created: " + instance_->Owner().Name());
       }
     }
     return instance_.Get();
@@ -66,10 +68,10 @@ class Singleton : public engine::Component {
   static bool IsQuitting() { return applicationIsQuitting_.load(); }
 
  private:
-  static inline engine::Ref<T> instance_;
+  static inline Ref<T> instance_;
   // Re-entrant, so that a service whose Awake reads its own Instance() does not deadlock.
   static inline std::recursive_mutex lock_;
   static inline std::atomic<bool> applicationIsQuitting_{false};
 };
 
-}  // namespace bocce
+}  // namespace engine

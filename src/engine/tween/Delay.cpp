@@ -1,11 +1,11 @@
 #include "engine/tween/Delay.h"
 
-namespace bocce {
+namespace engine {
 
-engine::Routine Delay::Make(float delaySeconds, std::function<void()> actionFinished) {
-  co_await engine::WaitSeconds(delaySeconds);
+Routine Delay::Make(float delaySeconds, std::function<void()> actionFinished) {
+  co_await WaitSeconds(delaySeconds);
   if (actionFinished)
     actionFinished();
 }
 
-}  // namespace bocce
+}  // namespace engine

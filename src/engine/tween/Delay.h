@@ -4,7 +4,7 @@
 
 #include "engine/core/Routine.h"
 
-namespace bocce {
+namespace engine {
 
 // Delayed actions in game time: slow motion stretches them and a time scale of 0 holds them.
 class Delay {
@@ -13,8 +13,7 @@ class Delay {
 
   // Waits delaySeconds of game time, at least until the next frame (also for 0), then calls
   // actionFinished if given, and ends. Does nothing until started on a component.
-  [[nodiscard]] static engine::Routine Make(float delaySeconds,
-                                            std::function<void()> actionFinished = nullptr);
+  [[nodiscard]] static Routine Make(float delaySeconds, std::function<void()> actionFinished = nullptr);
 };
 
-}  // namespace bocce
+}  // namespace engine

@@ -2,24 +2,24 @@
 
 #include "engine/tween/TweenClock.h"
 
-namespace bocce {
+namespace engine {
 
-engine::Routine Fader::FadeColor(float timeToFade, engine::Color color1, engine::Color color2,
-                                 std::function<void(const engine::Color&)> result) {
+Routine Fader::FadeColor(float timeToFade, Color color1, Color color2,
+                         std::function<void(const Color&)> result) {
   float t = 0.0f;
   bool fadingIn = true;
   for (;;) {
     const float step = tween::FrameTime() / timeToFade;
     t += fadingIn ? step : -step;
     if (result)
-      result(engine::Color::Lerp(color1, color2, t));
+      result(Color::Lerp(color1, color2, t));
     if (tween::ReachedOne(t)) {
       fadingIn = false;
     } else if (tween::ReachedZero(t)) {
       fadingIn = true;
     }
-    co_await engine::NextFrame();
+    co_await NextFrame();
   }
 }
 
-}  // namespace bocce
+}  // namespace engine

@@ -5,7 +5,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Routine.h"
 
-namespace bocce {
+namespace engine {
 
 // A colour that swings back and forth between two colours, for pulses and highlights.
 class Fader {
@@ -17,8 +17,8 @@ class Fader {
   // (clamped) to `result`, and turns at t >= 1 and t <= 0. t is not reset when it turns, so a
   // frame's overshoot carries into the way back; a swing there and back takes 2 * timeToFade of
   // game time. Never ends by itself: its owner stops it.
-  [[nodiscard]] static engine::Routine FadeColor(float timeToFade, engine::Color color1, engine::Color color2,
-                                                 std::function<void(const engine::Color&)> result);
+  [[nodiscard]] static Routine FadeColor(float timeToFade, Color color1, Color color2,
+                                         std::function<void(const Color&)> result);
 };
 
-}  // namespace bocce
+}  // namespace engine

@@ -5,12 +5,8 @@
 #include "engine/tween/TweenClock.h"
 #include "engine/ui/RectTransform.h"
 
-namespace bocce {
+namespace engine {
 namespace {
-
-using engine::Ref;
-using engine::Routine;
-using engine::SceneObject;
 using CancelPtr = std::shared_ptr<Movement::CancelEvent>;
 using Callback = std::function<void()>;
 
@@ -18,18 +14,18 @@ bool IsCancelled(const CancelPtr& cancel) {
   return cancel && cancel->Cancel();
 }
 
-engine::RectTransform& AnchoredOf(SceneObject& object) {
-  auto* rect = object.GetComponent<engine::RectTransform>();
+RectTransform& AnchoredOf(SceneObject& object) {
+  auto* rect = object.GetComponent<RectTransform>();
   if (!rect) {
-    throw engine::MissingReference(object.ToString() +
-                                   " has no RectTransform, so it cannot be moved by its anchored position.");
+    throw MissingReference(object.ToString() +
+                           " has no RectTransform, so it cannot be moved by its anchored position.");
   }
   return *rect;
 }
 
 const std::vector<Movement::Segment>& Require(const Movement::Segments& segments) {
   if (!segments)
-    throw engine::MissingReference("The segment array of a movement is missing.");
+    throw MissingReference("The segment array of a movement is missing.");
   return *segments;
 }
 
@@ -50,7 +46,7 @@ struct PositionChannel {
       target->SetPosition(value);
     }
   }
-  static Value Lerp(const Value& a, const Value& b, float t) { return engine::LerpClamped(a, b, t); }
+  static Value Lerp(const Value& a, const Value& b, float t) { return LerpClamped(a, b, t); }
 };
 
 struct ScaleChannel {
@@ -59,7 +55,7 @@ struct ScaleChannel {
 
   Value Read() const { return target->LocalScale(); }
   void Write(const Value& value) const { target->SetLocalScale(value); }
-  static Value Lerp(const Value& a, const Value& b, float t) { return engine::LerpClamped(a, b, t); }
+  static Value Lerp(const Value& a, const Value& b, float t) { return LerpClamped(a, b, t); }
 };
 
 struct RotationChannel {
@@ -68,12 +64,12 @@ struct RotationChannel {
 
   Value Read() const { return target->LocalRotation(); }
   void Write(const Value& value) const { target->SetLocalRotation(value); }
-  static Value Lerp(const Value& a, const Value& b, float t) { return engine::NlerpClamped(a, b, t); }
+  static Value Lerp(const Value& a, const Value& b, float t) { return NlerpClamped(a, b, t); }
 };
 
 struct ViewportChannel {
-  using Value = engine::Rect;
-  Ref<engine::Camera> camera;
+  using Value = Rect;
+  Ref<Camera> camera;
 
   Value Read() const { return camera->ViewportRect(); }
   void Write(const Value& value) const { camera->SetViewportRect(value); }
@@ -85,14 +81,14 @@ struct ViewportChannel {
 template <class Channel>
 Routine Timed(Channel channel, typename Channel::Value to, float seconds, float delaySeconds,
               bool cancelEndsEarly, CancelPtr cancel, Callback actionFinished) {
-  co_await engine::WaitSeconds(delaySeconds);
+  co_await WaitSeconds(delaySeconds);
   const typename Channel::Value from = channel.Read();
   float t = 0.0f;
   for (;;) {
     if (cancelEndsEarly && IsCancelled(cancel))
       co_return;
     channel.Write(Channel::Lerp(from, to, t));
-    co_await engine::NextFrame();
+    co_await NextFrame();
     t += tween::FrameTime() / seconds;
     if (tween::ReachedOne(t))
       break;
@@ -115,7 +111,7 @@ Routine Segmented(Channel channel, typename Channel::Value from, typename Channe
     const bool stopsAndWaits = !rotationRules || loops;
     if (segment.IsPause()) {
       if (stopsAndWaits)
-        co_await engine::WaitSeconds(segment.Seconds());
+        co_await WaitSeconds(segment.Seconds());
       if (IsCancelled(cancel))
         co_return;
       continue;
@@ -127,7 +123,7 @@ Routine Segmented(Channel channel, typename Channel::Value from, typename Channe
       if (stopsAndWaits && IsCancelled(cancel))
         co_return;
       channel.Write(Channel::Lerp(start, end, t));
-      co_await engine::NextFrame();
+      co_await NextFrame();
       t += tween::FrameTime() / segment.Seconds();
       if (tween::ReachedOne(t))
         break;
@@ -144,14 +140,14 @@ Routine Segmented(Channel channel, typename Channel::Value from, typename Channe
 
 Routine Movement::RotateBy(Ref<SceneObject> transform, glm::vec3 byAngles, float seconds, float delaySeconds,
                            std::optional<ClipInfo> clip, CancelPtr cancel, Callback actionFinished) {
-  const glm::quat to = engine::EulerToQuat(transform->LocalEulerAngles() + byAngles);
+  const glm::quat to = EulerToQuat(transform->LocalEulerAngles() + byAngles);
   co_await Rotate(transform, to, seconds, delaySeconds, std::move(clip), std::move(cancel),
                   std::move(actionFinished));
 }
 
 Routine Movement::RotateBy(Ref<SceneObject> transform, glm::vec3 byAngles, Segments segments,
                            CancelPtr cancel, Callback actionFinished) {
-  const glm::quat to = engine::EulerToQuat(transform->LocalEulerAngles() + byAngles);
+  const glm::quat to = EulerToQuat(transform->LocalEulerAngles() + byAngles);
   co_await Rotate(transform, to, std::move(segments), std::move(cancel), std::move(actionFinished));
 }
 
@@ -176,7 +172,7 @@ Routine Movement::Rotate(Ref<SceneObject> transform, glm::quat fromAngle, glm::q
 }
 
 void Movement::RotateBy(Ref<SceneObject> transform, glm::vec3 byAngles) {
-  transform->SetLocalRotation(engine::EulerToQuat(transform->LocalEulerAngles() + byAngles));
+  transform->SetLocalRotation(EulerToQuat(transform->LocalEulerAngles() + byAngles));
 }
 
 void Movement::Rotate(Ref<SceneObject> transform, glm::quat toAngle) {
@@ -206,25 +202,25 @@ void Movement::Move(Ref<SceneObject> transform, glm::vec3 destination, bool useR
   PositionChannel{std::move(transform), useRectTransform}.Write(destination);
 }
 
-Routine Movement::Move(Ref<engine::Camera> camera, engine::Rect destination, Segments segments,
-                       CancelPtr cancel, Callback actionFinished) {
-  const engine::Rect from = camera->ViewportRect();
+Routine Movement::Move(Ref<Camera> camera, Rect destination, Segments segments, CancelPtr cancel,
+                       Callback actionFinished) {
+  const Rect from = camera->ViewportRect();
   co_await Move(camera, from, destination, std::move(segments), std::move(cancel), std::move(actionFinished));
 }
 
-Routine Movement::Move(Ref<engine::Camera> camera, engine::Rect destination, float seconds,
-                       float delaySeconds, CancelPtr cancel, Callback actionFinished) {
+Routine Movement::Move(Ref<Camera> camera, Rect destination, float seconds, float delaySeconds,
+                       CancelPtr cancel, Callback actionFinished) {
   return Timed(ViewportChannel{std::move(camera)}, destination, seconds, delaySeconds, true,
                std::move(cancel), std::move(actionFinished));
 }
 
-Routine Movement::Move(Ref<engine::Camera> camera, engine::Rect position, engine::Rect destination,
-                       Segments segments, CancelPtr cancel, Callback actionFinished) {
+Routine Movement::Move(Ref<Camera> camera, Rect position, Rect destination, Segments segments,
+                       CancelPtr cancel, Callback actionFinished) {
   return Segmented(ViewportChannel{std::move(camera)}, position, destination, std::move(segments), false,
                    std::move(cancel), std::move(actionFinished));
 }
 
-void Movement::Move(Ref<engine::Camera> camera, engine::Rect destination) {
+void Movement::Move(Ref<Camera> camera, Rect destination) {
   camera->SetViewportRect(destination);
 }
 
@@ -243,7 +239,7 @@ Routine Movement::ScaleBy(Ref<SceneObject> transform, float byScale, float secon
 Routine Movement::ScaleBy(Ref<SceneObject> transform, glm::vec3 byScale, Segments segments,
                           float delaySeconds, CancelPtr cancel, Callback actionFinished) {
   const glm::vec3 to = transform->LocalScale() * byScale;
-  co_await engine::WaitSeconds(delaySeconds);
+  co_await WaitSeconds(delaySeconds);
   co_await Scale(transform, to, std::move(segments), std::move(cancel), std::move(actionFinished));
 }
 
@@ -275,10 +271,10 @@ void Movement::Scale(Ref<SceneObject> transform, float byScale) {
   transform->SetLocalScale(transform->LocalScale() * byScale);
 }
 
-engine::Rect Movement::LerpRect(const engine::Rect& rect1, const engine::Rect& rect2, float t) {
-  return engine::Rect{rect1.x + (rect2.x - rect1.x) * t, rect1.y + (rect2.y - rect1.y) * t,
-                      rect1.width + (rect2.width - rect1.width) * t,
-                      rect1.height + (rect2.height - rect1.height) * t};
+Rect Movement::LerpRect(const Rect& rect1, const Rect& rect2, float t) {
+  return Rect{rect1.x + (rect2.x - rect1.x) * t, rect1.y + (rect2.y - rect1.y) * t,
+              rect1.width + (rect2.width - rect1.width) * t,
+              rect1.height + (rect2.height - rect1.height) * t};
 }
 
-}  // namespace bocce
+}  // namespace engine

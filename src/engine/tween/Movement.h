@@ -17,7 +17,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 
-namespace bocce {
+namespace engine {
 
 // Tweens of a scene object's world position, a UI element's anchored position, a local rotation,
 // a local scale, or a camera's viewport rectangle, over game time.
@@ -121,101 +121,85 @@ class Movement {
   Movement() = delete;
 
   // Rotations (local rotation).
-  [[nodiscard]] static engine::Routine RotateBy(engine::Ref<engine::SceneObject> transform,
-                                                glm::vec3 byAngles, float seconds, float delaySeconds,
-                                                std::optional<ClipInfo> clip = std::nullopt,
-                                                std::shared_ptr<CancelEvent> cancel = nullptr,
-                                                std::function<void()> actionFinished = nullptr);
-  [[nodiscard]] static engine::Routine RotateBy(engine::Ref<engine::SceneObject> transform,
-                                                glm::vec3 byAngles, Segments segments,
-                                                std::shared_ptr<CancelEvent> cancel = nullptr,
-                                                std::function<void()> actionFinished = nullptr);
-  [[nodiscard]] static engine::Routine Rotate(engine::Ref<engine::SceneObject> transform, glm::quat toAngle,
-                                              Segments segments,
-                                              std::shared_ptr<CancelEvent> cancel = nullptr,
-                                              std::function<void()> actionFinished = nullptr);
-  [[nodiscard]] static engine::Routine Rotate(engine::Ref<engine::SceneObject> transform, glm::quat toAngle,
-                                              float seconds, float delaySeconds,
-                                              std::optional<ClipInfo> clip = std::nullopt,
-                                              std::shared_ptr<CancelEvent> cancel = nullptr,
-                                              std::function<void()> actionFinished = nullptr);
-  [[nodiscard]] static engine::Routine Rotate(engine::Ref<engine::SceneObject> transform, glm::quat fromAngle,
-                                              glm::quat toAngle, Segments segments,
-                                              std::shared_ptr<CancelEvent> cancel = nullptr,
-                                              std::function<void()> actionFinished = nullptr);
+  [[nodiscard]] static Routine RotateBy(Ref<SceneObject> transform, glm::vec3 byAngles, float seconds,
+                                        float delaySeconds, std::optional<ClipInfo> clip = std::nullopt,
+                                        std::shared_ptr<CancelEvent> cancel = nullptr,
+                                        std::function<void()> actionFinished = nullptr);
+  [[nodiscard]] static Routine RotateBy(Ref<SceneObject> transform, glm::vec3 byAngles, Segments segments,
+                                        std::shared_ptr<CancelEvent> cancel = nullptr,
+                                        std::function<void()> actionFinished = nullptr);
+  [[nodiscard]] static Routine Rotate(Ref<SceneObject> transform, glm::quat toAngle, Segments segments,
+                                      std::shared_ptr<CancelEvent> cancel = nullptr,
+                                      std::function<void()> actionFinished = nullptr);
+  [[nodiscard]] static Routine Rotate(Ref<SceneObject> transform, glm::quat toAngle, float seconds,
+                                      float delaySeconds, std::optional<ClipInfo> clip = std::nullopt,
+                                      std::shared_ptr<CancelEvent> cancel = nullptr,
+                                      std::function<void()> actionFinished = nullptr);
+  [[nodiscard]] static Routine Rotate(Ref<SceneObject> transform, glm::quat fromAngle, glm::quat toAngle,
+                                      Segments segments, std::shared_ptr<CancelEvent> cancel = nullptr,
+                                      std::function<void()> actionFinished = nullptr);
   // Euler angles in degrees, added to the current local ones.
-  static void RotateBy(engine::Ref<engine::SceneObject> transform, glm::vec3 byAngles);
-  static void Rotate(engine::Ref<engine::SceneObject> transform, glm::quat toAngle);
+  static void RotateBy(Ref<SceneObject> transform, glm::vec3 byAngles);
+  static void Rotate(Ref<SceneObject> transform, glm::quat toAngle);
 
   // Positions: the world position, or with useRectTransform the anchored 3D position of a UI
   // element; on an object without a RectTransform that throws MissingReference at the first
   // access.
-  [[nodiscard]] static engine::Routine Move(engine::Ref<engine::SceneObject> transform, glm::vec3 destination,
-                                            Segments segments, std::shared_ptr<CancelEvent> cancel = nullptr,
-                                            std::function<void()> actionFinished = nullptr,
-                                            bool useRectTransform = false);
-  [[nodiscard]] static engine::Routine Move(engine::Ref<engine::SceneObject> transform, glm::vec3 destination,
-                                            float seconds, float delaySeconds,
-                                            std::shared_ptr<CancelEvent> cancel = nullptr,
-                                            std::function<void()> actionFinished = nullptr,
-                                            bool useRectTransform = false);
-  [[nodiscard]] static engine::Routine Move(engine::Ref<engine::SceneObject> transform, glm::vec3 position,
-                                            glm::vec3 destination, Segments segments,
-                                            std::shared_ptr<CancelEvent> cancel = nullptr,
-                                            std::function<void()> actionFinished = nullptr,
-                                            bool useRectTransform = false);
-  static void Move(engine::Ref<engine::SceneObject> transform, glm::vec3 destination,
-                   bool useRectTransform = false);
+  [[nodiscard]] static Routine Move(Ref<SceneObject> transform, glm::vec3 destination, Segments segments,
+                                    std::shared_ptr<CancelEvent> cancel = nullptr,
+                                    std::function<void()> actionFinished = nullptr,
+                                    bool useRectTransform = false);
+  [[nodiscard]] static Routine Move(Ref<SceneObject> transform, glm::vec3 destination, float seconds,
+                                    float delaySeconds, std::shared_ptr<CancelEvent> cancel = nullptr,
+                                    std::function<void()> actionFinished = nullptr,
+                                    bool useRectTransform = false);
+  [[nodiscard]] static Routine Move(Ref<SceneObject> transform, glm::vec3 position, glm::vec3 destination,
+                                    Segments segments, std::shared_ptr<CancelEvent> cancel = nullptr,
+                                    std::function<void()> actionFinished = nullptr,
+                                    bool useRectTransform = false);
+  static void Move(Ref<SceneObject> transform, glm::vec3 destination, bool useRectTransform = false);
 
   // Camera viewport rectangles (normalised); never clamped, so segments may overshoot.
-  [[nodiscard]] static engine::Routine Move(engine::Ref<engine::Camera> camera, engine::Rect destination,
-                                            Segments segments, std::shared_ptr<CancelEvent> cancel = nullptr,
-                                            std::function<void()> actionFinished = nullptr);
-  [[nodiscard]] static engine::Routine Move(engine::Ref<engine::Camera> camera, engine::Rect destination,
-                                            float seconds, float delaySeconds,
-                                            std::shared_ptr<CancelEvent> cancel = nullptr,
-                                            std::function<void()> actionFinished = nullptr);
-  [[nodiscard]] static engine::Routine Move(engine::Ref<engine::Camera> camera, engine::Rect position,
-                                            engine::Rect destination, Segments segments,
-                                            std::shared_ptr<CancelEvent> cancel = nullptr,
-                                            std::function<void()> actionFinished = nullptr);
-  static void Move(engine::Ref<engine::Camera> camera, engine::Rect destination);
+  [[nodiscard]] static Routine Move(Ref<Camera> camera, Rect destination, Segments segments,
+                                    std::shared_ptr<CancelEvent> cancel = nullptr,
+                                    std::function<void()> actionFinished = nullptr);
+  [[nodiscard]] static Routine Move(Ref<Camera> camera, Rect destination, float seconds, float delaySeconds,
+                                    std::shared_ptr<CancelEvent> cancel = nullptr,
+                                    std::function<void()> actionFinished = nullptr);
+  [[nodiscard]] static Routine Move(Ref<Camera> camera, Rect position, Rect destination, Segments segments,
+                                    std::shared_ptr<CancelEvent> cancel = nullptr,
+                                    std::function<void()> actionFinished = nullptr);
+  static void Move(Ref<Camera> camera, Rect destination);
 
   // Scales (local scale). The ScaleBy forms fix the end scale (current scale times byScale,
   // component-wise) when started; the segmented ones then wait delaySeconds (at least a frame)
   // and start from the scale found after the wait.
-  [[nodiscard]] static engine::Routine ScaleBy(engine::Ref<engine::SceneObject> transform, glm::vec3 byScale,
-                                               float seconds, float delaySeconds,
-                                               std::shared_ptr<CancelEvent> cancel = nullptr,
-                                               std::function<void()> actionFinished = nullptr);
-  [[nodiscard]] static engine::Routine ScaleBy(engine::Ref<engine::SceneObject> transform, float byScale,
-                                               float seconds, float delaySeconds,
-                                               std::shared_ptr<CancelEvent> cancel = nullptr,
-                                               std::function<void()> actionFinished = nullptr);
-  [[nodiscard]] static engine::Routine ScaleBy(engine::Ref<engine::SceneObject> transform, glm::vec3 byScale,
-                                               Segments segments, float delaySeconds,
-                                               std::shared_ptr<CancelEvent> cancel = nullptr,
-                                               std::function<void()> actionFinished = nullptr);
-  [[nodiscard]] static engine::Routine ScaleBy(engine::Ref<engine::SceneObject> transform, float byScale,
-                                               Segments segments, float delaySeconds,
-                                               std::shared_ptr<CancelEvent> cancel = nullptr,
-                                               std::function<void()> actionFinished = nullptr);
-  [[nodiscard]] static engine::Routine Scale(engine::Ref<engine::SceneObject> transform, glm::vec3 toScale,
-                                             Segments segments, std::shared_ptr<CancelEvent> cancel = nullptr,
-                                             std::function<void()> actionFinished = nullptr);
-  [[nodiscard]] static engine::Routine Scale(engine::Ref<engine::SceneObject> transform, glm::vec3 toScale,
-                                             float seconds, float delaySeconds,
-                                             std::shared_ptr<CancelEvent> cancel = nullptr,
-                                             std::function<void()> actionFinished = nullptr);
-  [[nodiscard]] static engine::Routine Scale(engine::Ref<engine::SceneObject> transform, glm::vec3 fromScale,
-                                             glm::vec3 toScale, Segments segments,
-                                             std::shared_ptr<CancelEvent> cancel = nullptr,
-                                             std::function<void()> actionFinished = nullptr);
+  [[nodiscard]] static Routine ScaleBy(Ref<SceneObject> transform, glm::vec3 byScale, float seconds,
+                                       float delaySeconds, std::shared_ptr<CancelEvent> cancel = nullptr,
+                                       std::function<void()> actionFinished = nullptr);
+  [[nodiscard]] static Routine ScaleBy(Ref<SceneObject> transform, float byScale, float seconds,
+                                       float delaySeconds, std::shared_ptr<CancelEvent> cancel = nullptr,
+                                       std::function<void()> actionFinished = nullptr);
+  [[nodiscard]] static Routine ScaleBy(Ref<SceneObject> transform, glm::vec3 byScale, Segments segments,
+                                       float delaySeconds, std::shared_ptr<CancelEvent> cancel = nullptr,
+                                       std::function<void()> actionFinished = nullptr);
+  [[nodiscard]] static Routine ScaleBy(Ref<SceneObject> transform, float byScale, Segments segments,
+                                       float delaySeconds, std::shared_ptr<CancelEvent> cancel = nullptr,
+                                       std::function<void()> actionFinished = nullptr);
+  [[nodiscard]] static Routine Scale(Ref<SceneObject> transform, glm::vec3 toScale, Segments segments,
+                                     std::shared_ptr<CancelEvent> cancel = nullptr,
+                                     std::function<void()> actionFinished = nullptr);
+  [[nodiscard]] static Routine Scale(Ref<SceneObject> transform, glm::vec3 toScale, float seconds,
+                                     float delaySeconds, std::shared_ptr<CancelEvent> cancel = nullptr,
+                                     std::function<void()> actionFinished = nullptr);
+  [[nodiscard]] static Routine Scale(Ref<SceneObject> transform, glm::vec3 fromScale, glm::vec3 toScale,
+                                     Segments segments, std::shared_ptr<CancelEvent> cancel = nullptr,
+                                     std::function<void()> actionFinished = nullptr);
   // Multiplies the local scale by byScale (a multiplication, despite the name).
-  static void Scale(engine::Ref<engine::SceneObject> transform, float byScale);
+  static void Scale(Ref<SceneObject> transform, float byScale);
 
   // rect1 + t * (rect2 - rect1) for x, y, width and height; t is not clamped.
-  static engine::Rect LerpRect(const engine::Rect& rect1, const engine::Rect& rect2, float t);
+  static Rect LerpRect(const Rect& rect1, const Rect& rect2, float t);
 };
 
-}  // namespace bocce
+}  // namespace engine

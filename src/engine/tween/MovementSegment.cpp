@@ -5,7 +5,7 @@
 
 #include "engine/tween/Movement.h"
 
-namespace bocce {
+namespace engine {
 namespace {
 
 constexpr std::string_view kWhiteSpace = " \t\n\r\f\v";
@@ -114,4 +114,4 @@ std::vector<Movement::Segment> Movement::Segment::Create(const std::vector<std::
   return segments;
 }
 
-}  // namespace bocce
+}  // namespace engine

@@ -3,11 +3,11 @@
 #include "engine/core/Runtime.h"
 
 // Frame time and fraction tests shared by Movement and Fader.
-namespace bocce::tween {
+namespace engine::tween {
 
 // The scaled length of the frame being stepped, in game seconds; 0 outside any runtime.
 inline float FrameTime() {
-  const engine::Runtime* runtime = engine::Runtime::Current();
+  const Runtime* runtime = Runtime::Current();
   return runtime ? runtime->Clock().DeltaTime() : 0.0f;
 }
 
@@ -28,4 +28,4 @@ inline bool ReachedZero(float t) {
   return t <= kFractionTolerance;
 }
 
-}  // namespace bocce::tween
+}  // namespace engine::tween

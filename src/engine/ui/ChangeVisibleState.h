@@ -1,27 +1,26 @@
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <memory>
 #include <utility>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Movement.h"
 
-namespace bocce {
+namespace engine {
 
 // Shows a set of UI objects with a pop (a short wait, a grow with a small bounce) and hides them
 // with a quick shrink. A Hide during a Show, or the reverse, stops the other at once.
-class ChangeVisibleState : public engine::Component {
+class ChangeVisibleState : public Component {
  public:
   ChangeVisibleState() = default;
-  ChangeVisibleState(std::vector<engine::Ref<engine::SceneObject>> objects, bool initiallyShown)
+  ChangeVisibleState(std::vector<Ref<SceneObject>> objects, bool initiallyShown)
       : objects_(std::move(objects)), initiallyShown_(initiallyShown) {}
 
-  void SetObjects(std::vector<engine::Ref<engine::SceneObject>> objects) { objects_ = std::move(objects); }
+  void SetObjects(std::vector<Ref<SceneObject>> objects) { objects_ = std::move(objects); }
   void SetInitiallyShown(bool shown) { initiallyShown_ = shown; }
 
   void Show();
@@ -34,10 +33,10 @@ class ChangeVisibleState : public engine::Component {
   void SetUp();
   std::shared_ptr<Movement::CancelEvent> RenewCancel();
 
-  std::vector<engine::Ref<engine::SceneObject>> objects_;
+  std::vector<Ref<SceneObject>> objects_;
   bool initiallyShown_ = true;
-  std::vector<std::pair<engine::Ref<engine::SceneObject>, glm::vec3>> scales_;
+  std::vector<std::pair<Ref<SceneObject>, glm::vec3>> scales_;
   std::shared_ptr<Movement::CancelEvent> cancel_;
 };
 
-}  // namespace bocce
+}  // namespace engine

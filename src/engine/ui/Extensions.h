@@ -4,17 +4,15 @@
 #include <vector>
 
 namespace engine {
-class SceneObject;
-}
 
-namespace bocce {
+class SceneObject;
 
 // Finding scene objects by exact (case-sensitive) name below a parent, inactive ones included,
 // depth first starting with the parent itself.
 class Extensions {
  public:
-  static engine::SceneObject* FindObject(engine::SceneObject* parent, const std::string& name);
-  static std::vector<engine::SceneObject*> FindObjects(engine::SceneObject* parent, const std::string& name);
+  static SceneObject* FindObject(SceneObject* parent, const std::string& name);
+  static std::vector<SceneObject*> FindObjects(SceneObject* parent, const std::string& name);
 };
 
-}  // namespace bocce
+}  // namespace engine

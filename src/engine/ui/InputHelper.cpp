@@ -6,70 +6,81 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiWalker.h"
 
-namespace bocce {
+namespace engine {
 namespace {
 
-const engine::Touch* FirstTouch(const engine::Input& input) {
+const Touch* FirstTouch(const Input& input) {
   return input.TouchCount() > 0 ? &input.GetTouch(0) : nullptr;
 }
 
-engine::EventSystem* CurrentEventSystem() {
-  engine::Runtime* world = engine::Runtime::Current();
-  return world ? world->GetSystem<engine::EventSystem>() : nullptr;
+EventSystem* CurrentEventSystem() {
+  Runtime* world = Runtime::Current();
+  return world ? world->GetSystem<EventSystem>() : nullptr;
 }
 
 }  // namespace
 
-engine::Input* InputHelper::CurrentInput() {
-  engine::Runtime* world = engine::Runtime::Current();
-  return world ? world->GetSystem<engine::Input>() : nullptr;
+Input* InputHelper::CurrentInput() {
+  Runtime* world = Runtime::Current();
+  return world ? world->GetSystem<Input>() : nullptr;
 }
 
 glm::vec2 InputHelper::GetMousePosition() {
-  const engine::Input* input = CurrentInput();
-  if (!input) return glm::vec2(0.0f);
-  if (const engine::Touch* touch = FirstTouch(*input)) return touch->position;
+  const Input* input = CurrentInput();
+  if (!input)
+    return glm::vec2(0.0f);
+  if (const Touch* touch = FirstTouch(*input))
+    return touch->position;
   return input->MousePosition();
 }
 
 bool InputHelper::IsMouseMovedDown() {
-  const engine::Input* input = CurrentInput();
-  if (!input) return false;
-  if (const engine::Touch* touch = FirstTouch(*input)) return touch->phase == engine::TouchPhase::Began;
-  return input->GetMouseButtonDown(engine::MouseButton::Left);
+  const Input* input = CurrentInput();
+  if (!input)
+    return false;
+  if (const Touch* touch = FirstTouch(*input))
+    return touch->phase == TouchPhase::Began;
+  return input->GetMouseButtonDown(MouseButton::Left);
 }
 
 bool InputHelper::IsMouseMovedUp() {
-  const engine::Input* input = CurrentInput();
-  if (!input) return false;
-  if (const engine::Touch* touch = FirstTouch(*input)) return touch->phase == engine::TouchPhase::Ended;
-  return input->GetMouseButtonUp(engine::MouseButton::Left);
+  const Input* input = CurrentInput();
+  if (!input)
+    return false;
+  if (const Touch* touch = FirstTouch(*input))
+    return touch->phase == TouchPhase::Ended;
+  return input->GetMouseButtonUp(MouseButton::Left);
 }
 
 bool InputHelper::IsMouseDown() {
-  const engine::Input* input = CurrentInput();
-  if (!input) return false;
-  if (const engine::Touch* touch = FirstTouch(*input)) return touch->phase == engine::TouchPhase::Moved;
-  return input->GetMouseButton(engine::MouseButton::Left);
+  const Input* input = CurrentInput();
+  if (!input)
+    return false;
+  if (const Touch* touch = FirstTouch(*input))
+    return touch->phase == TouchPhase::Moved;
+  return input->GetMouseButton(MouseButton::Left);
 }
 
 bool InputHelper::IsMouseOverUIElement() {
-  const engine::EventSystem* events = CurrentEventSystem();
-  if (!events) return false;
-  if (events->CurrentSelected()) return true;
+  const EventSystem* events = CurrentEventSystem();
+  if (!events)
+    return false;
+  if (events->CurrentSelected())
+    return true;
   // Without an id the event system answers for the first touch when there is one, else the mouse.
   return events->IsPointerOverUI();
 }
 
 bool InputHelper::IsPointerOverUIObject() {
-  const engine::EventSystem* events = CurrentEventSystem();
-  const engine::Input* input = CurrentInput();
-  if (!events || !input) return false;
+  const EventSystem* events = CurrentEventSystem();
+  const Input* input = CurrentInput();
+  if (!events || !input)
+    return false;
   return !events->RaycastAll(input->MousePosition()).empty();
 }
 
-bool InputHelper::IsPointerOverUIObject(const engine::Canvas& canvas, glm::vec2 screenPosition) {
-  return !engine::UiWalker::Raycast(canvas, screenPosition).empty();
+bool InputHelper::IsPointerOverUIObject(const Canvas& canvas, glm::vec2 screenPosition) {
+  return !UiWalker::Raycast(canvas, screenPosition).empty();
 }
 
-}  // namespace bocce
+}  // namespace engine

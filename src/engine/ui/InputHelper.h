@@ -3,11 +3,9 @@
 #include <glm/vec2.hpp>
 
 namespace engine {
+
 class Canvas;
 class Input;
-}  // namespace engine
-
-namespace bocce {
 
 // The game's one place where touch and mouse are read: one pointer made of the first touch
 // when at least one finger is down, otherwise of the mouse and its primary button. Everything
@@ -31,10 +29,10 @@ class InputHelper {
   // A UI raycast of every canvas at the input's mouse position hits something.
   static bool IsPointerOverUIObject();
   // A raycast of one canvas at a screen position hits something.
-  static bool IsPointerOverUIObject(const engine::Canvas& canvas, glm::vec2 screenPosition);
+  static bool IsPointerOverUIObject(const Canvas& canvas, glm::vec2 screenPosition);
 
  private:
-  static engine::Input* CurrentInput();
+  static Input* CurrentInput();
 };
 
-}  // namespace bocce
+}  // namespace engine

@@ -5,18 +5,18 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 
-namespace bocce {
+namespace engine {
 
 void RectFollowsPosition::Awake() {
-  engine::RectTransform& rect = engine::RectTransform::Ensure(Owner());
+  RectTransform& rect = RectTransform::Ensure(Owner());
   rect.SetAnchors(glm::vec2(0.5f), glm::vec2(0.5f));
   rect.SetPivot(glm::vec2(0.5f));
   LateUpdate();
 }
 
 void RectFollowsPosition::LateUpdate() {
-  if (engine::RectTransform* rect = Owner().GetComponent<engine::RectTransform>())
+  if (RectTransform* rect = Owner().GetComponent<RectTransform>())
     rect->SetAnchoredPosition(glm::vec2(Owner().LocalPosition()));
 }
 
-}  // namespace bocce
+}  // namespace engine

@@ -4,13 +4,13 @@
 
 #include "engine/core/Component.h"
 
-namespace bocce {
+namespace engine {
 
 // Turns its object continuously about the world-space line through `center` + centerOffset in
 // the direction `axis`, at `speed` degrees per second of game time. The centre is the middle of
 // the object's mesh bounds (useRendererCenter, when it has a MeshRenderer) or its position,
 // taken at scene start and, with updateCenterEveryFrame, again every frame.
-class Rotator : public engine::Component {
+class Rotator : public Component {
  public:
   const glm::vec3& Axis() const { return axis_; }
   void SetAxis(const glm::vec3& axis) { axis_ = axis; }
@@ -38,4 +38,4 @@ class Rotator : public engine::Component {
   glm::vec3 center_{0.0f};
 };
 
-}  // namespace bocce
+}  // namespace engine

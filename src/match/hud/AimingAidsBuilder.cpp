@@ -201,7 +201,7 @@ engine::Image& Picture(SceneObject& parent, const std::string& name, glm::vec2 p
 SceneObject& Marker(SceneObject& parent, const std::string& name, const Color& color,
                     const engine::TextureHandle& disc) {
   SceneObject& marker = Picture(parent, name, glm::vec2(0.0f), glm::vec2(kMarkerSize), color, disc).Owner();
-  marker.AddComponent<RectFollowsPosition>();
+  marker.AddComponent<engine::RectFollowsPosition>();
   return marker;
 }
 

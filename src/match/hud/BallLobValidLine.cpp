@@ -34,7 +34,7 @@ void BallLobValidLine::Start() {
     return;
   }
   mark_ = engine::Ref<engine::SceneObject>(copy);
-  tutorialMark_ = engine::Ref<engine::SceneObject>(Extensions::FindObject(copy, kTutorialMarkName));
+  tutorialMark_ = engine::Ref<engine::SceneObject>(engine::Extensions::FindObject(copy, kTutorialMarkName));
   if (!tutorialMark_)
     engine::Log::Error("BallLobValidLine: the mark has no '" + std::string(kTutorialMarkName) + "'.");
   Hide();
@@ -92,7 +92,7 @@ void BallLobValidLine::StartPulse() {
   // The copy's own material, so that each ball's mark pulses on its own.
   engine::MaterialHandle material = renderer->GetMaterial();
   pulseRoutine_ = StartRoutine(
-      Fader::FadeColor(kPulseSeconds, kPulseFrom, kPulseTo,
+      engine::Fader::FadeColor(kPulseSeconds, kPulseFrom, kPulseTo,
                        [material](const engine::Color& color) { material->SetColor("_Color", color); }));
 }
 

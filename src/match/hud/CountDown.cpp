@@ -143,8 +143,8 @@ void CountDown::Pulse() {
   StopRoutine(kPulseRoutine);
   // The tween's first write comes a frame late; the new number must not show at the old size.
   text->Owner().SetLocalScale(glm::vec3(0.5f));
-  std::vector<Movement::Segment> segments{{0.5f, 0.0f}, {1.0f, 0.2f}, {0.9f, 0.1f}};
-  StartRoutine(kPulseRoutine, Movement::Scale(engine::Ref<engine::SceneObject>(text->Owner()),
+  std::vector<engine::Movement::Segment> segments{{0.5f, 0.0f}, {1.0f, 0.2f}, {0.9f, 0.1f}};
+  StartRoutine(kPulseRoutine, engine::Movement::Scale(engine::Ref<engine::SceneObject>(text->Owner()),
                                               glm::vec3(0.0f), glm::vec3(1.0f), std::move(segments)));
 }
 

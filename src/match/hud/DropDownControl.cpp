@@ -14,8 +14,8 @@ namespace {
 constexpr float kCloseSeconds = 0.2f;
 
 // To full size, back to 95 % of it, and to full size again.
-std::vector<Movement::Segment> OpeningBounce() {
-  return {Movement::Segment(1.0f, 0.2f), Movement::Segment(0.95f, 0.1f), Movement::Segment(1.0f, 0.1f)};
+std::vector<engine::Movement::Segment> OpeningBounce() {
+  return {engine::Movement::Segment(1.0f, 0.2f), engine::Movement::Segment(0.95f, 0.1f), engine::Movement::Segment(1.0f, 0.1f)};
 }
 
 }  // namespace
@@ -94,12 +94,12 @@ void DropDownControl::Hide() {
 void DropDownControl::Open() {
   engine::Ref<engine::SceneObject> panel(dropDown->Owner());
   panel->SetActive(true);
-  StartRoutine(Movement::Scale(panel, glm::vec3(1.0f), OpeningBounce()));
+  StartRoutine(engine::Movement::Scale(panel, glm::vec3(1.0f), OpeningBounce()));
 }
 
 void DropDownControl::Close() {
   engine::Ref<engine::SceneObject> panel(dropDown->Owner());
-  StartRoutine(Movement::Scale(panel, glm::vec3(0.0f), kCloseSeconds, 0.0f, nullptr, [panel] {
+  StartRoutine(engine::Movement::Scale(panel, glm::vec3(0.0f), kCloseSeconds, 0.0f, nullptr, [panel] {
     if (panel)
       panel->SetActive(false);
   }));

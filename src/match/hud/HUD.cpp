@@ -50,7 +50,7 @@ void SetActive(const engine::Ref<engine::RectTransform>& rect, bool active) {
 // error naming what is missing) when there is none.
 template <class T>
 T* FindPart(const engine::Component& widget, const std::string& name) {
-  engine::SceneObject* part = Extensions::FindObject(&widget.Owner(), name);
+  engine::SceneObject* part = engine::Extensions::FindObject(&widget.Owner(), name);
   T* component = part ? part->GetComponent<T>() : nullptr;
   if (!component) {
     engine::Log::Error("HUD: '" + widget.Owner().Name() + "' has no descendant '" + name + "' with a " +
@@ -224,7 +224,7 @@ void HUD::Spectate(bool endOfRound) {
 }
 
 void HUD::MovePanel(engine::RectTransform& panel, glm::vec3 position, float byx, float byy) {
-  StartRoutine(Movement::Move(engine::Ref<engine::SceneObject>(panel.Owner()),
+  StartRoutine(engine::Movement::Move(engine::Ref<engine::SceneObject>(panel.Owner()),
                               position + glm::vec3(byx, byy, 0.0f), kSlideSeconds, 0.0f, cancel_, nullptr,
                               true));
 }
@@ -232,13 +232,13 @@ void HUD::MovePanel(engine::RectTransform& panel, glm::vec3 position, float byx,
 void HUD::RenewCancel() {
   if (cancel_)
     cancel_->SetCancel(true);
-  cancel_ = std::make_shared<Movement::CancelEvent>();
+  cancel_ = std::make_shared<engine::Movement::CancelEvent>();
 }
 
 void HUD::SlideCameraWindow(const engine::Rect& viewport) {
   if (!windowCamera)
     return;
-  StartRoutine(Movement::Move(windowCamera, viewport, kSlideSeconds, 0.0f, cancel_));
+  StartRoutine(engine::Movement::Move(windowCamera, viewport, kSlideSeconds, 0.0f, cancel_));
 }
 
 void HUD::SlideToPlayLayout() {
@@ -299,7 +299,7 @@ void HUD::SlideNamePanelsToTheMiddle() {
 }
 
 void HUD::AnnounceScoreSoon() {
-  StartRoutine(Delay::Make(kAnnounceScoreDelay, [] {
+  StartRoutine(engine::Delay::Make(kAnnounceScoreDelay, [] {
     AudioManager* audio = AudioManager::Instance();
     const Referee* referee = Referee::Instance();
     if (audio && referee)

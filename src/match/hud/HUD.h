@@ -165,7 +165,7 @@ class HUD : public engine::Component {
   static inline std::optional<bool> shown_;
   static inline std::string nameMe_;
   static inline std::string nameEnemy_;
-  static inline std::shared_ptr<Movement::CancelEvent> cancel_;
+  static inline std::shared_ptr<engine::Movement::CancelEvent> cancel_;
 };
 
 }  // namespace bocce

@@ -213,7 +213,7 @@ engine::Routine ItemBallLookAndFeelSimple::CaptureBall() {
 }
 
 bool ItemBallLookAndFeelSimple::FindPreviewObjects() {
-  auto find = [this](const char* name) { return Extensions::FindObject(&Owner(), name); };
+  auto find = [this](const char* name) { return engine::Extensions::FindObject(&Owner(), name); };
   if (!preview_) {
     engine::SceneObject* object = find(kPreviewName);
     preview_ = object ? object->GetComponent<engine::RawImage>() : nullptr;

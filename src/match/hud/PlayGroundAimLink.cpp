@@ -23,7 +23,7 @@ void PlayGroundAimLink::Link(PlayGround& ground) {
   ground.aim2DRight = aim2DRight;
   ground.aim2DTop = aim2DTop;
   ground.aim2DBottom = aim2DBottom;
-  ground.SetDragQuery(&InputHelper::IsMouseDown);
+  ground.SetDragQuery(&engine::InputHelper::IsMouseDown);
   Aiminator* visuals = aiminator.Get();
   if (!visuals)
     return;

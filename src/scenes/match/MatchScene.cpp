@@ -38,7 +38,7 @@ void MatchScene::Build(engine::Runtime& runtime) {
   engine::Canvas& canvas = engine::UiBuilder::CreateCanvas(runtime, kCanvasName);
   engine::SceneObject& canvasObject = canvas.Owner();
   HUD& hud = HudBuilder::Build(canvasObject, cameras.windowCamera);
-  if (engine::SceneObject* picker = Extensions::FindObject(&canvasObject, HudBuilder::kSelectBallPanel)) {
+  if (engine::SceneObject* picker = engine::Extensions::FindObject(&canvasObject, HudBuilder::kSelectBallPanel)) {
     DropDownControl* dropDown = hud.DropDownSelectBall();
     BallPickerBuilder::Build(*picker, dropDown ? dropDown->button.Get() : nullptr);
   } else {

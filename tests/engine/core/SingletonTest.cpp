@@ -11,8 +11,8 @@ using engine::LogLevel;
 using testing_support::LogCapture;
 
 // Closed types of their own, so each case starts unbound and independent of the game's services.
-class ServiceA : public Singleton<ServiceA> {};
-class ServiceB : public Singleton<ServiceB> {};
+class ServiceA : public engine::Singleton<ServiceA> {};
+class ServiceB : public engine::Singleton<ServiceB> {};
 
 class SingletonTest : public ::testing::Test {
  protected:

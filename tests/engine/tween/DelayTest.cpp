@@ -25,7 +25,7 @@ TEST_F(DelayTest, CallsBackAfterItsGameTimeAndNeverAtOnce) {
     rt.Clock().SetTimeScale(c.timeScale);
     int calls = 0;
     int calledOnFrame = 0;
-    const auto handle = Start(Delay::Make(c.seconds, [&] {
+    const auto handle = Start(engine::Delay::Make(c.seconds, [&] {
       ++calls;
       calledOnFrame = static_cast<int>(rt.Clock().FrameCount());
     }));
@@ -41,7 +41,7 @@ TEST_F(DelayTest, CallsBackAfterItsGameTimeAndNeverAtOnce) {
 }
 
 TEST_F(DelayTest, EndsWithoutAnAction) {
-  const auto handle = Start(Delay::Make(0.25f));
+  const auto handle = Start(engine::Delay::Make(0.25f));
   EXPECT_TRUE(Running(handle));
   rt.Step(0.25);
   EXPECT_FALSE(Running(handle));

@@ -19,7 +19,7 @@ class FaderTest : public testing_support::RuntimeFixture {
     std::vector<float> reported;
     // One frame first, so that the step in which the fade starts already has a frame time.
     rt.Step(frame);
-    handle = Start(Fader::FadeColor(
+    handle = Start(engine::Fader::FadeColor(
         timeToFade, from, to, [&reported, red](const Color& c) { reported.push_back(red ? c.r : c.a); }));
     Frames(frames, frame);
     return reported;

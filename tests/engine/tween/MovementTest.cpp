@@ -19,9 +19,9 @@ namespace {
 using engine::Rect;
 using engine::Routine;
 using engine::SceneObject;
-using Segment = Movement::Segment;
-using SegmentList = std::vector<Movement::Segment>;
-using CancelPtr = std::shared_ptr<Movement::CancelEvent>;
+using Segment = engine::Movement::Segment;
+using SegmentList = std::vector<engine::Movement::Segment>;
+using CancelPtr = std::shared_ptr<engine::Movement::CancelEvent>;
 using Callback = std::function<void()>;
 
 // Frames of 0.25 s and tweens of whole quarters: every fraction below is exact in binary, so
@@ -42,7 +42,7 @@ class MovementTest : public testing_support::RuntimeFixture {
   }
 
   SceneObject& target = rt.CreateObject("target");
-  CancelPtr cancel = std::make_shared<Movement::CancelEvent>();
+  CancelPtr cancel = std::make_shared<engine::Movement::CancelEvent>();
   int finished = 0;
 };
 
@@ -50,7 +50,7 @@ TEST_F(MovementTest, TimedMoveShowsTheStartFirstThenMovesLinearlyAndLandsExactly
   const glm::vec3 start(1, 2, 3);
   const glm::vec3 destination(9, -2, 3);
   target.SetPosition(start);
-  const auto handle = Start(Movement::Move(target, destination, 1.0f, 0.0f, nullptr, Counter()));
+  const auto handle = Start(engine::Movement::Move(target, destination, 1.0f, 0.0f, nullptr, Counter()));
   // The zero delay ends on frame 1, which shows the start; each later frame adds a quarter.
   for (const float fraction : {0.0f, 0.25f, 0.5f, 0.75f}) {
     rt.Step(kFrame);
@@ -81,7 +81,7 @@ TEST_F(MovementTest, TweenEndsOnTheFrameOnWhichItsTimeIsUp) {
     SCOPED_TRACE(testing::Message() << "frame " << c.frame << " s, tween " << c.seconds << " s");
     target.SetLocalScale(glm::vec3(1));
     finished = 0;
-    Start(Movement::Scale(target, glm::vec3(2), c.seconds, 0.0f, nullptr, Counter()));
+    Start(engine::Movement::Scale(target, glm::vec3(2), c.seconds, 0.0f, nullptr, Counter()));
     Frames(c.movingFrames, c.frame);
     EXPECT_EQ(finished, 0);
     EXPECT_NE(target.LocalScale(), glm::vec3(2));
@@ -94,7 +94,7 @@ TEST_F(MovementTest, TweenEndsOnTheFrameOnWhichItsTimeIsUp) {
 TEST_F(MovementTest, GameTimeScaleStretchesTweensAndZeroFreezesThem) {
   // At 0.5 a 1 s tween takes 8 real frames of 0.25 s (2 s) after the wait.
   rt.Clock().SetTimeScale(0.5f);
-  Start(Movement::Move(target, glm::vec3(8, 0, 0), 1.0f, 0.0f, nullptr, Counter()));
+  Start(engine::Movement::Move(target, glm::vec3(8, 0, 0), 1.0f, 0.0f, nullptr, Counter()));
   Frames(5, kFrame);
   EXPECT_EQ(target.Position(), glm::vec3(4, 0, 0));
   Frames(3, kFrame);
@@ -106,7 +106,7 @@ TEST_F(MovementTest, GameTimeScaleStretchesTweensAndZeroFreezesThem) {
   // At 0 it holds wherever it is, and goes on when time runs again.
   target.SetPosition(glm::vec3(0));
   finished = 0;
-  Start(Movement::Move(target, glm::vec3(8, 0, 0), 1.0f, 0.0f, nullptr, Counter()));
+  Start(engine::Movement::Move(target, glm::vec3(8, 0, 0), 1.0f, 0.0f, nullptr, Counter()));
   rt.Clock().SetTimeScale(1.0f);
   Frames(3, kFrame);
   rt.Clock().SetTimeScale(0.0f);
@@ -126,7 +126,7 @@ TEST_F(MovementTest, ZeroDurationSnapsToTheEndOnTheNextFrameEvenWhileTimeIsFroze
     rt.Clock().SetTimeScale(scale);
     target.SetPosition(glm::vec3(0));
     finished = 0;
-    Start(Movement::Move(target, glm::vec3(5, 0, 0), 0.0f, 0.0f, nullptr, Counter()));
+    Start(engine::Movement::Move(target, glm::vec3(5, 0, 0), 0.0f, 0.0f, nullptr, Counter()));
     rt.Step(kFrame);
     EXPECT_EQ(target.Position(), glm::vec3(0));
     rt.Step(kFrame);
@@ -137,7 +137,7 @@ TEST_F(MovementTest, ZeroDurationSnapsToTheEndOnTheNextFrameEvenWhileTimeIsFroze
 
 TEST_F(MovementTest, TimedMoveWaitsItsDelayAndStartsFromTheValueFoundThen) {
   target.SetPosition(glm::vec3(0));
-  Start(Movement::Move(target, glm::vec3(8, 0, 0), 1.0f, 0.5f, nullptr, Counter()));
+  Start(engine::Movement::Move(target, glm::vec3(8, 0, 0), 1.0f, 0.5f, nullptr, Counter()));
   rt.Step(kFrame);
   // Still waiting: someone else moves the object meanwhile.
   target.SetPosition(glm::vec3(4, 0, 0));
@@ -162,13 +162,13 @@ TEST_F(MovementTest, CancelLeavesTimedMovesAndScalesWhereTheyAreAndSuppressesThe
       {"Move",
        [](SceneObject& o, CancelPtr c, Callback f) {
          o.SetPosition(glm::vec3(0));
-         return Movement::Move(o, glm::vec3(8, 0, 0), 1.0f, 0.0f, std::move(c), std::move(f));
+         return engine::Movement::Move(o, glm::vec3(8, 0, 0), 1.0f, 0.0f, std::move(c), std::move(f));
        },
        [](const SceneObject& o) { return o.Position().x; }},
       {"Scale",
        [](SceneObject& o, CancelPtr c, Callback f) {
          o.SetLocalScale(glm::vec3(0));
-         return Movement::Scale(o, glm::vec3(8), 1.0f, 0.0f, std::move(c), std::move(f));
+         return engine::Movement::Scale(o, glm::vec3(8), 1.0f, 0.0f, std::move(c), std::move(f));
        },
        [](const SceneObject& o) { return o.LocalScale().x; }},
   };
@@ -186,7 +186,7 @@ TEST_F(MovementTest, CancelLeavesTimedMovesAndScalesWhereTheyAreAndSuppressesThe
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << form.name << ", cancel after frame " << c.cancelAfterFrame);
       SceneObject& o = rt.CreateObject("o");
-      auto flag = std::make_shared<Movement::CancelEvent>();
+      auto flag = std::make_shared<engine::Movement::CancelEvent>();
       int callbacks = 0;
       const auto handle = Start(form.start(o, flag, [&callbacks] { ++callbacks; }));
       Frames(c.cancelAfterFrame, kFrame);
@@ -203,21 +203,21 @@ TEST_F(MovementTest, CancelledTimedRotateStopsAtOnceOnlyWithALoopingClip) {
   // 0 to 80 degrees in 1 s; cancelled after frame 2, where a quarter of the way is shown.
   struct Case {
     const char* name;
-    std::optional<Movement::ClipInfo> clip;
+    std::optional<engine::Movement::ClipInfo> clip;
     float finalFraction;
     int callbacks;
   };
   const Case cases[] = {
       {"no clip", std::nullopt, 0.75f, 1},
-      {"clip that does not loop", Movement::ClipInfo("whirr"), 0.75f, 1},
-      {"looping clip", Movement::ClipInfo("whirr", true), 0.25f, 0},
+      {"clip that does not loop", engine::Movement::ClipInfo("whirr"), 0.75f, 1},
+      {"looping clip", engine::Movement::ClipInfo("whirr", true), 0.25f, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SceneObject& o = rt.CreateObject("o");
-    auto flag = std::make_shared<Movement::CancelEvent>();
+    auto flag = std::make_shared<engine::Movement::CancelEvent>();
     int callbacks = 0;
-    Start(Movement::Rotate(o, Yaw(80), 1.0f, 0.0f, c.clip, flag, [&callbacks] { ++callbacks; }));
+    Start(engine::Movement::Rotate(o, Yaw(80), 1.0f, 0.0f, c.clip, flag, [&callbacks] { ++callbacks; }));
     Frames(2, kFrame);
     flag->SetCancel(true);
     Frames(8, kFrame);
@@ -231,7 +231,7 @@ TEST_F(MovementTest, CancelledTimedRotateStopsAtOnceOnlyWithALoopingClip) {
 TEST_F(MovementTest, SegmentedScaleGoesHalfWayThenTheRestAndCallsBackOnceAtTheEnd) {
   target.SetLocalScale(glm::vec3(1));
   const auto handle =
-      Start(Movement::Scale(target, glm::vec3(1), glm::vec3(3),
+      Start(engine::Movement::Scale(target, glm::vec3(1), glm::vec3(3),
                             SegmentList{Segment(0.5f, 1.0f), Segment(1.0f, 1.0f)}, nullptr, Counter()));
   // Each 1 s segment starts from the scale found then and ends on its point of the 1-to-3 path.
   const float expected[] = {1.25f, 1.5f, 1.75f, 2.0f, 2.25f, 2.5f, 2.75f};
@@ -250,7 +250,7 @@ TEST_F(MovementTest, SegmentedScaleGoesHalfWayThenTheRestAndCallsBackOnceAtTheEn
 
 TEST_F(MovementTest, SegmentsEndOnPointsOfTheWholePathAndMayGoBack) {
   // 0 to 8 along x: all the way in one frame, back to a quarter in two, on to three quarters.
-  Start(Movement::Move(target, glm::vec3(0), glm::vec3(8, 0, 0),
+  Start(engine::Movement::Move(target, glm::vec3(0), glm::vec3(8, 0, 0),
                        SegmentList{Segment(1.0f, 0.25f), Segment(0.25f, 0.5f), Segment(0.75f, 0.25f)},
                        nullptr, Counter()));
   for (const float x : {8.0f, 5.0f, 2.0f, 6.0f}) {
@@ -266,7 +266,7 @@ TEST_F(MovementTest, PauseSegmentsHoldTheValueExceptInRotationsWithoutALoopingCl
   // of the path: x / 8 of a move to (8, 0, 0), (scale - 1) / 2 of a scale from 1 to 3, yaw / 80
   // of a turn to 80 degrees (at the middle of a segment nlerp gives exactly the middle angle).
   const SegmentList plainPause{Segment(0.5f, 0.5f), Segment(0.5f), Segment(1.0f, 0.5f)};
-  const SegmentList loopingPause{Segment(0.5f, 0.5f), Segment(0.5f, Movement::ClipInfo("hum", true)),
+  const SegmentList loopingPause{Segment(0.5f, 0.5f), Segment(0.5f, engine::Movement::ClipInfo("hum", true)),
                                  Segment(1.0f, 0.5f)};
   const std::vector<float> holds{0.25f, 0.5f, 0.5f, 0.5f, 0.75f, 1.0f};
   const std::vector<float> skips{0.25f, 0.5f, 0.75f, 1.0f};
@@ -279,23 +279,23 @@ TEST_F(MovementTest, PauseSegmentsHoldTheValueExceptInRotationsWithoutALoopingCl
   const Case cases[] = {
       {"Move from the current position",
        [&](SceneObject& o, Callback f) {
-         return Movement::Move(o, glm::vec3(8, 0, 0), plainPause, nullptr, std::move(f));
+         return engine::Movement::Move(o, glm::vec3(8, 0, 0), plainPause, nullptr, std::move(f));
        },
        [](const SceneObject& o) { return o.Position().x / 8.0f; }, holds},
       {"Scale from a given scale",
        [&](SceneObject& o, Callback f) {
          o.SetLocalScale(glm::vec3(1));
-         return Movement::Scale(o, glm::vec3(1), glm::vec3(3), plainPause, nullptr, std::move(f));
+         return engine::Movement::Scale(o, glm::vec3(1), glm::vec3(3), plainPause, nullptr, std::move(f));
        },
        [](const SceneObject& o) { return (o.LocalScale().x - 1.0f) / 2.0f; }, holds},
       {"Rotate, looping pause",
        [&](SceneObject& o, Callback f) {
-         return Movement::Rotate(o, Yaw(80), loopingPause, nullptr, std::move(f));
+         return engine::Movement::Rotate(o, Yaw(80), loopingPause, nullptr, std::move(f));
        },
        [](const SceneObject& o) { return YawOf(o.LocalRotation()) / 80.0f; }, holds},
       {"RotateBy, plain pause",
        [&](SceneObject& o, Callback f) {
-         return Movement::RotateBy(o, glm::vec3(0, 80, 0), plainPause, nullptr, std::move(f));
+         return engine::Movement::RotateBy(o, glm::vec3(0, 80, 0), plainPause, nullptr, std::move(f));
        },
        [](const SceneObject& o) { return YawOf(o.LocalRotation()) / 80.0f; }, skips},
   };
@@ -334,9 +334,9 @@ TEST_F(MovementTest, CancelledSegmentedScaleCallsBackOnlyWhenItsLastSegmentHasJu
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SceneObject& o = rt.CreateObject("o");
-    auto flag = std::make_shared<Movement::CancelEvent>();
+    auto flag = std::make_shared<engine::Movement::CancelEvent>();
     int callbacks = 0;
-    Start(Movement::Scale(o, glm::vec3(3), c.segments, flag, [&callbacks] { ++callbacks; }));
+    Start(engine::Movement::Scale(o, glm::vec3(3), c.segments, flag, [&callbacks] { ++callbacks; }));
     Frames(c.cancelAfterFrame, kFrame);
     flag->SetCancel(true);
     Frames(12, kFrame);
@@ -347,7 +347,7 @@ TEST_F(MovementTest, CancelledSegmentedScaleCallsBackOnlyWhenItsLastSegmentHasJu
 
 TEST_F(MovementTest, CancelledSegmentedRotateRunsOnUnlessAClipLoopsOrAPauseComes) {
   // Turns to 80 degrees; cancelled after frame 1.
-  const Movement::ClipInfo loop("hum", true);
+  const engine::Movement::ClipInfo loop("hum", true);
   struct Case {
     const char* name;
     SegmentList segments;
@@ -368,9 +368,9 @@ TEST_F(MovementTest, CancelledSegmentedRotateRunsOnUnlessAClipLoopsOrAPauseComes
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SceneObject& o = rt.CreateObject("o");
-    auto flag = std::make_shared<Movement::CancelEvent>();
+    auto flag = std::make_shared<engine::Movement::CancelEvent>();
     int callbacks = 0;
-    Start(Movement::Rotate(o, Yaw(0), Yaw(80), c.segments, flag, [&callbacks] { ++callbacks; }));
+    Start(engine::Movement::Rotate(o, Yaw(0), Yaw(80), c.segments, flag, [&callbacks] { ++callbacks; }));
     rt.Step(kFrame);
     flag->SetCancel(true);
     Frames(8, kFrame);
@@ -390,20 +390,20 @@ TEST_F(MovementTest, AnEmptySegmentListCallsBackAtOnce) {
   };
   const Case cases[] = {
       {"segmented Move",
-       [&](Callback f) { return Movement::Move(target, glm::vec3(0), glm::vec3(1), none, nullptr, f); }, 0},
+       [&](Callback f) { return engine::Movement::Move(target, glm::vec3(0), glm::vec3(1), none, nullptr, f); }, 0},
       {"Move wrapper",
-       [&](Callback f) { return Movement::Move(target, glm::vec3(1), none, nullptr, f, false); }, 0},
-      {"Scale wrapper", [&](Callback f) { return Movement::Scale(target, glm::vec3(2), none, nullptr, f); },
+       [&](Callback f) { return engine::Movement::Move(target, glm::vec3(1), none, nullptr, f, false); }, 0},
+      {"Scale wrapper", [&](Callback f) { return engine::Movement::Scale(target, glm::vec3(2), none, nullptr, f); },
        0},
       {"RotateBy",
-       [&](Callback f) { return Movement::RotateBy(target, glm::vec3(0, 90, 0), none, nullptr, f); }, 0},
+       [&](Callback f) { return engine::Movement::RotateBy(target, glm::vec3(0, 90, 0), none, nullptr, f); }, 0},
       {"camera Move wrapper",
        [&](Callback f) {
-         return Movement::Move(camera, Rect{0, 0, 1, 1}, none, nullptr, f);
+         return engine::Movement::Move(camera, Rect{0, 0, 1, 1}, none, nullptr, f);
        },
        0},
       // The ScaleBy forms wait their delay first, at least a frame.
-      {"ScaleBy", [&](Callback f) { return Movement::ScaleBy(target, 2.0f, none, 0.0f, nullptr, f); }, 1},
+      {"ScaleBy", [&](Callback f) { return engine::Movement::ScaleBy(target, 2.0f, none, 0.0f, nullptr, f); }, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -435,19 +435,19 @@ TEST_F(MovementTest, WrappersFixTheEndWhenStartedAndStartFromTheValueFoundAfterT
   const Case cases[] = {
       {"ScaleBy a number",
        [](SceneObject& o, Callback f) {
-         return Movement::ScaleBy(o, 2.0f, 1.0f, 0.5f, nullptr, std::move(f));
+         return engine::Movement::ScaleBy(o, 2.0f, 1.0f, 0.5f, nullptr, std::move(f));
        },
        [](SceneObject& o) { o.SetLocalScale(glm::vec3(4)); }, scaleOf, glm::vec3(4), glm::vec3(3.5f),
        glm::vec3(2)},
       {"ScaleBy a vector",
        [](SceneObject& o, Callback f) {
-         return Movement::ScaleBy(o, glm::vec3(2, 3, 1), 1.0f, 0.5f, nullptr, std::move(f));
+         return engine::Movement::ScaleBy(o, glm::vec3(2, 3, 1), 1.0f, 0.5f, nullptr, std::move(f));
        },
        [](SceneObject& o) { o.SetLocalScale(glm::vec3(4)); }, scaleOf, glm::vec3(4),
        glm::vec3(3.5f, 3.75f, 3.25f), glm::vec3(2, 3, 1)},
       {"ScaleBy with segments, half-way",
        [](SceneObject& o, Callback f) {
-         return Movement::ScaleBy(o, 2.0f, SegmentList{Segment(0.5f, 1.0f)}, 0.5f, nullptr, std::move(f));
+         return engine::Movement::ScaleBy(o, 2.0f, SegmentList{Segment(0.5f, 1.0f)}, 0.5f, nullptr, std::move(f));
        },
        // The path runs from 4 (found after the delay) to 2 (fixed at the start); half-way is 3.
        [](SceneObject& o) { o.SetLocalScale(glm::vec3(4)); }, scaleOf, glm::vec3(4), glm::vec3(3.75f),
@@ -455,7 +455,7 @@ TEST_F(MovementTest, WrappersFixTheEndWhenStartedAndStartFromTheValueFoundAfterT
       {"RotateBy",
        [](SceneObject& o, Callback f) {
          o.SetLocalRotation(Yaw(10));
-         return Movement::RotateBy(o, glm::vec3(0, 30, 0), 1.0f, 0.5f, std::nullopt, nullptr, std::move(f));
+         return engine::Movement::RotateBy(o, glm::vec3(0, 30, 0), 1.0f, 0.5f, std::nullopt, nullptr, std::move(f));
        },
        [](SceneObject& o) { o.SetLocalRotation(Yaw(100)); },
        [](const SceneObject& o) { return glm::vec3(YawOf(o.LocalRotation()), 0, 0); }, glm::vec3(100, 0, 0),
@@ -486,7 +486,7 @@ TEST_F(MovementTest, CameraViewportSegmentsMayOvershootAndComeBack) {
   const Rect full{0, 0, 1, 1};
   const Rect right{0.5f, 0, 0.5f, 1};
   camera.SetViewportRect(full);
-  Start(Movement::Move(camera, right, SegmentList{Segment(1.2f, 0.5f), Segment(1.0f, 0.5f)}, nullptr,
+  Start(engine::Movement::Move(camera, right, SegmentList{Segment(1.2f, 0.5f), Segment(1.0f, 0.5f)}, nullptr,
                        Counter()));
   // 120 % of the way is x 0.6, width 0.4; then back to the destination.
   const Rect expected[] = {{0.3f, 0, 0.7f, 1}, {0.6f, 0, 0.4f, 1}, {0.55f, 0, 0.45f, 1}};
@@ -506,16 +506,16 @@ TEST_F(MovementTest, CameraViewportSegmentsMayOvershootAndComeBack) {
 TEST_F(MovementTest, LerpRectDoesNotClamp) {
   const Rect a{0, 0.25f, 1, 2};
   const Rect b{1, 0.75f, 0, 4};
-  EXPECT_EQ(Movement::LerpRect(a, b, 0.5f), (Rect{0.5f, 0.5f, 0.5f, 3}));
-  EXPECT_EQ(Movement::LerpRect(a, b, 1.5f), (Rect{1.5f, 1.0f, -0.5f, 5}));
-  EXPECT_EQ(Movement::LerpRect(a, b, -0.5f), (Rect{-0.5f, 0.0f, 1.5f, 1}));
+  EXPECT_EQ(engine::Movement::LerpRect(a, b, 0.5f), (Rect{0.5f, 0.5f, 0.5f, 3}));
+  EXPECT_EQ(engine::Movement::LerpRect(a, b, 1.5f), (Rect{1.5f, 1.0f, -0.5f, 5}));
+  EXPECT_EQ(engine::Movement::LerpRect(a, b, -0.5f), (Rect{-0.5f, 0.0f, 1.5f, 1}));
 }
 
 TEST_F(MovementTest, UseRectTransformMovesTheAnchoredPositionAndLeavesTheWorldPosition) {
   SceneObject& element = rt.CreateObject("panel");
   auto& rect = element.AddComponent<engine::RectTransform>();
   rect.SetAnchoredPosition3D(glm::vec3(10, 20, 0));
-  Start(Movement::Move(element, glm::vec3(10, 20, 0) + glm::vec3(400, 0, 0), 1.0f, 0.0f, nullptr, Counter(),
+  Start(engine::Movement::Move(element, glm::vec3(10, 20, 0) + glm::vec3(400, 0, 0), 1.0f, 0.0f, nullptr, Counter(),
                        true));
   Frames(3, kFrame);
   EXPECT_EQ(rect.AnchoredPosition3D(), glm::vec3(210, 20, 0));
@@ -525,7 +525,7 @@ TEST_F(MovementTest, UseRectTransformMovesTheAnchoredPositionAndLeavesTheWorldPo
   EXPECT_EQ(finished, 1);
 
   // The wrapper takes its start from the anchored position too: half-way back is 210.
-  Start(Movement::Move(element, glm::vec3(10, 20, 0), SegmentList{Segment(0.5f, 0.25f)}, nullptr, Counter(),
+  Start(engine::Movement::Move(element, glm::vec3(10, 20, 0), SegmentList{Segment(0.5f, 0.25f)}, nullptr, Counter(),
                        true));
   rt.Step(kFrame);
   EXPECT_EQ(rect.AnchoredPosition3D(), glm::vec3(210, 20, 0));
@@ -546,37 +546,37 @@ TEST_F(MovementTest, FailuresEndTheRoutineWithALoggedErrorAtTheStepThatMeetsThem
   const Case cases[] = {
       {"timed Move of an object destroyed mid-way",
        [](SceneObject& o, engine::Camera&, Callback f) {
-         return Movement::Move(o, glm::vec3(8, 0, 0), 1.0f, 0.0f, nullptr, std::move(f));
+         return engine::Movement::Move(o, glm::vec3(8, 0, 0), 1.0f, 0.0f, nullptr, std::move(f));
        },
        2, 3, "destroyed"},
       {"camera Move of a destroyed camera",
        [&](SceneObject&, engine::Camera& c, Callback f) {
-         return Movement::Move(c, Rect{0, 0, 0.5f, 1}, two, nullptr, std::move(f));
+         return engine::Movement::Move(c, Rect{0, 0, 0.5f, 1}, two, nullptr, std::move(f));
        },
        1, 2, "destroyed"},
       {"RotateBy started on a destroyed object",
        [](SceneObject& o, engine::Camera&, Callback f) {
-         return Movement::RotateBy(o, glm::vec3(0, 90, 0), 1.0f, 0.0f, std::nullopt, nullptr, std::move(f));
+         return engine::Movement::RotateBy(o, glm::vec3(0, 90, 0), 1.0f, 0.0f, std::nullopt, nullptr, std::move(f));
        },
        0, 0, "destroyed"},
       {"segmented Move without segments",
        [](SceneObject& o, engine::Camera&, Callback f) {
-         return Movement::Move(o, glm::vec3(0), glm::vec3(1), std::nullopt, nullptr, std::move(f));
+         return engine::Movement::Move(o, glm::vec3(0), glm::vec3(1), std::nullopt, nullptr, std::move(f));
        },
        -1, 0, "segment"},
       {"ScaleBy without segments, after its delay",
        [](SceneObject& o, engine::Camera&, Callback f) {
-         return Movement::ScaleBy(o, 2.0f, std::nullopt, 0.5f, nullptr, std::move(f));
+         return engine::Movement::ScaleBy(o, 2.0f, std::nullopt, 0.5f, nullptr, std::move(f));
        },
        -1, 2, "segment"},
       {"timed anchored Move of an object that is no UI element, after the wait",
        [](SceneObject& o, engine::Camera&, Callback f) {
-         return Movement::Move(o, glm::vec3(1), 1.0f, 0.0f, nullptr, std::move(f), true);
+         return engine::Movement::Move(o, glm::vec3(1), 1.0f, 0.0f, nullptr, std::move(f), true);
        },
        -1, 1, "RectTransform"},
       {"anchored Move wrapper of an object that is no UI element",
        [&](SceneObject& o, engine::Camera&, Callback f) {
-         return Movement::Move(o, glm::vec3(1), two, nullptr, std::move(f), true);
+         return engine::Movement::Move(o, glm::vec3(1), two, nullptr, std::move(f), true);
        },
        -1, 0, "RectTransform"},
   };
@@ -609,27 +609,27 @@ TEST_F(MovementTest, AtOnceFormsSetTheValueImmediately) {
   SceneObject& parent = rt.CreateObject("parent");
   parent.SetPosition(glm::vec3(1, 0, 0));
   SceneObject& child = rt.CreateObject("child", &parent);
-  Movement::Move(child, glm::vec3(5, 0, 0));
+  engine::Movement::Move(child, glm::vec3(5, 0, 0));
   EXPECT_EQ(child.Position(), glm::vec3(5, 0, 0));
   EXPECT_EQ(child.LocalPosition(), glm::vec3(4, 0, 0));
 
   auto& rect = child.AddComponent<engine::RectTransform>();
-  Movement::Move(child, glm::vec3(7, 8, 9), true);
+  engine::Movement::Move(child, glm::vec3(7, 8, 9), true);
   EXPECT_EQ(rect.AnchoredPosition3D(), glm::vec3(7, 8, 9));
   EXPECT_EQ(child.Position(), glm::vec3(5, 0, 0));
 
   child.SetLocalRotation(Yaw(10));
-  Movement::RotateBy(child, glm::vec3(0, 30, 0));
+  engine::Movement::RotateBy(child, glm::vec3(0, 30, 0));
   EXPECT_NEAR(YawOf(child.LocalRotation()), 40.0f, 1e-3f);
-  Movement::Rotate(child, Yaw(-70));
+  engine::Movement::Rotate(child, Yaw(-70));
   EXPECT_NEAR(YawOf(child.LocalRotation()), -70.0f, 1e-3f);
 
   child.SetLocalScale(glm::vec3(1, 2, 3));
-  Movement::Scale(child, 2.0f);
+  engine::Movement::Scale(child, 2.0f);
   EXPECT_EQ(child.LocalScale(), glm::vec3(2, 4, 6));
 
   engine::Camera& camera = child.AddComponent<engine::Camera>();
-  Movement::Move(camera, Rect{0, 0.5f, 1, 0.5f});
+  engine::Movement::Move(camera, Rect{0, 0.5f, 1, 0.5f});
   EXPECT_EQ(camera.ViewportRect(), (Rect{0, 0.5f, 1, 0.5f}));
 }
 

@@ -12,7 +12,7 @@
 namespace bocce {
 namespace {
 
-using Segment = Movement::Segment;
+using Segment = engine::Movement::Segment;
 
 constexpr float kPause = std::numeric_limits<float>::quiet_NaN();
 

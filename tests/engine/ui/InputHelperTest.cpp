@@ -28,8 +28,8 @@ class InputHelperTest : public testing_support::UiFixture {
     for (InputEvent& e : queued)
       input.Enqueue(std::move(e));
     Frames(1);
-    return {InputHelper::GetMousePosition(), InputHelper::IsMouseMovedDown(), InputHelper::IsMouseDown(),
-            InputHelper::IsMouseMovedUp()};
+    return {engine::InputHelper::GetMousePosition(), engine::InputHelper::IsMouseMovedDown(), engine::InputHelper::IsMouseDown(),
+            engine::InputHelper::IsMouseMovedUp()};
   }
 };
 
@@ -53,7 +53,7 @@ TEST_F(InputHelperTest, AFingerCountsAsDownOnlyOnFramesInWhichItMoves) {
 TEST_F(InputHelperTest, WithOneFingerDownTheFingerIsThePointerWhateverTheMouseDoes) {
   input.SetSimulateMouseWithTouches(false);
   Step({InputEvent::MouseMove({900, 500})});
-  EXPECT_EQ(InputHelper::GetMousePosition(), glm::vec2(900, 500));
+  EXPECT_EQ(engine::InputHelper::GetMousePosition(), glm::vec2(900, 500));
   const Answers touched = Step({InputEvent::TouchDown(3, {200, 300}), InputEvent::MouseMove({950, 520})});
   EXPECT_EQ(touched.position, glm::vec2(200, 300));
   EXPECT_TRUE(touched.movedDown);
@@ -75,16 +75,16 @@ TEST_F(InputHelperTest, ThePointerIsOverTheUiOverAnElementOrWhileOneIsSelected) 
   engine::Image& panel = engine::UiBuilder::CreatePanel(Root(), "Panel", Box::At({0, 0}, {0, 0}, {200, 200}),
                                                         engine::Color::White());
   Step({InputEvent::MouseMove({100, 100})});
-  EXPECT_TRUE(InputHelper::IsMouseOverUIElement());
-  EXPECT_TRUE(InputHelper::IsPointerOverUIObject());
+  EXPECT_TRUE(engine::InputHelper::IsMouseOverUIElement());
+  EXPECT_TRUE(engine::InputHelper::IsPointerOverUIObject());
   Step({InputEvent::MouseMove({600, 400})});
-  EXPECT_FALSE(InputHelper::IsMouseOverUIElement());
-  EXPECT_FALSE(InputHelper::IsPointerOverUIObject());
+  EXPECT_FALSE(engine::InputHelper::IsMouseOverUIElement());
+  EXPECT_FALSE(engine::InputHelper::IsPointerOverUIObject());
   events.SetSelected(&panel.Owner());
-  EXPECT_TRUE(InputHelper::IsMouseOverUIElement()) << "a selected element counts wherever the pointer is";
-  EXPECT_FALSE(InputHelper::IsPointerOverUIObject());
-  EXPECT_TRUE(InputHelper::IsPointerOverUIObject(canvas, {50, 50}));
-  EXPECT_FALSE(InputHelper::IsPointerOverUIObject(canvas, {250, 50}));
+  EXPECT_TRUE(engine::InputHelper::IsMouseOverUIElement()) << "a selected element counts wherever the pointer is";
+  EXPECT_FALSE(engine::InputHelper::IsPointerOverUIObject());
+  EXPECT_TRUE(engine::InputHelper::IsPointerOverUIObject(canvas, {50, 50}));
+  EXPECT_FALSE(engine::InputHelper::IsPointerOverUIObject(canvas, {250, 50}));
 }
 
 }  // namespace

@@ -16,12 +16,12 @@ TEST(ExtensionsTest, FindsByExactNameDepthFirstFromTheParentIncludingInactiveOne
   branch.SetActive(false);
   engine::SceneObject& later = rt.CreateObject("Label", &root);
   rt.CreateObject("label", &root);
-  EXPECT_EQ(Extensions::FindObject(&root, "Label"), &deep);
-  EXPECT_EQ(Extensions::FindObject(&root, "Panel"), &root) << "the walk starts with the parent";
-  EXPECT_EQ(Extensions::FindObjects(&root, "Label"), (std::vector<engine::SceneObject*>{&deep, &later}));
-  EXPECT_EQ(Extensions::FindObject(&root, "Missing"), nullptr);
-  EXPECT_TRUE(Extensions::FindObjects(&root, "Missing").empty());
-  EXPECT_EQ(Extensions::FindObject(nullptr, "Label"), nullptr);
+  EXPECT_EQ(engine::Extensions::FindObject(&root, "Label"), &deep);
+  EXPECT_EQ(engine::Extensions::FindObject(&root, "Panel"), &root) << "the walk starts with the parent";
+  EXPECT_EQ(engine::Extensions::FindObjects(&root, "Label"), (std::vector<engine::SceneObject*>{&deep, &later}));
+  EXPECT_EQ(engine::Extensions::FindObject(&root, "Missing"), nullptr);
+  EXPECT_TRUE(engine::Extensions::FindObjects(&root, "Missing").empty());
+  EXPECT_EQ(engine::Extensions::FindObject(nullptr, "Label"), nullptr);
 }
 
 class Host : public engine::Component {};
@@ -34,7 +34,7 @@ class ChangeVisibleStateTest : public ::testing::Test {
   }
   engine::Runtime rt;
   engine::SceneObject& panel = rt.CreateObject("Settings");
-  ChangeVisibleState& pop = rt.CreateObject("Popper").AddComponent<ChangeVisibleState>(
+  engine::ChangeVisibleState& pop = rt.CreateObject("Popper").AddComponent<engine::ChangeVisibleState>(
       std::vector<engine::Ref<engine::SceneObject>>{engine::Ref<engine::SceneObject>(panel)}, false);
 };
 

@@ -55,7 +55,7 @@ class HudTest : public CleanMatchStatics, public testing_support::UiFixture {
   static glm::vec3 Position(const HUD& hud, PanelField panel) { return (hud.*panel)->AnchoredPosition3D(); }
   static bool Active(const engine::Component& widget) { return widget.Owner().ActiveSelf(); }
   static std::string TextOf(const engine::Component& widget, const std::string& part) {
-    return Extensions::FindObject(&widget.Owner(), part)->GetComponent<engine::Text>()->GetText();
+    return engine::Extensions::FindObject(&widget.Owner(), part)->GetComponent<engine::Text>()->GetText();
   }
 
   engine::Camera& windowCamera = [this]() -> engine::Camera& {
@@ -214,7 +214,7 @@ TEST_F(HudTest, ScoreShowsTheTotalTheProgressTowardSevenAndAFillFromGreyToGreen)
     EXPECT_EQ(hud.sliderProgressMe->Value(), static_cast<float>(std::min(c.me, 7))) << what;
     EXPECT_EQ(hud.sliderProgressEnemy->Value(), static_cast<float>(std::min(c.enemy, 7))) << what;
     auto fill = [](const engine::Slider& slider) {
-      return Extensions::FindObject(&slider.Owner(), "Fill")->GetComponent<engine::Image>()->GetColor();
+      return engine::Extensions::FindObject(&slider.Owner(), "Fill")->GetComponent<engine::Image>()->GetColor();
     };
     ExpectColorNear(fill(*hud.sliderProgressMe), ExpectedFill(c.me), "me " + what);
     ExpectColorNear(fill(*hud.sliderProgressEnemy), ExpectedFill(c.enemy), "enemy " + what);
@@ -223,8 +223,8 @@ TEST_F(HudTest, ScoreShowsTheTotalTheProgressTowardSevenAndAFillFromGreyToGreen)
 
 TEST_F(HudTest, AProgressSliderWithoutItsFillStopsTheRefreshThereWithAnError) {
   HUD& hud = BuildHud();
-  Extensions::FindObject(&hud.sliderProgressMe->Owner(), "Fill")->SetName("Renamed");
-  const engine::Color enemyFillBefore = Extensions::FindObject(&hud.sliderProgressEnemy->Owner(), "Fill")
+  engine::Extensions::FindObject(&hud.sliderProgressMe->Owner(), "Fill")->SetName("Renamed");
+  const engine::Color enemyFillBefore = engine::Extensions::FindObject(&hud.sliderProgressEnemy->Owner(), "Fill")
                                             ->GetComponent<engine::Image>()
                                             ->GetColor();
   log.Clear();
@@ -232,7 +232,7 @@ TEST_F(HudTest, AProgressSliderWithoutItsFillStopsTheRefreshThereWithAnError) {
   Referee::Instance()->AddScore(3, 3, winner);
   EXPECT_TRUE(log.Contains("no descendant 'Fill'"));
   EXPECT_EQ(TextOf(*hud.sliderProgressEnemy, "Text"), "3/7");
-  EXPECT_EQ(Extensions::FindObject(&hud.sliderProgressEnemy->Owner(), "Fill")
+  EXPECT_EQ(engine::Extensions::FindObject(&hud.sliderProgressEnemy->Owner(), "Fill")
                 ->GetComponent<engine::Image>()
                 ->GetColor(),
             enemyFillBefore);

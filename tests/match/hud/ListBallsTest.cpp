@@ -254,7 +254,7 @@ TEST_F(ListBallsTest, TappingARowMakesItTheOnlyGreyRowAndShiftsThePerksByTheAllo
     EXPECT_EQ(Left(), (Perks{2, 1, 2, 2, 1}));
     EXPECT_EQ(showBallsClicks, 2);
 
-    rt.Destroy(*Extensions::FindObject(&Root(), "PanelSelectBall"));
+    rt.Destroy(*engine::Extensions::FindObject(&Root(), "PanelSelectBall"));
     rt.Destroy(*showBalls);
     Frames(1);
   }
@@ -264,7 +264,7 @@ TEST_F(ListBallsTest, ADropDownThatClosesBeforeTheRowHandlesTheTapShowsTheRightR
   BallCharacteristics::Reset(true);
   BallCharacteristics::SetServer(kRubber);
   ListBalls& list = BuildPicker();
-  engine::SceneObject& panel = *Extensions::FindObject(&Root(), "PanelSelectBall");
+  engine::SceneObject& panel = *engine::Extensions::FindObject(&Root(), "PanelSelectBall");
   // A drop-down that hides its panel at once, before the row's own tap handling runs.
   showBalls->OnClick().Connect([&panel] { panel.SetActive(!panel.ActiveSelf()); });
   StartRows(list);
@@ -311,7 +311,7 @@ TEST_F(ListBallsTest, RowsHangBelowTheListAndTheListScrollsToTheCurrentSet) {
     EXPECT_GE(row.y, view.y - 0.5f);
     EXPECT_LE(row.y + row.height, view.y + view.height + 0.5f);
 
-    rt.Destroy(*Extensions::FindObject(&Root(), "PanelSelectBall"));
+    rt.Destroy(*engine::Extensions::FindObject(&Root(), "PanelSelectBall"));
     rt.Destroy(*showBalls);
     Frames(1);
   }
@@ -323,9 +323,9 @@ TEST_F(ListBallsTest, ThePreviewIsTakenAFrameAfterTheRowStartsAndItsCameraAndBal
   ItemBallLookAndFeelSimple& row = *list.Rows().front();
   // Kept before the row starts: the capture takes them out of the row.
   engine::Ref<engine::SceneObject> ball =
-      Extensions::FindObject(&row.Owner(), ItemBallLookAndFeelSimple::kBallModelName);
+      engine::Extensions::FindObject(&row.Owner(), ItemBallLookAndFeelSimple::kBallModelName);
   engine::SceneObject* cameraObject =
-      Extensions::FindObject(&row.Owner(), ItemBallLookAndFeelSimple::kCameraName);
+      engine::Extensions::FindObject(&row.Owner(), ItemBallLookAndFeelSimple::kCameraName);
   ASSERT_TRUE(ball);
   ASSERT_NE(cameraObject, nullptr);
   engine::Ref<engine::Camera> camera = cameraObject->GetComponent<engine::Camera>();
@@ -352,7 +352,7 @@ TEST_F(ListBallsTest, ThePreviewIsTakenAFrameAfterTheRowStartsAndItsCameraAndBal
   EXPECT_EQ(target->Width(), 80);
   EXPECT_EQ(target->Height(), 80);
   EXPECT_TRUE(target->ReadBackRequested());
-  auto* preview = Extensions::FindObject(&row.Owner(), ItemBallLookAndFeelSimple::kPreviewName)
+  auto* preview = engine::Extensions::FindObject(&row.Owner(), ItemBallLookAndFeelSimple::kPreviewName)
                       ->GetComponent<engine::RawImage>();
   EXPECT_EQ(preview->MainTexture(), nullptr);
   EXPECT_FALSE(row.PreviewTaken());
@@ -375,11 +375,11 @@ TEST_F(ListBallsTest, APreviewInterruptedByHidingTheListIsTakenWhenItShowsAgain)
   ListBalls& list = BuildPicker();
   ItemBallLookAndFeelSimple& row = *list.Rows().front();
   engine::Ref<engine::SceneObject> ball =
-      Extensions::FindObject(&row.Owner(), ItemBallLookAndFeelSimple::kBallModelName);
+      engine::Extensions::FindObject(&row.Owner(), ItemBallLookAndFeelSimple::kBallModelName);
   StartRows(list);
   ASSERT_TRUE(ball && ball->ActiveInHierarchy());
 
-  engine::SceneObject& panel = *Extensions::FindObject(&Root(), "PanelSelectBall");
+  engine::SceneObject& panel = *engine::Extensions::FindObject(&Root(), "PanelSelectBall");
   panel.SetActive(false);
   EXPECT_FALSE(ball->ActiveInHierarchy()) << "a hidden list leaves no ball in the world";
   Frames(3);
@@ -443,7 +443,7 @@ class ListBallsGlTest : public testing_support::GlTestWindow {
     SCOPED_TRACE(row.Characteristics()->Text());
     ASSERT_TRUE(row.PreviewTaken());
     const engine::Texture& picture =
-        *Extensions::FindObject(&row.Owner(), ItemBallLookAndFeelSimple::kPreviewName)
+        *engine::Extensions::FindObject(&row.Owner(), ItemBallLookAndFeelSimple::kPreviewName)
              ->GetComponent<engine::RawImage>()
              ->MainTexture();
     // 80 canvas units on a 320x180 screen (a quarter of the 1280x720 reference).

@@ -131,9 +131,9 @@ class PanelEndOfGameTest : public testing_support::UiFixture {
 };
 
 TEST_F(PanelEndOfGameTest, IsBuiltInactiveAndFoundByName) {
-  EXPECT_EQ(Extensions::FindObject(&Root(), "PanelEndOfGame"), &panel.Owner());
-  EXPECT_EQ(Extensions::FindObject(&Root(), "PanelMessage"), &message.Owner());
-  EXPECT_EQ(Extensions::FindObject(&Root(), "CountDown"), &built.countDown->Owner());
+  EXPECT_EQ(engine::Extensions::FindObject(&Root(), "PanelEndOfGame"), &panel.Owner());
+  EXPECT_EQ(engine::Extensions::FindObject(&Root(), "PanelMessage"), &message.Owner());
+  EXPECT_EQ(engine::Extensions::FindObject(&Root(), "CountDown"), &built.countDown->Owner());
   EXPECT_EQ(panel.panelMessage.Get(), &message);
   Frames(2);
   EXPECT_FALSE(panel.Owner().ActiveSelf());

@@ -53,7 +53,7 @@ class PanelMessageTest : public testing_support::UiFixture {
     Settings::ResetForTesting();
   }
 
-  engine::SceneObject& Named(const char* name) { return *Extensions::FindObject(&Root(), name); }
+  engine::SceneObject& Named(const char* name) { return *engine::Extensions::FindObject(&Root(), name); }
   std::set<std::string> ShownButtons() {
     std::set<std::string> shown;
     for (const char* name : kButtonNames) {
@@ -81,7 +81,7 @@ class PanelMessageTest : public testing_support::UiFixture {
 };
 
 TEST_F(PanelMessageTest, IsBuiltHiddenUnderItsName) {
-  EXPECT_EQ(&panel.Owner(), Extensions::FindObject(&Root(), "PanelMessage"));
+  EXPECT_EQ(&panel.Owner(), engine::Extensions::FindObject(&Root(), "PanelMessage"));
   EXPECT_FALSE(panel.IsShown());
   Frames(2);
   EXPECT_FALSE(panel.IsShown());
