@@ -52,14 +52,21 @@ void OnStopSignal(int) { gStopRequested = 1; }
 int App::ShowProfile() {
   // Reads only: a support tool must not repair or replace what it was asked to show.
   const auto path = Settings::FilePath();
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
-    std::fprintf(stderr, "bocce: no profile at %s; a first run starts from these defaults\n", path.c_str());
-    std::fputs(ProfileJson::Dump(Settings::Data()).c_str(), stdout);
-    return 0;
+  using Status = engine::FileStore::ReadResult::Status;
+  const engine::FileStore::ReadResult file = engine::FileStore::Read(path);
+  switch (file.status) {
+    case Status::Missing:
+      std::fprintf(stderr, "bocce: no profile at %s; a first run starts from these defaults\n", path.c_str());
+      std::fputs(ProfileJson::Dump(Settings::Data()).c_str(), stdout);
+      return 0;
+    case Status::NotAFile:
+    case Status::Unreadable:
+      std::fprintf(stderr, "bocce: the profile at %s cannot be read: %s\n", path.c_str(), file.error.c_str());
+      return 1;
+    case Status::Ok:
+      break;
   }
-  const auto bytes = engine::FileStore::ReadAll(path);
-  const auto read = bytes ? NrbfReader::Read(*bytes) : NrbfReader::Result{std::nullopt, "cannot read the file"};
+  const auto read = NrbfReader::Read(file.bytes);
   if (!read.Ok()) {
     std::fprintf(stderr, "bocce: the profile at %s is damaged: %s\n", path.c_str(), read.Error.c_str());
     return 1;
@@ -162,7 +169,12 @@ int App::Run() {
         // The back buffer holds this frame only until the swap. An autoplayed match without a
         // frame count is shot on its last frame.
         const bool lastFrame = options_.frames ? frame == *options_.frames : matchOver.has_value();
-        if (options_.screenshot && lastFrame && !glRenderer->SaveScreenshot(*options_.screenshot)) exitCode = 1;
+        std::string why;
+        if (options_.screenshot && lastFrame && !glRenderer->SaveScreenshot(*options_.screenshot, &why)) {
+          std::fprintf(stderr, "bocce: cannot save the screenshot '%s': %s\n", options_.screenshot->c_str(),
+                       why.c_str());
+          exitCode = 1;
+        }
         window->Present();
       }
     }

@@ -12,6 +12,25 @@ bool ParseUnsigned(const std::string& text, std::uint64_t& out) {
   return ec == std::errc() && ptr == end;
 }
 
+// A value as a message shows it: at most kShownBytes of it (cut at a character's start), with
+// control characters as '?', so that a pasted file or a stray escape cannot flood or garble the
+// terminal.
+std::string Shown(const std::string& value) {
+  constexpr std::size_t kShownBytes = 40;
+  std::size_t cut = value.size();
+  if (cut > kShownBytes) {
+    cut = kShownBytes;
+    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0u) == 0x80u) --cut;
+  }
+  std::string out;
+  for (std::size_t i = 0; i < cut; ++i) {
+    const unsigned char c = static_cast<unsigned char>(value[i]);
+    out += (c < 0x20 || c == 0x7F) ? '?' : value[i];
+  }
+  if (cut < value.size()) out += "... (" + std::to_string(value.size()) + " bytes)";
+  return out;
+}
+
 }  // namespace
 
 std::string CommandLine::Usage() {
@@ -49,7 +68,7 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
     const std::string& flag = args[i];
     auto value = [&](std::string& out) -> bool {
       if (i + 1 >= args.size()) {
-        result.error = "flag " + flag + " needs a value";
+        result.error = "flag " + Shown(flag) + " needs a value";
         return false;
       }
       out = args[++i];
@@ -70,7 +89,7 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
       if (!value(v)) return result;
       std::uint64_t n = 0;
       if (!ParseUnsigned(v, n)) {
-        result.error = "bad value '" + v + "' for --frames: expected a whole number of frames";
+        result.error = "bad value '" + Shown(v) + "' for --frames: expected a whole number of frames";
         return result;
       }
       o.frames = n;
@@ -78,7 +97,7 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
       if (!value(v)) return result;
       std::uint64_t n = 0;
       if (!ParseUnsigned(v, n)) {
-        result.error = "bad value '" + v + "' for --seed: expected a whole number";
+        result.error = "bad value '" + Shown(v) + "' for --seed: expected a whole number";
         return result;
       }
       o.seed = n;
@@ -93,7 +112,7 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
       if (!value(v)) return result;
       auto level = engine::Log::ParseLevel(v);
       if (!level) {
-        result.error = "bad value '" + v + "' for --log-level: expected debug, info, warning, error or none";
+        result.error = "bad value '" + Shown(v) + "' for --log-level: expected debug, info, warning, error or none";
         return result;
       }
       o.logLevel = *level;
@@ -101,7 +120,7 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
       if (!value(v)) return result;
       auto language = engine::ParseSystemLanguage(v);
       if (!language) {
-        result.error = "bad value '" + v + "' for --lang: expected a language name such as English, French, "
+        result.error = "bad value '" + Shown(v) + "' for --lang: expected a language name such as English, French, "
                        "German, Italian, Slovenian or Spanish";
         return result;
       }
@@ -116,7 +135,7 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
     } else if (flag == "--view") {
       if (!value(v)) return result;
       if (v != "court") {
-        result.error = "bad value '" + v + "' for --view: expected court";
+        result.error = "bad value '" + Shown(v) + "' for --view: expected court";
         return result;
       }
       o.view = v;
@@ -136,13 +155,13 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
         }
         o.joinAddress = args[++i];
       } else {
-        result.error = "bad value '" + v + "' for --match: expected sp, lan-host or lan-join ADDR";
+        result.error = "bad value '" + Shown(v) + "' for --match: expected sp, lan-host or lan-join ADDR";
         return result;
       }
     } else if (flag == "--difficulty") {
       if (!value(v)) return result;
       if (v != "Easy" && v != "Medium" && v != "Hard" && v != "Flawless") {
-        result.error = "bad value '" + v + "' for --difficulty: expected Easy, Medium, Hard or Flawless";
+        result.error = "bad value '" + Shown(v) + "' for --difficulty: expected Easy, Medium, Hard or Flawless";
         return result;
       }
       o.difficulty = v;
@@ -151,7 +170,7 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
       if (!value(v)) return result;
       std::uint64_t n = 0;
       if (!ParseUnsigned(v, n) || n > 5) {
-        result.error = "bad value '" + v + "' for --map: expected a map number from 0 to 5";
+        result.error = "bad value '" + Shown(v) + "' for --map: expected a map number from 0 to 5";
         return result;
       }
       o.map = static_cast<int>(n);
@@ -160,12 +179,12 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
       if (!value(v)) return result;
       std::uint64_t n = 0;
       if (!ParseUnsigned(v, n) || n == 0 || n > 65535) {
-        result.error = "bad value '" + v + "' for --port: expected a port from 1 to 65535";
+        result.error = "bad value '" + Shown(v) + "' for --port: expected a port from 1 to 65535";
         return result;
       }
       o.port = static_cast<std::uint16_t>(n);
     } else {
-      result.error = "unknown flag " + flag;
+      result.error = "unknown flag " + Shown(flag);
       return result;
     }
   }

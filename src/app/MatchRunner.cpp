@@ -17,12 +17,14 @@
 
 namespace bocce {
 
-MatchRunner::MatchRunner(const AppOptions& options, engine::Runtime& runtime, std::FILE* out)
-    : options_(options), runtime_(runtime), out_(out) {}
+MatchRunner::MatchRunner(const AppOptions& options, engine::Runtime& runtime, std::FILE* out,
+                         std::function<double()> realClock)
+    : options_(options), runtime_(runtime), out_(out), realClock_(std::move(realClock)) {}
 
 // Wall-clock seconds: a headless run's frames are not paced, so its clock says nothing of how
 // long a peer has really been waited for.
 double MatchRunner::RealNow() const {
+  if (realClock_) return realClock_();
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
@@ -111,12 +113,19 @@ std::optional<int> MatchRunner::AfterFrame() {
       return 1;
     }
   }
-  if (options_.match == MatchMode::LanJoin && !network_->IsActive() && !decided_) {
-    if (RealNow() - startedAt_ > kJoinSeconds) {
-      std::fprintf(stderr, "bocce: could not reach %s:%u\n", options_.joinAddress.c_str(), options_.port);
+  if (options_.match == MatchMode::LanJoin && !joined_) {
+    // Each failed attempt ends the client (its connect-failed hang-up); a new one starts a
+    // second later, until the host answers or the time is up, even in the middle of an attempt.
+    if (network_->IsConnected()) {
+      joined_ = true;
+    } else if (RealNow() - startedAt_ > kJoinSeconds) {
+      network_->Stop();
+      std::fprintf(stderr, "bocce: could not reach %s:%u in %.0f s; giving up\n", options_.joinAddress.c_str(),
+                   options_.port, kJoinSeconds);
+      return 1;
+    } else if (!network_->IsActive() && RealNow() >= nextJoinAttempt_ && !TryJoin()) {
       return 1;
     }
-    if (RealNow() >= nextJoinAttempt_ && !TryJoin()) return 1;
   }
   if (decided_ && options_.autoplay && runtime_.Clock().GameTime() - decidedAt_ >= kEndLingerSeconds) return 0;
   // After the match, the end-of-game panel's way out closes the connection: the run is over.

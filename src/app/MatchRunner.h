@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -30,7 +31,10 @@ class MatchRunner {
   // Real seconds a host waits for its guest.
   static constexpr double kHostWaitSeconds = 120.0;
 
-  MatchRunner(const AppOptions& options, engine::Runtime& runtime, std::FILE* out);
+  // `realClock` gives wall-clock seconds for the waits above (the steady clock when null; tests
+  // drive their own).
+  MatchRunner(const AppOptions& options, engine::Runtime& runtime, std::FILE* out,
+              std::function<double()> realClock = nullptr);
 
   // False (with a message on stderr) when the match cannot begin.
   bool Start();
@@ -48,7 +52,9 @@ class MatchRunner {
   engine::Runtime& runtime_;
   engine::NetworkManager* network_ = nullptr;
   std::FILE* out_;
+  std::function<double()> realClock_;
   bool sceneOrdered_ = false;
+  bool joined_ = false;  // a guest reached its host (it no longer retries)
   bool decided_ = false;
   double decidedAt_ = 0.0;
   double startedAt_ = 0.0;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "economy/Settings.h"
+#include "engine/core/MathUtil.h"
 #include "services/GameManager.h"
 #include "services/LocalPlayerRole.h"
 
@@ -12,11 +13,6 @@ namespace {
 std::int32_t& PointsSlot() {
   static std::int32_t points = 0;
   return points;
-}
-
-// Like the profile's totals, the points wrap as the 32-bit integer they are rather than overflow.
-std::int32_t WrappingAdd(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
 
 struct ResultAward {
@@ -50,7 +46,7 @@ std::int32_t ScoreManager::ThrowPoints(float distance) {
   return steps > 0.0f ? static_cast<std::int32_t>(steps * 10.0f) : 0;
 }
 
-void ScoreManager::Add(std::int32_t points) { PointsSlot() = WrappingAdd(PointsSlot(), points); }
+void ScoreManager::Add(std::int32_t points) { PointsSlot() = engine::SaturatingAdd(PointsSlot(), points); }
 
 void ScoreManager::Add(BallOwner winner) {
   const GameManager* gm = GameManager::Instance();
@@ -72,9 +68,9 @@ void ScoreManager::Save(BallOwner winner) {
   data.AddPointsCoins(Points(), Coins());
   if (winner != BallOwner::None) {
     if (LocalPlayerRole::IsMe(winner)) {
-      ++data.GamesWon;
+      data.GamesWon = engine::SaturatingAdd(data.GamesWon, 1);
     } else {
-      ++data.GamesLost;
+      data.GamesLost = engine::SaturatingAdd(data.GamesLost, 1);
     }
   }
   Settings::Save(true);

@@ -8,6 +8,7 @@ namespace bocce {
 
 // The points the local player earns in the match in progress, and the award for its result.
 // Ten points make a coin. Nothing is stored until Save, which moves everything into the profile.
+// Points, like the profile's totals and match counts, stop at the 32-bit limit instead of wrapping.
 //
 // The mode is read from GameManager::Instance(); when there is none (no runtime, or the
 // application is quitting) the defaults hold: single player at Easy.

@@ -8,6 +8,7 @@
 #include "engine/core/DataDirectory.h"
 #include "engine/core/FileStore.h"
 #include "engine/core/Log.h"
+#include "engine/core/MathUtil.h"
 #include "services/AudioSwitches.h"
 
 namespace bocce {
@@ -18,10 +19,9 @@ std::function<void()>& SyncRequest() {
   return request;
 }
 
-// The totals wrap like the 32-bit integers they are stored as, never overflow into undefined
-// behaviour.
-std::int32_t WrappingAdd(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+std::string& HeldReason() {
+  static std::string reason;
+  return reason;
 }
 
 DateTimeValue ToValue(const engine::DateTime& t) {
@@ -43,10 +43,10 @@ void Settings::SaveData::SetPointsCoins(std::int32_t points, std::int32_t coins)
 }
 
 void Settings::SaveData::AddPointsCoins(std::int32_t points, std::int32_t coins) {
-  points_ = WrappingAdd(points_, points);
-  coins_ = WrappingAdd(coins_, coins);
-  pointsToSync_ = WrappingAdd(pointsToSync_, points);
-  coinsToSync_ = WrappingAdd(coinsToSync_, coins);
+  points_ = engine::SaturatingAdd(points_, points);
+  coins_ = engine::SaturatingAdd(coins_, coins);
+  pointsToSync_ = engine::SaturatingAdd(pointsToSync_, points);
+  coinsToSync_ = engine::SaturatingAdd(coinsToSync_, coins);
   RefreshCoins().Emit();
 }
 
@@ -138,8 +138,16 @@ engine::Signal<>& Settings::RefreshCoins() {
 
 void Settings::SetSyncRequest(std::function<void()> request) { SyncRequest() = std::move(request); }
 
+const std::string& Settings::SaveHeldReason() { return HeldReason(); }
+
+void Settings::HoldSaving(std::string reason) { HeldReason() = std::move(reason); }
+
 bool Settings::Save(bool sync) {
   engine::Log::Info("Save settings.");
+  if (!HeldReason().empty()) {
+    engine::Log::Warning("Settings were not saved: " + HeldReason() + ".");
+    return false;
+  }
   const NrbfWriter::Result stream = NrbfWriter().Write(Data().ToRecord());
   if (!stream.Ok()) {
     engine::Log::Error("Settings were not saved: " + stream.Error);
@@ -157,15 +165,24 @@ bool Settings::Save(bool sync) {
 
 void Settings::Load() {
   engine::Log::Info("Load settings.");
-  std::error_code ec;
-  if (!std::filesystem::exists(FilePath(), ec)) return;
-  const auto bytes = engine::FileStore::ReadAll(FilePath());
-  if (!bytes) {
-    engine::Log::Error("Settings file '" + FilePath().string() + "' could not be read.");
-    Reset();
-    return;
+  HoldSaving({});
+  using Status = engine::FileStore::ReadResult::Status;
+  const engine::FileStore::ReadResult file = engine::FileStore::Read(FilePath());
+  switch (file.status) {
+    case Status::Missing:
+      return;
+    case Status::NotAFile:
+    case Status::Unreadable:
+      // Nothing is known of the profile's content: it may be whole. Replacing it by the defaults
+      // would reset the player's progress, so it is left exactly as it is.
+      engine::Log::Error("Settings file '" + FilePath().string() + "' cannot be read (" + file.error +
+                         "); it is left as it is, and this run plays on the defaults without saving.");
+      HoldSaving("'" + FilePath().string() + "' could not be read (" + file.error + ") and is kept as it is");
+      return;
+    case Status::Ok:
+      break;
   }
-  const NrbfReader::Result read = NrbfReader::Read(*bytes);
+  const NrbfReader::Result read = NrbfReader::Read(file.bytes);
   if (!read.Ok()) {
     engine::Log::Error(read.Error);
     Reset();
@@ -174,29 +191,34 @@ void Settings::Load() {
   Data() = SaveData::FromRecord(*read.Record);
 }
 
-void Settings::MoveDamagedFileAside() {
+bool Settings::MoveDamagedFileAside() {
   // The damaged profile is kept for a support person or a later repair, never deleted: a reader
-  // bug must not cost a player their coins.
-  std::filesystem::path aside = FilePath();
-  aside += ".damaged";
-  std::error_code ec;
-  std::filesystem::rename(FilePath(), aside, ec);
-  if (ec) {
-    engine::Log::Error("Damaged settings could not be kept as '" + aside.string() + "': " + ec.message());
-    std::filesystem::remove(FilePath(), ec);
-  } else {
-    engine::Log::Warning("Damaged settings kept as '" + aside.string() + "'.");
+  // bug must not cost a player their coins. Each damaged file gets a name of its own.
+  std::filesystem::path base = FilePath();
+  base += ".damaged";
+  std::string error;
+  const auto kept = engine::FileStore::MoveAside(FilePath(), base, &error);
+  if (!kept) {
+    engine::Log::Error("Damaged settings could not be kept (" + error + "); '" + FilePath().string() +
+                       "' is left as it is, and this run plays on the defaults without saving.");
+    HoldSaving("the damaged '" + FilePath().string() + "' could not be kept aside (" + error + ")");
+    return false;
   }
+  engine::Log::Warning("Damaged settings kept as '" + kept->string() + "'.");
+  return true;
 }
 
 void Settings::Reset() {
   std::error_code ec;
-  if (!std::filesystem::exists(FilePath(), ec)) return;
-  MoveDamagedFileAside();
+  if (!std::filesystem::exists(FilePath(), ec) && !std::filesystem::is_symlink(FilePath(), ec)) return;
+  const bool kept = MoveDamagedFileAside();
   Data() = SaveData();
-  Save(true);
+  if (kept) Save(true);
 }
 
-void Settings::ResetForTesting() { Data() = SaveData(); }
+void Settings::ResetForTesting() {
+  Data() = SaveData();
+  HoldSaving({});
+}
 
 }  // namespace bocce

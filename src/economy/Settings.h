@@ -57,6 +57,8 @@ class Settings {
     // Sets the totals; the amounts to sync stay. Raises RefreshCoins.
     void SetPointsCoins(std::int32_t points, std::int32_t coins);
     // Adds to the totals and to the amounts to sync (negative values spend). Raises RefreshCoins.
+    // Each value stops at the end of the 32-bit range rather than wrapping: a win at the limit
+    // never turns a total negative.
     void AddPointsCoins(std::int32_t points, std::int32_t coins);
     void ResetSyncValues();
 
@@ -79,14 +81,23 @@ class Settings {
   static std::filesystem::path FilePath();
 
   // Writes the file, replacing it atomically; with `sync`, then asks for a cloud merge.
-  // Returns false (logged, no merge asked) when the file could not be written.
+  // Returns false (logged, no merge asked) when the file could not be written, or when it must
+  // not be (see SaveHeldReason).
   static bool Save(bool sync);
   // Reads the file into Data(). No file: Data() stays as it is. A file that is not a profile:
-  // it is kept beside as "settings.xml.damaged" and a fresh profile is saved (see Reset).
+  // it is kept beside as "settings.xml.damaged" (or the next free "settings.xml.damaged.N") and
+  // a fresh profile is saved (see Reset). Something that cannot be read for a reason other than
+  // its content (a folder, FIFO, device or socket under the name, no permission, an I/O error)
+  // is left as it is: Data() stays as it is and saving is held for the rest of the run, so the
+  // player's real profile is never replaced by the defaults.
   static void Load();
   // Replaces a stored profile by a fresh one and saves it with a cloud merge; nothing happens
-  // when there is no file.
+  // when there is no file. The old file is kept under a name of its own; when it cannot be,
+  // nothing is replaced and saving is held.
   static void Reset();
+  // Why saving is held (empty when it is not): the file on disk could not be read, or a damaged
+  // one could not be kept aside, and writing would destroy it.
+  static const std::string& SaveHeldReason();
 
   static engine::Signal<>& RefreshCoins();
 
@@ -97,7 +108,9 @@ class Settings {
   static void ResetForTesting();
 
  private:
-  static void MoveDamagedFileAside();
+  // False when the damaged file could not be kept; it is then still in place.
+  static bool MoveDamagedFileAside();
+  static void HoldSaving(std::string reason);
 };
 
 }  // namespace bocce

@@ -110,5 +110,30 @@ TEST(CommandLineTest, RefusesBadFlagsAndValuesNamingThem) {
   }
 }
 
+// A value pasted by mistake (a whole file, a terminal escape) is shown cut short and with its
+// control characters masked; the message still names the flag and the value's start.
+TEST(CommandLineTest, AHugeOrGarbledValueIsShownShortAndPlain) {
+  const std::string huge(100 * 1024, 'x');
+  const struct {
+    std::vector<std::string> args;
+    std::string start;
+  } cases[] = {
+      {{"--lang", huge}, "bad value 'xxxxxxxx"},
+      {{"--frames", huge}, "bad value 'xxxxxxxx"},
+      {{huge}, "unknown flag xxxxxxxx"},
+      {{"--lang", "\x1b]0;pwned\x07Klingon"}, "bad value '?]0;pwned?Klingon' for --lang"},
+      // Cut at a character's start: no half of a two-byte letter.
+      {{"--lang", std::string(39, 'a') + "\xC5\xA1" + std::string(100, 'b')}, "bad value '" + std::string(39, 'a') + "..."},
+  };
+  for (const auto& c : cases) {
+    const auto r = CommandLine::Parse(c.args);
+    EXPECT_FALSE(r.ok());
+    EXPECT_LT(r.error.size(), 300u) << r.error.substr(0, 300);
+    EXPECT_EQ(r.error.rfind(c.start, 0), 0u) << r.error.substr(0, 300);
+    EXPECT_EQ(r.error.find('\x1b'), std::string::npos);
+  }
+  EXPECT_NE(CommandLine::Parse({"--lang", huge}).error.find("(102400 bytes)' for --lang"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace bocce

@@ -180,6 +180,30 @@ TEST_F(ScoreManagerTest, AWonMatchAtEasyIsAddedToTheProfileAndSaved) {
   EXPECT_EQ(Settings::Data().GamesWon, 4);
 }
 
+// A player at the 32-bit limit who wins again keeps the largest total there is, on disk too;
+// nothing wraps round to a negative number.
+TEST_F(ScoreManagerTest, AWinAtTheLimitLeavesTheTotalsAtTheLimit) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  ASSERT_TRUE(Modes().StartSP("Hard"));
+  Settings::SaveData& profile = Settings::Data();
+  profile.SetPointsCoins(kMax - 50, kMax - 3);
+  profile.GamesWon = kMax;
+  ScoreManager::SetPoints(kMax - 10);
+  ScoreManager::Add(ScoreManager::ThrowPoints(0.05f));
+  ScoreManager::Add(BallOwner::Server);
+  EXPECT_EQ(ScoreManager::Points(), kMax);
+
+  ScoreManager::Save(BallOwner::Server);
+  EXPECT_EQ(profile.GetPoints(), kMax);
+  EXPECT_EQ(profile.GetCoins(), kMax);
+  EXPECT_EQ(profile.GamesWon, kMax);
+  Settings::ResetForTesting();
+  Settings::Load();
+  EXPECT_EQ(Settings::Data().GetPoints(), kMax);
+  EXPECT_EQ(Settings::Data().GetCoins(), kMax);
+  EXPECT_EQ(Settings::Data().GamesWon, kMax);
+}
+
 TEST_F(ScoreManagerTest, TheGameIsCountedFromTheLocalPlayersSide) {
   struct Case {
     const char* name;

@@ -1,12 +1,19 @@
 #include "economy/Settings.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iostream>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -297,10 +304,145 @@ TEST_F(SettingsTest, PointsAndCoinsChangeOnlyWithANotification) {
   EXPECT_EQ(d.GetPoints(), 7);
   EXPECT_EQ(d.GetCoins(), 9);
   EXPECT_EQ(d.GetPointsToSync() + d.GetCoinsToSync(), 0);
-  // Totals wrap as the 32-bit numbers they are stored as.
-  d.SetPointsCoins(std::numeric_limits<std::int32_t>::max(), 0);
-  d.AddPointsCoins(1, 0);
-  EXPECT_EQ(d.GetPoints(), std::numeric_limits<std::int32_t>::min());
+}
+
+// The totals and the amounts to sync stop at the ends of the 32-bit range: winning at the limit
+// never makes a total negative, nor spending at the other end a total positive.
+TEST_F(SettingsTest, TotalsStopAtTheLimitsOfTheirRangeInsteadOfWrapping) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  const struct {
+    std::int32_t start, add, expected;
+  } cases[] = {
+      {kMax, 1, kMax}, {kMax - 5, 200, kMax}, {kMax, kMax, kMax}, {kMin, -1, kMin},
+      {kMin + 3, -10, kMin}, {kMax, kMin, -1}, {kMax - 200, 200, kMax}, {-5, 10, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.start) + " + " + std::to_string(c.add));
+    Settings::SaveData d;
+    d.SetPointsCoins(c.start, c.start);
+    d.AddPointsCoins(c.start, c.start);  // the amounts to sync start where the totals do
+    d.SetPointsCoins(c.start, c.start);
+    d.AddPointsCoins(c.add, c.add);
+    EXPECT_EQ(d.GetPoints(), c.expected);
+    EXPECT_EQ(d.GetCoins(), c.expected);
+    EXPECT_EQ(d.GetPointsToSync(), c.expected);
+    EXPECT_EQ(d.GetCoinsToSync(), c.expected);
+  }
+}
+
+// Something other than a file under the profile's name: nothing is known of the profile, so it
+// is left exactly as it is, the run keeps the record it has, and nothing is saved over it.
+TEST_F(SettingsTest, WhatIsNotARegularFileIsLeftAloneAndNeverSavedOver) {
+  const fs::path name = Settings::FilePath();
+  int held = -1;  // the socket, or the test's own end of the FIFO
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    fs::file_type type;
+  } cases[] = {
+      {"a folder", [&] { fs::create_directories(name / "inside"); }, fs::file_type::directory},
+      // The test holds the FIFO open with bytes in it, so that a reader that does not check what
+      // it opens would not hang here but read or rename it (the real executable's test shows
+      // that an unheld FIFO does not block the game).
+      {"a FIFO",
+       [&] {
+         ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
+         held = ::open(name.c_str(), O_RDWR | O_NONBLOCK);
+         ASSERT_GE(held, 0);
+         ASSERT_EQ(::write(held, "garbage", 7), 7);
+       },
+       fs::file_type::fifo},
+      {"a socket",
+       [&] {
+         held = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         std::strncpy(address.sun_path, name.c_str(), sizeof address.sun_path - 1);
+         ASSERT_EQ(::bind(held, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+       },
+       fs::file_type::socket},
+      {"a link to a device", [&] { fs::create_symlink("/dev/null", name); }, fs::file_type::character},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(name);
+    c.make();
+    Settings::ResetForTesting();
+    Settings::Data().PlayerName = "before load";
+    int syncs = 0;
+    Settings::SetSyncRequest([&] { ++syncs; });
+    testing_support::LogCapture log;
+    try {
+      Settings::Load();
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "Load threw " << e.what();
+    }
+    EXPECT_TRUE(log.Contains("cannot be read"));
+    EXPECT_EQ(Settings::Data().PlayerName, "before load");
+    EXPECT_NE(Settings::SaveHeldReason(), "");
+    Settings::Data().AddPointsCoins(10, 1);
+    EXPECT_FALSE(Settings::Save(true));
+    EXPECT_EQ(syncs, 0);
+    EXPECT_EQ(fs::symlink_status(name).type(),
+              c.type == fs::file_type::character ? fs::file_type::symlink : c.type);
+    EXPECT_EQ(fs::status(name).type(), c.type);
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
+    }
+    if (held >= 0) ::close(held);
+    held = -1;
+  }
+}
+
+// Every damaged profile is kept, each under a name of its own, whatever already has a name.
+TEST_F(SettingsTest, EachDamagedProfileIsKeptUnderANameOfItsOwn) {
+  fs::create_directories(dir / "settings.xml.damaged.2");
+  const std::vector<std::pair<std::string, fs::path>> cases = {
+      {"first damage", dir / "settings.xml.damaged"},
+      {"second damage", dir / "settings.xml.damaged.3"},  // .2 is a folder
+      {"third damage", dir / "settings.xml.damaged.4"},
+  };
+  for (const auto& [content, keptAs] : cases) {
+    SCOPED_TRACE(content);
+    WriteFile(Bytes(content.begin(), content.end()));
+    int syncs = 0;
+    Settings::SetSyncRequest([&] { ++syncs; });
+    testing_support::LogCapture log;
+    Settings::Load();
+    EXPECT_TRUE(log.Contains("Damaged settings kept as '" + keptAs.string() + "'."));
+    const auto kept = engine::FileStore::ReadAll(keptAs);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(std::string(kept->begin(), kept->end()), content);
+    EXPECT_EQ(syncs, 1);
+    EXPECT_TRUE(NrbfReader::Read(FileBytes()).Ok());
+  }
+  // The first copy is still the first damage.
+  const auto first = engine::FileStore::ReadAll(dir / "settings.xml.damaged");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(std::string(first->begin(), first->end()), "first damage");
+  EXPECT_TRUE(fs::is_directory(dir / "settings.xml.damaged.2"));
+}
+
+// When no copy can be kept, the damaged profile stays where it is, and the run does not save
+// over it.
+TEST_F(SettingsTest, ADamagedProfileThatCannotBeKeptAsideIsNeverDeleted) {
+  fs::create_directories(dir / "settings.xml.damaged");
+  for (int n = 2; n <= 1000; ++n) {
+    ASSERT_TRUE(engine::FileStore::WriteAtomic(dir / ("settings.xml.damaged." + std::to_string(n)), std::string()));
+  }
+  const std::string damaged = "damaged, and every copy's name is taken";
+  WriteFile(Bytes(damaged.begin(), damaged.end()));
+  int syncs = 0;
+  Settings::SetSyncRequest([&] { ++syncs; });
+  testing_support::LogCapture log;
+  Settings::Load();
+  EXPECT_TRUE(log.Contains("Damaged settings could not be kept"));
+  EXPECT_EQ(Settings::Data().GetPoints(), 0);
+  EXPECT_FALSE(Settings::Save(true));
+  EXPECT_EQ(syncs, 0);
+  const Bytes now = FileBytes();
+  EXPECT_EQ(std::string(now.begin(), now.end()), damaged);
 }
 
 TEST_F(SettingsTest, BallInfosHoldOneEntryPerIdAndSaveSyncsOnlyWhenAsked) {

@@ -2,13 +2,14 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
-#include <fstream>
-
-#include "engine/core/Random.h"
 
 namespace engine {
 namespace {
@@ -56,18 +57,107 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::stri
   }
 }
 
+// A number for a temporary file's name that differs between attempts and processes. It comes
+// from the clock and a counter, never from the game's seeded generator: a save must not change
+// which throws a seeded match draws.
+std::uint64_t TemporaryNumber() {
+  static std::atomic<std::uint64_t> counter{0};
+  const auto ticks = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  return (ticks ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ULL)) & 0xFFFFFF;
+}
+
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "not a regular file";
+}
+
+FileStore::ReadResult Failed(FileStore::ReadResult::Status status, std::string error) {
+  FileStore::ReadResult r;
+  r.status = status;
+  r.error = std::move(error);
+  return r;
+}
+
+// Renames without replacing: false with EEXIST when `to` is taken.
+bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without the flag: a hard link fails on a taken name, as the rename would.
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  ::unlink(from.c_str());
+  return true;
+}
+
 }  // namespace
 
+FileStore::ReadResult FileStore::Read(const std::filesystem::path& path) {
+  using Status = ReadResult::Status;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    const int e = errno;
+    return Failed(e == ENOENT || e == ENOTDIR ? Status::Missing : Status::Unreadable, std::strerror(e));
+  }
+  if (!S_ISREG(st.st_mode)) return Failed(Status::NotAFile, std::string("it is ") + KindOf(st.st_mode));
+  // O_NONBLOCK: should the name have been swapped for a FIFO since the look above, opening it
+  // does not wait for a writer; the look below then refuses it.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    const int e = errno;
+    return Failed(e == ENOENT ? Status::Missing : Status::Unreadable, std::strerror(e));
+  }
+  if (::fstat(fd, &st) != 0) {
+    const int e = errno;
+    ::close(fd);
+    return Failed(Status::Unreadable, std::strerror(e));
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return Failed(Status::NotAFile, std::string("it is ") + KindOf(st.st_mode));
+  }
+  ReadResult result;
+  result.bytes.reserve(static_cast<std::size_t>(st.st_size));
+  std::uint8_t chunk[64 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int e = errno;
+      ::close(fd);
+      return Failed(Status::Unreadable, std::strerror(e));
+    }
+    if (n == 0) break;
+    result.bytes.insert(result.bytes.end(), chunk, chunk + n);
+  }
+  ::close(fd);
+  result.status = Status::Ok;
+  return result;
+}
+
 std::optional<std::vector<std::uint8_t>> FileStore::ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0) return std::nullopt;
-  in.seekg(0, std::ios::beg);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
-  return bytes;
+  ReadResult r = Read(path);
+  if (!r.Ok()) return std::nullopt;
+  return std::move(r.bytes);
+}
+
+std::optional<std::filesystem::path> FileStore::MoveAside(const std::filesystem::path& from,
+                                                          const std::filesystem::path& base, std::string* error) {
+  // A bound, so that a folder full of copies ends in a message rather than a long walk.
+  constexpr int kMaxCopies = 1000;
+  for (int n = 1; n <= kMaxCopies; ++n) {
+    std::filesystem::path to = base;
+    if (n > 1) to += "." + std::to_string(n);
+    if (RenameNoReplace(from, to)) return to;
+    if (errno != EEXIST && errno != ENOTEMPTY && errno != EISDIR) {
+      SetError(error, "cannot rename it to " + to.string() + ": " + std::strerror(errno));
+      return std::nullopt;
+    }
+  }
+  SetError(error, "every name from " + base.string() + " to " + base.string() + "." + std::to_string(kMaxCopies) +
+                      " is taken");
+  return std::nullopt;
 }
 
 bool FileStore::WriteAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
@@ -79,7 +169,7 @@ bool FileStore::WriteAtomic(const std::filesystem::path& path, std::span<const s
   // A unique name per attempt: two writers never share a temporary file.
   const std::filesystem::path temp =
       folder / ("." + path.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" +
-                std::to_string(Random::NextBits() & 0xFFFFFF));
+                std::to_string(TemporaryNumber()));
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) {
     SetError(error, "cannot create " + temp.string() + ": " + std::strerror(errno));

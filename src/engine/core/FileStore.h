@@ -14,7 +14,30 @@ namespace engine {
 // A process killed at any moment leaves either the old or the new content, never a mix.
 class FileStore {
  public:
+  struct ReadResult {
+    enum class Status {
+      Ok,
+      Missing,     // nothing under the name
+      NotAFile,    // a folder, FIFO, device or socket under the name: left alone, never opened for long
+      Unreadable,  // a file that could not be read (permission, I/O error): says nothing of its content
+    };
+    Status status = Status::Missing;
+    std::vector<std::uint8_t> bytes;
+    std::string error;  // why, unless Ok
+    bool Ok() const { return status == Status::Ok; }
+  };
+
+  // Reads a regular file whole (a symbolic link to one is followed). Never blocks: a FIFO or a
+  // device under the name is refused without waiting for a writer.
+  static ReadResult Read(const std::filesystem::path& path);
+  // The bytes of Read, or nullopt whatever the reason.
   static std::optional<std::vector<std::uint8_t>> ReadAll(const std::filesystem::path& path);
+  // Renames `from` to `base`, or, when that name is taken (by anything), to the first free one of
+  // `base`.2, `base`.3 ... Nothing is ever replaced. The new name, or nullopt (with the reason
+  // in `error`) when no name could be had; `from` is then where it was.
+  static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& from,
+                                                        const std::filesystem::path& base,
+                                                        std::string* error = nullptr);
   // False (with the reason in `error`, if given) when the file could not be written; the old
   // file is then untouched.
   static bool WriteAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,

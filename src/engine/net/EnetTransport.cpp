@@ -32,6 +32,10 @@ struct EnetTransport::Impl {
   std::unordered_map<NetPeerId, ENetPeer*> peers;
   NetPeerId lastId = 0;
   bool serviceFailed = false;
+  // The peer that left last and its address, so that whoever hears of the hang-up can still
+  // say who it was.
+  NetPeerId goneId = 0;
+  std::string goneAddress;
 
   ~Impl() {
     if (host)
@@ -52,6 +56,8 @@ struct EnetTransport::Impl {
     const auto it = ids.find(peer);
     if (it == ids.end())
       return;
+    goneId = it->second;
+    goneAddress = AddressText(peer->address);
     peers.erase(it->second);
     ids.erase(it);
   }
@@ -101,6 +107,10 @@ std::unique_ptr<EnetTransport> EnetTransport::Connect(const std::string& address
     error = "could not start connecting to " + address + ":" + std::to_string(port);
     return nullptr;
   }
+  // An attempt that has no answer gives up after a few seconds, so that whoever started it can
+  // try again soon (a guest started before its host) or tell the player. Once connected, the
+  // usual time-outs apply again.
+  enet_peer_timeout(peer, 0, kConnectAttemptMilliseconds, kConnectAttemptMilliseconds);
   impl->IdOf(peer);
   return std::unique_ptr<EnetTransport>(new EnetTransport(std::move(impl)));
 }
@@ -122,6 +132,7 @@ bool EnetTransport::Poll(NetTransportEvent& event) {
   impl_->serviceFailed = false;
   switch (e.type) {
     case ENET_EVENT_TYPE_CONNECT:
+      enet_peer_timeout(e.peer, 0, 0, 0);
       event = NetTransportEvent{
           NetTransportEvent::Type::Connected, impl_->IdOf(e.peer), NetChannel::Reliable, {}, 0};
       return true;
@@ -188,7 +199,9 @@ void EnetTransport::Close(std::uint32_t code) {
 
 std::string EnetTransport::PeerAddress(NetPeerId peer) const {
   const auto it = impl_->peers.find(peer);
-  return it == impl_->peers.end() ? "?" : AddressText(it->second->address);
+  if (it != impl_->peers.end())
+    return AddressText(it->second->address);
+  return peer == impl_->goneId ? impl_->goneAddress : "?";
 }
 
 std::uint16_t EnetTransport::LocalPort() const {
@@ -198,6 +211,10 @@ std::uint16_t EnetTransport::LocalPort() const {
   if (enet_socket_get_address(impl_->host->socket, &address) != 0)
     return 0;
   return address.port;
+}
+
+std::size_t EnetTransport::Capacity() const {
+  return impl_->host ? impl_->host->peerCount : 0;
 }
 
 std::uint64_t EnetTransport::WireBytesSent() const {

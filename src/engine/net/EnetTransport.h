@@ -13,6 +13,9 @@ namespace engine {
 // Connected or Disconnected event tells how it went). ENet stays inside EnetTransport.cpp.
 class EnetTransport final : public NetTransport {
  public:
+  // How long a connection attempt waits for an answer before it fails.
+  static constexpr std::uint32_t kConnectAttemptMilliseconds = 3000;
+
   // bindAddress is a dotted IPv4 address ("0.0.0.0" for every interface); port 0 picks a free
   // port (LocalPort() tells which). Null (with `error` set) when the socket cannot be opened.
   static std::unique_ptr<EnetTransport> Listen(const std::string& bindAddress, std::uint16_t port,
@@ -32,6 +35,7 @@ class EnetTransport final : public NetTransport {
   void Close(std::uint32_t code) override;
   std::string PeerAddress(NetPeerId peer) const override;
   std::uint16_t LocalPort() const override;
+  std::size_t Capacity() const override;
 
   // UDP payload bytes this socket has sent and received, ENet's own headers, acknowledgements
   // and resends included (ENet's counters, which wrap at 4 GiB).

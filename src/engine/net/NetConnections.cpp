@@ -93,13 +93,47 @@ void NetConnections::OnConnected(NetPeerId peer) {
   NetConnection& ref = *c;
   byPeer_[peer] = c->id;
   connections_[c->id] = std::move(c);
+  const ConnectionId id = ref.id;
   handlers_.opened(ref);
+  if (!toHost_ && Find(id))
+    KeepAPlaceFree(id);
+}
+
+void NetConnections::KeepAPlaceFree(ConnectionId newcomer) {
+  const std::size_t capacity = transport_ ? transport_->Capacity() : 0;
+  if (capacity == 0)
+    return;
+  std::size_t taken = 0;
+  NetConnection* oldest = nullptr;
+  for (auto& [id, c] : connections_) {
+    if (c->local)
+      continue;
+    ++taken;
+    if (id != newcomer && !c->handshaken && !c->closing && (!oldest || c->openedAt < oldest->openedAt))
+      oldest = c.get();
+  }
+  if (taken < capacity || !oldest)
+    return;
+  Log::Warning("Dropped " + oldest->Describe() +
+               ": it had not finished the handshake, and its place is needed for the next peer.");
+  Hangup(*oldest, DisconnectReason::Refused);
 }
 
 void NetConnections::OnDisconnected(NetPeerId peer, std::uint32_t code) {
   const auto pit = byPeer_.find(peer);
-  if (pit == byPeer_.end())
+  if (pit == byPeer_.end()) {
+    // A client's attempt that never reached its host ends without a connection ever having been
+    // opened for it. The manager must still hear of it: that is what retries and gives up.
+    if (toHost_ && !Find(kHostConnection)) {
+      auto c = std::make_unique<NetConnection>();
+      c->id = kHostConnection;
+      c->peer = peer;
+      c->address = transport_ ? transport_->PeerAddress(peer) : "?";
+      c->openedAt = clock_();
+      handlers_.closed(std::move(c), DisconnectReason::ConnectFailed);
+    }
     return;
+  }
   const ConnectionId id = pit->second;
   byPeer_.erase(pit);
   const auto cit = connections_.find(id);

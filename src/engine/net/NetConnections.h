@@ -66,6 +66,10 @@ class NetConnections {
   void Hangup(NetConnection& connection, DisconnectReason reason);
   // Hangs up on peers that have not finished the handshake `seconds` after they arrived.
   void DropUnfinishedHandshakes(double seconds);
+  // Peers that have not finished the handshake hold no player's place. When one arrives and
+  // takes the transport's last free place (see NetTransport::Capacity), the one that has waited
+  // longest without finishing is hung up on, so that a place is always free for the next peer:
+  // strangers that connect and say nothing cannot crowd a real client out.
   void Flush();
   std::vector<LocalMessage> TakeLocalQueue();
 
@@ -74,6 +78,7 @@ class NetConnections {
 
  private:
   void OnConnected(NetPeerId peer);
+  void KeepAPlaceFree(ConnectionId newcomer);
   void OnDisconnected(NetPeerId peer, std::uint32_t code);
   void OnPacket(NetPeerId peer, NetChannel channel, std::vector<std::uint8_t>&& packet);
 

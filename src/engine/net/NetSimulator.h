@@ -53,6 +53,7 @@ class NetSimulator final : public NetTransport {
   void Close(std::uint32_t code) override;
   std::string PeerAddress(NetPeerId peer) const override { return inner_->PeerAddress(peer); }
   std::uint16_t LocalPort() const override { return inner_->LocalPort(); }
+  std::size_t Capacity() const override { return inner_->Capacity(); }
 
  private:
   struct Pending {

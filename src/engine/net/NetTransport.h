@@ -36,6 +36,9 @@ class NetTransport {
   virtual std::string PeerAddress(NetPeerId peer) const = 0;
   // The port a listening transport is bound to (0 when it has none).
   virtual std::uint16_t LocalPort() const { return 0; }
+  // How many peers it can hold at once, those still hanging up included (0: no limit). A peer
+  // that arrives when every place is taken is never heard of.
+  virtual std::size_t Capacity() const { return 0; }
 };
 
 }  // namespace engine

@@ -70,9 +70,11 @@ bool NetworkManager::StartHost(const NetHostOptions& options) {
   }
   const int remote = std::max(0, options.maxPlayers - (options.localPlayer ? 1 : 0));
   std::string error;
-  // One slot more than the match takes, so that a client who comes too late hears why.
-  auto transport =
-      EnetTransport::Listen(options.bindAddress, options.port, static_cast<std::size_t>(remote) + 1, error);
+  // Places for the match's players, one more so that a client who comes too late hears why, and
+  // room for peers still in the handshake: they hold no player's place (the handshake counts
+  // players), so peers that connect and never finish it cannot keep a real client out.
+  auto transport = EnetTransport::Listen(options.bindAddress, options.port,
+                                         static_cast<std::size_t>(remote) + 1 + kHandshakePlaces, error);
   if (!transport) {
     Log::Error("Could not start hosting: " + error + ".");
     return false;

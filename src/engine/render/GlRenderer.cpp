@@ -578,10 +578,12 @@ Texture GlRenderer::ReadScreen() const {
   return out;
 }
 
-bool GlRenderer::SaveScreenshot(const std::string& path) const {
+bool GlRenderer::SaveScreenshot(const std::string& path, std::string* error) const {
   const Texture screen = ReadScreen();
-  if (!screen.SavePng(path)) {
-    Log::Error("Cannot write the screenshot '" + path + "'.");
+  std::string why;
+  if (!screen.SavePng(path, &why)) {
+    Log::Error("Cannot write the screenshot '" + path + "': " + why + ".");
+    if (error) *error = why;
     return false;
   }
   Log::Info("Screenshot saved to '" + path + "' (" + std::to_string(screen.Width()) + "x" +

@@ -45,8 +45,9 @@ class GlRenderer final : public Renderer {
 
   // The back buffer as it is now, rows bottom to top. Call before the window presents.
   Texture ReadScreen() const;
-  // ReadScreen() into a PNG; false (and an error in the log) when it cannot be written.
-  bool SaveScreenshot(const std::string& path) const;
+  // ReadScreen() into a PNG; false (an error in the log, and the reason in `error`, if given)
+  // when it cannot be written.
+  bool SaveScreenshot(const std::string& path, std::string* error = nullptr) const;
   const Stats& LastFrameStats() const { return stats_; }
 
  private:

@@ -4,7 +4,11 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -78,10 +82,30 @@ void Texture::Resize(int width, int height) {
   MarkChanged();
 }
 
-bool Texture::SavePng(const std::string& path) const {
-  if (width_ == 0 || height_ == 0) return false;
+bool Texture::SavePng(const std::string& path, std::string* error) const {
+  const auto fail = [&](std::string why) {
+    if (error) *error = std::move(why);
+    return false;
+  };
+  if (width_ == 0 || height_ == 0) return fail("the picture is empty");
+  // Encoded in memory first, so that a failure to write says why (the encoder's own file
+  // writing does not).
+  std::vector<std::uint8_t> png;
   stbi_flip_vertically_on_write(1);
-  return stbi_write_png(path.c_str(), width_, height_, 4, pixels_.data(), width_ * 4) != 0;
+  const auto append = [](void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+  };
+  if (stbi_write_png_to_func(append, &png, width_, height_, 4, pixels_.data(), width_ * 4) == 0)
+    return fail("the picture could not be encoded as PNG");
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return fail(std::strerror(errno));
+  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+  const int writeErrno = errno;
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !closed) return fail(std::strerror(written ? errno : writeErrno));
+  return true;
 }
 
 }  // namespace engine

@@ -50,7 +50,8 @@ class Texture {
   void SetFilter(FilterMode filter) { filter_ = filter; }
 
   // Writes a PNG (top row first, as the format wants); false when the file cannot be written.
-  bool SavePng(const std::string& path) const;
+  // False (with the reason in `error`, if given) when the file could not be written.
+  bool SavePng(const std::string& path, std::string* error = nullptr) const;
 
  private:
   int width_;

@@ -1,14 +1,21 @@
 #include "engine/core/FileStore.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/DataDirectory.h"
+#include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 
 namespace engine {
@@ -38,6 +45,93 @@ TEST_F(FileStoreTest, WritesReplaceTheFileWholeAndLeaveNoTemporaries) {
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
   EXPECT_EQ(entries, 1);
   EXPECT_FALSE(FileStore::ReadAll(dir / "missing"));
+}
+
+// Whatever sits under the name, Read returns at once: a FIFO without a writer is not waited on,
+// and nothing under the name is changed.
+TEST_F(FileStoreTest, OnlyRegularFilesAreReadAndNothingElseIsOpenedOrTouched) {
+  using Status = FileStore::ReadResult::Status;
+  const fs::path name = dir / "settings.xml";
+  int socketFd = -1;
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    fs::file_type type;
+  } cases[] = {
+      {"a folder", [&] { fs::create_directories(name / "inside"); }, fs::file_type::directory},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0); }, fs::file_type::fifo},
+      {"a socket",
+       [&] {
+         socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         std::strncpy(address.sun_path, name.c_str(), sizeof address.sun_path - 1);
+         ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+       },
+       fs::file_type::socket},
+      {"a link to a device", [&] { fs::create_symlink("/dev/null", name); }, fs::file_type::character},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(name);
+    c.make();
+    const FileStore::ReadResult r = FileStore::Read(name);
+    EXPECT_EQ(r.status, Status::NotAFile);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_EQ(fs::status(name).type(), c.type);
+    EXPECT_FALSE(FileStore::ReadAll(name));
+    if (socketFd >= 0) ::close(socketFd);
+    socketFd = -1;
+  }
+  fs::remove_all(name);
+  EXPECT_EQ(FileStore::Read(name).status, Status::Missing);
+  EXPECT_EQ(FileStore::Read(dir / "plain-file-as-folder" / "x").status, Status::Missing);
+  // A link to a regular file is read through.
+  ASSERT_TRUE(FileStore::WriteAtomic(dir / "real", std::string("bytes")));
+  fs::create_symlink(dir / "real", name);
+  const FileStore::ReadResult linked = FileStore::Read(name);
+  ASSERT_EQ(linked.status, Status::Ok) << linked.error;
+  EXPECT_EQ(std::string(linked.bytes.begin(), linked.bytes.end()), "bytes");
+}
+
+// A copy kept aside never replaces another one, be it a file or a folder under the name.
+TEST_F(FileStoreTest, MovingAsideTakesTheFirstFreeNameAndReplacesNothing) {
+  const fs::path base = dir / "settings.xml.damaged";
+  const fs::path from = dir / "settings.xml";
+  fs::create_directories(dir / "settings.xml.damaged.2");
+  std::vector<fs::path> kept;
+  for (const char* content : {"first", "second", "third"}) {
+    ASSERT_TRUE(FileStore::WriteAtomic(from, std::string(content)));
+    std::string error;
+    const auto to = FileStore::MoveAside(from, base, &error);
+    ASSERT_TRUE(to) << error;
+    kept.push_back(*to);
+    EXPECT_FALSE(fs::exists(from));
+  }
+  EXPECT_EQ(kept, (std::vector<fs::path>{base, dir / "settings.xml.damaged.3", dir / "settings.xml.damaged.4"}));
+  const char* contents[] = {"first", "second", "third"};
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    const auto bytes = FileStore::ReadAll(kept[i]);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), contents[i]);
+  }
+  EXPECT_TRUE(fs::is_directory(dir / "settings.xml.damaged.2"));
+  // Nothing to move: the reason is given and nothing is created.
+  std::string error;
+  EXPECT_FALSE(FileStore::MoveAside(dir / "absent", dir / "absent.kept", &error));
+  EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+  EXPECT_FALSE(fs::exists(dir / "absent.kept"));
+}
+
+// Saving is not part of the game: a seeded match must draw the same numbers whether or not a
+// file was written in between.
+TEST_F(FileStoreTest, WritingAFileDrawsNothingFromTheGamesGenerator) {
+  Random::Seed(2024);
+  const std::uint64_t expected = Random::NextBits();
+  Random::Seed(2024);
+  ASSERT_TRUE(FileStore::WriteAtomic(dir / "settings.xml", std::string("profile")));
+  ASSERT_TRUE(FileStore::WriteAtomic(dir / "settings.xml", std::string("again")));
+  EXPECT_EQ(Random::NextBits(), expected);
 }
 
 TEST_F(FileStoreTest, AFailedWriteReportsItAndLeavesWhatWasThere) {

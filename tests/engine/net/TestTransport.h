@@ -66,6 +66,7 @@ class TestTransport final : public engine::NetTransport {
     return inner_ ? inner_->PeerAddress(peer) : "?";
   }
   std::uint16_t LocalPort() const override { return inner_ ? inner_->LocalPort() : 0; }
+  std::size_t Capacity() const override { return inner_ ? inner_->Capacity() : 0; }
 
   std::vector<Sent> sent;
 
