@@ -4,6 +4,7 @@
 # (the end-of-game panel is shot by the test program, after a match played headless: a whole
 # match drawn frame by frame on a software renderer takes minutes). The pictures stay in OUTDIR for
 # people to look at; the test checks that each was written and is a PNG of the window's size.
+# A screenshot into a folder that does not exist fails with the reason on stderr.
 # Exits 77 (skipped) when no window can be opened here.
 # Usage: window_screenshots.sh BOCCE OUTDIR
 set -u
@@ -38,3 +39,13 @@ shoot countdown --map 0 --seed 3 --frames 40
 for map in 0 1 2 3 4 5; do
   shoot "map-$map" --map "$map" --seed 3 --frames 190
 done
+
+# A screenshot that cannot be written fails the run and says why.
+rm -rf "$out/no-such-folder"
+if "$bin" --fixed-step --match sp --data-dir "$out/data" --log-level none --seed 3 --frames 2 \
+  --screenshot "$out/no-such-folder/shot.png" >"$out/unwritable.out" 2>"$out/unwritable.err"; then
+  echo "a screenshot into a missing folder was reported as taken"; exit 1
+fi
+grep -qF "bocce: cannot save the screenshot '$out/no-such-folder/shot.png': No such file or directory" \
+  "$out/unwritable.err" || { echo "the failed screenshot did not say why"; cat "$out/unwritable.err"; exit 1; }
+echo "an unwritable screenshot is refused with its reason"
