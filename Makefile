@@ -31,7 +31,8 @@ bench: build
 	./$(BUILD_DIR)/bocce_bench $(ARGS)
 
 # libFuzzer targets, built with clang in their own folder. FUZZ_RUNS executions per target,
-# starting from the seed corpus in fuzz/corpus/<target>/ when there is one.
+# starting from the seed corpus in fuzz/corpus/<target>/ when there is one. Leaks inside other
+# libraries that are not ours to fix are listed, with reasons, in fuzz/lsan.supp.
 FUZZ_DIR ?= build-fuzz
 FUZZ_RUNS ?= 1000000
 fuzz:
@@ -43,7 +44,7 @@ fuzz:
 	  name=$$(basename $$src .cpp); corpus=$(FUZZ_DIR)/corpus-$$name; mkdir -p $$corpus; \
 	  seeds=""; [ -d fuzz/corpus/$$name ] && seeds=fuzz/corpus/$$name; \
 	  echo "== $$name: $(FUZZ_RUNS) runs"; start=$$(date +%s); \
-	  ./$(FUZZ_DIR)/$$name -runs=$(FUZZ_RUNS) -print_final_stats=1 $$corpus $$seeds 2>&1 | grep -E "stat::number_of_executed_units|ERROR|SUMMARY|Done" ; \
+	  LSAN_OPTIONS=suppressions=fuzz/lsan.supp ./$(FUZZ_DIR)/$$name -runs=$(FUZZ_RUNS) -print_final_stats=1 $$corpus $$seeds 2>&1 | grep -E "stat::number_of_executed_units|ERROR|SUMMARY|Done" ; \
 	  echo "== $$name: $$(( $$(date +%s) - start )) s"; \
 	done
 

@@ -21,7 +21,9 @@ void Check(bool condition) {
 // Latin letters, a few of the six languages' accented ones, a blank, a digit, a private-use and
 // an astral character, and one past the Unicode range.
 constexpr char32_t kCharacters[] = {U'A', U'g', U' ', U'7', U'\u00E9', U'\u010D', U'\u00DF',
-                                    U'\uE000', U'\U0001F3AF', U'\U00110000'};
+                                    U'\uE000', U'\U0001F3AF', char32_t{0x110000}};
+
+constexpr int kAtlasPageSize = 64;
 
 }  // namespace
 
@@ -31,11 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return true;
   }();
   (void)quiet;
-  auto font = engine::Font::FromMemory(std::vector<std::uint8_t>(data, data + size), "fuzz");
+  // Small atlas pages keep each run cheap; the larger size's glyphs then do not all fit in one,
+  // which tries the atlas's refusal too.
+  auto font = engine::Font::FromMemory(std::vector<std::uint8_t>(data, data + size), "fuzz", kAtlasPageSize);
   if (!font)
     return 0;
   (void)font->FamilyName();
-  for (const int pixelSize : {9, 64}) {
+  for (const int pixelSize : {9, 40}) {
     const engine::Font::LineMetrics metrics = font->Metrics(pixelSize);
     (void)metrics;
     char32_t previous = 0;

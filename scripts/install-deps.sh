@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config ninja-build ccache
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libbullet-dev libenet-dev nlohmann-json3-dev
-  libglm-dev libstb-dev libfreetype-dev libcurl4-openssl-dev
+  libglm-dev libstb-dev libvorbis-dev libfreetype-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libimgui-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0
   espeak-ng sox libsox-fmt-base fonts-dejavu-core python3

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb/stb_vorbis.h>
+#include <vorbis/vorbisfile.h>
 
 namespace engine {
 namespace {
@@ -145,29 +145,94 @@ std::optional<AudioDecoder::Pcm> DecodeWav(std::span<const std::uint8_t> bytes, 
   return std::nullopt;
 }
 
+// Ogg Vorbis goes through the reference decoder, reading from memory.
+struct MemoryStream {
+  const std::uint8_t* data = nullptr;
+  std::size_t size = 0;
+  std::size_t at = 0;
+};
+
+std::size_t ReadMemory(void* out, std::size_t size, std::size_t count, void* source) {
+  auto* s = static_cast<MemoryStream*>(source);
+  if (size == 0) return 0;
+  const std::size_t n = std::min(count, (s->size - s->at) / size);
+  std::memcpy(out, s->data + s->at, n * size);
+  s->at += n * size;
+  return n;
+}
+
+int SeekMemory(void* source, ogg_int64_t offset, int whence) {
+  auto* s = static_cast<MemoryStream*>(source);
+  const ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(s->at)
+                                                                        : static_cast<ogg_int64_t>(s->size);
+  if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) return -1;
+  const ogg_int64_t to = base + offset;
+  if (to < 0 || to > static_cast<ogg_int64_t>(s->size)) return -1;
+  s->at = static_cast<std::size_t>(to);
+  return 0;
+}
+
+long TellMemory(void* source) { return static_cast<long>(static_cast<MemoryStream*>(source)->at); }
+
+// Effects are short: a stream that decodes to more than this is refused rather than allowed to
+// fill the memory (a few bytes of Vorbis packets can stand for thousands of samples).
+constexpr std::size_t kMaxVorbisSamples = std::size_t{1} << 26;
+
 std::optional<AudioDecoder::Pcm> DecodeVorbis(std::span<const std::uint8_t> bytes, std::string& error) {
-  if (bytes.size() > static_cast<std::size_t>(1u << 30)) {
-    error = "it is too large";
-    return std::nullopt;
-  }
-  int channels = 0;
-  int rate = 0;
-  short* output = nullptr;
-  const int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &output);
-  if (frames < 0 || !output) {
-    std::free(output);
+  MemoryStream stream{bytes.data(), bytes.size(), 0};
+  const ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
+  OggVorbis_File file;
+  if (ov_open_callbacks(&stream, &file, nullptr, 0, callbacks) != 0) {
     error = "its Ogg Vorbis stream cannot be decoded";
     return std::nullopt;
   }
   AudioDecoder::Pcm pcm;
-  pcm.channels = channels;
-  pcm.sampleRate = rate;
-  pcm.samples.assign(output, output + static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels));
-  std::free(output);
-  if (channels < 1 || channels > kMaxChannels || rate < 1000) {
+  const vorbis_info* info = ov_info(&file, -1);
+  pcm.channels = info ? info->channels : 0;
+  pcm.sampleRate = info && info->rate <= 384000 ? static_cast<int>(info->rate) : 0;
+  if (pcm.channels < 1 || pcm.channels > kMaxChannels || pcm.sampleRate < 1000) {
+    ov_clear(&file);
     error = "its Ogg Vorbis stream has an unusable layout";
     return std::nullopt;
   }
+  char buffer[16384];
+  int link = 0;
+  for (;;) {
+    // 16-bit little-endian signed samples, interleaved.
+    const long n = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &link);
+    if (n == OV_HOLE) continue;  // a gap in the data: decoding goes on after it
+    if (n < 0) {
+      // The stream breaks off: like a WAV cut short, the sound keeps what was decoded.
+      if (pcm.samples.empty()) {
+        ov_clear(&file);
+        error = "its Ogg Vorbis stream cannot be decoded";
+        return std::nullopt;
+      }
+      break;
+    }
+    if (n == 0) break;
+    const vorbis_info* linkInfo = ov_info(&file, link);
+    if (!linkInfo || linkInfo->channels != pcm.channels || linkInfo->rate != pcm.sampleRate) {
+      ov_clear(&file);
+      error = "its Ogg Vorbis stream changes its layout part way";
+      return std::nullopt;
+    }
+    const std::size_t count = static_cast<std::size_t>(n) / 2;
+    if (pcm.samples.size() + count > kMaxVorbisSamples) {
+      ov_clear(&file);
+      error = "its Ogg Vorbis stream is too long for a sound effect";
+      return std::nullopt;
+    }
+    const std::size_t at = pcm.samples.size();
+    pcm.samples.resize(at + count);
+    for (std::size_t i = 0; i < count; ++i) {
+      pcm.samples[at + i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(
+          static_cast<std::uint8_t>(buffer[2 * i]) | (static_cast<std::uint8_t>(buffer[2 * i + 1]) << 8)));
+    }
+  }
+  ov_clear(&file);
+  // Whole frames only.
+  pcm.samples.resize(pcm.samples.size() - pcm.samples.size() % static_cast<std::size_t>(pcm.channels));
   return pcm;
 }
 
@@ -197,14 +262,20 @@ std::optional<double> AudioDecoder::ProbeLength(const std::filesystem::path& fil
   const std::size_t got = static_cast<std::size_t>(in.gcount());
   if (IsOgg(head, got)) {
     in.close();
-    int code = 0;
-    stb_vorbis* v = stb_vorbis_open_filename(file.string().c_str(), &code, nullptr);
-    if (!v) {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    OggVorbis_File vf;
+    // ov_open takes the file over (ov_clear closes it) once it succeeds.
+    if (!f || ov_open(f, &vf, nullptr, 0) != 0) {
+      if (f) std::fclose(f);
       error = "its Ogg Vorbis stream cannot be opened";
       return std::nullopt;
     }
-    const double seconds = stb_vorbis_stream_length_in_seconds(v);
-    stb_vorbis_close(v);
+    const double seconds = ov_time_total(&vf, -1);
+    ov_clear(&vf);
+    if (!(seconds >= 0.0)) {
+      error = "its Ogg Vorbis stream has no length";
+      return std::nullopt;
+    }
     return seconds;
   }
   if (!IsRiffWave(head, got)) {

@@ -48,11 +48,12 @@ struct Font::Face {
   }
 };
 
-Font::Font(std::unique_ptr<Face> face, std::string name) : face_(std::move(face)), name_(std::move(name)) {}
+Font::Font(std::unique_ptr<Face> face, std::string name, int atlasPageSize)
+    : face_(std::move(face)), name_(std::move(name)), atlas_(atlasPageSize) {}
 
 Font::~Font() = default;
 
-std::shared_ptr<Font> Font::FromMemory(std::vector<std::uint8_t> bytes, std::string name) {
+std::shared_ptr<Font> Font::FromMemory(std::vector<std::uint8_t> bytes, std::string name, int atlasPageSize) {
   FT_Library library = Library();
   if (!library || bytes.empty())
     return nullptr;
@@ -68,7 +69,7 @@ std::shared_ptr<Font> Font::FromMemory(std::vector<std::uint8_t> bytes, std::str
     Log::Warning("Font '" + name + "' has no Unicode character map.");
     return nullptr;
   }
-  return std::shared_ptr<Font>(new Font(std::move(face), std::move(name)));
+  return std::shared_ptr<Font>(new Font(std::move(face), std::move(name), atlasPageSize));
 }
 
 std::shared_ptr<Font> Font::LoadFile(const std::filesystem::path& path) {

@@ -20,6 +20,7 @@ class Font {
   static constexpr const char* kDefaultFontResource = "Fonts/Gohan";
   static constexpr int kMinPixelSize = 1;
   static constexpr int kMaxPixelSize = 256;
+  static constexpr int kAtlasPageSize = 1024;
 
   struct Glyph {
     std::uint32_t index = 0;  // the font's glyph number; 0 is the font's missing-glyph box
@@ -47,7 +48,9 @@ class Font {
   static std::shared_ptr<Font> LoadFile(const std::filesystem::path& path);
   // A font resource by path without extension ("Fonts/Gohan" is assets/Fonts/Gohan.ttf).
   static std::shared_ptr<Font> LoadResource(std::string_view resourcePath);
-  static std::shared_ptr<Font> FromMemory(std::vector<std::uint8_t> bytes, std::string name);
+  // `atlasPageSize`: the side of the glyph atlas's pages in pixels.
+  static std::shared_ptr<Font> FromMemory(std::vector<std::uint8_t> bytes, std::string name,
+                                          int atlasPageSize = kAtlasPageSize);
   // The UI font: the resource "Fonts/Gohan" when it exists, else DejaVu Sans from the system.
   // Loaded once; null only when neither can be read.
   static std::shared_ptr<Font> Default();
@@ -66,7 +69,7 @@ class Font {
 
  private:
   struct Face;
-  Font(std::unique_ptr<Face> face, std::string name);
+  Font(std::unique_ptr<Face> face, std::string name, int atlasPageSize);
   void SelectSize(int pixelSize);
 
   std::unique_ptr<Face> face_;

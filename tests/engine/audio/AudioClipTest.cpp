@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDecoder.h"
+#include "engine/core/FileStore.h"
 #include "engine/core/Resources.h"
 #include "engine/audio/TestSounds.h"
 #include "support/LogCapture.h"
@@ -124,6 +125,11 @@ TEST(AudioDecoderTest, RefusesWhatItCannotRead) {
        },
        "no data chunk"},
       {"broken Ogg", [] { return Bytes({'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3}); }, "cannot be decoded"},
+      // Found by fuzzing: a setup header whose table sizes overflow. It crashed the decoder the
+      // game used before (a free of a pointer it never allocated).
+      {"Ogg with a damaged setup header",
+       [] { return *engine::FileStore::ReadAll(BOCCE_TEST_FIXTURES_DIR "/audio/damaged-setup.ogg"); },
+       "cannot be decoded"},
   };
   for (const Bad& c : cases) {
     SCOPED_TRACE(c.name);
