@@ -3,8 +3,6 @@
 // clock is the test's; the attempts themselves go over a real socket to a loopback port where
 // nobody listens, and fail on the transport's own clock.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,21 +19,10 @@
 #include "engine/net/NetworkManager.h"
 #include "match/MatchSession.h"
 #include "support/LogCapture.h"
+#include "support/LoopbackPort.h"
 
 namespace bocce {
 namespace {
-
-std::uint16_t UnusedPort() {
-  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
 
 TEST(MatchRunnerJoin, AGuestWhoseHostNeverAnswersTriesAgainAndGivesUpAfterThirtySeconds) {
   MatchSession::ResetStatics();
@@ -49,7 +36,7 @@ TEST(MatchRunnerJoin, AGuestWhoseHostNeverAnswersTriesAgainAndGivesUpAfterThirty
     options.headless = true;
     options.match = MatchMode::LanJoin;
     options.joinAddress = "127.0.0.1";
-    options.port = UnusedPort();
+    options.port = testing_support::UnusedLoopbackPort();
     engine::Runtime runtime;
     engine::AudioSystem::Install(runtime, engine::AudioOutput::Null);
     double now = 5000.0;

@@ -13,12 +13,13 @@ mkdir -p "$dir"
 status=0
 fail() { echo "FAIL: $*"; status=1; }
 
-# run NAME EXPECTED-CODE TEXT ARGS...: at most 20 s, the exit code and a text on stderr.
+# run NAME EXPECTED-CODE TEXT ARGS...: at most 20 s (then SIGTERM, and SIGKILL 5 s later, since
+# a process stuck in open() may not end on SIGTERM), the exit code and a text on stderr.
 run() {
   name=$1; want=$2; text=$3; shift 3
-  timeout 20 "$@" >"$dir/$name.out" 2>"$dir/$name.err"
+  timeout -k 5 20 "$@" >"$dir/$name.out" 2>"$dir/$name.err"
   rc=$?
-  [ "$rc" -eq 124 ] && fail "$name: still running after 20 s"
+  { [ "$rc" -eq 124 ] || [ "$rc" -eq 137 ]; } && fail "$name: still running after 20 s"
   [ "$rc" -eq "$want" ] || fail "$name: exit code $rc, expected $want"
   grep -qF -- "$text" "$dir/$name.err" || { fail "$name: no '$text' on stderr"; tail -n 5 "$dir/$name.err"; }
 }

@@ -7,10 +7,14 @@ set -u
 bin=$1
 dir=$2
 rm -rf "$dir"
-mkdir -p "$dir/a" "$dir/b" "$dir/c"
-printf 'not a profile' >"$dir/c/settings.xml"
-for run in a b c; do
-  if ! "$bin" --headless --autoplay --match sp --difficulty Hard --seed 7 --data-dir "$dir/$run" \
+mkdir -p "$dir/a" "$dir/b" "$dir/c" "$dir/d"
+# c and d play at Medium: with this seed the match is long and close, so a single draw taken
+# by something other than the game changes the lines it prints.
+printf 'not a profile' >"$dir/d/settings.xml"
+for run in a b c d; do
+  difficulty=Hard
+  case $run in c | d) difficulty=Medium ;; esac
+  if ! "$bin" --headless --autoplay --match sp --difficulty "$difficulty" --seed 7 --data-dir "$dir/$run" \
     --log-level warning >"$dir/$run.out" 2>"$dir/$run.err"; then
     echo "run $run failed"; cat "$dir/$run.out"; tail -n 40 "$dir/$run.err"; exit 1
   fi
@@ -18,6 +22,6 @@ done
 grep -q '^round 1: ' "$dir/a.out" || { echo "no round lines"; cat "$dir/a.out"; exit 1; }
 grep -q '^winner: ' "$dir/a.out" || { echo "no winner"; cat "$dir/a.out"; exit 1; }
 diff "$dir/a.out" "$dir/b.out" || { echo "the same seed played another match"; exit 1; }
-[ -f "$dir/c/settings.xml.damaged" ] || { echo "the damaged profile was not kept"; exit 1; }
-diff "$dir/a.out" "$dir/c.out" || { echo "after a damaged profile, the same seed played another match"; exit 1; }
+[ -f "$dir/d/settings.xml.damaged" ] || { echo "the damaged profile was not kept"; exit 1; }
+diff "$dir/c.out" "$dir/d.out" || { echo "after a damaged profile, the same seed played another match"; exit 1; }
 cat "$dir/a.out"

@@ -1,17 +1,11 @@
 #include "economy/Settings.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
-#include <functional>
 #include <iostream>
 #include <limits>
 #include <random>
@@ -24,6 +18,7 @@
 #include "engine/core/DataDirectory.h"
 #include "engine/core/FileStore.h"
 #include "support/LogCapture.h"
+#include "support/NotAFile.h"
 
 namespace bocce {
 namespace {
@@ -335,39 +330,12 @@ TEST_F(SettingsTest, TotalsStopAtTheLimitsOfTheirRangeInsteadOfWrapping) {
 // is left exactly as it is, the run keeps the record it has, and nothing is saved over it.
 TEST_F(SettingsTest, WhatIsNotARegularFileIsLeftAloneAndNeverSavedOver) {
   const fs::path name = Settings::FilePath();
-  int held = -1;  // the socket, or the test's own end of the FIFO
-  const struct {
-    const char* what;
-    std::function<void()> make;
-    fs::file_type type;
-  } cases[] = {
-      {"a folder", [&] { fs::create_directories(name / "inside"); }, fs::file_type::directory},
-      // The test holds the FIFO open with bytes in it, so that a reader that does not check what
-      // it opens would not hang here but read or rename it (the real executable's test shows
-      // that an unheld FIFO does not block the game).
-      {"a FIFO",
-       [&] {
-         ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
-         held = ::open(name.c_str(), O_RDWR | O_NONBLOCK);
-         ASSERT_GE(held, 0);
-         ASSERT_EQ(::write(held, "garbage", 7), 7);
-       },
-       fs::file_type::fifo},
-      {"a socket",
-       [&] {
-         held = ::socket(AF_UNIX, SOCK_STREAM, 0);
-         sockaddr_un address{};
-         address.sun_family = AF_UNIX;
-         std::strncpy(address.sun_path, name.c_str(), sizeof address.sun_path - 1);
-         ASSERT_EQ(::bind(held, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-       },
-       fs::file_type::socket},
-      {"a link to a device", [&] { fs::create_symlink("/dev/null", name); }, fs::file_type::character},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    fs::remove_all(name);
-    c.make();
+  for (const auto kind : testing_support::NotAFile::All()) {
+    SCOPED_TRACE(testing_support::NotAFile::Name(kind));
+    // A FIFO with bytes in it, held open by the test: a reader that does not check what it opens
+    // would not hang here but read or rename it (the real executable's test shows that a FIFO
+    // nobody writes does not block the game).
+    const testing_support::NotAFile thing(kind, name, "garbage");
     Settings::ResetForTesting();
     Settings::Data().PlayerName = "before load";
     int syncs = 0;
@@ -384,14 +352,12 @@ TEST_F(SettingsTest, WhatIsNotARegularFileIsLeftAloneAndNeverSavedOver) {
     Settings::Data().AddPointsCoins(10, 1);
     EXPECT_FALSE(Settings::Save(true));
     EXPECT_EQ(syncs, 0);
-    EXPECT_EQ(fs::symlink_status(name).type(),
-              c.type == fs::file_type::character ? fs::file_type::symlink : c.type);
-    EXPECT_EQ(fs::status(name).type(), c.type);
+    const fs::file_type type = testing_support::NotAFile::Type(kind);
+    EXPECT_EQ(fs::symlink_status(name).type(), type == fs::file_type::character ? fs::file_type::symlink : type);
+    EXPECT_EQ(fs::status(name).type(), type);
     for (const auto& entry : fs::directory_iterator(dir)) {
       EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
     }
-    if (held >= 0) ::close(held);
-    held = -1;
   }
 }
 

@@ -1,22 +1,18 @@
 #include "engine/core/FileStore.h"
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/DataDirectory.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
+#include "support/NotAFile.h"
 
 namespace engine {
 namespace {
@@ -52,36 +48,14 @@ TEST_F(FileStoreTest, WritesReplaceTheFileWholeAndLeaveNoTemporaries) {
 TEST_F(FileStoreTest, OnlyRegularFilesAreReadAndNothingElseIsOpenedOrTouched) {
   using Status = FileStore::ReadResult::Status;
   const fs::path name = dir / "settings.xml";
-  int socketFd = -1;
-  const struct {
-    const char* what;
-    std::function<void()> make;
-    fs::file_type type;
-  } cases[] = {
-      {"a folder", [&] { fs::create_directories(name / "inside"); }, fs::file_type::directory},
-      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0); }, fs::file_type::fifo},
-      {"a socket",
-       [&] {
-         socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-         sockaddr_un address{};
-         address.sun_family = AF_UNIX;
-         std::strncpy(address.sun_path, name.c_str(), sizeof address.sun_path - 1);
-         ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-       },
-       fs::file_type::socket},
-      {"a link to a device", [&] { fs::create_symlink("/dev/null", name); }, fs::file_type::character},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    fs::remove_all(name);
-    c.make();
+  for (const auto kind : testing_support::NotAFile::All()) {
+    SCOPED_TRACE(testing_support::NotAFile::Name(kind));
+    const testing_support::NotAFile thing(kind, name);
     const FileStore::ReadResult r = FileStore::Read(name);
     EXPECT_EQ(r.status, Status::NotAFile);
     EXPECT_FALSE(r.error.empty());
-    EXPECT_EQ(fs::status(name).type(), c.type);
+    EXPECT_EQ(fs::status(name).type(), testing_support::NotAFile::Type(kind));
     EXPECT_FALSE(FileStore::ReadAll(name));
-    if (socketFd >= 0) ::close(socketFd);
-    socketFd = -1;
   }
   fs::remove_all(name);
   EXPECT_EQ(FileStore::Read(name).status, Status::Missing);

@@ -2,10 +2,6 @@
 // hears that its attempt failed (so the game can try again or give up), and peers that connect
 // without ever finishing the handshake cannot keep a real client out.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <functional>
 #include <iostream>
@@ -19,24 +15,12 @@
 #include "engine/net/NetworkManager.h"
 #include "engine/net/TwoDevices.h"
 #include "support/LogCapture.h"
+#include "support/LoopbackPort.h"
 
 namespace net_test {
 namespace {
 
 using engine::DisconnectReason;
-
-// A loopback UDP port with nobody on it: the kernel's pick of a free one, given back at once.
-std::uint16_t UnusedPort() {
-  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
 
 // Steps until `done` holds or `wallSeconds` of real time have passed: a socket's attempt ends on
 // the transport's own clock.
@@ -59,7 +43,7 @@ TEST(ReplicationJoining, AClientWhoseHostIsNotThereHearsThatItsAttemptFailed) {
   int lost = 0;
   net.Disconnected().Connect([&](engine::ConnectionId, DisconnectReason r) { reasons.push_back(r); });
   net.ConnectionLost().Connect([&](engine::ConnectionId) { ++lost; });
-  const std::uint16_t port = UnusedPort();
+  const std::uint16_t port = testing_support::UnusedLoopbackPort();
   ASSERT_TRUE(net.StartClient("127.0.0.1", port));
   const auto started = std::chrono::steady_clock::now();
   // The attempt gives up on its own after kConnectAttemptMilliseconds; allow for a slow machine.
