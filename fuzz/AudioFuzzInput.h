@@ -34,11 +34,11 @@ inline void DecodeAndProbe(std::span<const std::uint8_t> bytes) {
   static const int fd = ::memfd_create("audio-fuzz", MFD_CLOEXEC);
   if (fd < 0)
     return;
-  if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()))
+  if (::ftruncate(fd, 0) != 0 ||
+      ::pwrite(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()))
     return;
   std::string probeError;
-  const auto seconds =
-      engine::AudioDecoder::ProbeLength("/proc/self/fd/" + std::to_string(fd), probeError);
+  const auto seconds = engine::AudioDecoder::ProbeLength("/proc/self/fd/" + std::to_string(fd), probeError);
   Check(seconds.has_value() == probeError.empty());
   if (seconds)
     Check(*seconds >= 0.0);

@@ -20,8 +20,8 @@ void Check(bool condition) {
 
 // Latin letters, a few of the six languages' accented ones, a blank, a digit, a private-use and
 // an astral character, and one past the Unicode range.
-constexpr char32_t kCharacters[] = {U'A', U'g', U' ', U'7', U'\u00E9', U'\u010D', U'\u00DF',
-                                    U'\uE000', U'\U0001F3AF', char32_t{0x110000}};
+constexpr char32_t kCharacters[] = {U'A',      U'g',      U' ',      U'7',          U'\u00E9',
+                                    U'\u010D', U'\u00DF', U'\uE000', U'\U0001F3AF', char32_t{0x110000}};
 
 constexpr int kAtlasPageSize = 64;
 

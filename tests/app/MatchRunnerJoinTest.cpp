@@ -79,7 +79,8 @@ TEST(MatchRunnerJoin, AGuestWhoseHostNeverAnswersTriesAgainAndGivesUpAfterThirty
     const std::optional<int> exit = frame();
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(exit, std::optional<int>(1));
-    EXPECT_NE(said.find("could not reach 127.0.0.1:" + std::to_string(options.port) + " in 30 s"), std::string::npos)
+    EXPECT_NE(said.find("could not reach 127.0.0.1:" + std::to_string(options.port) + " in 30 s"),
+              std::string::npos)
         << said;
     EXPECT_FALSE(net->IsActive());
     std::fclose(out);

@@ -65,7 +65,8 @@ class NotAFile {
         if (!fifoBytes.empty()) {
           held_ = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
           EXPECT_GE(held_, 0);
-          EXPECT_EQ(::write(held_, fifoBytes.data(), fifoBytes.size()), static_cast<ssize_t>(fifoBytes.size()));
+          EXPECT_EQ(::write(held_, fifoBytes.data(), fifoBytes.size()),
+                    static_cast<ssize_t>(fifoBytes.size()));
         }
         break;
       case Kind::Socket: {

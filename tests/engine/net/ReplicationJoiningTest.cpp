@@ -2,6 +2,7 @@
 // hears that its attempt failed (so the game can try again or give up), and peers that connect
 // without ever finishing the handshake cannot keep a real client out.
 #include <gtest/gtest.h>
+
 #include <chrono>
 #include <functional>
 #include <iostream>
@@ -115,7 +116,8 @@ TEST(ReplicationJoining, PeersThatNeverFinishTheHandshakeCannotKeepARealClientOu
       // milliseconds whenever the host drops them, and have been dropped once already.
       {"two that come back at once", 2, true, engine::NetworkManager::kHandshakeSeconds + 1.0},
       // More than the host has room for: the longest waiting ones make way.
-      {"more than there is room for", static_cast<int>(engine::NetworkManager::kHandshakePlaces) + 4, false, 0.5},
+      {"more than there is room for", static_cast<int>(engine::NetworkManager::kHandshakePlaces) + 4, false,
+       0.5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -132,9 +134,11 @@ TEST(ReplicationJoining, PeersThatNeverFinishTheHandshakeCannotKeepARealClientOu
       host.Step(TwoDevices::kFrame);
       squatters.Poll();
     };
-    ASSERT_TRUE(StepUntil(stepHost, [&] { return squatters.arrivals >= c.squatters; }, 10.0))
+    ASSERT_TRUE(StepUntil(
+        stepHost, [&] { return squatters.arrivals >= c.squatters; }, 10.0))
         << squatters.arrivals << " of the squatters got in";
-    ASSERT_TRUE(StepUntil(stepHost, [&] { return host.Clock().RealTime() >= c.waitBeforeGuest; }, 10.0));
+    ASSERT_TRUE(StepUntil(
+        stepHost, [&] { return host.Clock().RealTime() >= c.waitBeforeGuest; }, 10.0));
     if (c.reconnect) {
       ASSERT_GE(squatters.drops, c.squatters) << "the squatters were dropped and came back";
     }
