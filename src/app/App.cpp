@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/CourtView.h"
+#include "app/GameScenes.h"
 #include "app/MatchRunner.h"
 #include "economy/NrbfReader.h"
 #include "economy/ProfileJson.h"
@@ -132,7 +133,12 @@ int App::Run() {
     if (options_.match) {
       match.emplace(options_, runtime, stdout);
       if (!match->Start()) exitCode = 1;
+    } else if (!options_.view) {
+      if (!GameScenes::Start(runtime)) exitCode = 1;
     }
+    // A headless run through the menus with nothing to stop it (no frame count) ends once the main
+    // menu is up, so that `bocce --headless` never waits for a person who is not there.
+    const bool stopAtMenu = !window && !options_.match && !options_.view && !options_.frames;
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -158,6 +164,11 @@ int App::Run() {
       runtime.Step(seconds);
       ++frame;
       if (match) matchOver = match->AfterFrame();
+      if (stopAtMenu && runtime.Scenes().ActiveScene().name == "MainMenuScene") {
+        std::printf("main menu ready after %llu frames\n", static_cast<unsigned long long>(frame));
+        std::fflush(stdout);
+        break;
+      }
       if (window) {
         // The back buffer holds this frame only until the swap. An autoplayed match without a
         // frame count is shot on its last frame.

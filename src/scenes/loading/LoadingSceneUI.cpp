@@ -1,0 +1,65 @@
+#include "scenes/loading/LoadingSceneUI.h"
+
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Slider.h"
+
+namespace bocce {
+
+namespace {
+
+// TEMPORARY until the sign-in service lands: sign-in ends at once.
+void SignIn(std::function<void()> finished) { finished(); }
+
+}  // namespace
+
+void LoadingSceneUI::Start() {
+  loadGame_ = StartRoutine(LoadGame());
+  const engine::Ref<LoadingSceneUI> self(this);
+  // The answer may come at once (inside this call) or frames later; either way the bar's
+  // simulation stops and the real load takes over.
+  SignIn([self] {
+    if (self) self->OnSignedIn();
+  });
+}
+
+void LoadingSceneUI::OnSignedIn() {
+  if (signedIn_) return;
+  signedIn_ = true;
+  StopRoutine(loadGame_);
+  StartRoutine(StartGame());
+}
+
+engine::Routine LoadingSceneUI::LoadGame() {
+  engine::Slider* bar = slider.Get();
+  if (!bar) co_return;
+  bar->SetMaxValue(dummyLoadingTime + sceneLoadingTime);
+  while (slider && slider->Value() < dummyLoadingTime) {
+    slider->SetValue(slider->Value() + World().Clock().UnscaledDeltaTime());
+    co_await engine::NextFrame();
+  }
+}
+
+engine::Routine LoadingSceneUI::StartGame() {
+  std::shared_ptr<engine::AsyncSceneLoad> load = World().Scenes().LoadSceneAsync(kNextScene);
+  if (!load) {
+    engine::Log::Error(std::string("LoadingSceneUI: cannot load '") + kNextScene + "'.");
+    co_return;
+  }
+  load->SetAllowSceneActivation(false);
+  if (engine::Slider* bar = slider.Get()) bar->SetMaxValue(dummyLoadingTime + sceneLoadingTime);
+  while (!load->IsDone()) {
+    if (engine::Slider* bar = slider.Get()) bar->SetValue(dummyLoadingTime + load->Progress() * sceneLoadingTime);
+    if (load->Progress() >= 0.9f && !load->AllowSceneActivation()) {
+      if (engine::Slider* bar = slider.Get()) bar->SetValue(bar->MaxValue());
+      co_await engine::NextFrame();
+      load->SetAllowSceneActivation(true);
+    }
+    co_await engine::NextFrame();
+  }
+}
+
+}  // namespace bocce
