@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "economy/LoginManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
@@ -9,19 +10,12 @@
 
 namespace bocce {
 
-namespace {
-
-// TEMPORARY until the sign-in service lands: sign-in ends at once.
-void SignIn(std::function<void()> finished) { finished(); }
-
-}  // namespace
-
 void LoadingSceneUI::Start() {
   loadGame_ = StartRoutine(LoadGame());
   const engine::Ref<LoadingSceneUI> self(this);
-  // The answer may come at once (inside this call) or frames later; either way the bar's
-  // simulation stops and the real load takes over.
-  SignIn([self] {
+  // The answer comes on a later frame, a few frames or many seconds later; either way the bar's
+  // simulation stops there and the real load takes over.
+  LoginManager::Login([self] {
     if (self) self->OnSignedIn();
   });
 }

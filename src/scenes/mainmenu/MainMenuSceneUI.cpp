@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "economy/AdManager.h"
+#include "economy/LoginManager.h"
 #include "economy/Settings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -30,22 +32,9 @@ namespace {
 constexpr float kMusicVolume = 0.3f;
 constexpr float kMusicFadeSeconds = 1.0f;
 
-std::function<engine::DateTime()>& Clock() {
-  static std::function<engine::DateTime()> clock;
-  return clock;
-}
-
 std::string Text(Localization::Keys key) { return Localization::GetString(key).value_or(""); }
 
-// TEMPORARY until the sign-in and advertising services land.
-std::string SignedInUserName() { return "Player"; }
-void ShowVideoAd(std::function<void(bool watched)> finished, engine::SceneObject*) { finished(false); }
-
 }  // namespace
-
-engine::DateTime MainMenuSceneUI::Now() { return Clock() ? Clock()() : engine::DateTime::Now(); }
-
-void MainMenuSceneUI::SetClock(std::function<engine::DateTime()> clock) { Clock() = std::move(clock); }
 
 void MainMenuSceneUI::Start() {
   if (AudioManagerMusic* music = AudioManagerMusic::Instance()) music->PlayMusic(false);
@@ -53,14 +42,14 @@ void MainMenuSceneUI::Start() {
 
   Settings::SaveData& profile = Settings::Data();
   if (profile.PlayerName.empty()) {
-    profile.PlayerName = SignedInUserName();
+    profile.PlayerName = LoginManager::UserName();
     Settings::Save(true);
     ShowMenuBalls(false);
     const engine::Ref<MainMenuSceneUI> self(this);
     StartRoutine(engine::Delay::Make(kPanelDelaySeconds, [self] {
       if (self) self->AskTutorialQuestion();
     }));
-  } else if (profile.DailyLoginRewardLastCollectedTime.Date() < Now().Date()) {
+  } else if (profile.DailyLoginRewardLastCollectedTime.Date() < engine::DateTime::Now().Date()) {
     ShowMenuBalls(false);
     const engine::Ref<MainMenuSceneUI> self(this);
     StartRoutine(engine::Delay::Make(kPanelDelaySeconds, [self] {
@@ -112,17 +101,20 @@ void MainMenuSceneUI::OfferDailyBonus() {
     self->ShowMenuBalls(true);
     Settings::SaveData& profile = Settings::Data();
     profile.AddPointsCoins(0, coins);
-    profile.DailyLoginRewardLastCollectedTime = Now();
+    profile.DailyLoginRewardLastCollectedTime = engine::DateTime::Now();
     Settings::Save(true);
     if (PanelPoints* points = self->panelPoints.Get()) points->Refresh();
   });
 }
 
 void MainMenuSceneUI::ShowInterstitial() {
-  ShowVideoAd(
-      [](bool watched) {
-        if (!watched) return;
-        Settings::Data().AdsLastWatchedTime = Now();
+  AdManager* ads = AdManager::Instance();
+  if (!ads) return;
+  ads->ShowVideoAd(
+      [](AdManager::Result result) {
+        // A skipped interstitial counts as watched; a failed one leaves the time alone.
+        if (result == AdManager::Result::Failed) return;
+        Settings::Data().AdsLastWatchedTime = engine::DateTime::Now();
         Settings::Save(true);
         engine::Analytics::Service().Send(
             {"ad_complete", {{"rewarded", "false"}, {"placement", "Interstitial"}}});

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/DateTime.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -58,10 +57,6 @@ class MainMenuSceneUI : public engine::Component {
   void PlayMusic();
 
   void Start() override;
-
-  // The local time the menu goes by (the daily bonus, the advertisement's time); tests set it.
-  static engine::DateTime Now();
-  static void SetClock(std::function<engine::DateTime()> clock);
 
  private:
   void AskTutorialQuestion();
