@@ -32,6 +32,7 @@ LoadingSceneUI& LoadingSceneBuilder::Build(engine::Runtime& runtime) {
   engine::Slider& slider = UiBuilder::CreateSlider(root, kSlider, W::AtBottom({0.0f, 120.0f}, {760.0f, 36.0f}));
   // The bar shows progress; it is not a control.
   slider.SetInteractable(false);
+  if (engine::SceneObject* handle = slider.Owner().FindChild("Handle Slide Area")) handle->SetActive(false);
   LoadingSceneUI& ui = runtime.CreateObject("LoadingSceneUI").AddComponent<LoadingSceneUI>();
   ui.slider = engine::Ref<engine::Slider>(slider);
   return ui;

@@ -52,17 +52,17 @@ engine::SceneObject& SceneWidgets::FramedBox(engine::SceneObject& parent, const 
 
 PanelPoints& SceneWidgets::BuildPanelPoints(engine::SceneObject& parent) {
   engine::SceneObject& object =
-      UiBuilder::CreatePanel(parent, "PanelPoints", Box::At({1.0f, 1.0f}, {-16.0f, -16.0f}, {300.0f, 64.0f}),
+      UiBuilder::CreatePanel(parent, "PanelPoints", Box::At({1.0f, 1.0f}, {-16.0f, -16.0f}, {340.0f, 64.0f}),
                              engine::Color{0.0f, 0.0f, 0.0f, 0.35f})
           .Owner();
   // Labels and numbers side by side: "Points 120   Coins 12".
   UiBuilder::CreateText(object, "LabelPoints", Box::At({0.0f, 0.5f}, {12.0f, 0.0f}, {80.0f, 56.0f}), "Points", 20,
                         engine::TextAnchor::MiddleLeft, kLightInk);
-  engine::Text& points = UiBuilder::CreateText(object, "TextPoints", Box::At({0.0f, 0.5f}, {92.0f, 0.0f}, {60.0f, 56.0f}),
+  engine::Text& points = UiBuilder::CreateText(object, "TextPoints", Box::At({0.0f, 0.5f}, {92.0f, 0.0f}, {80.0f, 56.0f}),
                                                "0", 28, engine::TextAnchor::MiddleLeft, kLightInk);
-  UiBuilder::CreateText(object, "LabelCoins", Box::At({0.0f, 0.5f}, {160.0f, 0.0f}, {70.0f, 56.0f}), "Coins", 20,
+  UiBuilder::CreateText(object, "LabelCoins", Box::At({0.0f, 0.5f}, {180.0f, 0.0f}, {70.0f, 56.0f}), "Coins", 20,
                         engine::TextAnchor::MiddleLeft, kLightInk);
-  engine::Text& coins = UiBuilder::CreateText(object, "TextCoins", Box::At({0.0f, 0.5f}, {232.0f, 0.0f}, {60.0f, 56.0f}),
+  engine::Text& coins = UiBuilder::CreateText(object, "TextCoins", Box::At({0.0f, 0.5f}, {252.0f, 0.0f}, {80.0f, 56.0f}),
                                               "0", 28, engine::TextAnchor::MiddleLeft, kLightInk);
   PanelPoints& panel = object.AddComponent<PanelPoints>();
   panel.textPoints = engine::Ref<engine::Text>(points);
