@@ -13,6 +13,8 @@
 #include <string>
 
 #include "app/GameScenes.h"
+#include "economy/AdManager.h"
+#include "economy/Internet.h"
 #include "economy/LoginManager.h"
 #include "economy/Settings.h"
 #include "engine/audio/AudioSystem.h"
@@ -29,6 +31,7 @@
 #include "engine/services/MemoryAnalytics.h"
 #include "match/MatchSession.h"
 #include "scenes/mapchoice/ItemBocceMap.h"
+#include "services/SceneVisitCounter.h"
 
 namespace bocce {
 
@@ -118,6 +121,9 @@ class GameSession {
   static void ResetStatics() {
     MatchSession::ResetStatics();
     LoginManager::ResetForTesting();
+    Internet::ResetForTesting();
+    engine::Singleton<SceneVisitCounter>::ResetForTesting();
+    engine::Singleton<AdManager>::ResetForTesting();
     engine::MainThread::ClearForTesting();
     engine::DateTime::SetNowForTesting(std::nullopt);
   }

@@ -83,6 +83,7 @@ class NewcomerPath : public ::testing::Test {
 };
 
 TEST_F(NewcomerPath, FromAFreshProfileToAMatchAndBackToTheMenu) {
+  Start();
   Autoplay::SetEnabled(true);
   BallOwner winner = BallOwner::None;
   int rounds = 0;
@@ -91,7 +92,6 @@ TEST_F(NewcomerPath, FromAFreshProfileToAMatchAndBackToTheMenu) {
                                                                  ++rounds;
                                                                  winner = report.winner;
                                                                });
-  Start();
   ASSERT_TRUE(game->Started());
   GameSession& g = *game;
 
