@@ -12,6 +12,7 @@
 
 #include "app/CourtView.h"
 #include "app/GameScenes.h"
+#include "app/MapPictures.h"
 #include "app/MatchRunner.h"
 #include "economy/NrbfReader.h"
 #include "economy/ProfileJson.h"
@@ -73,6 +74,7 @@ int App::Run() {
   engine::Log::SetLevel(options_.logLevel);
   if (options_.dataDir) engine::DataDirectory::Set(*options_.dataDir);
   if (options_.profileShow) return ShowProfile();
+  if (options_.mapPictures) return MapPictures::Render(*options_.mapPictures);
   if (!engine::DataDirectory::Ensure()) return 1;
   engine::Log::OpenFile(engine::DataDirectory::Path() / "bocce.log");
   if (options_.seed) engine::Random::Seed(*options_.seed);

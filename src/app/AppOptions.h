@@ -26,6 +26,8 @@ struct AppOptions {
   std::optional<engine::SystemLanguage> language;  // instead of the device's language
   // Saved as PNG at the end of the last frame (--frames, 1 when not given); needs the window.
   std::optional<std::string> screenshot;
+  // Draw every map's list picture into this folder (under Textures/Maps) and exit.
+  std::optional<std::string> mapPictures;
   std::optional<std::string> view;  // a still view to look at instead of the game ("court")
   std::optional<MatchMode> match;
   std::string joinAddress;        // the host to join (LanJoin)

@@ -29,6 +29,8 @@ std::string CommandLine::Usage() {
          "  --profile-show      print the stored profile (with --data-dir) as JSON and exit\n"
          "  --screenshot FILE   save the window's last frame (see --frames; default 1) as PNG and exit\n"
          "  --view NAME         show a still view instead of the game: court\n"
+         "  --map-pictures DIR  draw each map's list picture, seen from its throwing end, into\n"
+         "                      DIR/Textures/Maps and exit (the build does this for its assets)\n"
          "  --match MODE        start a match at once: sp (against the computer), lan-host (host on\n"
          "                      --port and wait for a player), lan-join ADDR (join the host at ADDR)\n"
          "  --difficulty NAME   Easy, Medium (default), Hard or Flawless (with --match sp)\n"
@@ -120,6 +122,13 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
         return result;
       }
       o.view = v;
+    } else if (flag == "--map-pictures") {
+      if (!value(v)) return result;
+      if (v.empty()) {
+        result.error = "bad value '' for --map-pictures: expected a folder";
+        return result;
+      }
+      o.mapPictures = v;
     } else if (flag == "--autoplay") {
       o.autoplay = true;
     } else if (flag == "--match") {

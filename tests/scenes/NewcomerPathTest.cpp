@@ -19,6 +19,7 @@
 #include "economy/Settings.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Window.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "match/Autoplay.h"
@@ -147,6 +148,13 @@ TEST_F(NewcomerPath, FromAFreshProfileToAMatchAndBackToTheMenu) {
   ASSERT_TRUE(g.Play());
   EXPECT_EQ(TextOf(g, "LabelScene"), "Sports Hall");
   EXPECT_EQ(GameManager::Instance()->CurrentBocceMapTemplate(), "MapIndoor");
+  // Each entry shows its map's picture, drawn from the map at build time.
+  for (const char* item : {"ItemMapSG", "ItemMapIndoor", "ItemMapRoman", "ItemMapBar", "ItemMapSGNight"}) {
+    engine::SceneObject* picture = g.Find(item) ? g.Find(item)->FindChild("MapImage") : nullptr;
+    ASSERT_NE(picture, nullptr) << item;
+    EXPECT_NE(picture->GetComponent<engine::Image>()->MainTexture(), nullptr) << item << " has no picture";
+  }
+  EXPECT_EQ(g.Find("ItemMapSGTutorial"), nullptr) << "the tutorial's map is offered";
   Shoot("newcomer-map-choice.png");
   g.Script().TapElement("ButtonStartGame");
   ASSERT_TRUE(g.Play());
