@@ -22,6 +22,7 @@
 #include "match/hud/PanelPoints.h"
 #include "scenes/mainmenu/MainMenuSceneUI.h"
 #include "scenes/mainmenu/PanelDailyBonus.h"
+#include "scenes/shared/ButtonEarnCoins.h"
 #include "scenes/shared/SceneWidgets.h"
 #include "services/AudioClips.h"
 #include "services/AudioManager.h"
@@ -111,6 +112,30 @@ engine::SceneObject& BuildSettings(engine::SceneObject& root, MainMenuSceneUI& u
   return object;
 }
 
+// The coins button beside the settings: its glow "Outline" behind it, and the countdown
+// "TimeBackground" with "TextTime" over its lower part while it must wait.
+ButtonEarnCoins& BuildEarnCoins(engine::SceneObject& tools) {
+  const Box box{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {240.0f, 0.0f}, {240.0f, 72.0f}};
+  engine::Image& outline = UiBuilder::CreatePanel(
+      tools, "Outline", Box{box.anchorMin, box.anchorMax, box.pivot, box.position - glm::vec2(6.0f, 0.0f), box.size + 12.0f},
+      engine::Color{1.0f, 0.85f, 0.2f, 0.0f});
+  outline.SetRaycastTarget(false);
+  engine::Button& button = W::LocalizedButton(tools, "ButtonEarnCoins", box, Keys::StoreScene_EarnCoins, "Earn coins", 28);
+  engine::SceneObject& waiting =
+      UiBuilder::CreatePanel(button.Owner(), "TimeBackground", Box{{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, 30.0f}},
+                             engine::Color{0.0f, 0.0f, 0.0f, 0.7f})
+          .Owner();
+  waiting.GetComponent<engine::Image>()->SetRaycastTarget(false);
+  engine::Text& time = UiBuilder::CreateText(waiting, "TextTime", Box::Fill(), "", 22, TextAnchor::MiddleCenter, W::kLightInk);
+  time.SetRaycastTarget(false);
+  waiting.SetActive(false);
+  ButtonEarnCoins& earn = button.Owner().AddComponent<ButtonEarnCoins>();
+  earn.outline = engine::Ref<engine::Image>(outline);
+  earn.timeBackground = engine::Ref<engine::SceneObject>(waiting);
+  earn.textTime = engine::Ref<engine::Text>(time);
+  return earn;
+}
+
 PanelDailyBonus& BuildDailyBonus(engine::SceneObject& root) {
   engine::SceneObject& object = Hidden(UiBuilder::CreateRect(root, "PanelDailyBonus", Box::Fill()).Owner());
   object.AddComponent<engine::Image>().SetColor(W::kBackdrop);
@@ -198,6 +223,7 @@ MainMenuSceneUI& MainMenuSceneBuilder::Build(engine::Runtime& runtime) {
   settings.OnClick().Connect([self] {
     if (self) self->ShowSettings();
   });
+  ButtonEarnCoins& earnCoins = BuildEarnCoins(tools.Owner());
   DropDownControl& toolsDropDown = ui.Owner().AddComponent<DropDownControl>();
   toolsDropDown.dropDown = engine::Ref<engine::RectTransform>(tools);
   ui.dropDown = engine::Ref<DropDownControl>(toolsDropDown);
@@ -213,6 +239,10 @@ MainMenuSceneUI& MainMenuSceneBuilder::Build(engine::Runtime& runtime) {
   ui.panelLoading = engine::Ref<engine::SceneObject>(loading);
   // Last, so that the question covers everything.
   ui.panelMessage = engine::Ref<PanelMessage>(MatchPanelsBuilder::BuildPanelMessage(root));
+  earnCoins.panelPoints = ui.panelPoints;
+  earnCoins.panelMessage = ui.panelMessage;
+  earnCoins.panelLoading = ui.panelLoading;
+  earnCoins.menuBalls = ui.menuBalls;
 
   AudioClips::LoadInto(runtime.CreateObject("AudioManager").AddComponent<AudioManager>());
   return ui;

@@ -13,8 +13,9 @@ class MainMenuSceneUI;
 //
 // - "PanelButtons", the main column: "ButtonSinglePlayer" (opens "PanelDifficulty" with
 //   "ButtonEasy", "ButtonMedium", "ButtonHard"), "ButtonTutorial", "ButtonLocal", "ButtonOnline";
-// - "PanelTools" at the top left with "ButtonSettings" and the coins button "ButtonEarnCoins",
-//   closed while the settings are open;
+// - "PanelTools" at the top left with "ButtonSettings" and the coins button "ButtonEarnCoins"
+//   (its glow "Outline", its countdown "TimeBackground"/"TextTime"), closed while the settings
+//   are open;
 // - "PanelSettings": "InputPlayerName", "TogglePlaySound", "TogglePlayMusic", "ButtonSettingsOk";
 // - "PanelPoints" at the top right; "MenuBalls", the decorative balls;
 // - "PanelDailyBonus" with "TextDailyBonus" and "ButtonDailyBonusOk", "PanelLoading" and the
