@@ -86,6 +86,8 @@ TEST(CommandLineTest, RefusesBadFlagsAndValuesNamingThem) {
       {{"--headless", "--screenshot", "a.png"}, "--headless"},
       {{"--screenshot", "a.png", "--frames", "0"}, "--frames"},
       {{"--view"}, "--view"},
+      {{"--map-pictures"}, "--map-pictures"},
+      {{"--map-pictures", ""}, "--map-pictures"},
       {{"--view", "Court"}, "--view"},
       {{"--view", "store"}, "--view"},
       {{"--match"}, "--match"},

@@ -3,9 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -23,10 +21,7 @@ void LoadingSceneBuilder::Register(engine::Runtime& runtime) {
 }
 
 LoadingSceneUI& LoadingSceneBuilder::Build(engine::Runtime& runtime) {
-  runtime.AddSystem<engine::EventSystem>(runtime);
-  engine::Canvas& canvas = UiBuilder::CreateCanvas(runtime, kCanvasName);
-  engine::SceneObject& root = canvas.Owner();
-  UiBuilder::CreatePanel(root, "Background", W::Box::Fill(), W::kBackground);
+  engine::SceneObject& root = W::SceneCanvas(runtime, kCanvasName);
   UiBuilder::CreateText(root, "Title", W::Centred({0.0f, 90.0f}, {900.0f, 160.0f}), "Bocce", 120,
                         engine::TextAnchor::MiddleCenter, W::kLightInk);
   engine::Slider& slider = UiBuilder::CreateSlider(root, kSlider, W::AtBottom({0.0f, 120.0f}, {760.0f, 36.0f}));

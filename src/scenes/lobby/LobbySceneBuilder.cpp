@@ -4,15 +4,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "scenes/lobby/LobbySceneUI.h"
 #include "scenes/shared/SceneWidgets.h"
-#include "services/AudioClips.h"
-#include "services/AudioManager.h"
 
 namespace bocce {
 
@@ -27,11 +23,8 @@ void LobbySceneBuilder::Register(engine::Runtime& runtime) {
 }
 
 LobbySceneUI& LobbySceneBuilder::Build(engine::Runtime& runtime) {
-  runtime.AddSystem<engine::EventSystem>(runtime);
-  engine::Canvas& canvas = UiBuilder::CreateCanvas(runtime, kCanvasName);
-  engine::SceneObject& root = canvas.Owner();
+  engine::SceneObject& root = W::SceneCanvas(runtime, kCanvasName);
   LobbySceneUI& ui = runtime.CreateObject("LobbySceneUI").AddComponent<LobbySceneUI>();
-  UiBuilder::CreatePanel(root, "Background", Box::Fill(), W::kBackground);
 
   engine::SceneObject& global = UiBuilder::CreateRect(root, "PanelGlobal", Box::Fill()).Owner();
   engine::Text& progress = UiBuilder::CreateText(global, "TextMatchmakerProgress", W::Centred({0.0f, 40.0f}, {1000.0f, 300.0f}),
@@ -51,7 +44,7 @@ LobbySceneUI& LobbySceneBuilder::Build(engine::Runtime& runtime) {
   exit.OnClick().Connect([self] {
     if (self) self->ExitToMainMenu();
   });
-  AudioClips::LoadInto(runtime.CreateObject("AudioManager").AddComponent<AudioManager>());
+  W::AddSounds(runtime);
   return ui;
 }
 

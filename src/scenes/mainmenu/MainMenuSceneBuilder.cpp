@@ -7,9 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/ChangeVisibleState.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -24,8 +22,6 @@
 #include "scenes/mainmenu/PanelDailyBonus.h"
 #include "scenes/shared/ButtonEarnCoins.h"
 #include "scenes/shared/SceneWidgets.h"
-#include "services/AudioClips.h"
-#include "services/AudioManager.h"
 
 namespace bocce {
 
@@ -159,13 +155,10 @@ void MainMenuSceneBuilder::Register(engine::Runtime& runtime) {
 }
 
 MainMenuSceneUI& MainMenuSceneBuilder::Build(engine::Runtime& runtime) {
-  runtime.AddSystem<engine::EventSystem>(runtime);
-  engine::Canvas& canvas = UiBuilder::CreateCanvas(runtime, kCanvasName);
-  engine::SceneObject& root = canvas.Owner();
+  engine::SceneObject& root = W::SceneCanvas(runtime, kCanvasName);
   MainMenuSceneUI& ui = runtime.CreateObject("MainMenuSceneUI").AddComponent<MainMenuSceneUI>();
   const engine::Ref<MainMenuSceneUI> self(ui);
 
-  UiBuilder::CreatePanel(root, "Background", Box::Fill(), W::kBackground);
   UiBuilder::CreateText(root, "Title", W::AtTop({0.0f, -20.0f}, {700.0f, 110.0f}), "Bocce", 84, TextAnchor::MiddleCenter,
                         W::kLightInk);
   ui.menuBalls = engine::Ref<engine::SceneObject>(BuildMenuBalls(root));
@@ -244,7 +237,7 @@ MainMenuSceneUI& MainMenuSceneBuilder::Build(engine::Runtime& runtime) {
   earnCoins.panelLoading = ui.panelLoading;
   earnCoins.menuBalls = ui.menuBalls;
 
-  AudioClips::LoadInto(runtime.CreateObject("AudioManager").AddComponent<AudioManager>());
+  W::AddSounds(runtime);
   return ui;
 }
 

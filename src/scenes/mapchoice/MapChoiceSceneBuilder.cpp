@@ -4,8 +4,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -14,7 +12,6 @@
 #include "scenes/mapchoice/InitializeSceneUI.h"
 #include "scenes/mapchoice/ItemBocceMap.h"
 #include "scenes/shared/SceneWidgets.h"
-#include "services/AudioClips.h"
 #include "services/AudioManager.h"
 #include "services/MapList.h"
 
@@ -60,13 +57,10 @@ ItemBocceMap& MapChoiceSceneBuilder::BuildItem(engine::SceneObject& list) {
 }
 
 InitializeSceneUI& MapChoiceSceneBuilder::Build(engine::Runtime& runtime) {
-  runtime.AddSystem<engine::EventSystem>(runtime);
-  engine::Canvas& canvas = UiBuilder::CreateCanvas(runtime, kCanvasName);
-  engine::SceneObject& root = canvas.Owner();
+  engine::SceneObject& root = W::SceneCanvas(runtime, kCanvasName);
   InitializeSceneUI& ui = runtime.CreateObject("InitializeSceneUI").AddComponent<InitializeSceneUI>();
   const engine::Ref<InitializeSceneUI> self(ui);
 
-  UiBuilder::CreatePanel(root, "Background", Box::Fill(), W::kBackground);
   W::LocalizedText(root, "Title", TopLeft({40.0f, -24.0f}, {1200.0f, 80.0f}), Keys::InitScene_Instructions,
                    "Choose a map", 40, TextAnchor::MiddleLeft, W::kLightInk);
   engine::RectTransform& list = UiBuilder::CreateRect(root, "ListBocceMaps", TopLeft({40.0f, -120.0f}, {0.0f, 0.0f}));
@@ -97,7 +91,7 @@ InitializeSceneUI& MapChoiceSceneBuilder::Build(engine::Runtime& runtime) {
   exit.OnClick().Connect([self] {
     if (self) self->ExitToMainMenu();
   });
-  AudioClips::LoadInto(runtime.CreateObject("AudioManager").AddComponent<AudioManager>());
+  W::AddSounds(runtime);
   return ui;
 }
 

@@ -1,14 +1,30 @@
 #include "scenes/shared/SceneWidgets.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "match/hud/PanelPoints.h"
+#include "services/AudioClips.h"
+#include "services/AudioManager.h"
 
 namespace bocce {
 
 using engine::UiBuilder;
+
+engine::SceneObject& SceneWidgets::SceneCanvas(engine::Runtime& runtime, const std::string& name) {
+  runtime.AddSystem<engine::EventSystem>(runtime);
+  engine::SceneObject& root = UiBuilder::CreateCanvas(runtime, name).Owner();
+  UiBuilder::CreatePanel(root, "Background", Box::Fill(), kBackground);
+  return root;
+}
+
+void SceneWidgets::AddSounds(engine::Runtime& runtime) {
+  AudioClips::LoadInto(runtime.CreateObject("AudioManager").AddComponent<AudioManager>());
+}
 
 SceneWidgets::Box SceneWidgets::AtTop(glm::vec2 position, glm::vec2 size) {
   return Box{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, position, size};

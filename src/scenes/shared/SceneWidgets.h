@@ -10,6 +10,7 @@
 
 namespace engine {
 class Button;
+class Runtime;
 class SceneObject;
 class Text;
 }  // namespace engine
@@ -33,6 +34,12 @@ class SceneWidgets {
   static constexpr engine::Color kLightInk{1.0f, 1.0f, 1.0f, 1.0f};
   static constexpr engine::Color kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
   static constexpr float kFrameWidth = 4.0f;
+
+  // The start of every menu scene: the event system, the root canvas `name` (1280x720 reference)
+  // and its full-screen "Background"; returns the canvas's object.
+  static engine::SceneObject& SceneCanvas(engine::Runtime& runtime, const std::string& name);
+  // The scene's "AudioManager" with the game's clips (clicks, coins).
+  static void AddSounds(engine::Runtime& runtime);
 
   static Box AtTop(glm::vec2 position, glm::vec2 size);
   static Box AtBottom(glm::vec2 position, glm::vec2 size);
