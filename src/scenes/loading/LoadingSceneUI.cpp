@@ -1,5 +1,6 @@
 #include "scenes/loading/LoadingSceneUI.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "economy/LoginManager.h"
@@ -31,8 +32,10 @@ engine::Routine LoadingSceneUI::LoadGame() {
   engine::Slider* bar = slider.Get();
   if (!bar) co_return;
   bar->SetMaxValue(dummyLoadingTime + sceneLoadingTime);
+  // Held at dummyLoadingTime, not one frame past it: the real load starts the bar from there, and
+  // a bar must not step back.
   while (slider && slider->Value() < dummyLoadingTime) {
-    slider->SetValue(slider->Value() + World().Clock().UnscaledDeltaTime());
+    slider->SetValue(std::min(dummyLoadingTime, slider->Value() + World().Clock().UnscaledDeltaTime()));
     co_await engine::NextFrame();
   }
 }
