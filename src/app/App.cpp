@@ -12,6 +12,7 @@
 
 #include "app/CourtView.h"
 #include "app/MatchRunner.h"
+#include "app/PlatformSetup.h"
 #include "economy/NrbfReader.h"
 #include "economy/ProfileJson.h"
 #include "economy/Settings.h"
@@ -77,6 +78,7 @@ int App::Run() {
   if (options_.seed) engine::Random::Seed(*options_.seed);
   if (options_.language) engine::SetSystemLanguageOverride(*options_.language);
   engine::Analytics::Install(std::make_unique<engine::LocalAnalytics>());
+  PlatformSetup::Install(PlatformSetup::Read(options_));
 
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
@@ -92,6 +94,7 @@ int App::Run() {
       std::fputs("bocce: no window (no display? run with --headless, or set SDL_VIDEODRIVER=offscreen to draw "
                  "without one)\n",
                  stderr);
+      PlatformSetup::Uninstall();
       engine::Analytics::Install(nullptr);
       engine::Log::CloseFile();
       return 1;
@@ -172,6 +175,7 @@ int App::Run() {
   }
   glRenderer.reset();
   window.reset();
+  PlatformSetup::Uninstall();
   engine::Analytics::Install(nullptr);
   engine::Log::CloseFile();
   return exitCode;
