@@ -100,6 +100,8 @@ engine::AdContent PlatformSetup::HouseAd() {
   content.title = set.Text().empty() ? "A new ball set" : set.Text();
   content.text = "In the store for " + std::to_string(set.PriceCoins()) + " coins";
   content.image = set.Texture();
+  content.imageColor = set.Color();
+  content.imageColor.a = 1.0f;
   return content;
 }
 
