@@ -13,6 +13,7 @@
 #include "app/CourtView.h"
 #include "app/MatchRunner.h"
 #include "app/PlatformSetup.h"
+#include "economy/Internet.h"
 #include "economy/NrbfReader.h"
 #include "economy/ProfileJson.h"
 #include "economy/Settings.h"
@@ -32,6 +33,7 @@
 #include "engine/render/Window.h"
 #include "engine/render/WindowDisplayLink.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/HttpClient.h"
 #include "engine/services/LocalAnalytics.h"
 #include "services/GameManager.h"
 
@@ -175,6 +177,8 @@ int App::Run() {
   }
   glRenderer.reset();
   window.reset();
+  // An online check still running ends within its time limit.
+  engine::HttpClient::WaitIdle(Internet::kMaxTimeLimitSeconds + 0.5);
   PlatformSetup::Uninstall();
   engine::Analytics::Install(nullptr);
   engine::Log::CloseFile();
