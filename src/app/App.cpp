@@ -14,6 +14,8 @@
 #include "app/GameScenes.h"
 #include "app/MapPictures.h"
 #include "app/MatchRunner.h"
+#include "app/PlatformSetup.h"
+#include "economy/Internet.h"
 #include "economy/NrbfReader.h"
 #include "economy/ProfileJson.h"
 #include "economy/Settings.h"
@@ -33,6 +35,7 @@
 #include "engine/render/Window.h"
 #include "engine/render/WindowDisplayLink.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/HttpClient.h"
 #include "engine/services/LocalAnalytics.h"
 #include "services/GameManager.h"
 
@@ -80,6 +83,7 @@ int App::Run() {
   if (options_.seed) engine::Random::Seed(*options_.seed);
   if (options_.language) engine::SetSystemLanguageOverride(*options_.language);
   engine::Analytics::Install(std::make_unique<engine::LocalAnalytics>());
+  PlatformSetup::Install(PlatformSetup::Read(options_));
 
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
@@ -95,6 +99,7 @@ int App::Run() {
       std::fputs("bocce: no window (no display? run with --headless, or set SDL_VIDEODRIVER=offscreen to draw "
                  "without one)\n",
                  stderr);
+      PlatformSetup::Uninstall();
       engine::Analytics::Install(nullptr);
       engine::Log::CloseFile();
       return 1;
@@ -185,6 +190,9 @@ int App::Run() {
   }
   glRenderer.reset();
   window.reset();
+  // An online check still running ends within its time limit.
+  engine::HttpClient::WaitIdle(Internet::kMaxTimeLimitSeconds + 0.5);
+  PlatformSetup::Uninstall();
   engine::Analytics::Install(nullptr);
   engine::Log::CloseFile();
   return exitCode;

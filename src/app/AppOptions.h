@@ -21,6 +21,10 @@ struct AppOptions {
   bool profileShow = false;  // print the stored profile as JSON and exit
   std::optional<std::uint64_t> frames;  // stop after this many frames
   std::optional<std::string> dataDir;
+  // Override the values of "services.json" in the data directory (see PlatformSetup).
+  std::optional<std::string> cloudDir;
+  std::optional<std::string> platform;  // "desktop", "android" or "ios"
+  std::optional<std::string> onlineCheckUrl;
   std::optional<std::uint64_t> seed;
   engine::LogLevel logLevel = engine::LogLevel::Info;
   std::optional<engine::SystemLanguage> language;  // instead of the device's language

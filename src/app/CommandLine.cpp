@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/services/GameServices.h"
+
 namespace bocce {
 namespace {
 
@@ -22,6 +24,9 @@ std::string CommandLine::Usage() {
          "                      takes (recordings and screenshots come out the same on any machine)\n"
          "  --frames N          stop after N frames\n"
          "  --data-dir DIR      keep the profile and logs in DIR\n"
+         "  --cloud-dir DIR     keep the saved games and the leaderboard in DIR (default DATA/cloud)\n"
+         "  --platform KIND     desktop, android or ios: which sign-in and cloud merge to run\n"
+         "  --online-check-url URL  the page fetched to tell whether the device is online\n"
          "  --seed N            seed the random generator (repeatable headless runs)\n"
          "  --log-level LEVEL   debug, info, warning, error or none (default info)\n"
          "  --lang NAME         play in NAME's texts instead of the device's language (English,\n"
@@ -91,6 +96,27 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
         return result;
       }
       o.dataDir = v;
+    } else if (flag == "--cloud-dir") {
+      if (!value(v)) return result;
+      if (v.empty()) {
+        result.error = "bad value '' for --cloud-dir: expected a folder";
+        return result;
+      }
+      o.cloudDir = v;
+    } else if (flag == "--platform") {
+      if (!value(v)) return result;
+      if (!engine::GameServices::ParsePlatform(v)) {
+        result.error = "bad value '" + v + "' for --platform: expected desktop, android or ios";
+        return result;
+      }
+      o.platform = v;
+    } else if (flag == "--online-check-url") {
+      if (!value(v)) return result;
+      if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0) {
+        result.error = "bad value '" + v + "' for --online-check-url: expected an http:// or https:// address";
+        return result;
+      }
+      o.onlineCheckUrl = v;
     } else if (flag == "--log-level") {
       if (!value(v)) return result;
       auto level = engine::Log::ParseLevel(v);
@@ -207,3 +233,4 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
 }
 
 }  // namespace bocce
+

@@ -37,6 +37,21 @@ std::vector<std::string> CloudMerge::Split(std::string_view text, char separator
   return parts;
 }
 
+std::optional<CloudMerge::SavedGameText> CloudMerge::ParseSavedGame(std::string_view text) {
+  std::vector<std::string> fields = Split(text, ';');
+  if (fields.size() < 2) return std::nullopt;
+  const auto points = ParseTotal(fields[0]);
+  const auto coins = ParseTotal(fields[1]);
+  if (!points || !coins) return std::nullopt;
+  return SavedGameText{*points, *coins, std::vector<std::string>(fields.begin() + 2, fields.end())};
+}
+
+std::string CloudMerge::FormatSavedGame(const SavedGameText& copy) {
+  std::string text = std::to_string(copy.points) + ";" + std::to_string(copy.coins);
+  for (const std::string& id : copy.ids) text += ";" + id;
+  return text;
+}
+
 std::string CloudMerge::BallIdList() {
   std::string list;
   bool first = true;

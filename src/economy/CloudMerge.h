@@ -23,8 +23,23 @@ class CloudMerge {
     std::int32_t coinsMoved = 0;
   };
 
+  // What a saved game's text "points;coins;id;id..." holds.
+  struct SavedGameText {
+    std::int32_t points = 0;
+    std::int32_t coins = 0;
+    std::vector<std::string> ids;  // as written, empty ones included
+    bool operator==(const SavedGameText&) const = default;
+  };
+  // Nothing when either total is missing or not a whole 32-bit number.
+  static std::optional<SavedGameText> ParseSavedGame(std::string_view text);
+  static std::string FormatSavedGame(const SavedGameText& copy);
+
   // A decimal 32-bit integer with an optional leading minus and nothing else; nothing otherwise.
   static std::optional<std::int32_t> ParseTotal(std::string_view text);
+  // Wraps like the 32-bit totals the profile stores, as AddPointsCoins does.
+  static std::int32_t Add(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+  }
   static std::vector<std::string> Split(std::string_view text, char separator);
   // Every id of the profile's ball sets, joined with ";".
   static std::string BallIdList();

@@ -73,24 +73,21 @@ void Merge(std::function<void()> finished) {
       std::int32_t coins = data.GetCoins();
       if (!bytes.empty()) {
         engine::Log::Info("String loaded: " + loaded);
-        const std::vector<std::string> fields = CloudMerge::Split(loaded, ';');
-        const auto cloudPoints = CloudMerge::ParseTotal(fields[0]);
-        const auto cloudCoins = fields.size() > 1 ? CloudMerge::ParseTotal(fields[1]) : std::nullopt;
-        if (!cloudPoints || !cloudCoins) {
+        const std::optional<CloudMerge::SavedGameText> cloud = CloudMerge::ParseSavedGame(loaded);
+        if (!cloud) {
           // Totals that are not whole numbers: the copy is left alone rather than overwritten
           // with guesses, and the profile keeps its own totals and amounts to sync.
           engine::Log::Error("The saved game's totals are not whole numbers; nothing is merged.");
           Finish(std::move(*handler));
           return;
         }
-        points = static_cast<std::int32_t>(static_cast<std::uint32_t>(*cloudPoints) +
-                                            static_cast<std::uint32_t>(data.GetPointsToSync()));
-        coins = static_cast<std::int32_t>(static_cast<std::uint32_t>(*cloudCoins) +
-                                           static_cast<std::uint32_t>(data.GetCoinsToSync()));
-        CloudMerge::AddBallIds(std::vector<std::string>(fields.begin() + 2, fields.end()));
+        points = CloudMerge::Add(cloud->points, data.GetPointsToSync());
+        coins = CloudMerge::Add(cloud->coins, data.GetCoinsToSync());
+        CloudMerge::AddBallIds(cloud->ids);
       }
-      std::string text = std::to_string(points) + ";" + std::to_string(coins);
-      for (const auto& info : data.BallInfos) text += ";" + info.Id;
+      CloudMerge::SavedGameText merged{points, coins, {}};
+      for (const auto& info : data.BallInfos) merged.ids.push_back(info.Id);
+      const std::string text = CloudMerge::FormatSavedGame(merged);
       engine::Log::Info("String to save: " + text);
       const std::optional<CloudMerge::Pending> pending = CloudMerge::Begin(points, coins, text);
       if (!pending) {

@@ -55,10 +55,8 @@ void iOSManager::SyncSettings(std::function<void()> finished) {
       Finish(std::move(finished));
       return;
     }
-    points = static_cast<std::int32_t>(static_cast<std::uint32_t>(*storedPoints) +
-                                        static_cast<std::uint32_t>(data.GetPointsToSync()));
-    coins = static_cast<std::int32_t>(static_cast<std::uint32_t>(*storedCoins) +
-                                       static_cast<std::uint32_t>(data.GetCoinsToSync()));
+    points = CloudMerge::Add(*storedPoints, data.GetPointsToSync());
+    coins = CloudMerge::Add(*storedCoins, data.GetCoinsToSync());
     if (ballsText && !ballsText->empty()) CloudMerge::AddBallIds(CloudMerge::Split(*ballsText, ';'));
   }
   const std::string balls = CloudMerge::BallIdList();

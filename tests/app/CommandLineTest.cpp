@@ -18,6 +18,15 @@ TEST(CommandLineTest, ParsesEveryFlagWithItsValue) {
   EXPECT_EQ(r.options.language, engine::SystemLanguage::Slovenian);
 }
 
+TEST(CommandLineTest, PlatformFlagsNameTheCloudFolderThePlatformAndTheOnlineCheck) {
+  auto r = CommandLine::Parse({"--cloud-dir", "/tmp/cloud", "--platform", "ios", "--online-check-url",
+                               "http://127.0.0.1:8000/"});
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.options.cloudDir, "/tmp/cloud");
+  EXPECT_EQ(r.options.platform, "ios");
+  EXPECT_EQ(r.options.onlineCheckUrl, "http://127.0.0.1:8000/");
+}
+
 TEST(CommandLineTest, LanguageIsTheDevicesUnlessNamedInAnyCase) {
   EXPECT_FALSE(CommandLine::Parse({"--headless"}).options.language);
   EXPECT_EQ(CommandLine::Parse({"--lang", "german"}).options.language, engine::SystemLanguage::German);
@@ -104,6 +113,9 @@ TEST(CommandLineTest, RefusesBadFlagsAndValuesNamingThem) {
       {{"--match", "sp", "--port", "70000"}, "--port"},
       {{"--autoplay"}, "--autoplay"},
       {{"--match", "sp", "--view", "court"}, "--view"},
+      {{"--cloud-dir", ""}, "--cloud-dir"},
+      {{"--platform", "windows"}, "--platform"},
+      {{"--online-check-url", "file:///etc/passwd"}, "--online-check-url"},
   };
   for (const auto& c : cases) {
     auto r = CommandLine::Parse(c.args);

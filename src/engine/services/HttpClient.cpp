@@ -1,6 +1,7 @@
 #include "engine/services/HttpClient.h"
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -54,5 +55,12 @@ void HttpClient::GetAsync(std::string url, HttpRequestOptions options, std::func
 }
 
 int HttpClient::InFlight() { return InFlightCount().load(); }
+
+bool HttpClient::WaitIdle(double maxSeconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+  while (InFlightCount().load() > 0 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return InFlightCount().load() == 0;
+}
 
 }  // namespace engine

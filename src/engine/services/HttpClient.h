@@ -34,6 +34,9 @@ class HttpClient {
   static void GetAsync(std::string url, HttpRequestOptions options, std::function<void(HttpResponse)> done);
   // Requests started with GetAsync whose answer has not been posted yet.
   static int InFlight();
+  // Waits (real time, at most `maxSeconds`) until none is in flight; the app calls it before it
+  // ends so that no worker outlives the process's statics. True when none is left.
+  static bool WaitIdle(double maxSeconds);
 
   // The process-wide client: CurlHttpClient until the app installs another.
   // Shared, so that a request still running keeps the client it started on.

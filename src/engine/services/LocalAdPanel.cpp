@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/services/LocalAdService.h"
@@ -34,12 +35,12 @@ LocalAdPanel* LocalAdPanel::Create(const AdContent& content, double countdownSec
   const Color light{0.95f, 0.95f, 0.95f, 1.0f};
   UiBuilder::CreateText(root, "AdTitle", Box{{0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-80, 90}}, content.title, 56,
                         TextAnchor::MiddleCenter, light);
-  Image& image = UiBuilder::CreatePanel(root, "AdImage", Box::At({0.5f, 0.5f}, {0, 30}, {360, 360}),
-                                        Color{1, 1, 1, 1});
-  if (!content.image.empty()) {
+  Image& image = UiBuilder::CreatePanel(root, "AdImage", Box::At({0.5f, 0.5f}, {0, 30}, {360, 360}), content.imageColor);
+  // A picture the game names but does not ship leaves the plain colour.
+  if (!content.image.empty() && Resources::Find(content.image, {".png", ".jpg"})) {
     image.SetSprite(Sprite{content.image});
     image.SetPreserveAspect(true);
-  } else {
+  } else if (content.image.empty() && content.imageColor.a <= 0.0f) {
     image.Owner().SetActive(false);
   }
   UiBuilder::CreateText(root, "AdText", Box{{0, 0}, {1, 0}, {0.5f, 0}, {0, 110}, {-160, 80}}, content.text, 30,

@@ -17,8 +17,10 @@ class LocalAdPanel;
 struct AdContent {
   std::string title;
   std::string text;
-  // A texture resource path shown in the middle; empty for none.
+  // A texture resource path shown in the middle, tinted with imageColor; without one (or when
+  // it is missing) a square of imageColor stands there, unless that colour is clear.
   std::string image;
+  Color imageColor{1.0f, 1.0f, 1.0f, 0.0f};
   Color background{0.08f, 0.1f, 0.16f, 1.0f};
   std::string skipLabel = "Skip";
   std::string closeLabel = "Close";
