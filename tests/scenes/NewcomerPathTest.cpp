@@ -155,6 +155,7 @@ TEST_F(NewcomerPath, FromAFreshProfileToAMatchAndBackToTheMenu) {
     EXPECT_NE(picture->GetComponent<engine::Image>()->MainTexture(), nullptr) << item << " has no picture";
   }
   EXPECT_EQ(g.Find("ItemMapSGTutorial"), nullptr) << "the tutorial's map is offered";
+  g.Seconds(0.6);  // the scene's fade from black
   Shoot("newcomer-map-choice.png");
   g.Script().TapElement("ButtonStartGame");
   ASSERT_TRUE(g.Play());

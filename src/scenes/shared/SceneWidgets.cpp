@@ -10,6 +10,7 @@
 #include "match/hud/PanelPoints.h"
 #include "services/AudioClips.h"
 #include "services/AudioManager.h"
+#include "services/SceneFader.h"
 
 namespace bocce {
 
@@ -19,6 +20,9 @@ engine::SceneObject& SceneWidgets::SceneCanvas(engine::Runtime& runtime, const s
   runtime.AddSystem<engine::EventSystem>(runtime);
   engine::SceneObject& root = UiBuilder::CreateCanvas(runtime, name).Owner();
   UiBuilder::CreatePanel(root, "Background", Box::Fill(), kBackground);
+  // Each menu scene comes in from black; the game's very first picture does not.
+  SceneFader& fader = runtime.CreateObject("SceneFader").AddComponent<SceneFader>();
+  fader.SetDuration(kFadeSeconds);
   return root;
 }
 

@@ -34,9 +34,11 @@ class SceneWidgets {
   static constexpr engine::Color kLightInk{1.0f, 1.0f, 1.0f, 1.0f};
   static constexpr engine::Color kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
   static constexpr float kFrameWidth = 4.0f;
+  // How long a menu scene takes to come in from black.
+  static constexpr float kFadeSeconds = 0.4f;
 
-  // The start of every menu scene: the event system, the root canvas `name` (1280x720 reference)
-  // and its full-screen "Background"; returns the canvas's object.
+  // The start of every menu scene: the event system, the root canvas `name` (1280x720 reference),
+  // its full-screen "Background" and the scene's fader; returns the canvas's object.
   static engine::SceneObject& SceneCanvas(engine::Runtime& runtime, const std::string& name);
   // The scene's "AudioManager" with the game's clips (clicks, coins).
   static void AddSounds(engine::Runtime& runtime);
