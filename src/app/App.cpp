@@ -14,6 +14,7 @@
 #include "app/GameScenes.h"
 #include "app/MapPictures.h"
 #include "app/MatchRunner.h"
+#include "app/MenuAutoplay.h"
 #include "app/PlatformSetup.h"
 #include "economy/Internet.h"
 #include "economy/NrbfReader.h"
@@ -143,9 +144,11 @@ int App::Run() {
     } else if (!options_.view) {
       if (!GameScenes::Start(runtime)) exitCode = 1;
     }
-    // A headless run through the menus with nothing to stop it (no frame count) ends once the main
-    // menu is up, so that `bocce --headless` never waits for a person who is not there.
-    const bool stopAtMenu = !window && !options_.match && !options_.view && !options_.frames;
+    std::optional<MenuAutoplay> menuAutoplay;
+    if (!options_.match && !options_.view && options_.autoplay) menuAutoplay.emplace(options_, runtime, stdout);
+    // A headless run through the menus with nothing to stop it (no frame count, no autoplay) ends
+    // once the main menu is up, so that `bocce --headless` never waits for a person who is not there.
+    const bool stopAtMenu = !window && !options_.match && !options_.view && !options_.frames && !options_.autoplay;
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -171,6 +174,7 @@ int App::Run() {
       runtime.Step(seconds);
       ++frame;
       if (match) matchOver = match->AfterFrame();
+      if (menuAutoplay) matchOver = menuAutoplay->AfterFrame();
       if (stopAtMenu && runtime.Scenes().ActiveScene().name == "MainMenuScene") {
         std::printf("main menu ready after %llu frames\n", static_cast<unsigned long long>(frame));
         std::fflush(stdout);

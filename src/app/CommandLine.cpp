@@ -43,6 +43,8 @@ std::string CommandLine::Usage() {
          "                      5 practice court (default 0; with --match sp or lan-host)\n"
          "  --port N            the LAN match's port (default 55000)\n"
          "  --autoplay          the computer plays this device's side too; the run ends with the match\n"
+         "                      (without --match it first goes through the menu, choosing --difficulty\n"
+         "                      and --map there, and ends back on the menu)\n"
          "                      (a --screenshot is then taken of the last frame)\n"
          "  --help              print this text\n";
 }
@@ -204,16 +206,26 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
       return result;
     }
   }
-  if (difficultyGiven && o.match != MatchMode::SinglePlayer) {
+  // Alone, --autoplay goes through the menu: it picks the difficulty and the map there.
+  const bool menuAutoplay = o.autoplay && !o.match;
+  if (menuAutoplay && o.view) {
+    result.error = "--autoplay plays a match; it cannot be combined with --view";
+    return result;
+  }
+  if (menuAutoplay && difficultyGiven && o.difficulty == "Flawless") {
+    result.error = "bad value 'Flawless' for --difficulty: the menu offers Easy, Medium and Hard (Flawless needs --match sp)";
+    return result;
+  }
+  if (menuAutoplay && mapGiven && o.map == 5) {
+    result.error = "bad value '5' for --map: the practice court is the tutorial's; the menu offers maps 0 to 4";
+    return result;
+  }
+  if (difficultyGiven && o.match != MatchMode::SinglePlayer && !menuAutoplay) {
     result.error = "--difficulty needs --match sp: only a match against the computer has a difficulty";
     return result;
   }
-  if (mapGiven && o.match != MatchMode::SinglePlayer && o.match != MatchMode::LanHost) {
+  if (mapGiven && o.match != MatchMode::SinglePlayer && o.match != MatchMode::LanHost && !menuAutoplay) {
     result.error = "--map needs --match sp or --match lan-host: the host chooses the map";
-    return result;
-  }
-  if (o.autoplay && !o.match) {
-    result.error = "--autoplay needs --match: it plays a match";
     return result;
   }
   if (o.match && o.view) {

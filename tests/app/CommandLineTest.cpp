@@ -64,6 +64,12 @@ TEST(CommandLineTest, MatchFlagsChooseTheModeTheSideAndTheMap) {
   EXPECT_EQ(host.options.port, 55000);
   EXPECT_EQ(host.options.difficulty, "Medium");
   EXPECT_EQ(host.options.map, 0);
+  // Alone, autoplay goes through the menu with the difficulty and map it was given.
+  auto menu = CommandLine::Parse({"--headless", "--autoplay", "--difficulty", "Easy", "--map", "2"});
+  ASSERT_TRUE(menu.ok()) << menu.error;
+  EXPECT_FALSE(menu.options.match);
+  EXPECT_EQ(menu.options.difficulty, "Easy");
+  EXPECT_EQ(menu.options.map, 2);
   // An autoplayed match runs to its end, so a screenshot waits for the last frame.
   auto shot = CommandLine::Parse({"--autoplay", "--match", "sp", "--screenshot", "end.png"});
   ASSERT_TRUE(shot.ok()) << shot.error;
@@ -111,7 +117,9 @@ TEST(CommandLineTest, RefusesBadFlagsAndValuesNamingThem) {
       {{"--match", "lan-join", "10.0.0.2", "--map", "1"}, "--map"},
       {{"--match", "sp", "--port", "0"}, "--port"},
       {{"--match", "sp", "--port", "70000"}, "--port"},
-      {{"--autoplay"}, "--autoplay"},
+      {{"--autoplay", "--view", "court"}, "--autoplay"},
+      {{"--autoplay", "--difficulty", "Flawless"}, "Flawless"},
+      {{"--autoplay", "--map", "5"}, "--map"},
       {{"--match", "sp", "--view", "court"}, "--view"},
       {{"--cloud-dir", ""}, "--cloud-dir"},
       {{"--platform", "windows"}, "--platform"},
