@@ -12,6 +12,8 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/FileStore.h"
 #include "engine/input/Key.h"
+#include "engine/services/AdService.h"
+#include "engine/services/LocalAdService.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "scenes/GameSession.h"
@@ -156,14 +158,24 @@ struct AdCase {
   // Minutes since the last interstitial; none for never.
   std::optional<int> lastWatchedMinutesAgo;
   bool adShown;
+  // The advertising service fails to show anything.
+  bool serviceFails = false;
 };
 
-class MenuInterstitial : public ::testing::TestWithParam<AdCase> {};
+class MenuInterstitial : public ::testing::TestWithParam<AdCase> {
+ protected:
+  void TearDown() override { engine::AdService::Install(nullptr); }
+};
 
 // With no bonus due, the menu asks for an interstitial only once a match has been played in this
 // run; the advertising rules then allow one an hour after the last.
 TEST_P(MenuInterstitial, IsAskedForOnlyAfterAMatch) {
   const AdCase& c = GetParam();
+  if (c.serviceFails) {
+    auto failing = std::make_unique<engine::LocalAdService>();
+    failing->SetShowFailing(true);
+    engine::AdService::Install(std::move(failing));
+  }
   const DateTime now = At(2026, 12, 25, 10, 0);
   const DateTime lastWatched =
       c.lastWatchedMinutesAgo ? now.AddSeconds(-60.0 * *c.lastWatchedMinutesAgo) : DateTime::MinValue();
@@ -190,6 +202,7 @@ TEST_P(MenuInterstitial, IsAskedForOnlyAfterAMatch) {
   }
   ASSERT_EQ(game.Find("AdPanel") != nullptr, c.adShown);
   if (!c.adShown) {
+    game.Seconds(1.0);
     EXPECT_EQ(Settings::Data().AdsLastWatchedTime, lastWatched);
     return;
   }
@@ -209,7 +222,8 @@ INSTANTIATE_TEST_SUITE_P(Entries, MenuInterstitial,
                          ::testing::Values(AdCase{"BeforeAnyMatch", false, std::nullopt, false},
                                            AdCase{"AfterAMatch", true, std::nullopt, true},
                                            AdCase{"AfterAMatch_LastOneHalfAnHourAgo", true, 30, false},
-                                           AdCase{"AfterAMatch_LastOneTwoHoursAgo", true, 120, true}),
+                                           AdCase{"AfterAMatch_LastOneTwoHoursAgo", true, 120, true},
+                                           AdCase{"AfterAMatch_TheServiceFails", true, std::nullopt, false, true}),
                          [](const ::testing::TestParamInfo<AdCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
