@@ -49,7 +49,7 @@ LocalAdPanel* LocalAdPanel::Create(const AdContent& content, double countdownSec
                                           TextAnchor::MiddleCenter, light);
   Button& skip = UiBuilder::CreateButton(root, "AdButtonSkip", Box::At({1, 0}, {-110, 50}, {180, 60}),
                                          content.skipLabel, 26);
-  Button& close = UiBuilder::CreateButton(root, "AdButtonClose", Box::At({1, 1}, {-60, -40}, {80, 60}),
+  Button& close = UiBuilder::CreateButton(root, "AdButtonClose", Box::At({1, 1}, {-90, -45}, {140, 70}),
                                           content.closeLabel, 22);
   LocalAdPanel& panel = root.AddComponent<LocalAdPanel>();
   panel.closed_ = std::move(closed);

@@ -1,5 +1,5 @@
 // The in-match reward's question and the house advertisement as a player sees them, drawn in an
-// offscreen window and saved as "reward-panel.png" and "ad-panel.png" in the build's screenshots
+// offscreen window and saved as "reward-panel.png" and "ad-panel*.png" (counting down, skip, close) in the build's screenshots
 // folder for people to look at.
 #include <gtest/gtest.h>
 
@@ -58,6 +58,11 @@ TEST(RewardScreenshot, TheRewardQuestionAndTheHouseAdvertisementFillTheScreen) {
     const engine::Color background = ads.Content().background;
     EXPECT_NEAR(corner.r, background.r, 0.05f) << "the advertisement covers the whole screen";
     EXPECT_NEAR(corner.b, background.b, 0.05f);
+    // Skip now, the close button once the countdown is over.
+    for (int i = 0; i < 60; ++i) rt.Step(1.0 / 60.0);
+    ASSERT_TRUE(renderer.SaveScreenshot((dir / "ad-panel-skip.png").string()));
+    for (int i = 0; i < static_cast<int>(ads.GetOptions().countdownSeconds * 60); ++i) rt.Step(1.0 / 60.0);
+    ASSERT_TRUE(renderer.SaveScreenshot((dir / "ad-panel-close.png").string()));
   }
 }
 
