@@ -219,6 +219,24 @@ TEST_F(CloudMergeTest, MergesAskedForMeanwhileRunOneAfterAnotherAndEachHandlerRu
   EXPECT_EQ(Settings::Data().GetPointsToSync(), 0);
 }
 
+TEST_F(CloudMergeTest, ADamagedProfileAtSignInIsRestoredFromTheCloudAndFinishedStillComesOnce) {
+  UsePlatform(Platform::Android, 1);
+  WriteSavedGame("400;40;setA");
+  std::filesystem::create_directories(dir);
+  ASSERT_TRUE(engine::FileStore::WriteAtomic(Settings::FilePath(), std::string("garbage")));
+  // Loading the damaged file saves a fresh profile with a merge of its own, while sign-in asks
+  // for the first merge: two merges, one handler, called once.
+  int calls = 0;
+  LoginManager::Login([&] { ++calls; });
+  ASSERT_TRUE(FramesUntil([&] { return calls > 0 && !GPGManager::Busy(); }));
+  Frames(10);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(Settings::Data().GetPoints(), 400);
+  EXPECT_EQ(Settings::Data().GetCoins(), 40);
+  EXPECT_EQ(Ids(), std::vector<std::string>{"setA"});
+  EXPECT_EQ(ReadSavedGame(), "400;40;setA");
+}
+
 TEST_F(CloudMergeTest, KeychainMergeCoversMissingKeysTwoIdsAndAFailingStore) {
   UsePlatform(Platform::Ios);
   // Missing keys: the local totals and ids are written out.
