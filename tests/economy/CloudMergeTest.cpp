@@ -147,7 +147,9 @@ TEST_F(CloudMergeTest, ASavedGameFailureKeepsTheAmountsForTheNextMergeAndStillFi
     EXPECT_EQ(Stored().GetPointsToSync(), 40) << "the stored profile keeps them too";
     EXPECT_EQ(ReadSavedGame(), "100;10;setA");
     // Ball sets read before a failed commit stay.
-    if (failing == Operation::Commit) EXPECT_EQ(Ids(), std::vector<std::string>{"setA"});
+    if (failing == Operation::Commit) {
+      EXPECT_EQ(Ids(), std::vector<std::string>{"setA"});
+    }
     games->SetFailing(failing, false);
     ASSERT_TRUE(Sync());
     EXPECT_EQ(ReadSavedGame(), "140;14;setA");

@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, MergeCrashTest,
                          ::testing::Combine(::testing::Values("android", "ios"),
                                             ::testing::Values("none", "journal-written", "profile-saved",
                                                               "outside-written", "journal-removed")),
-                         [](const auto& info) {
-                           std::string name = std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param);
+                         [](const auto& param) {
+                           std::string name = std::string(std::get<0>(param.param)) + "_" + std::get<1>(param.param);
                            for (char& c : name)
                              if (c == '-') c = '_';
                            return name;
