@@ -1,11 +1,10 @@
-#include "app/PlatformSetup.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "app/PlatformSetup.h"
 #include "engine/core/DataDirectory.h"
 #include "support/LogCapture.h"
 
@@ -48,8 +47,8 @@ TEST_F(PlatformSetupTest, TheFileSetsTheValuesAndTheFlagsWinOverIt) {
 }
 
 TEST_F(PlatformSetupTest, BadValuesAreLoggedAndLeaveTheDefaults) {
-  for (const char* json : {R"({"platform": "windows", "adCountdownSeconds": -1, "adsReady": "yes"})", "[1, 2]",
-                           "not json"}) {
+  for (const char* json :
+       {R"({"platform": "windows", "adCountdownSeconds": -1, "adsReady": "yes"})", "[1, 2]", "not json"}) {
     SCOPED_TRACE(json);
     WriteFile(json);
     const PlatformSetup::Values v = PlatformSetup::Read(AppOptions{});

@@ -34,13 +34,15 @@ class CloudMergeTest : public testing_support::PlatformFixture {
     Settings::SaveData& d = Settings::Data();
     d.SetPointsCoins(l.points - l.pointsToSync, l.coins - l.coinsToSync);
     d.AddPointsCoins(l.pointsToSync, l.coinsToSync);
-    for (const auto& id : l.ids) d.AddBallInfo(id);
+    for (const auto& id : l.ids)
+      d.AddBallInfo(id);
     // Sign-in loads the profile from its file.
     ASSERT_TRUE(Settings::Save(false));
   }
   std::vector<std::string> Ids() const {
     std::vector<std::string> ids;
-    for (const auto& b : Settings::Data().BallInfos) ids.push_back(b.Id);
+    for (const auto& b : Settings::Data().BallInfos)
+      ids.push_back(b.Id);
     return ids;
   }
   std::filesystem::path SavedGame() const { return games->SavedGameFile(GPGManager::kSavedGameName); }
@@ -91,10 +93,27 @@ TEST_F(CloudMergeTest, SavedGameMergeAddsTheLocalAmountsToTheCloudTotalsOnBothSi
   };
   const Case cases[] = {
       {"new device, cloud has progress", "100;10;setA", {50, 5, 50, 5, {}}, 150, 15, {"setA"}, "150;15;setA"},
-      {"empty saved game keeps the local totals", nullptr, {70, 7, 20, 2, {"setB"}}, 70, 7, {"setB"}, "70;7;setB"},
-      {"coins spent offline lower the cloud total", "300;900", {0, 400, 0, -500, {}}, 300, 400, {}, "300;400"},
-      {"sets are united, never removed", "5;5;setA;setC", {5, 5, 0, 0, {"setB", "setA"}}, 5, 5,
-       {"setB", "setA", "setC"}, "5;5;setB;setA;setC"},
+      {"empty saved game keeps the local totals",
+       nullptr,
+       {70, 7, 20, 2, {"setB"}},
+       70,
+       7,
+       {"setB"},
+       "70;7;setB"},
+      {"coins spent offline lower the cloud total",
+       "300;900",
+       {0, 400, 0, -500, {}},
+       300,
+       400,
+       {},
+       "300;400"},
+      {"sets are united, never removed",
+       "5;5;setA;setC",
+       {5, 5, 0, 0, {"setB", "setA"}},
+       5,
+       5,
+       {"setB", "setA", "setC"},
+       "5;5;setB;setA;setC"},
       {"negative totals", "-20;-3", {0, 0, 5, 1, {}}, -15, -2, {}, "-15;-2"},
   };
   for (const Case& c : cases) {
@@ -103,7 +122,8 @@ TEST_F(CloudMergeTest, SavedGameMergeAddsTheLocalAmountsToTheCloudTotalsOnBothSi
     std::filesystem::remove_all(dir / "cloud");
     std::filesystem::remove(Settings::FilePath());
     UsePlatform(Platform::Android);
-    if (c.cloud) WriteSavedGame(c.cloud);
+    if (c.cloud)
+      WriteSavedGame(c.cloud);
     ASSERT_TRUE(Settings::Save(false));
     SetLocal(c.local);
     ASSERT_TRUE(Settings::Save(false));
