@@ -26,7 +26,8 @@ class StandInHttp final : public engine::HttpClient {
  public:
   explicit StandInHttp(bool online) : online_(online) {}
   engine::HttpResponse Get(const std::string&, const engine::HttpRequestOptions&) override {
-    if (!online_) return {false, 0, "", "no route to the test page"};
+    if (!online_)
+      return {false, 0, "", "no route to the test page"};
     return {true, 200, "<html>online</html>", ""};
   }
 
@@ -137,12 +138,15 @@ TEST_F(CoinsButton, PaysTheOfferForAWatchedAdvertisement) {
   EXPECT_GE(offered, ButtonEarnCoins::kOfferMin);
   EXPECT_LE(offered, ButtonEarnCoins::kOfferMax);
   ASSERT_NE(game->Find("AdPanel"), nullptr);
-  game->Script().WaitUntil([&] { return game->Find("AdButtonClose") != nullptr; }, 900, "the advertisement's end")
-      .TapElement("AdButtonClose").Wait(5);
+  game->Script()
+      .WaitUntil([&] { return game->Find("AdButtonClose") != nullptr; }, 900, "the advertisement's end")
+      .TapElement("AdButtonClose")
+      .Wait(5);
   ASSERT_TRUE(game->Play());
   EXPECT_EQ(game->Find("AdPanel"), nullptr);
   EXPECT_EQ(Settings::Data().GetCoins(), coinsBefore + offered);
-  EXPECT_EQ(game->Find("TextCoins")->GetComponent<engine::Text>()->GetText(), std::to_string(coinsBefore + offered));
+  EXPECT_EQ(game->Find("TextCoins")->GetComponent<engine::Text>()->GetText(),
+            std::to_string(coinsBefore + offered));
   EXPECT_EQ(Settings::Data().AdsCoinsLastCollectedTime, kNow);
   EXPECT_TRUE(game->Shown("MenuBalls"));
   game->Seconds(1.1);

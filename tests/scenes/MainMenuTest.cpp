@@ -95,9 +95,12 @@ TEST_P(DailyBonus, IsDueOnceTheCalendarDateHasChanged) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calendar, DailyBonus,
-    ::testing::Values(BonusCase{"CollectedAt2359_StillThatDay", At(2026, 12, 24, 23, 59), At(2026, 12, 24, 23, 59, 40), false},
-                      BonusCase{"CollectedAt2359_JustAfterMidnight", At(2026, 12, 24, 23, 59), At(2026, 12, 25, 0, 0, 1), true},
-                      BonusCase{"CollectedAtMidnight_LastSecondOfTheDay", At(2026, 12, 24, 0, 0), At(2026, 12, 24, 23, 59, 59), false},
+    ::testing::Values(BonusCase{"CollectedAt2359_StillThatDay", At(2026, 12, 24, 23, 59),
+                                At(2026, 12, 24, 23, 59, 40), false},
+                      BonusCase{"CollectedAt2359_JustAfterMidnight", At(2026, 12, 24, 23, 59),
+                                At(2026, 12, 25, 0, 0, 1), true},
+                      BonusCase{"CollectedAtMidnight_LastSecondOfTheDay", At(2026, 12, 24, 0, 0),
+                                At(2026, 12, 24, 23, 59, 59), false},
                       BonusCase{"CollectedAYearAgo", At(2025, 12, 25, 9, 0), At(2026, 12, 25, 9, 0), true}),
     [](const ::testing::TestParamInfo<BonusCase>& param) { return std::string(param.param.name); });
 
@@ -133,7 +136,8 @@ TEST(MainMenuSettings, RefusesAnEmptyNameAndSavesAllThreeSettingsAtOnce) {
   ASSERT_TRUE(file.has_value());
 
   game.Script().TapElement("ButtonSettings").Wait(40).TapElement("InputPlayerName");
-  for (int i = 0; i < 3; ++i) game.Script().PressKey(engine::Key::Backspace);
+  for (int i = 0; i < 3; ++i)
+    game.Script().PressKey(engine::Key::Backspace);
   game.Script().TapElement("ButtonSettingsOk").Wait(40);
   ASSERT_TRUE(game.Play());
   EXPECT_TRUE(game.Shown("PanelSettings")) << "an empty name closed the settings";
@@ -141,8 +145,13 @@ TEST(MainMenuSettings, RefusesAnEmptyNameAndSavesAllThreeSettingsAtOnce) {
   EXPECT_EQ(Settings::Data().PlayerName, "Ada");
   EXPECT_EQ(engine::FileStore::ReadAll(Settings::FilePath()), file) << "an empty name was saved";
 
-  game.Script().TapElement("InputPlayerName").Type("Bruno").TapElement("TogglePlaySound").TapElement("TogglePlayMusic")
-      .TapElement("ButtonSettingsOk").Wait(40);
+  game.Script()
+      .TapElement("InputPlayerName")
+      .Type("Bruno")
+      .TapElement("TogglePlaySound")
+      .TapElement("TogglePlayMusic")
+      .TapElement("ButtonSettingsOk")
+      .Wait(40);
   ASSERT_TRUE(game.Play());
   EXPECT_FALSE(game.Shown("PanelSettings"));
   EXPECT_TRUE(game.Shown("PanelButtons"));
@@ -207,8 +216,10 @@ TEST_P(MenuInterstitial, IsAskedForOnlyAfterAMatch) {
     return;
   }
   // Skipped once the skip button appears: a skipped interstitial counts as watched.
-  game.Script().WaitUntil([&] { return game.Find("AdButtonSkip") != nullptr; }, 600, "the skip button")
-      .TapElement("AdButtonSkip").Wait(5);
+  game.Script()
+      .WaitUntil([&] { return game.Find("AdButtonSkip") != nullptr; }, 600, "the skip button")
+      .TapElement("AdButtonSkip")
+      .Wait(5);
   ASSERT_TRUE(game.Play());
   EXPECT_EQ(game.Find("AdPanel"), nullptr);
   EXPECT_EQ(Stored().AdsLastWatchedTime, now);
@@ -218,13 +229,14 @@ TEST_P(MenuInterstitial, IsAskedForOnlyAfterAMatch) {
   EXPECT_TRUE(reported);
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, MenuInterstitial,
-                         ::testing::Values(AdCase{"BeforeAnyMatch", false, std::nullopt, false},
-                                           AdCase{"AfterAMatch", true, std::nullopt, true},
-                                           AdCase{"AfterAMatch_LastOneHalfAnHourAgo", true, 30, false},
-                                           AdCase{"AfterAMatch_LastOneTwoHoursAgo", true, 120, true},
-                                           AdCase{"AfterAMatch_TheServiceFails", true, std::nullopt, false, true}),
-                         [](const ::testing::TestParamInfo<AdCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Entries, MenuInterstitial,
+    ::testing::Values(AdCase{"BeforeAnyMatch", false, std::nullopt, false},
+                      AdCase{"AfterAMatch", true, std::nullopt, true},
+                      AdCase{"AfterAMatch_LastOneHalfAnHourAgo", true, 30, false},
+                      AdCase{"AfterAMatch_LastOneTwoHoursAgo", true, 120, true},
+                      AdCase{"AfterAMatch_TheServiceFails", true, std::nullopt, false, true}),
+    [](const ::testing::TestParamInfo<AdCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace bocce
