@@ -7,9 +7,9 @@
 #include "economy/BallCharacteristics.h"
 #include "economy/Internet.h"
 #include "engine/core/DataDirectory.h"
+#include "engine/core/DateTime.h"
 #include "engine/core/FileStore.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/services/AdService.h"
 #include "engine/services/LocalGameServices.h"
 #include "engine/services/LocalSecureStore.h"
@@ -109,8 +109,10 @@ engine::AdContent PlatformSetup::HouseAd() {
     content.text = "New ball sets in the store";
     return content;
   }
-  const BallCharacteristics& set =
-      *forSale[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(forSale.size())))];
+  // A different set each day, without a draw from the game's generator: a seeded run must
+  // repeat whatever the advertisement shows.
+  const auto day = static_cast<std::size_t>(engine::DateTime::Now().Ticks() / engine::DateTime::kTicksPerDay);
+  const BallCharacteristics& set = *forSale[day % forSale.size()];
   content.title = set.Text().empty() ? "A new ball set" : set.Text();
   content.text = "In the store for " + std::to_string(set.PriceCoins()) + " coins";
   content.image = set.Texture();
