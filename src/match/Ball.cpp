@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 
 #include "economy/BallCharacteristics.h"
 #include "economy/ScoreManager.h"
@@ -36,9 +37,16 @@ namespace {
 // lob is well under way.
 constexpr float kReleaseDelay = 2.0f;
 constexpr float kMovingDelay = 0.1f;
-// A ball whose speed (m/s) is at or below this counts as stopped. The steering keeps a toss's speed
-// equal to its remaining distance, so a toss stops this far from its destination.
+// A ball whose speed (m/s) is at or below this counts as stopped.
 constexpr float kStopSpeed = 0.1f;
+// A toss is steered at its remaining distance per second, so that it glides in and slows as it
+// nears the aim; but never slower than this (m/s), well above kStopSpeed, so that the last
+// centimetres are covered instead of the ball being judged at rest 0.1 m short (where a speed
+// equal to the distance would leave it), and never faster than lands it on the point within
+// the physics step. Once within kTossArrived (m) of the destination the toss is put at rest
+// there and the steering ends.
+constexpr float kTossMinSteerSpeed = 0.3f;
+constexpr float kTossArrived = 0.001f;
 // Game seconds between a ball stopping and its stopped check.
 constexpr float kStoppedCheckDelay = 0.5f;
 // No throw on the court rolls this long. A ball that still counts as moving after it is wedged
@@ -288,6 +296,7 @@ void Ball::Throw(glm::vec3 aimPosition, bool lobThrow, bool backSpin, std::funct
   throwDestination_ = aimPosition;
   backSpin_ = backSpin;
   lobThrow_ = lobThrow;
+  tossArrived_ = false;
   // A new throw has hit nothing yet.
   lobThrowHitDistance_ = 0.0f;
   DetectSlowMotionHitCamRequired();
@@ -335,10 +344,27 @@ void Ball::InternalPrepareForThrow() {
 }
 
 void Ball::FixedUpdate() {
-  // A toss glides onto its destination: its velocity is the remaining way per second, until it
-  // touches a ball or an out zone; from then on physics alone moves it.
-  if (Last() != this || lobThrow_ || wasCollisionDetected_ || !isMoving_) return;
-  if (engine::Rigidbody* body = Body()) body->SetVelocity(throwDestination_ - Position());
+  // A toss glides onto its destination, until it arrives or touches a ball or an out zone; from
+  // then on physics alone moves it.
+  if (Last() != this || lobThrow_ || wasCollisionDetected_ || tossArrived_ || !isMoving_) return;
+  engine::Rigidbody* body = Body();
+  if (!body) return;
+  // Over the court; the height is held at the destination's (the ball's centre resting on the
+  // court) by the remaining height per second, as the court's contact would hold it anyway.
+  const glm::vec3 way = throwDestination_ - Position();
+  const glm::vec2 flat(way.x, way.z);
+  const float distance = glm::length(flat);
+  if (distance <= kTossArrived) {
+    // On the spot: the spin the court gave it would roll it on once the steering lets go.
+    body->SetVelocity(glm::vec3(0.0f));
+    body->SetAngularVelocity(glm::vec3(0.0f));
+    tossArrived_ = true;
+    return;
+  }
+  const float step = World().Clock().FixedDeltaTime();
+  const float speed = std::min(std::max(distance, kTossMinSteerSpeed), distance / step);
+  const glm::vec2 v = flat * (speed / distance);
+  body->SetVelocity({v.x, way.y, v.y});
 }
 
 void Ball::OnCollisionEnter(const engine::Collision& collision) {

@@ -175,6 +175,8 @@ class Ball : public engine::NetworkBehaviour {
   bool lobThrow_ = false;
   bool backSpin_ = false;
   bool isMoving_ = false;
+  // A steered toss reached its destination: the steering is over.
+  bool tossArrived_ = false;
   // Game time at which the last throw set this ball moving.
   double movingSince_ = 0.0;
   bool isOut_ = false;

@@ -113,12 +113,15 @@ engine::Text& CreateCount(engine::SceneObject& row, const std::string& name, flo
 }
 
 void CreatePerkHeaders(engine::SceneObject& row) {
-  CreateLabel(row, "HeaderFocus", FromTopRight(kFocusColumnRight, kTopLineY, {kWideColumn, kLineHeight}),
-              "Focus", kLabelFontSize, TextAnchor::MiddleCenter);
-  CreateLabel(row, "HeaderSteady", FromTopRight(kSteadyColumnRight, kTopLineY, {kWideColumn, kLineHeight}),
-              "Steady", kLabelFontSize, TextAnchor::MiddleCenter);
-  CreateLabel(row, "HeaderSpin", FromTopRight(kSpinColumnRight, kTopLineY, {kSpinColumn, kLineHeight}),
-              "Spin", kLabelFontSize, TextAnchor::MiddleCenter);
+  Localize(CreateLabel(row, "HeaderFocus", FromTopRight(kFocusColumnRight, kTopLineY, {kWideColumn, kLineHeight}),
+                       "Focus", kLabelFontSize, TextAnchor::MiddleCenter),
+           "BocceScene_PerkFocus");
+  Localize(CreateLabel(row, "HeaderSteady", FromTopRight(kSteadyColumnRight, kTopLineY, {kWideColumn, kLineHeight}),
+                       "Steady", kLabelFontSize, TextAnchor::MiddleCenter),
+           "BocceScene_PerkSteady");
+  Localize(CreateLabel(row, "HeaderSpin", FromTopRight(kSpinColumnRight, kTopLineY, {kSpinColumn, kLineHeight}),
+                       "Spin", kLabelFontSize, TextAnchor::MiddleCenter),
+           "BocceScene_PerkBackSpin");
 }
 
 // The 3D objects the preview is taken with, hidden until the capture: a ball as the match's
