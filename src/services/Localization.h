@@ -146,10 +146,12 @@
   X(BocceScene_PerkBackSpin, 125)                            \
   X(BocceScene_Exit, 126)                                    \
   X(BocceScene_Restart, 127)                                 \
-  X(BocceScene_MusicOff, 128)                                \
+  X(BocceScene_MuteMusic, 128)                                \
   X(BocceScene_Reward, 129)                                  \
   X(BocceScene_Points, 130)                                  \
-  X(BocceScene_Coins, 131)
+  X(BocceScene_Coins, 131)                                   \
+  X(BocceScene_Toss, 132)                                    \
+  X(BocceScene_Lob, 133)
 
 namespace bocce {
 
@@ -179,7 +181,7 @@ class Localization : public engine::Component {
     BOCCE_LOCALIZATION_KEYS(BOCCE_LOCALIZATION_KEY_ENUM)
 #undef BOCCE_LOCALIZATION_KEY_ENUM
   };
-  static constexpr std::size_t kKeyCount = 132;
+  static constexpr std::size_t kKeyCount = 134;
 
   // A loaded table: texts by key, and the entries in the order they were read.
   class Table {

@@ -279,8 +279,8 @@ void BuildPlayButtons(HUD& hud, SceneObject& root) {
   auto& throwKind = buttons.AddComponent<engine::ToggleGroup>();
   engine::Toggle& toss = MakeToggle(buttons, "ToggleToss", cell(0, 1), "Toss", true);
   engine::Toggle& lob = MakeToggle(buttons, "ToggleLob", cell(1, 1), "Lob", false);
-  Localize(TextPart(toss.Owner(), "Label"), "StoreScene_BallLookAndFeel_Toss");
-  Localize(TextPart(lob.Owner(), "Label"), "StoreScene_BallLookAndFeel_Lob");
+  Localize(TextPart(toss.Owner(), "Label"), "BocceScene_Toss");
+  Localize(TextPart(lob.Owner(), "Label"), "BocceScene_Lob");
   toss.SetGroup(&throwKind);
   lob.SetGroup(&throwKind);
   hud.toggleToss = &toss;
@@ -303,10 +303,10 @@ void BuildMatchButtons(HUD& hud, SceneObject& root) {
   hud.buttonRestart = &MakeButton(root, "ButtonRestart", SmallButtonBox(-1.0f, kSecondRowY), "Restart",
                                   kBacking, kLabel, kLabelFont);
   Localize(TextPart(hud.buttonRestart->Owner(), "Text"), "BocceScene_Restart");
-  // The toggle mutes: on is silent, so its label names the silence ("Music off"), not the music.
+  // The toggle mutes: on is silent, so its label names the silence ("Mute"), not the music.
   engine::Toggle& music =
-      MakeToggle(root, "ToggleMuteMusic", SmallButtonBox(1.0f, kFirstRowY), "Music off", false);
-  Localize(TextPart(music.Owner(), "Label"), "BocceScene_MusicOff");
+      MakeToggle(root, "ToggleMuteMusic", SmallButtonBox(1.0f, kFirstRowY), "Mute", false);
+  Localize(TextPart(music.Owner(), "Label"), "BocceScene_MuteMusic");
   music.Owner().AddComponent<engine::Image>().SetColor(kBacking);
   hud.toggleMuteMusic = &music;
   engine::Button& reward = MakeButton(root, "ButtonReward", SmallButtonBox(1.0f, kSecondRowY), "Reward",
