@@ -169,11 +169,13 @@ TEST(BallLob, HitDistanceIsFromTheTouchDownToTheNearestOpponentBallItMoved) {
     int points;
   };
   const Case cases[] = {
-      {"an opponent ball 0.3 ahead, hit and moved", BallOwner::Client, {0.0f, 0.0f, -0.302f}, false, 0.302f, 20},
-      {"an opponent ball 0.45 ahead", BallOwner::Client, {0.0f, 0.0f, -0.45f}, false, 0.45f, 10},
+      {"an opponent ball 0.1 ahead, hit and moved", BallOwner::Client, {0.0f, 0.0f, -0.102f}, false, 0.102f, 40},
+      {"an opponent ball 0.2 ahead, hit and moved", BallOwner::Client, {0.0f, 0.0f, -0.202f}, false, 0.202f, 30},
+      // A lob digs into the sand where it lands and rolls on only a few decimetres.
+      {"an opponent ball 0.45 ahead, beyond the lob's roll", BallOwner::Client, {0.0f, 0.0f, -0.45f}, false, 0.0f, 0},
       {"an opponent ball 0.3 aside, not touched", BallOwner::Client, {0.3f, 0.0f, 0.0f}, false, 0.0f, 0},
       {"the same, still settling when saved", BallOwner::Client, {0.3f, 0.0f, 0.0f}, true, 0.0f, 0},
-      {"only the thrower's own ball", BallOwner::Server, {0.0f, 0.0f, -0.302f}, false, 0.0f, 0},
+      {"only the thrower's own ball", BallOwner::Server, {0.0f, 0.0f, -0.102f}, false, 0.0f, 0},
   };
   for (const Case& c : cases) {
     MatchHarness h(Sets(kIllicit, kIllicit));
@@ -190,7 +192,7 @@ TEST(BallLob, HitDistanceIsFromTheTouchDownToTheNearestOpponentBallItMoved) {
     EXPECT_NEAR(r.ball->LobThrowHitDistance(), c.hitDistance, 2e-3f) << c.what;
     EXPECT_EQ(ScoreManager::Points(), c.points) << c.what;
     if (c.hitDistance > 0.0f) {
-      EXPECT_GT(target->MovedDistance(), 0.5f) << c.what;
+      EXPECT_GT(target->MovedDistance(), 0.01f) << c.what;
     } else if (c.settling) {
       // It did creep, by less than a millimetre.
       EXPECT_GT(target->MovedDistance(), 0.0f) << c.what;
