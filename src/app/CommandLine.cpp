@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "match/Autoplay.h"
+
 namespace bocce {
 namespace {
 
@@ -36,6 +38,10 @@ std::string CommandLine::Usage() {
          "                      5 practice court (default 0; with --match sp or lan-host)\n"
          "  --port N            the LAN match's port (default 55000)\n"
          "  --autoplay          the computer plays this device's side too; the run ends with the match\n"
+         "  --autoplay-restarts LIST  (trials) the host's autoplayer presses Restart: ball:N half a\n"
+         "                      second after the match's N-th ball is up, wait:N in the wait after\n"
+         "                      round N; comma-separated, in order\n"
+         "  --scene-load-delay MS  (trials) a LAN guest activates each ordered scene MS late\n"
          "                      (a --screenshot is then taken of the last frame)\n"
          "  --help              print this text\n";
 }
@@ -139,6 +145,21 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
         result.error = "bad value '" + v + "' for --match: expected sp, lan-host or lan-join ADDR";
         return result;
       }
+    } else if (flag == "--autoplay-restarts") {
+      if (!value(v)) return result;
+      if (!Autoplay::ParseRestarts(v)) {
+        result.error = "bad value '" + v + "' for --autoplay-restarts: expected ball:N or wait:N, separated by commas";
+        return result;
+      }
+      o.autoplayRestarts = v;
+    } else if (flag == "--scene-load-delay") {
+      if (!value(v)) return result;
+      std::uint64_t ms = 0;
+      if (!ParseUnsigned(v, ms) || ms > 60000) {
+        result.error = "bad value '" + v + "' for --scene-load-delay: expected milliseconds from 0 to 60000";
+        return result;
+      }
+      o.sceneLoadDelay = static_cast<double>(ms) / 1000.0;
     } else if (flag == "--difficulty") {
       if (!value(v)) return result;
       if (v != "Easy" && v != "Medium" && v != "Hard" && v != "Flawless") {
@@ -175,6 +196,14 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
   }
   if (mapGiven && o.match != MatchMode::SinglePlayer && o.match != MatchMode::LanHost) {
     result.error = "--map needs --match sp or --match lan-host: the host chooses the map";
+    return result;
+  }
+  if (!o.autoplayRestarts.empty() && (!o.autoplay || o.match == MatchMode::LanJoin)) {
+    result.error = "--autoplay-restarts needs --autoplay and a match this device hosts: the host restarts";
+    return result;
+  }
+  if (o.sceneLoadDelay > 0.0 && o.match != MatchMode::LanJoin) {
+    result.error = "--scene-load-delay needs --match lan-join: the guest loads the scenes the host orders";
     return result;
   }
   if (o.autoplay && !o.match) {

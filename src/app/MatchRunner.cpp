@@ -37,13 +37,23 @@ bool MatchRunner::Start() {
   }
   gm->SetCurrentBocceMapTemplate(MapTemplates::kMaps[static_cast<std::size_t>(options_.map)].templateName);
   Autoplay::SetEnabled(options_.autoplay);
+  if (!options_.autoplayRestarts.empty()) Autoplay::SetRestarts(*Autoplay::ParseRestarts(options_.autoplayRestarts));
   network_ = &engine::NetworkManager::Install(runtime_);
+  network_->SetSceneLoadDelay(options_.sceneLoadDelay);
   MatchNetwork::Register(runtime_, *network_);
   MatchScene::Register(runtime_);
   // The music follows the scenes from here on (it lives for the whole run).
   AudioManagerMusic::Instance();
   rounds_ = engine::ScopedConnection<const Player::RoundReport&>(
       Player::Events().roundScored, [this](const Player::RoundReport& report) { OnRound(report); });
+  bothReady_ = engine::ScopedConnection<>(Player::Events().bothReady, [this] {
+    std::fputs("both sides ready\n", out_);
+    std::fflush(out_);
+  });
+  restarted_ = engine::ScopedConnection<>(Player::Events().restarted, [this] {
+    std::fputs("match restarted\n", out_);
+    std::fflush(out_);
+  });
   // Until there is a main menu to go back to, leaving the match ends the run.
   leftMatch_ = engine::ScopedConnection<>(Player::Events().left, [this] {
     left_ = true;

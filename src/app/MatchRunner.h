@@ -57,6 +57,8 @@ class MatchRunner {
   bool left_ = false;
   engine::ScopedConnection<const Player::RoundReport&> rounds_;
   engine::ScopedConnection<> leftMatch_;
+  engine::ScopedConnection<> restarted_;
+  engine::ScopedConnection<> bothReady_;
   engine::ScopedConnection<engine::ConnectionId, engine::DisconnectReason> disconnected_;
 };
 

@@ -20,6 +20,24 @@ bool& EnabledFlag() {
   return enabled;
 }
 
+// The restart plan and how far it has got; kept across the scene's reloads.
+struct RestartPlan {
+  std::vector<Autoplay::RestartAt> presses;
+  std::size_t next = 0;
+  int ballsSinceStart = 0;
+  int pressed = 0;
+};
+
+RestartPlan& Plan() {
+  static RestartPlan plan;
+  return plan;
+}
+
+const Autoplay::RestartAt* NextRestart() {
+  const RestartPlan& plan = Plan();
+  return plan.next < plan.presses.size() ? &plan.presses[plan.next] : nullptr;
+}
+
 bool Usable(const engine::Toggle* toggle) { return toggle && toggle->Owner().ActiveInHierarchy() && toggle->IsInteractable(); }
 
 }  // namespace
@@ -27,17 +45,79 @@ bool Usable(const engine::Toggle* toggle) { return toggle && toggle->Owner().Act
 void Autoplay::SetEnabled(bool enabled) { EnabledFlag() = enabled; }
 bool Autoplay::Enabled() { return EnabledFlag(); }
 
+std::optional<std::vector<Autoplay::RestartAt>> Autoplay::ParseRestarts(std::string_view text) {
+  std::vector<RestartAt> out;
+  while (!text.empty()) {
+    const std::size_t comma = text.find(',');
+    const std::string_view item = text.substr(0, comma);
+    text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    const std::size_t colon = item.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    const std::string_view kind = item.substr(0, colon);
+    const std::string_view number = item.substr(colon + 1);
+    if (number.empty() || number.size() > 3 || number.find_first_not_of("0123456789") != std::string_view::npos)
+      return std::nullopt;
+    RestartAt at;
+    at.count = std::stoi(std::string(number));
+    if (at.count < 1) return std::nullopt;
+    if (kind == "ball") {
+      at.when = RestartAt::When::Ball;
+    } else if (kind == "wait") {
+      at.when = RestartAt::When::RoundWait;
+    } else {
+      return std::nullopt;
+    }
+    out.push_back(at);
+  }
+  if (out.empty()) return std::nullopt;
+  return out;
+}
+
+void Autoplay::SetRestarts(std::vector<RestartAt> restarts) { Plan() = RestartPlan{std::move(restarts)}; }
+
+int Autoplay::RestartsPressed() { return Plan().pressed; }
+
 void Autoplay::Awake() {
   prepared_ = engine::ScopedConnection<Ball&>(Ball::Notifications().prepared, [this](Ball& ball) { OnPrepared(ball); });
+  roundScored_ = engine::ScopedConnection<const Player::RoundReport&>(
+      Player::Events().roundScored, [this](const Player::RoundReport& report) { OnRoundScored(report); });
   StartRoutine("AutoplaySkipIntro", SkipIntro());
 }
 
-void Autoplay::OnDestroy() { prepared_ = {}; }
+void Autoplay::OnDestroy() {
+  prepared_ = {};
+  roundScored_ = {};
+}
 
 void Autoplay::OnPrepared(Ball& ball) {
+  if (const RestartAt* at = NextRestart(); at && LocalPlayerRole::IsHost()) {
+    if (at->when == RestartAt::When::Ball && ++Plan().ballsSinceStart == at->count) {
+      ++Plan().next;
+      Plan().ballsSinceStart = 0;
+      StartRoutine("AutoplayRestart", PressRestart(kRestartAfterBallSeconds));
+    }
+  }
   if (!ball.IsMyBall()) return;
   StopRoutine("AutoplayTurn");
   StartRoutine("AutoplayTurn", PlayTurn());
+}
+
+void Autoplay::OnRoundScored(const Player::RoundReport& report) {
+  const RestartAt* at = NextRestart();
+  if (!at || !LocalPlayerRole::IsHost() || at->when != RestartAt::When::RoundWait) return;
+  if (report.winner != BallOwner::None || report.round != at->count) return;
+  ++Plan().next;
+  Plan().ballsSinceStart = 0;
+  StartRoutine("AutoplayRestart", PressRestart(kRestartInWaitSeconds));
+}
+
+engine::Routine Autoplay::PressRestart(double afterSeconds) {
+  co_await engine::WaitSeconds(afterSeconds);
+  HUD* hud = HUD::Instance();
+  if (engine::Button* restart = hud ? hud->ButtonRestart() : nullptr) {
+    ++Plan().pressed;
+    restart->Click();
+  }
 }
 
 engine::Routine Autoplay::SkipIntro() {

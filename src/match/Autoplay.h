@@ -1,8 +1,14 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Signal.h"
+#include "match/Player.h"
 
 namespace bocce {
 
@@ -24,6 +30,29 @@ class Autoplay : public engine::Component {
   static void SetEnabled(bool enabled);
   static bool Enabled();
 
+  // Restart presses of the host's autoplayer, for trials and the two-device test: each one
+  // presses the HUD's restart button once, in the order given, counting from the start of the
+  // match or from the restart before it.
+  struct RestartAt {
+    enum class When {
+      // Half a second after the count-th ball of the match is put on the throwing spot (the
+      // little ball is the first): in the middle of a round.
+      Ball,
+      // A second after round `count` is scored without a winner: in the wait before the next
+      // round's reload.
+      RoundWait,
+    };
+    When when = When::Ball;
+    int count = 1;
+  };
+  // "ball:N" and "wait:N", separated by commas ("ball:5,wait:1"); nothing for a bad list.
+  static std::optional<std::vector<RestartAt>> ParseRestarts(std::string_view text);
+  static void SetRestarts(std::vector<RestartAt> restarts);
+  // Presses made so far (process-wide).
+  static int RestartsPressed();
+  static constexpr double kRestartAfterBallSeconds = 0.5;
+  static constexpr double kRestartInWaitSeconds = 1.0;
+
   // Subscribed when the scene is built: the first ball of a later round is prepared as the
   // scene becomes active, before anything in it has started.
   void Awake() override;
@@ -31,6 +60,8 @@ class Autoplay : public engine::Component {
 
  private:
   void OnPrepared(Ball& ball);
+  void OnRoundScored(const Player::RoundReport& report);
+  engine::Routine PressRestart(double afterSeconds);
   engine::Routine PlayTurn();
   engine::Routine SkipIntro();
   // Puts the chosen aim point and throw kind on the controls.
@@ -38,6 +69,7 @@ class Autoplay : public engine::Component {
   static void PressThrow();
 
   engine::ScopedConnection<Ball&> prepared_;
+  engine::ScopedConnection<const Player::RoundReport&> roundScored_;
 };
 
 }  // namespace bocce
