@@ -128,7 +128,12 @@ std::optional<int> MatchRunner::AfterFrame() {
     }
     if (RealNow() >= nextJoinAttempt_ && !TryJoin()) return 1;
   }
-  if (decided_ && options_.autoplay && runtime_.Clock().GameTime() - decidedAt_ >= kEndLingerSeconds) return 0;
+  if (decided_ && options_.autoplay && runtime_.Clock().GameTime() - decidedAt_ >= kEndLingerSeconds) {
+    // A host that hung up at once could cut its last calls off from a guest that runs behind
+    // it (two unpaced runs go at different speeds): it waits for the guest to finish and leave.
+    const bool guestStays = options_.match == MatchMode::LanHost && !network_->Connections().empty();
+    if (!guestStays || RealNow() - decidedRealAt_ > kGuestLeaveSeconds) return 0;
+  }
   // After the match, the end-of-game panel's way out closes the connection: the run is over.
   if (decided_ && !network_->IsActive()) return 0;
   return std::nullopt;
@@ -149,6 +154,7 @@ void MatchRunner::OnRound(const Player::RoundReport& report) {
                  report.totalClient);
     decided_ = true;
     decidedAt_ = runtime_.Clock().GameTime();
+    decidedRealAt_ = RealNow();
   }
   std::fflush(out_);
 }

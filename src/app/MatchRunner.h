@@ -29,6 +29,8 @@ class MatchRunner {
   static constexpr double kJoinSeconds = 30.0;
   // Real seconds a host waits for its guest.
   static constexpr double kHostWaitSeconds = 120.0;
+  // Real seconds an autoplayed host waits, after the match, for its guest to leave.
+  static constexpr double kGuestLeaveSeconds = 10.0;
 
   MatchRunner(const AppOptions& options, engine::Runtime& runtime, std::FILE* out);
 
@@ -51,6 +53,7 @@ class MatchRunner {
   bool sceneOrdered_ = false;
   bool decided_ = false;
   double decidedAt_ = 0.0;
+  double decidedRealAt_ = 0.0;
   double startedAt_ = 0.0;
   double nextJoinAttempt_ = 0.0;
   bool lost_ = false;

@@ -168,9 +168,9 @@ void BuildRow(engine::SceneObject& root, const engine::MeshHandle& ballMesh) {
   row.text = &CreateLabel(root, "Text", FromTopLeft(kTextLeft, kTopLineY, {kNameWidth, kLineHeight + 2.0f}),
                           "", kNameFontSize, TextAnchor::MiddleLeft);
   row.sliderTossAim =
-      &CreateSummaryBar(root, "SliderTossAim", kTossLineY, "Toss", "StoreScene_BallLookAndFeel_Toss");
+      &CreateSummaryBar(root, "SliderTossAim", kTossLineY, "Toss", "BocceScene_Toss");
   row.sliderLobAim =
-      &CreateSummaryBar(root, "SliderLobAim", kLobLineY, "Lob", "StoreScene_BallLookAndFeel_Lob");
+      &CreateSummaryBar(root, "SliderLobAim", kLobLineY, "Lob", "BocceScene_Lob");
 
   CreatePerkHeaders(root);
   row.textTossAimFocusCount =
