@@ -617,6 +617,13 @@ void Player::ThrowBall() {
     }
     return;
   }
+  const PlayGround* ground = PlayGround::Instance();
+  ThrowBallAt(ground ? ground->AimPosition() : aimPosition);
+}
+
+void Player::ThrowBallAt(const glm::vec3& aim) {
+  HUD* hud = HUD::Instance();
+  if (CountDown* countDown = CountDown::Instance()) countDown->StopCount(true, false);
   if (hud) hud->Spectate(false);
   StopRoutine("Aim");
   if (PlayGround* ground = PlayGround::Instance()) ground->HideAim();
@@ -624,8 +631,6 @@ void Player::ThrowBall() {
   const bool backSpin = hud && hud->ToggleBackSpin() && hud->ToggleBackSpin()->IsOn();
   const Ball* current = Ball::Last();
   if (current && !current->IsLittleBall()) SpendPerks(lob);
-  const PlayGround* ground = PlayGround::Instance();
-  const glm::vec3 aim = ground ? ground->AimPosition() : aimPosition;
   SendCommand(kCmdThrowBall, aim, lob, backSpin);
   if (hud) hud->RefreshPerks(lob);
 }

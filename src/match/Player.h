@@ -139,6 +139,9 @@ class Player : public engine::NetworkBehaviour {
   // Turn flow.
   void PrepareNextBall();
   void ThrowBall();
+  // The throw button's work with the aim point given instead of the court's aim marker: what a
+  // player that picks its point exactly (the computer's level playing this side) throws with.
+  void ThrowBallAt(const glm::vec3& aim);
   // A ball became the current ball: the local side's starts aiming.
   void StartAim();
   // Shows or hides the lob valid lines of this side's opponent's balls.
