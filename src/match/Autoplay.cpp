@@ -99,10 +99,12 @@ GameManager::Difficulty Autoplay::Level() { return CurrentStyleChoice().level; }
 
 std::optional<std::vector<Autoplay::RestartAt>> Autoplay::ParseRestarts(std::string_view text) {
   std::vector<RestartAt> out;
-  while (!text.empty()) {
+  bool more = !text.empty();
+  while (more) {
     const std::size_t comma = text.find(',');
     const std::string_view item = text.substr(0, comma);
-    text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    more = comma != std::string_view::npos;
+    text = more ? text.substr(comma + 1) : std::string_view();
     const std::size_t colon = item.find(':');
     if (colon == std::string_view::npos) return std::nullopt;
     const std::string_view kind = item.substr(0, colon);
