@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
+#include "economy/BallCharacteristics.h"
 #include "economy/Settings.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
@@ -231,6 +232,18 @@ engine::Routine Autoplay::PressRestart(double afterSeconds) {
 
 engine::Routine Autoplay::SkipIntro() {
   co_await engine::WaitSeconds(kSkipIntroSeconds);
+  // Playing as the computer at a level, it takes a set as the computer at that level does,
+  // before the intro's end announces it.
+  const CountDown* intro = CountDown::Instance();
+  if (CurrentStyle() == Style::Computer && intro && intro->IsCounting()) {
+    if (const BallCharacteristics* set = BallCharacteristics::GetRandomOfLevel(Level())) {
+      if (LocalPlayerRole::LocalSide() == BallOwner::Server) {
+        BallCharacteristics::SetServer(set->Id());
+      } else {
+        BallCharacteristics::SetClient(set->Id());
+      }
+    }
+  }
   const CountDown* countDown = CountDown::Instance();
   const HUD* hud = HUD::Instance();
   engine::Button* skip = hud ? hud->ButtonSkipIntro() : nullptr;

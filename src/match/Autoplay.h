@@ -36,8 +36,9 @@ class Autoplay : public engine::Component {
     // The computer's choice at the match's difficulty, put on the court's aim, which wanders
     // around it as it does for a person, and thrown after kThinkSeconds.
     Default,
-    // The computer at `Level()`, exactly: its choice and its set's spread, thrown at that point
-    // (the aim marker's wander plays no part), as the computer throws its own side's balls.
+    // The computer at `Level()`, exactly: a set drawn as the computer at that level gets one,
+    // its choice and its set's spread, thrown at that point (the aim marker's wander plays no
+    // part), as the computer throws its own side's balls.
     Computer,
     // A person-like player with the 3D aim (see PersonPlay).
     Person,
