@@ -13,7 +13,8 @@ using bocce::LandingStudy;
 void BM_LobOntoEmptySand(benchmark::State& state) {
   engine::Log::SetLevel(engine::LogLevel::Error);
   LandingStudy::SandLobs lobs;
-  for (auto _ : state) lobs = LandingStudy::LobsOntoSand(static_cast<int>(state.range(0)), 101);
+  for (auto _ : state)
+    lobs = LandingStudy::LobsOntoSand(static_cast<int>(state.range(0)), 101);
   state.counters["throws"] = lobs.throws;
   state.counters["rest_median_m"] = LandingStudy::Median(lobs.restFromTouchDown);
   state.counters["rest_p90_m"] = LandingStudy::Quantile(lobs.restFromTouchDown, 0.9f);
@@ -25,7 +26,8 @@ BENCHMARK(BM_LobOntoEmptySand)->Arg(100)->Unit(benchmark::kMillisecond)->Iterati
 void BM_HardLobThatHits(benchmark::State& state) {
   engine::Log::SetLevel(engine::LogLevel::Error);
   LandingStudy::HitLobs lobs;
-  for (auto _ : state) lobs = LandingStudy::HardLobsThatHit(static_cast<int>(state.range(0)), 2000, 202);
+  for (auto _ : state)
+    lobs = LandingStudy::HardLobsThatHit(static_cast<int>(state.range(0)), 2000, 202);
   const auto hits = static_cast<double>(lobs.throwerFromHitSpot.size());
   state.counters["throws"] = lobs.throws;
   state.counters["hits"] = hits;
@@ -39,7 +41,8 @@ BENCHMARK(BM_HardLobThatHits)->Arg(100)->Unit(benchmark::kMillisecond)->Iteratio
 void BM_TossOnEmptyCourt(benchmark::State& state) {
   engine::Log::SetLevel(engine::LogLevel::Error);
   LandingStudy::Tosses tosses;
-  for (auto _ : state) tosses = LandingStudy::TossesOnEmptyCourt(static_cast<int>(state.range(0)), 303);
+  for (auto _ : state)
+    tosses = LandingStudy::TossesOnEmptyCourt(static_cast<int>(state.range(0)), 303);
   state.counters["throws"] = tosses.throws;
   state.counters["rest_median_m"] = LandingStudy::Median(tosses.restFromAim);
   state.counters["rest_max_m"] = LandingStudy::Max(tosses.restFromAim);

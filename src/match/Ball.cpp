@@ -74,17 +74,16 @@ constexpr float kCelebrateDistance = 0.4f;
 // that it moved by more than kLobMovedTolerance: a ball at rest still creeps by a fraction of a
 // millimetre before it falls asleep, which must not read as a hit.
 constexpr float kLobHitRange = 0.5f;
+constexpr float kLobMovedTolerance = 0.001f;
 // A lob comes down at 45 degrees and digs into the sand where it lands: the sand takes most of
 // the way it still goes along the court, and what is left rolls. It keeps this fraction of the
 // speed along the surface at its first touch of the ground, rolling without sliding from there.
-// A 10 m lob lands at about 7 m/s along the court and rolls on 0.84 m/s, which the court's
+// A 10 m lob lands at about 7 m/s along the court and rolls on at 0.84 m/s, which the court's
 // rolling resistance (0.7 m/s^2) stops in about half a metre; a 15 m lob in about 0.8 m. Without
-// it the whole landing speed rolled on, some 7 to 10 m, off the court (measured over a hundred
-// lobs onto empty sand: all out before; after, a median 0.37 m from the touch-down, at most
-// 0.48 m). Only the first touch:
-// a ball knocked along the court afterwards (or by a later throw) rolls as any knocked ball.
+// it the whole landing speed rolled on, some 7 to 10 m, off the court (over a hundred lobs onto
+// empty sand: all out before; after, a median 0.37 m from the touch-down and at most 0.48 m).
+// Only the first touch: a ball knocked along the court afterwards rolls as any knocked ball.
 constexpr float kLobLandingKeep = 0.12f;
-constexpr float kLobMovedTolerance = 0.001f;
 
 // The bookkeeping of the round. The lists hold balls that are alive: a ball leaves them when it
 // is destroyed.

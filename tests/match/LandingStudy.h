@@ -9,19 +9,18 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <string>
-#include <vector>
-
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <string>
+#include <vector>
 
+#include "MatchHarness.h"
 #include "economy/BallCharacteristics.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "match/Ball.h"
 #include "match/ComputerAi.h"
-#include "MatchHarness.h"
 #include "match/PlayGround.h"
 #include "services/BallOwner.h"
 #include "services/GameManager.h"
@@ -63,7 +62,8 @@ class LandingStudy {
 
   // The p-quantile (0..1) of `values`; 0 for none.
   static float Quantile(std::vector<float> values, float p) {
-    if (values.empty()) return 0.0f;
+    if (values.empty())
+      return 0.0f;
     std::sort(values.begin(), values.end());
     const auto i = static_cast<std::size_t>(p * static_cast<float>(values.size() - 1) + 0.5f);
     return values[std::min(i, values.size() - 1)];
@@ -90,11 +90,13 @@ class LandingStudy {
       // Mid-court: the middle of the legal area, one metre in from each side line.
       const glm::vec3 aim(engine::Random::Range(-1.0f, 1.0f), 0.0f, engine::Random::Range(-10.5f, -7.0f));
       const MatchHarness::ThrowResult r = h.TakeAndThrow(false, BallOwner::Server, aim, true);
-      if (!r.finished()) continue;
+      if (!r.finished())
+        continue;
       h.Settle();
       ++out.throws;
       out.restFromTouchDown.push_back(Horizontal(r.ball->Position(), r.ball->InitialPosition()));
-      if (!PlayGround::IsInLegalBounds(*r.ball) || r.ball->Body()->IsKinematic()) ++out.leftCourt;
+      if (!PlayGround::IsInLegalBounds(*r.ball) || r.ball->Body()->IsKinematic())
+        ++out.leftCourt;
     }
     return out;
   }
@@ -114,7 +116,8 @@ class LandingStudy {
       h.Place(BallOwner::Server, target + glm::vec3(0.0f, 0.0f, -0.2f), true);
       Ball* hitBall = h.Place(BallOwner::Server, target);
       Ball* thrower = h.Take(false, BallOwner::Client);
-      if (!hitBall || !thrower) continue;
+      if (!hitBall || !thrower)
+        continue;
       const glm::vec3 before = hitBall->Position();
       // The computer's own choice: with the human one point up and its ball this close, the
       // Hard computer lobs at it, with its set's spread around it.
@@ -127,15 +130,19 @@ class LandingStudy {
       bool lob = false;
       bool backSpin = false;
       ComputerAi::ComputeForceFor(turn, aim, lob, backSpin, ComputerAi::EngineDraws());
-      if (!lob) continue;
+      if (!lob)
+        continue;
       const MatchHarness::ThrowResult r = h.Throw(thrower, glm::vec3(aim.x, 0.0f, aim.z), true, false);
-      if (!r.finished()) continue;
+      if (!r.finished())
+        continue;
       h.Settle();
       ++out.throws;
-      if (thrower->LobThrowHitDistance() <= 0.0f) continue;
+      if (thrower->LobThrowHitDistance() <= 0.0f)
+        continue;
       out.throwerFromHitSpot.push_back(Horizontal(thrower->Position(), before));
       out.hitBallTravel.push_back(Horizontal(hitBall->Position(), before));
-      if (!PlayGround::IsInLegalBounds(*thrower) || thrower->Body()->IsKinematic()) ++out.throwerLeftCourt;
+      if (!PlayGround::IsInLegalBounds(*thrower) || thrower->Body()->IsKinematic())
+        ++out.throwerLeftCourt;
     }
     return out;
   }
@@ -152,7 +159,8 @@ class LandingStudy {
       h.Place(BallOwner::Server, {1.9f, 0.0f, -13.2f}, true);
       const glm::vec3 aim(engine::Random::Range(-1.8f, 1.8f), 0.0f, engine::Random::Range(-12.5f, -4.5f));
       const MatchHarness::ThrowResult r = h.TakeAndThrow(false, BallOwner::Server, aim, false);
-      if (!r.finished()) continue;
+      if (!r.finished())
+        continue;
       h.Settle();
       ++out.throws;
       out.restFromAim.push_back(Horizontal(r.ball->Position(), aim));

@@ -62,13 +62,16 @@ Cell PlayCell(int row, int column, int matches, std::uint64_t seed) {
       continue;
     }
     ++cell.played;
-    if (match.Rounds().back().winner == BallOwner::Server) ++cell.won;
+    if (match.Rounds().back().winner == BallOwner::Server)
+      ++cell.won;
   }
   Autoplay::SetStyle(Autoplay::Style::Default);
   return cell;
 }
 
-std::string RowName(int row) { return row < 4 ? kLevels[static_cast<std::size_t>(row)] : "Person"; }
+std::string RowName(int row) {
+  return row < 4 ? kLevels[static_cast<std::size_t>(row)] : "Person";
+}
 
 }  // namespace
 
@@ -99,7 +102,8 @@ int main(int argc, char** argv) {
   std::vector<std::pair<pid_t, std::pair<int, int>>> children;  // pid, (row, read end)
   auto collect = [&](pid_t pid) {
     for (auto it = children.begin(); it != children.end(); ++it) {
-      if (it->first != pid) continue;
+      if (it->first != pid)
+        continue;
       const int row = it->second.first;
       const int fd = it->second.second;
       std::array<Cell, 4> cells{};
@@ -107,7 +111,8 @@ int main(int argc, char** argv) {
       auto* bytes = reinterpret_cast<char*>(cells.data());
       while (got < sizeof cells) {
         const ssize_t n = read(fd, bytes + got, sizeof cells - got);
-        if (n <= 0) break;
+        if (n <= 0)
+          break;
         got += static_cast<std::size_t>(n);
       }
       close(fd);
@@ -120,13 +125,15 @@ int main(int argc, char** argv) {
   while (next < kRows || running > 0) {
     if (next < kRows && running < jobs) {
       int fds[2];
-      if (pipe(fds) != 0) return 1;
+      if (pipe(fds) != 0)
+        return 1;
       const int row = next++;
       const pid_t pid = fork();
       if (pid == 0) {
         close(fds[0]);
         std::array<Cell, 4> cells{};
-        for (int column = 0; column < 4; ++column) cells[static_cast<std::size_t>(column)] = PlayCell(row, column, matches, seed);
+        for (int column = 0; column < 4; ++column)
+          cells[static_cast<std::size_t>(column)] = PlayCell(row, column, matches, seed);
         const ssize_t written = write(fds[1], cells.data(), sizeof cells);
         _exit(written == static_cast<ssize_t>(sizeof cells) ? 0 : 1);
       }
@@ -137,17 +144,20 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     const pid_t done = wait(&status);
-    if (done > 0) collect(done);
+    if (done > 0)
+      collect(done);
   }
 
   auto rate = [](const Cell& c) { return c.played ? 100.0 * c.won / c.played : 0.0; };
   std::printf("Host's side (row) wins against the computer (column), %% of %d matches each:\n\n", matches);
   std::printf("%-10s", "");
-  for (const char* level : kLevels) std::printf("%10s", level);
+  for (const char* level : kLevels)
+    std::printf("%10s", level);
   std::printf("\n");
   for (int row = 0; row < kRows; ++row) {
     std::printf("%-10s", RowName(row).c_str());
-    for (int column = 0; column < 4; ++column) std::printf("%9.0f%%", rate(table[row][column]));
+    for (int column = 0; column < 4; ++column)
+      std::printf("%9.0f%%", rate(table[row][column]));
     std::printf("\n");
   }
   std::printf("\nEach level against the one below it, both seatings (%d matches):\n", 2 * matches);
