@@ -365,6 +365,23 @@ TEST_P(ReplicationTest, CallsMadeWhileAClientLoadsSlowlyReachItOnceItHasTheScene
   EXPECT_EQ(clientPlayer->rpcCounts, (std::vector<std::uint32_t>{1, 2, 3, 4}));
 }
 
+TEST_P(ReplicationTest, ACallHeldForAnObjectTheSceneLoadDestroysIsDroppedQuietly) {
+  ASSERT_TRUE(d.Connect());
+  engine::SceneObject* ball = SpawnBall();
+  ASSERT_NE(ball, nullptr);
+  const engine::Ref<engine::SceneObject> clientBall(d.OnClient(*ball)->Owner());
+  const engine::ConnectionId clientId = d.ClientConnection();
+  d.clientNet.SetSceneLoadDelay(0.5);
+  ASSERT_TRUE(d.hostNet.ChangeScene("Court"));
+  // Made before the host's own load takes the ball away: held for the loading client.
+  ball->GetComponent<TestBall>()->SendRpc(TestBall::kRpcPrepare);
+  ASSERT_TRUE(d.StepUntil([&] { return d.hostNet.IsReady(clientId); }));
+  d.Step(5);
+  EXPECT_FALSE(clientBall);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
+}
+
 TEST_P(ReplicationTest, TransformSyncFollowsAMovingBallAndEndsOnItsExactRestingPose) {
   ASSERT_TRUE(d.Connect());
   engine::SceneObject* ball = SpawnBall();
