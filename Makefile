@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell n=$$(nproc); [ $$n -gt 4 ] && n=4; echo $$n)
 ARGS ?=
 
-.PHONY: all deps configure build run test soak bench fuzz format clean
+.PHONY: all deps configure build run test soak ladder bench fuzz format clean
 
 all: build
 
@@ -26,6 +26,11 @@ test: build
 # 200 autoplayed matches with memory checks; long, so not part of `make test`.
 soak: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -L soak
+
+# Win rates of the computer's levels against each other and of a person-like player against each
+# level (ARGS="--matches N --seed S --jobs J"); long, so not part of `make test`.
+ladder: build
+	./$(BUILD_DIR)/bocce_ladder $(ARGS)
 
 bench: build
 	./$(BUILD_DIR)/bocce_bench $(ARGS)

@@ -39,6 +39,11 @@ struct AppOptions {
   bool autoplay = false;          // the computer plays the local side; the run ends with the match
   std::string difficulty = "Medium";
   int map = 0;                    // index into the map list
+  // Trials and tests: the host's autoplayer presses Restart at these moments ("ball:N,wait:N").
+  std::string autoplayRestarts;
+  // Trials and tests: a LAN guest activates each scene the host orders this many real seconds
+  // late, as a slow device does.
+  double sceneLoadDelay = 0.0;
 };
 
 }  // namespace bocce

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/services/GameServices.h"
+#include "match/Autoplay.h"
 
 namespace bocce {
 namespace {
@@ -64,6 +65,10 @@ std::string CommandLine::Usage() {
          "  --autoplay          the computer plays this device's side too; the run ends with the match\n"
          "                      (without --match it first goes through the menu, choosing --difficulty\n"
          "                      and --map there, and ends back on the menu)\n"
+         "  --autoplay-restarts LIST  (trials) the host's autoplayer presses Restart: ball:N half a\n"
+         "                      second after the match's N-th ball is up, wait:N in the wait after\n"
+         "                      round N; comma-separated, in order\n"
+         "  --scene-load-delay MS  (trials) a LAN guest activates each ordered scene MS late\n"
          "                      (a --screenshot is then taken of the last frame)\n"
          "  --help              print this text\n";
 }
@@ -195,6 +200,21 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
         result.error = "bad value '" + Shown(v) + "' for --match: expected sp, lan-host or lan-join ADDR";
         return result;
       }
+    } else if (flag == "--autoplay-restarts") {
+      if (!value(v)) return result;
+      if (!Autoplay::ParseRestarts(v)) {
+        result.error = "bad value '" + Shown(v) + "' for --autoplay-restarts: expected ball:N or wait:N, separated by commas";
+        return result;
+      }
+      o.autoplayRestarts = v;
+    } else if (flag == "--scene-load-delay") {
+      if (!value(v)) return result;
+      std::uint64_t ms = 0;
+      if (!ParseUnsigned(v, ms) || ms > 60000) {
+        result.error = "bad value '" + Shown(v) + "' for --scene-load-delay: expected milliseconds from 0 to 60000";
+        return result;
+      }
+      o.sceneLoadDelay = static_cast<double>(ms) / 1000.0;
     } else if (flag == "--difficulty") {
       if (!value(v)) return result;
       if (v != "Easy" && v != "Medium" && v != "Hard" && v != "Flawless") {
@@ -245,6 +265,14 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
   }
   if (mapGiven && o.match != MatchMode::SinglePlayer && o.match != MatchMode::LanHost && !menuAutoplay) {
     result.error = "--map needs --match sp or --match lan-host: the host chooses the map";
+    return result;
+  }
+  if (!o.autoplayRestarts.empty() && (!o.autoplay || o.match == MatchMode::LanJoin)) {
+    result.error = "--autoplay-restarts needs --autoplay and a match this device hosts: the host restarts";
+    return result;
+  }
+  if (o.sceneLoadDelay > 0.0 && o.match != MatchMode::LanJoin) {
+    result.error = "--scene-load-delay needs --match lan-join: the guest loads the scenes the host orders";
     return result;
   }
   if (o.match && o.view) {

@@ -39,13 +39,23 @@ bool MatchRunner::Start() {
   }
   gm->SetCurrentBocceMapTemplate(MapTemplates::kMaps[static_cast<std::size_t>(options_.map)].templateName);
   Autoplay::SetEnabled(options_.autoplay);
+  if (!options_.autoplayRestarts.empty()) Autoplay::SetRestarts(*Autoplay::ParseRestarts(options_.autoplayRestarts));
   network_ = &engine::NetworkManager::Install(runtime_);
+  network_->SetSceneLoadDelay(options_.sceneLoadDelay);
   MatchNetwork::Register(runtime_, *network_);
   MatchScene::Register(runtime_);
   // The music follows the scenes from here on (it lives for the whole run).
   AudioManagerMusic::Instance();
   rounds_ = engine::ScopedConnection<const Player::RoundReport&>(
       Player::Events().roundScored, [this](const Player::RoundReport& report) { OnRound(report); });
+  bothReady_ = engine::ScopedConnection<>(Player::Events().bothReady, [this] {
+    std::fputs("both sides ready\n", out_);
+    std::fflush(out_);
+  });
+  restarted_ = engine::ScopedConnection<>(Player::Events().restarted, [this] {
+    std::fputs("match restarted\n", out_);
+    std::fflush(out_);
+  });
   // Until there is a main menu to go back to, leaving the match ends the run.
   leftMatch_ = engine::ScopedConnection<>(Player::Events().left, [this] {
     left_ = true;
@@ -127,7 +137,12 @@ std::optional<int> MatchRunner::AfterFrame() {
       return 1;
     }
   }
-  if (decided_ && options_.autoplay && runtime_.Clock().GameTime() - decidedAt_ >= kEndLingerSeconds) return 0;
+  if (decided_ && options_.autoplay && runtime_.Clock().GameTime() - decidedAt_ >= kEndLingerSeconds) {
+    // A host that hung up at once could cut its last calls off from a guest that runs behind
+    // it (two unpaced runs go at different speeds): it waits for the guest to finish and leave.
+    const bool guestStays = options_.match == MatchMode::LanHost && !network_->Connections().empty();
+    if (!guestStays || RealNow() - decidedRealAt_ > kGuestLeaveSeconds) return 0;
+  }
   // After the match, the end-of-game panel's way out closes the connection: the run is over.
   if (decided_ && !network_->IsActive()) return 0;
   return std::nullopt;
@@ -154,6 +169,7 @@ void MatchRunner::OnRound(const Player::RoundReport& report) {
   if (report.winner != BallOwner::None) {
     decided_ = true;
     decidedAt_ = runtime_.Clock().GameTime();
+    decidedRealAt_ = RealNow();
   }
 }
 

@@ -30,6 +30,8 @@ class MatchRunner {
   static constexpr double kJoinSeconds = 30.0;
   // Real seconds a host waits for its guest.
   static constexpr double kHostWaitSeconds = 120.0;
+  // Real seconds an autoplayed host waits, after the match, for its guest to leave.
+  static constexpr double kGuestLeaveSeconds = 10.0;
 
   // `realClock` gives wall-clock seconds for the waits above (the steady clock when null; tests
   // drive their own).
@@ -61,12 +63,15 @@ class MatchRunner {
   bool joined_ = false;  // a guest reached its host (it no longer retries)
   bool decided_ = false;
   double decidedAt_ = 0.0;
+  double decidedRealAt_ = 0.0;
   double startedAt_ = 0.0;
   double nextJoinAttempt_ = 0.0;
   bool lost_ = false;
   bool left_ = false;
   engine::ScopedConnection<const Player::RoundReport&> rounds_;
   engine::ScopedConnection<> leftMatch_;
+  engine::ScopedConnection<> restarted_;
+  engine::ScopedConnection<> bothReady_;
   engine::ScopedConnection<engine::ConnectionId, engine::DisconnectReason> disconnected_;
 };
 

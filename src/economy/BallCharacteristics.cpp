@@ -295,7 +295,16 @@ const BallCharacteristics* BallCharacteristics::GetRandom(bool onlyUnlocked,
                                                           bool accordingToDifficultyLevel) {
   const Modes modes = CurrentModes();
   if (onlyUnlocked && modes.tutorial) return Find(TutorialId);
-  const std::vector<const BallCharacteristics*> candidates = GetList(onlyUnlocked, false);
+  const bool byLevel = accordingToDifficultyLevel && !modes.mp && !modes.fakeMp;
+  return DrawFrom(GetList(onlyUnlocked, false), byLevel ? std::optional(modes.difficulty) : std::nullopt);
+}
+
+const BallCharacteristics* BallCharacteristics::GetRandomOfLevel(GameManager::Difficulty level) {
+  return DrawFrom(GetList(false, false), level);
+}
+
+const BallCharacteristics* BallCharacteristics::DrawFrom(const std::vector<const BallCharacteristics*>& candidates,
+                                                         std::optional<GameManager::Difficulty> level) {
   const int n = static_cast<int>(candidates.size());
   if (n == 0) {
     engine::Log::Error("BallCharacteristics: there is no ball set to choose from.");
@@ -303,9 +312,9 @@ const BallCharacteristics* BallCharacteristics::GetRandom(bool onlyUnlocked,
   }
   int first = 0;
   int count = n;
-  if (accordingToDifficultyLevel && !modes.mp && !modes.fakeMp) {
+  if (level) {
     const int t = static_cast<int>(std::ceil(static_cast<float>(n) / 3.0f));
-    switch (modes.difficulty) {
+    switch (*level) {
       case GameManager::Difficulty::Easy:
         count = t;
         break;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "services/GameManager.h"
 
 namespace bocce {
 
@@ -111,6 +113,9 @@ class BallCharacteristics {
   // Easy, the second at Medium, the rest at Hard, the last one at Flawless. Null, with an error
   // logged, when there is no candidate.
   static const BallCharacteristics* GetRandom(bool onlyUnlocked, bool accordingToDifficultyLevel);
+  // A set drawn from the whole catalogue as the computer at `level` gets one (its third, as
+  // above), whatever the match's mode: for a side that plays at another level than the match's.
+  static const BallCharacteristics* GetRandomOfLevel(GameManager::Difficulty level);
 
   // Start of a match (true: both sides get a random unlocked set, Client first) and its end
   // (false: the sets stay). Either way the remaining perk uses become the local side's allowance;
@@ -139,6 +144,9 @@ class BallCharacteristics {
  private:
   static std::vector<BallCharacteristics> CreateList();
   static std::vector<BallCharacteristics>& Catalogue();
+  // Uniform among `candidates`, or among a level's third of them.
+  static const BallCharacteristics* DrawFrom(const std::vector<const BallCharacteristics*>& candidates,
+                                             std::optional<GameManager::Difficulty> level);
 
   std::string id_;
   std::int32_t priceCoins_;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 
 #include "economy/BallCharacteristics.h"
 #include "economy/ScoreManager.h"
@@ -36,9 +37,16 @@ namespace {
 // lob is well under way.
 constexpr float kReleaseDelay = 2.0f;
 constexpr float kMovingDelay = 0.1f;
-// A ball whose speed (m/s) is at or below this counts as stopped. The steering keeps a toss's speed
-// equal to its remaining distance, so a toss stops this far from its destination.
+// A ball whose speed (m/s) is at or below this counts as stopped.
 constexpr float kStopSpeed = 0.1f;
+// A toss is steered at its remaining distance per second, so that it glides in and slows as it
+// nears the aim; but never slower than this (m/s), well above kStopSpeed, so that the last
+// centimetres are covered instead of the ball being judged at rest 0.1 m short (where a speed
+// equal to the distance would leave it), and never faster than lands it on the point within
+// the physics step. Once within kTossArrived (m) of the destination the toss is put at rest
+// there and the steering ends.
+constexpr float kTossMinSteerSpeed = 0.3f;
+constexpr float kTossArrived = 0.001f;
 // Game seconds between a ball stopping and its stopped check.
 constexpr float kStoppedCheckDelay = 0.5f;
 // No throw on the court rolls this long. A ball that still counts as moving after it is wedged
@@ -67,6 +75,15 @@ constexpr float kCelebrateDistance = 0.4f;
 // millimetre before it falls asleep, which must not read as a hit.
 constexpr float kLobHitRange = 0.5f;
 constexpr float kLobMovedTolerance = 0.001f;
+// A lob comes down at 45 degrees and digs into the sand where it lands: the sand takes most of
+// the way it still goes along the court, and what is left rolls. It keeps this fraction of the
+// speed along the surface at its first touch of the ground, rolling without sliding from there.
+// A 10 m lob lands at about 7 m/s along the court and rolls on at 0.84 m/s, which the court's
+// rolling resistance (0.7 m/s^2) stops in about half a metre; a 15 m lob in about 0.8 m. Without
+// it the whole landing speed rolled on, some 7 to 10 m, off the court (over a hundred lobs onto
+// empty sand: all out before; after, a median 0.37 m from the touch-down and at most 0.48 m).
+// Only the first touch: a ball knocked along the court afterwards rolls as any knocked ball.
+constexpr float kLobLandingKeep = 0.12f;
 
 // The bookkeeping of the round. The lists hold balls that are alive: a ball leaves them when it
 // is destroyed.
@@ -288,6 +305,8 @@ void Ball::Throw(glm::vec3 aimPosition, bool lobThrow, bool backSpin, std::funct
   throwDestination_ = aimPosition;
   backSpin_ = backSpin;
   lobThrow_ = lobThrow;
+  tossArrived_ = false;
+  lobLanded_ = false;
   // A new throw has hit nothing yet.
   lobThrowHitDistance_ = 0.0f;
   DetectSlowMotionHitCamRequired();
@@ -335,10 +354,27 @@ void Ball::InternalPrepareForThrow() {
 }
 
 void Ball::FixedUpdate() {
-  // A toss glides onto its destination: its velocity is the remaining way per second, until it
-  // touches a ball or an out zone; from then on physics alone moves it.
-  if (Last() != this || lobThrow_ || wasCollisionDetected_ || !isMoving_) return;
-  if (engine::Rigidbody* body = Body()) body->SetVelocity(throwDestination_ - Position());
+  // A toss glides onto its destination, until it arrives or touches a ball or an out zone; from
+  // then on physics alone moves it.
+  if (Last() != this || lobThrow_ || wasCollisionDetected_ || tossArrived_ || !isMoving_) return;
+  engine::Rigidbody* body = Body();
+  if (!body) return;
+  // Over the court; the height is held at the destination's (the ball's centre resting on the
+  // court) by the remaining height per second, as the court's contact would hold it anyway.
+  const glm::vec3 way = throwDestination_ - Position();
+  const glm::vec2 flat(way.x, way.z);
+  const float distance = glm::length(flat);
+  if (distance <= kTossArrived) {
+    // On the spot: the spin the court gave it would roll it on once the steering lets go.
+    body->SetVelocity(glm::vec3(0.0f));
+    body->SetAngularVelocity(glm::vec3(0.0f));
+    tossArrived_ = true;
+    return;
+  }
+  const float step = World().Clock().FixedDeltaTime();
+  const float speed = std::min(std::max(distance, kTossMinSteerSpeed), distance / step);
+  const glm::vec2 v = flat * (speed / distance);
+  body->SetVelocity({v.x, way.y, v.y});
 }
 
 void Ball::OnCollisionEnter(const engine::Collision& collision) {
@@ -346,6 +382,11 @@ void Ball::OnCollisionEnter(const engine::Collision& collision) {
   Notifications().collided.Emit(*this, collision);
   if (IsNetworked() && !LocalPlayerRole::IsHost()) return;
   engine::Rigidbody* body = Body();
+  if (lobThrow_ && !lobLanded_ && Last() == this && body && !body->IsKinematic() &&
+      (collision.CompareTag("PlayGround") || collision.CompareTag("Out"))) {
+    lobLanded_ = true;
+    LandInSand(*body, collision.normal);
+  }
   if (backSpin_ && Last() == this && collision.CompareTag("Ball") && body && characteristics_) {
     body->SetDrag(characteristics_->BackSpinDrag());
   }
@@ -358,6 +399,18 @@ void Ball::OnCollisionEnter(const engine::Collision& collision) {
   } else if (collision.CompareTag("Ball")) {
     wasCollisionDetected_ = true;
   }
+}
+
+void Ball::LandInSand(engine::Rigidbody& body, const glm::vec3& groundNormal) {
+  const glm::vec3 n = glm::length(groundNormal) > 0.5f ? glm::normalize(groundNormal) : glm::vec3(0.0f, 1.0f, 0.0f);
+  const glm::vec3 v = body.Velocity();
+  // The hop the court's bounciness gave it stays; the way along the court mostly goes.
+  const glm::vec3 across = glm::dot(v, n) * n;
+  const glm::vec3 along = (v - across) * kLobLandingKeep;
+  body.SetVelocity(along + across);
+  // Rolling: the contact point at rest, so the court's sliding friction takes nothing more.
+  const float radius = isLittleBall_ ? kLittleRadius : kRegularRadius;
+  body.SetAngularVelocity(glm::cross(n, along) / radius);
 }
 
 void Ball::Update() {

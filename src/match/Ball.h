@@ -159,6 +159,8 @@ class Ball : public engine::NetworkBehaviour {
   void StoppedCheck();
   void Freeze(bool frozen);
   void EndSlowMotion();
+  // A lob's first touch of the ground: it digs in (see kLobLandingKeep).
+  void LandInSand(engine::Rigidbody& body, const glm::vec3& groundNormal);
 
   engine::SyncVar<BallOwner> owner_{BallOwner::None};
   engine::SyncVar<bool> drawLobValidLine_{false};
@@ -175,6 +177,10 @@ class Ball : public engine::NetworkBehaviour {
   bool lobThrow_ = false;
   bool backSpin_ = false;
   bool isMoving_ = false;
+  // A steered toss reached its destination: the steering is over.
+  bool tossArrived_ = false;
+  // A lob touched the ground for the first time (and dug in there).
+  bool lobLanded_ = false;
   // Game time at which the last throw set this ball moving.
   double movingSince_ = 0.0;
   bool isOut_ = false;

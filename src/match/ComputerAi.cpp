@@ -53,9 +53,15 @@ bool ComputerAi::Use(float chance, const Draws& draws) {
   return chance >= 1.0f || draw < chance;
 }
 
-bool ComputerAi::UseBackSpin(const Draws& draws) { return Use(ChancesFor(CurrentDifficulty()).backSpin, draws); }
-bool ComputerAi::UseFocusToss(const Draws& draws) { return Use(ChancesFor(CurrentDifficulty()).focusToss, draws); }
-bool ComputerAi::UseFocusLob(const Draws& draws) { return Use(ChancesFor(CurrentDifficulty()).focusLob, draws); }
+bool ComputerAi::UseBackSpin(GameManager::Difficulty difficulty, const Draws& draws) {
+  return Use(ChancesFor(difficulty).backSpin, draws);
+}
+bool ComputerAi::UseFocusToss(GameManager::Difficulty difficulty, const Draws& draws) {
+  return Use(ChancesFor(difficulty).focusToss, draws);
+}
+bool ComputerAi::UseFocusLob(GameManager::Difficulty difficulty, const Draws& draws) {
+  return Use(ChancesFor(difficulty).focusLob, draws);
+}
 
 void ComputerAi::ComputeForce(int scoreHuman, glm::vec3& aimPosition, bool& lobThrow, bool& backSpin) {
   ComputeForce(scoreHuman, aimPosition, lobThrow, backSpin, EngineDraws());
@@ -83,7 +89,7 @@ void ComputerAi::ComputeForceFor(const Turn& turn, glm::vec3& aimPosition, bool&
   if (!little) return;
 
   const Ball* current = Ball::Last();
-  const GameManager::Difficulty difficulty = CurrentDifficulty();
+  const GameManager::Difficulty difficulty = turn.difficulty.value_or(CurrentDifficulty());
   glm::vec3 target = little->Position();
 
   if (current && current->IsLittleBall()) {
@@ -131,21 +137,22 @@ void ComputerAi::ComputeForceFor(const Turn& turn, glm::vec3& aimPosition, bool&
 
     if (turn.scoreOpponent == 1 && opponentBall && opponentNearest <= reach && enoughBalls && lastBallOk) {
       lobThrow = true;
-      backSpin = UseBackSpin(draws);
+      backSpin = UseBackSpin(difficulty, draws);
       target = opponentBall->Position();
     }
   }
 
-  aimPosition = RandomPosition(target, lobThrow, turn.side, draws);
+  aimPosition = RandomPosition(target, lobThrow, turn.side, difficulty, turn.spreadFactor, draws);
 }
 
 glm::vec3 ComputerAi::RandomPosition(const glm::vec3& targetPosition, bool lobThrow, BallOwner side,
+                                     GameManager::Difficulty difficulty, std::optional<float> spreadFactor,
                                      const Draws& draws) {
-  const Chances chances = ChancesFor(CurrentDifficulty());
+  const Chances chances = ChancesFor(difficulty);
   const BallCharacteristics* set = side == BallOwner::Server ? BallCharacteristics::Server() : BallCharacteristics::Client();
   // The focus draw is made at every difficulty, with or without a ball set, so that the number
   // of draws (and with it a seeded match) does not depend on them.
-  const bool focus = lobThrow ? UseFocusLob(draws) : UseFocusToss(draws);
+  const bool focus = lobThrow ? UseFocusLob(difficulty, draws) : UseFocusToss(difficulty, draws);
   float accuracy = 0.0f;
   if (set) {
     if (lobThrow) {
@@ -156,7 +163,7 @@ glm::vec3 ComputerAi::RandomPosition(const glm::vec3& targetPosition, bool lobTh
   } else {
     engine::Log::Error("ComputerAi: the thrower has no ball set; aiming without spread.");
   }
-  const float spread = chances.spreadFactor * accuracy;
+  const float spread = spreadFactor.value_or(chances.spreadFactor) * accuracy;
   return {draws.range(targetPosition.x - spread, targetPosition.x + spread), targetPosition.y,
           draws.range(targetPosition.z - spread, targetPosition.z + spread)};
 }

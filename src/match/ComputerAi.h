@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <functional>
 
 #include <glm/vec3.hpp>
@@ -47,6 +49,12 @@ class ComputerAi {
     int scoreOpponent = 0;
     int ownBallsLeft = 0;
     int opponentBallsLeft = 0;
+    // The level that plays this turn; the match's difficulty when not given (a side other
+    // than the computer's played at another level, as the ladder's matches do).
+    std::optional<GameManager::Difficulty> difficulty;
+    // The aim spread as a share of the set's accuracy instead of the level's; 0 returns the
+    // chosen target itself (a person-like player makes its own errors).
+    std::optional<float> spreadFactor;
   };
   static void ComputeForceFor(const Turn& turn, glm::vec3& aimPosition, bool& lobThrow, bool& backSpin,
                               const Draws& draws);
@@ -67,12 +75,13 @@ class ComputerAi {
 
   // One draw each call.
   static bool Use(float chance, const Draws& draws);
-  static bool UseBackSpin(const Draws& draws);
-  static bool UseFocusToss(const Draws& draws);
-  static bool UseFocusLob(const Draws& draws);
+  static bool UseBackSpin(GameManager::Difficulty difficulty, const Draws& draws);
+  static bool UseFocusToss(GameManager::Difficulty difficulty, const Draws& draws);
+  static bool UseFocusLob(GameManager::Difficulty difficulty, const Draws& draws);
 
-  // The target moved by the random aim error of the computer's ball set; the height is kept.
+  // The target moved by the random aim error of the thrower's ball set; the height is kept.
   static glm::vec3 RandomPosition(const glm::vec3& targetPosition, bool lobThrow, BallOwner side,
+                                  GameManager::Difficulty difficulty, std::optional<float> spreadFactor,
                                   const Draws& draws);
 };
 

@@ -26,15 +26,18 @@ namespace {
 using engine::PhysicMaterialCombine;
 
 // The surfaces. Friction combines by multiplying (the court's values are 1, so a ball on the
-// court grips with its own coefficients, and two balls with the product of theirs); bounciness
-// by averaging.
+// court grips with its own coefficients, and two balls with the product of theirs).
 //
-// Packed sand keeps nothing of an impact by itself: bounciness 0, so a landing keeps half the
-// ball set's bounciness (0 to 0.25) and a ball-on-ball knock the mean of the two sets' (0 to 0.5).
+// Bounciness: two balls average their sets' (a knock between two lively sets stays lively,
+// 0 to 0.5), but packed sand swallows most of a landing whatever the ball: it multiplies, and
+// its own 0.2 leaves a landing 0 to 0.1 of its speed into the court. Averaged with the ball's, as
+// before, the sand gave 0 to 0.25 back, and a lob's hop carried it on. (Multiply outranks the
+// balls' Average, so it is the sand's mode that counts on the court.) What a lob keeps along
+// the court when it lands is the ball's own rule (Ball, kLobLandingKeep).
 std::shared_ptr<engine::PhysicMaterial> SandMaterial() {
   auto sand = std::make_shared<engine::PhysicMaterial>("PackedSand");
-  sand->SetBounciness(0.0f);
-  sand->SetBounceCombine(PhysicMaterialCombine::Average);
+  sand->SetBounciness(0.2f);
+  sand->SetBounceCombine(PhysicMaterialCombine::Multiply);
   sand->SetStaticFriction(1.0f);
   sand->SetDynamicFriction(1.0f);
   sand->SetRollingFriction(1.0f);

@@ -151,6 +151,7 @@ void Player::RegisterNetwork(engine::NetworkClass<Player>& net) {
   net.RegisterRpc(kRpcHandleScore, "RpcHandleScore", &Player::RpcHandleScore);
   net.RegisterRpc(kRpcHandleCurrentScore, "RpcHandleCurrentScore", &Player::RpcHandleCurrentScore);
   net.RegisterRpc(kRpcFlipPlaygroundSides, "RpcFlipPlaygroundSides", &Player::RpcFlipPlaygroundSides);
+  net.RegisterRpc(kRpcRestart, "RpcRestart", &Player::RpcRestart);
 }
 
 Player* Player::Local() {
@@ -180,6 +181,8 @@ void Player::ResetForTesting() {
   Events().roundScored.DisconnectAll();
   Events().computerThrowScheduled.DisconnectAll();
   Events().left.DisconnectAll();
+  Events().restarted.DisconnectAll();
+  Events().bothReady.DisconnectAll();
 }
 
 bool Player::IsLocalPlayer() const { return Player::Local() == this; }
@@ -435,12 +438,33 @@ void Player::Restart() {
     engine::Log::Warning("Player: only the host restarts a match.");
     return;
   }
+  InternalRestart();
+  // The other device clears its own state before the reload reaches it: the call and the scene
+  // change travel on the same ordered channel. So there too the intro, the announcements and
+  // the wait for both sides run again, and the score starts from nothing.
+  if (IsNetworkedMatch()) SendRpc(kRpcRestart);
+  GameNetworkLobbyManager::ReloadSceneEverywhere();
+}
+
+void Player::InternalRestart() {
   GameManager::Instance()->Reset();
   Referee* referee = Referee::Instance();
   referee->ResetBalls();
   referee->ResetScore(true);
+  State().rounds = 0;
+  State().currentScoreMe = 0;
+  State().currentScoreEnemy = 0;
   StopRoutine(computerThrow_);
-  GameNetworkLobbyManager::ReloadSceneEverywhere();
+  // A restart in the wait after a round: that round's reload must not follow this one.
+  StopRoutine("NextRound");
+  Events().restarted.Emit();
+}
+
+void Player::RpcRestart() {
+  // The host's own copy arrives a network update later, when its restarted match may already be
+  // under way: it has cleared everything before sending.
+  if (OnHost()) return;
+  InternalRestart();
 }
 
 void Player::ReportLevelEvent(std::string_view event, bool withScore, bool withWin, BallOwner winner) const {
@@ -593,6 +617,13 @@ void Player::ThrowBall() {
     }
     return;
   }
+  const PlayGround* ground = PlayGround::Instance();
+  ThrowBallAt(ground ? ground->AimPosition() : aimPosition);
+}
+
+void Player::ThrowBallAt(const glm::vec3& aim) {
+  HUD* hud = HUD::Instance();
+  if (CountDown* countDown = CountDown::Instance()) countDown->StopCount(true, false);
   if (hud) hud->Spectate(false);
   StopRoutine("Aim");
   if (PlayGround* ground = PlayGround::Instance()) ground->HideAim();
@@ -600,8 +631,6 @@ void Player::ThrowBall() {
   const bool backSpin = hud && hud->ToggleBackSpin() && hud->ToggleBackSpin()->IsOn();
   const Ball* current = Ball::Last();
   if (current && !current->IsLittleBall()) SpendPerks(lob);
-  const PlayGround* ground = PlayGround::Instance();
-  const glm::vec3 aim = ground ? ground->AimPosition() : aimPosition;
   SendCommand(kCmdThrowBall, aim, lob, backSpin);
   if (hud) hud->RefreshPerks(lob);
 }
@@ -668,6 +697,7 @@ void Player::CmdShowBallLobValidLines(bool server, bool show) {
 
 void Player::RpcSetClientBallCharacteristics(std::string characteristicsId, bool server) {
   GameManager* gm = GameManager::Instance();
+  const bool wasReady = gm && gm->ServerReady() && gm->ClientReady();
   if (server) {
     BallCharacteristics::SetServer(characteristicsId);
     if (gm) gm->SetServerReady();
@@ -675,6 +705,7 @@ void Player::RpcSetClientBallCharacteristics(std::string characteristicsId, bool
     BallCharacteristics::SetClient(characteristicsId);
     if (gm) gm->SetClientReady();
   }
+  if (gm && !wasReady && gm->ServerReady() && gm->ClientReady()) Events().bothReady.Emit();
   if (HUD* hud = HUD::Instance()) hud->RefreshPerks(hud->ToggleLob() && hud->ToggleLob()->IsOn());
 }
 

@@ -76,6 +76,7 @@ class Player : public engine::NetworkBehaviour {
   static constexpr std::uint32_t kRpcHandleScore = 0x48BE05B3;
   static constexpr std::uint32_t kRpcHandleCurrentScore = 0x6D4B3658;
   static constexpr std::uint32_t kRpcFlipPlaygroundSides = 0x987C503D;
+  static constexpr std::uint32_t kRpcRestart = 0x3E2A71C9;
 
   static void RegisterNetwork(engine::NetworkClass<Player>& net);
 
@@ -114,6 +115,10 @@ class Player : public engine::NetworkBehaviour {
     engine::Signal<int, const ComputerThrow&> computerThrowScheduled;
     // The local player chose to leave the match (raised before the connection is closed).
     engine::Signal<> left;
+    // The match starts again on this device (the host's restart).
+    engine::Signal<> restarted;
+    // This device has learnt both sides' ball sets: both are ready (once per match).
+    engine::Signal<> bothReady;
   };
   static MatchEvents& Events();
 
@@ -134,6 +139,9 @@ class Player : public engine::NetworkBehaviour {
   // Turn flow.
   void PrepareNextBall();
   void ThrowBall();
+  // The throw button's work with the aim point given instead of the court's aim marker: what a
+  // player that picks its point exactly (the computer's level playing this side) throws with.
+  void ThrowBallAt(const glm::vec3& aim);
   // A ball became the current ball: the local side's starts aiming.
   void StartAim();
   // Shows or hides the lob valid lines of this side's opponent's balls.
@@ -168,6 +176,8 @@ class Player : public engine::NetworkBehaviour {
   void RpcHandleScore(engine::PackedUInt scoreServer, engine::PackedUInt scoreClient);
   void RpcHandleCurrentScore(engine::PackedUInt scoreServer, engine::PackedUInt scoreClient);
   void RpcFlipPlaygroundSides();
+  // The other device starts the match again (the host has already, before it sent this).
+  void RpcRestart();
 
   // Host: a player asked for the round's balls, the little ball going to `littleBallOwner`.
   engine::Signal<BallOwner> SpawnBallsRequested;
@@ -198,6 +208,9 @@ class Player : public engine::NetworkBehaviour {
   static void ShowBallSetButton(bool show);
   void WaitUntilBothReady();
   void IntroFinished();
+  // What a restart clears on each device: the ready flags, the round's balls, the score and the
+  // rounds counted, and the host's pending computer throw and next-round reload.
+  void InternalRestart();
   void ScheduleComputerThrow(int scoreHuman);
   void SpendPerks(bool lobThrow);
   void ShowEndOfGame(BallOwner winner);

@@ -45,9 +45,21 @@ bool CurrentMapIsOutdoor() {
   return !type || MapList::IsOutdoor(*type);
 }
 
-void PlayOn(engine::AudioSource* source, const AudioManager::Clip& clip) {
+// Every effect plays at its own pitch and loudness: the countdown beep sets both for itself,
+// and nothing that follows may inherit them (a click after the intro would otherwise play low
+// and a coin chime after a late throw at a seventh of its loudness).
+constexpr float kOwnVolume = 1.0f;
+constexpr float kOwnPitch = 1.0f;
+
+void PlayOn(engine::AudioSource* source, const AudioManager::Clip& clip, float volume = kOwnVolume,
+            float pitch = kOwnPitch) {
   if (!source || !SoundOn())
     return;
+  // The new sound cuts the old one anyway; stopped first, the old one does not take the new
+  // loudness for its last moment.
+  source->Stop();
+  source->SetPitch(pitch);
+  source->SetVolume(volume);
   source->SetClip(clip);
   source->Play();
 }
@@ -102,12 +114,7 @@ void AudioManager::PlayCoinsEarned() {
 }
 
 void AudioManager::PlayBeep1(float volume, float pitch) {
-  engine::AudioSource* source = EffectsSource();
-  if (!source || !SoundOn())
-    return;
-  source->SetPitch(pitch);
-  source->SetVolume(volume);
-  PlayOn(source, beep1);
+  PlayOn(EffectsSource(), beep1, volume, pitch);
 }
 
 void AudioManager::PlayWin() {
@@ -162,8 +169,8 @@ void AudioManager::PlayBallOnGround(const glm::vec3& at, float speed) {
   PlayAt(at, ballLobHitGround, kBallOnGroundVolumePerSpeed * speed);
 }
 
-// A one-shot of its own rather than on the effects source, whose volume and pitch follow the
-// last countdown beep.
+// A one-shot of its own rather than on the effects source: several clacks may sound at once,
+// each at the loudness of its own contact.
 void AudioManager::PlayAt(const glm::vec3& at, const Clip& clip, float volume) {
   if (!clip)
     return;

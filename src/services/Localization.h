@@ -139,7 +139,19 @@
   X(PanelEndOfGame_Caption_Won, 118)                         \
   X(PanelEndOfGame_Caption_Lost, 119)                        \
   X(PanelReward_Caption_WatchAd, 120)                        \
-  X(PanelReward_Caption_Collected, 121)
+  X(PanelReward_Caption_Collected, 121)                      \
+  X(BocceScene_Throw, 122)                                   \
+  X(BocceScene_PerkFocus, 123)                               \
+  X(BocceScene_PerkSteady, 124)                              \
+  X(BocceScene_PerkBackSpin, 125)                            \
+  X(BocceScene_Exit, 126)                                    \
+  X(BocceScene_Restart, 127)                                 \
+  X(BocceScene_MuteMusic, 128)                                \
+  X(BocceScene_Reward, 129)                                  \
+  X(BocceScene_Points, 130)                                  \
+  X(BocceScene_Coins, 131)                                   \
+  X(BocceScene_Toss, 132)                                    \
+  X(BocceScene_Lob, 133)
 
 namespace bocce {
 
@@ -169,7 +181,7 @@ class Localization : public engine::Component {
     BOCCE_LOCALIZATION_KEYS(BOCCE_LOCALIZATION_KEY_ENUM)
 #undef BOCCE_LOCALIZATION_KEY_ENUM
   };
-  static constexpr std::size_t kKeyCount = 122;
+  static constexpr std::size_t kKeyCount = 134;
 
   // A loaded table: texts by key, and the entries in the order they were read.
   class Table {

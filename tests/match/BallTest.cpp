@@ -39,46 +39,51 @@ const glm::vec3 kLittleAside{1.5f, 0.0f, -11.0f};
 
 float Horizontal(const glm::vec3& a, const glm::vec3& b) { return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)); }
 
-TEST(BallToss, ThatTouchesNothingRestsNearItsRaisedAimPoint) {
+TEST(BallToss, ThatTouchesNothingRestsOnItsRaisedAimPoint) {
   struct Case {
     const char* what;
     bool little;
     glm::vec3 aim;
   };
+  // Straight throws at 8, 12 and 15 m from the throwing spot, and the corners of the court.
   const Case cases[] = {
-      {"middle of the court", false, {0.0f, 0.0f, -8.75f}},
+      {"8 m", false, {0.0f, 0.0f, Ball::kThrowingSpot.z - 8.0f}},
+      {"12 m", false, {0.0f, 0.0f, Ball::kThrowingSpot.z - 12.0f}},
+      {"15 m", false, {0.0f, 0.0f, Ball::kThrowingSpot.z - 15.0f}},
       {"far corner", false, {1.8f, 0.0f, -13.0f}},
       {"near side", false, {-1.8f, 0.0f, -4.5f}},
       {"little ball, middle", true, {0.0f, 0.0f, -8.75f}},
       {"little ball, far side", true, {-1.5f, 0.0f, -11.0f}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     MatchHarness h(Sets(kRubber, kRubber));
     if (!c.little) h.Place(BallOwner::Server, kLittleAside, true);
     Ball* ball = h.Take(c.little, BallOwner::Server);
-    ASSERT_NE(ball, nullptr) << c.what;
+    ASSERT_NE(ball, nullptr);
     const float radius = c.little ? Ball::kLittleRadius : Ball::kRegularRadius;
     int callbacks = 0;
     ball->Throw(c.aim, false, false, [&callbacks] { ++callbacks; });
-    EXPECT_EQ(ball->ThrowDestination(), c.aim + glm::vec3(0.0f, radius, 0.0f)) << c.what;
+    EXPECT_EQ(ball->ThrowDestination(), c.aim + glm::vec3(0.0f, radius, 0.0f));
     // The swing: two seconds frozen on the throwing spot.
     h.RunUntil([] { return false; }, 1.9);
-    EXPECT_TRUE(ball->Body()->IsKinematic()) << c.what;
-    EXPECT_EQ(ball->Position(), Ball::kThrowingSpot) << c.what;
+    EXPECT_TRUE(ball->Body()->IsKinematic());
+    EXPECT_EQ(ball->Position(), Ball::kThrowingSpot);
     h.RunUntil([&] { return !ball->Body()->IsKinematic(); }, 0.2);
-    EXPECT_TRUE(ball->Body()->ContinuousCollisionDetection()) << c.what;
-    // Judged at rest once its speed, the remaining distance per second, falls to 0.1.
-    ASSERT_TRUE(h.RunUntil([&] { return ball->IsMoving(); }, 0.2)) << c.what;
-    ASSERT_TRUE(h.RunUntil([&] { return !ball->IsMoving(); }, 20.0)) << c.what;
-    // The solver's friction takes a little off the speed the steering set, so the remaining
-    // distance is then a little over 0.1.
-    EXPECT_LE(glm::length(ball->Body()->Velocity()), 0.1f) << c.what;
-    EXPECT_NEAR(glm::distance(ball->Position(), ball->ThrowDestination()), 0.11f, 0.03f) << c.what;
-    ASSERT_TRUE(h.RunUntil([&] { return callbacks > 0; }, 2.0)) << c.what;
+    EXPECT_TRUE(ball->Body()->ContinuousCollisionDetection());
+    ASSERT_TRUE(h.RunUntil([&] { return ball->IsMoving(); }, 0.2));
+    // Half-way it is still under way, slowing as it nears the aim.
+    ASSERT_TRUE(h.RunUntil([&] { return Horizontal(ball->Position(), c.aim) < 0.5f * Horizontal(Ball::kThrowingSpot, c.aim); }, 20.0));
+    EXPECT_TRUE(ball->IsMoving());
+    // Judged at rest only once it is on the aim point, not a tenth of a metre short.
+    ASSERT_TRUE(h.RunUntil([&] { return !ball->IsMoving(); }, 20.0));
+    EXPECT_LT(Horizontal(ball->Position(), c.aim), 0.02f);
+    ASSERT_TRUE(h.RunUntil([&] { return callbacks > 0; }, 2.0));
     h.Settle();
-    EXPECT_LT(glm::distance(ball->Position(), ball->ThrowDestination()), 0.15f) << c.what;
-    EXPECT_FALSE(ball->WasCollisionDetected()) << c.what;
-    EXPECT_EQ(callbacks, 1) << c.what;
+    EXPECT_LT(Horizontal(ball->Position(), c.aim), 0.02f);
+    EXPECT_NEAR(ball->Position().y, ball->ThrowDestination().y, 0.005f);
+    EXPECT_FALSE(ball->WasCollisionDetected());
+    EXPECT_EQ(callbacks, 1);
   }
 }
 
@@ -164,11 +169,13 @@ TEST(BallLob, HitDistanceIsFromTheTouchDownToTheNearestOpponentBallItMoved) {
     int points;
   };
   const Case cases[] = {
-      {"an opponent ball 0.3 ahead, hit and moved", BallOwner::Client, {0.0f, 0.0f, -0.302f}, false, 0.302f, 20},
-      {"an opponent ball 0.45 ahead", BallOwner::Client, {0.0f, 0.0f, -0.45f}, false, 0.45f, 10},
+      {"an opponent ball 0.1 ahead, hit and moved", BallOwner::Client, {0.0f, 0.0f, -0.102f}, false, 0.102f, 40},
+      {"an opponent ball 0.2 ahead, hit and moved", BallOwner::Client, {0.0f, 0.0f, -0.202f}, false, 0.202f, 30},
+      // A lob digs into the sand where it lands and rolls on only a few decimetres.
+      {"an opponent ball 0.45 ahead, beyond the lob's roll", BallOwner::Client, {0.0f, 0.0f, -0.45f}, false, 0.0f, 0},
       {"an opponent ball 0.3 aside, not touched", BallOwner::Client, {0.3f, 0.0f, 0.0f}, false, 0.0f, 0},
       {"the same, still settling when saved", BallOwner::Client, {0.3f, 0.0f, 0.0f}, true, 0.0f, 0},
-      {"only the thrower's own ball", BallOwner::Server, {0.0f, 0.0f, -0.302f}, false, 0.0f, 0},
+      {"only the thrower's own ball", BallOwner::Server, {0.0f, 0.0f, -0.102f}, false, 0.0f, 0},
   };
   for (const Case& c : cases) {
     MatchHarness h(Sets(kIllicit, kIllicit));
@@ -185,7 +192,7 @@ TEST(BallLob, HitDistanceIsFromTheTouchDownToTheNearestOpponentBallItMoved) {
     EXPECT_NEAR(r.ball->LobThrowHitDistance(), c.hitDistance, 2e-3f) << c.what;
     EXPECT_EQ(ScoreManager::Points(), c.points) << c.what;
     if (c.hitDistance > 0.0f) {
-      EXPECT_GT(target->MovedDistance(), 0.5f) << c.what;
+      EXPECT_GT(target->MovedDistance(), 0.01f) << c.what;
     } else if (c.settling) {
       // It did creep, by less than a millimetre.
       EXPECT_GT(target->MovedDistance(), 0.0f) << c.what;

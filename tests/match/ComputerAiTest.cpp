@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cmath>
 #include <string>
 #include <utility>
@@ -370,6 +372,42 @@ TEST(ComputerAiForEitherSide, TheServerSideLobsAtTheClientsBallWithItsOwnSet) {
     ASSERT_NE(opponentBall, nullptr);
     const glm::vec3 target = row.lob ? opponentBall->Position() : court.Little()->Position();
     ExpectAimedAt(aim, draws, target, kSpreadFactor * accuracy);
+  }
+}
+
+// A turn played at another level than the match's (the ladder's host side), or without the
+// level's spread (the person-like player, which makes its own errors).
+TEST(ComputerAiForEitherSide, ATurnsOwnLevelAndSpreadOverrideTheMatchs) {
+  struct Row {
+    const char* name;
+    std::optional<Difficulty> level;
+    std::optional<float> spreadFactor;
+    float focusDraw;
+    float expectedSpread;  // as a share of the toss accuracy taken
+    bool focus;
+  };
+  // The match is Easy (focus toss below 0.1); Hard focuses below 0.5, Flawless always.
+  const Row rows[] = {
+      {"the match's level", std::nullopt, std::nullopt, 0.3f, kSpreadFactor, false},
+      {"Hard, focused by its own chance", Difficulty::Hard, std::nullopt, 0.3f, kSpreadFactor, true},
+      {"Flawless, no spread", Difficulty::Flawless, std::nullopt, 0.3f, 0.0f, true},
+      {"no spread asked for", std::nullopt, 0.0f, 0.3f, 0.0f, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Court court(Difficulty::Easy, {}, {});
+    ComputerAi::Turn turn;
+    turn.side = BallOwner::Client;
+    turn.ownBallsLeft = 4;
+    turn.opponentBallsLeft = 4;
+    turn.difficulty = row.level;
+    turn.spreadFactor = row.spreadFactor;
+    ScriptedDraws draws({row.focusDraw});
+    Aim aim;
+    ComputerAi::ComputeForceFor(turn, aim.position, aim.lob, aim.backSpin, draws.Get());
+    EXPECT_FALSE(aim.lob);
+    const float accuracy = row.focus ? Rubber().FocusTossAimAccuracy() : Rubber().TossAimAccuracy();
+    ExpectAimedAt(aim, draws, court.Little()->Position(), row.expectedSpread * accuracy);
   }
 }
 

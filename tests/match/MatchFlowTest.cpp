@@ -16,6 +16,7 @@
 #include "engine/services/Analytics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
+#include "match/Autoplay.h"
 #include "match/Ball.h"
 #include "match/BocceMap.h"
 #include "match/MatchSession.h"
@@ -292,6 +293,42 @@ TEST(MatchFlow, RestartClearsTheScoreAndRunsTheIntroAgainOnTheSameCourt) {
   ASSERT_NE(CountDown::Instance(), nullptr);
   EXPECT_TRUE(CountDown::Instance()->IsCounting()) << "the intro runs again";
   EXPECT_FALSE(GameManager::Instance()->ServerReady());
+}
+
+TEST(MatchFlow, RestartInTheWaitBeforeTheNextRoundReloadsTheSceneOnce) {
+  MatchSession match;
+  int loads = 0;
+  engine::ScopedConnection<const engine::Scene&, const engine::Scene&> counted(
+      match.Runtime().Scenes().ActiveSceneChanged(), [&](const engine::Scene&, const engine::Scene&) { ++loads; });
+  // The first round is scored, and no side has won: the next round's reload is 2.5 s away.
+  ASSERT_TRUE(match.RunUntil([&] { return !match.Rounds().empty(); }, 600.0));
+  ASSERT_EQ(match.Rounds().front().winner, BallOwner::None);
+  match.Seconds(1.0);
+  loads = 0;
+  HUD::Instance()->ButtonRestart()->Click();
+  // Well past the moment that round's reload was due.
+  match.Seconds(Player::kNextRoundDelay + 1.0);
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(Player::RoundsPlayed(), 0);
+  EXPECT_EQ(Referee::Instance()->ScoreMe() + Referee::Instance()->ScoreEnemy(), 0);
+  // And the restarted match plays on to its end.
+  ASSERT_TRUE(match.PlayToTheEnd());
+  ExpectConsistentRounds(std::vector<Report>(match.Rounds().end() - Player::RoundsPlayed(), match.Rounds().end()));
+}
+
+TEST(AutoplayRestarts, ParseBallAndWaitMomentsInOrderAndRefuseAnythingElse) {
+  using When = Autoplay::RestartAt::When;
+  const auto parsed = Autoplay::ParseRestarts("ball:5,wait:1,ball:12");
+  ASSERT_TRUE(parsed);
+  ASSERT_EQ(parsed->size(), 3u);
+  EXPECT_EQ((*parsed)[0].when, When::Ball);
+  EXPECT_EQ((*parsed)[0].count, 5);
+  EXPECT_EQ((*parsed)[1].when, When::RoundWait);
+  EXPECT_EQ((*parsed)[1].count, 1);
+  EXPECT_EQ((*parsed)[2].count, 12);
+  for (const char* bad : {"", "ball", "ball:", "ball:0", "ball:-1", "throw:3", "ball:3,", "ball:3;wait:1", "wait:1000"}) {
+    EXPECT_FALSE(Autoplay::ParseRestarts(bad)) << bad;
+  }
 }
 
 }  // namespace

@@ -213,7 +213,8 @@ TEST(RefereeLob, CountsOnlyWithinHalfAMetreOfTheBallItHit) {
     const glm::vec3 littleSaved = little->InitialPosition();
     const glm::vec3 hitSaved = hit->InitialPosition();
     const glm::vec3 ownSaved = own->InitialPosition();
-    const MatchHarness::ThrowResult r = h.TakeAndThrow(false, BallOwner::Server, {0.0f, 0.0f, -7.95f}, true);
+    // Straight onto the client ball: it comes down on it.
+    const MatchHarness::ThrowResult r = h.TakeAndThrow(false, BallOwner::Server, {0.0f, 0.0f, -8.0f}, true);
     ASSERT_TRUE(r.finished());
     Ball* lob = r.ball;
     // The lob knocked the client ball and, through it, the little ball.

@@ -149,14 +149,25 @@ TEST_F(AudioManagerTest, WithSoundOffNothingPlays) {
   EXPECT_TRUE(Null().Voices().empty());
 }
 
-TEST_F(AudioManagerTest, TheBeepSetsVolumeAndPitchAndLaterEffectsKeepThem) {
-  audio.PlayBeep1(4.0f / 7.0f, 0.715f);
+TEST_F(AudioManagerTest, TheBeepHasItsOwnVolumeAndPitchAndLaterEffectsPlayAtTheirOwn) {
+  // A late countdown beep (quiet, low), then everything else that shares the effects source.
+  audio.PlayBeep1(1.0f / 7.0f, 0.715f);
   audio.PlayButtonClick();
-  ASSERT_EQ(PlayedClips(), (std::vector<std::string>{"Beep", "Click"}));
-  for (const NullAudio::Voice& v : Null().Voices()) {
+  audio.PlayToggleClick();
+  audio.PlayCoinsEarned();
+  audio.PlayServerFound();
+  audio.PlayWin();
+  audio.PlayBeep1(0.5f, 0.845f);
+  audio.PlayLose();
+  const auto& voices = Null().Voices();
+  ASSERT_EQ(voices.size(), 8u);
+  for (std::size_t i = 0; i < voices.size(); ++i) {
+    const NullAudio::Voice& v = voices[i];
     SCOPED_TRACE(v.clip);
-    EXPECT_FLOAT_EQ(v.volume, 4.0f / 7.0f);
-    EXPECT_FLOAT_EQ(v.pitch, 0.715f);
+    const bool firstBeep = i == 0;
+    const bool secondBeep = i == 6;
+    EXPECT_FLOAT_EQ(v.volume, firstBeep ? 1.0f / 7.0f : secondBeep ? 0.5f : 1.0f);
+    EXPECT_FLOAT_EQ(v.pitch, firstBeep ? 0.715f : secondBeep ? 0.845f : 1.0f);
   }
 }
 

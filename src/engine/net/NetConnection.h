@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/net/BadMessageLimiter.h"
 #include "engine/net/DisconnectReason.h"
+#include "engine/net/NetChannel.h"
 #include "engine/net/NetIds.h"
 #include "engine/net/NetSequencer.h"
 #include "engine/net/NetTransportEvent.h"
@@ -18,6 +21,13 @@ class NetworkIdentity;
 // one of its own player), on a client the one to the host.
 class NetConnection {
  public:
+  // A host-to-client call made while the connection was loading a scene, kept for it (host).
+  struct HeldCall {
+    NetId netId = 0;
+    NetChannel channel = NetChannel::Reliable;
+    std::vector<std::uint8_t> message;
+  };
+
   ConnectionId id = kNoConnection;
   NetPeerId peer = 0;
   std::string address;
@@ -29,6 +39,7 @@ class NetConnection {
   double openedAt = 0.0;     // real seconds
   std::set<NetId> observed;  // objects it has been sent a spawn for (not yet destroyed)
   Ref<NetworkIdentity> player;
+  std::vector<HeldCall> held;  // calls for objects it observes, made while it was not ready
   NetSequencer sequencer;
   BadMessageLimiter strikes;
 

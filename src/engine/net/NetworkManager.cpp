@@ -414,6 +414,9 @@ bool NetworkManager::ChangeScene(const std::string& sceneName) {
   for (auto& [id, c] : links_.All()) {
     c->ready = false;
     if (!c->local && c->handshaken && !c->closing) {
+      // Calls held while it loaded the scene being replaced: it is still going through that
+      // scene, and they come before the order that ends it.
+      SendHeldCalls(*c);
       SendMessage(*c, NetChannel::Reliable, NetMessage::SceneChange{sceneSequence_, sceneName, false});
     }
   }
@@ -450,6 +453,8 @@ void NetworkManager::MakeReady(ConnectionId id) {
         SendSpawn(*c, *identity);
     }
   }
+  if (!c->local)
+    SendHeldCalls(*c);
   if (!playerTemplate_.empty() && !c->player) {
     SceneObject* player = Spawn(playerTemplate_, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), id);
     c = FindConnection(id);
@@ -457,6 +462,27 @@ void NetworkManager::MakeReady(ConnectionId id) {
       c->player = player->GetComponent<NetworkIdentity>();
   }
   clientReady_.Emit(id);
+}
+
+void NetworkManager::HoldCall(NetConnection& c, NetId netId, NetChannel channel,
+                              std::span<const std::uint8_t> message) {
+  if (c.held.size() >= kMaxHeldCalls) {
+    Log::Warning("A call for object " + std::to_string(netId) + " was dropped: " + c.Describe() + " holds " +
+                 std::to_string(kMaxHeldCalls) + " calls while it loads its scene.");
+    return;
+  }
+  c.held.push_back(NetConnection::HeldCall{netId, channel, {message.begin(), message.end()}});
+}
+
+void NetworkManager::SendHeldCalls(NetConnection& c) {
+  std::vector<NetConnection::HeldCall> held = std::move(c.held);
+  c.held.clear();
+  for (const NetConnection::HeldCall& call : held) {
+    // An object destroyed since has been taken from the device already: its calls go with it.
+    if (c.closing || !c.observed.contains(call.netId))
+      continue;
+    links_.Send(c, call.channel, call.message);
+  }
 }
 
 std::vector<ConnectionId> NetworkManager::Connections() const {
@@ -484,9 +510,17 @@ void NetworkManager::CloseConnection(NetConnection& connection, DisconnectReason
 
 // ---- The frame ----
 
+void NetworkManager::ActivateDelayedScene() {
+  if (delayedLoad_ && Now() >= delayedUntil_) {
+    delayedLoad_->SetAllowSceneActivation(true);
+    delayedLoad_.reset();
+  }
+}
+
 void NetworkManager::Update() {
   if (mode_ == Mode::Stopped)
     return;
+  ActivateDelayedScene();
   if (mode_ == Mode::Host)
     ProcessLocalQueue();
   links_.Poll();
@@ -683,6 +717,13 @@ NetworkManager::Outcome NetworkManager::Handle(NetConnection&, NetChannel, const
   const SceneManager& scenes = runtime_.Scenes();
   if (m.initial && scenes.ActiveScene().name == m.scene && !scenes.IsLoadPending()) {
     ReportSceneReady();
+  } else if (sceneLoadDelay_ > 0.0) {
+    // A newer order replaces a scene still held back.
+    delayedLoad_ = runtime_.Scenes().LoadSceneAsync(m.scene);
+    if (delayedLoad_) {
+      delayedLoad_->SetAllowSceneActivation(false);
+      delayedUntil_ = Now() + sceneLoadDelay_;
+    }
   } else {
     runtime_.Scenes().LoadScene(m.scene);
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AsyncSceneLoad.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Signal.h"
@@ -120,8 +121,10 @@ class NetworkManager final : public System {
   // networked component on it must be of a registered class.
   bool Spawn(SceneObject& object, ConnectionId owner = kNoConnection);
   // Host only: every device loads the scene. Clients stop being ready until they report the
-  // scene loaded; until then they get no spawns and no rpcs. The host's own side is ready again
-  // when the scene has loaded here.
+  // scene loaded; until then they get no spawns, and the rpcs made meanwhile for objects they
+  // already have (objects kept across the load) are held and sent, in order, right after the
+  // spawns once they are ready, or before the next scene change if the host orders another
+  // first. The host's own side is ready again when the scene has loaded here.
   bool ChangeScene(const std::string& sceneName);
   const std::string& NetworkScene() const { return networkScene_; }
 
@@ -151,6 +154,13 @@ class NetworkManager final : public System {
 
   // The NetworkReceive hook; see above. Tests may call it to pump without a whole frame.
   void Update();
+
+  // Client, for tests and trials: each scene the host orders is loaded in the background and
+  // activated only after this many real seconds, as on a slow device. 0 (the default) loads at
+  // once.
+  void SetSceneLoadDelay(double realSeconds) { sceneLoadDelay_ = realSeconds; }
+  // Calls held for one connection at most; beyond that they are dropped, and logged.
+  static constexpr std::size_t kMaxHeldCalls = 512;
 
   // For tests and tools: sends message bytes exactly as given (only the layer's sequence header
   // is added) to a connection, bypassing every check on the sending side.
@@ -227,6 +237,9 @@ class NetworkManager final : public System {
   void OnActiveSceneChanged(const Scene& to);
   void MakeReady(ConnectionId id);
   void ReportSceneReady();
+  void HoldCall(NetConnection& c, NetId netId, NetChannel channel, std::span<const std::uint8_t> message);
+  void SendHeldCalls(NetConnection& c);
+  void ActivateDelayedScene();
   void SweepDestroyed();
 
   Runtime& runtime_;
@@ -250,6 +263,9 @@ class NetworkManager final : public System {
   bool localAwaitingScene_ = false;             // host: its own side waits for the scene
   std::optional<std::uint32_t> awaitingScene_;  // client: the scene change it is loading
   std::string awaitingSceneName_;
+  double sceneLoadDelay_ = 0.0;
+  std::shared_ptr<AsyncSceneLoad> delayedLoad_;  // client: the ordered scene, held back
+  double delayedUntil_ = 0.0;
 
   Signal<ConnectionId> connected_;
   Signal<ConnectionId, DisconnectReason> disconnected_;

@@ -177,8 +177,10 @@ engine::Toggle& MakeToggle(SceneObject& parent, std::string name, const Box& box
 }
 
 // A perk toggle shows its uses left in its box, in a child "Text".
-engine::Toggle& MakePerkToggle(SceneObject& parent, std::string name, const Box& box, std::string label) {
+engine::Toggle& MakePerkToggle(SceneObject& parent, std::string name, const Box& box, std::string label,
+                               std::string labelKey) {
   engine::Toggle& toggle = MakeToggle(parent, std::move(name), box, std::move(label), false);
+  Localize(TextPart(toggle.Owner(), "Label"), std::move(labelKey));
   MakeText(*toggle.Owner().FindChild("Background"), "Text", Box::Fill(), "0", kUsesLeftFont,
            TextAnchor::MiddleCenter, kLabel);
   return toggle;
@@ -272,19 +274,23 @@ void BuildPlayButtons(HUD& hud, SceneObject& root) {
   hud.buttonThrow = &MakeButton(buttons, "ButtonThrow",
                                 Box::At({0.5f, 0.0f}, {0.0f, kPlayButtonsMargin}, {inner, kPlayControl.y}),
                                 "Throw", kThrow, kLabel, kThrowFont);
+  Localize(TextPart(hud.buttonThrow->Owner(), "Text"), "BocceScene_Throw");
 
   auto& throwKind = buttons.AddComponent<engine::ToggleGroup>();
   engine::Toggle& toss = MakeToggle(buttons, "ToggleToss", cell(0, 1), "Toss", true);
   engine::Toggle& lob = MakeToggle(buttons, "ToggleLob", cell(1, 1), "Lob", false);
+  Localize(TextPart(toss.Owner(), "Label"), "BocceScene_Toss");
+  Localize(TextPart(lob.Owner(), "Label"), "BocceScene_Lob");
   toss.SetGroup(&throwKind);
   lob.SetGroup(&throwKind);
   hud.toggleToss = &toss;
   hud.toggleLob = &lob;
   hud.toggle2DAim = &MakeToggle(buttons, "Toggle2DAim", cell(2, 1), "2D", false);
 
-  hud.toggleFocusAim = &MakePerkToggle(buttons, "ToggleFocusAim", cell(0, 2), "Focus");
-  hud.toggleSteadyAim = &MakePerkToggle(buttons, "ToggleSteadyAim", cell(1, 2), "Steady");
-  hud.toggleBackSpin = &MakePerkToggle(buttons, "ToggleBackSpin", cell(2, 2), "Spin");
+  hud.toggleFocusAim = &MakePerkToggle(buttons, "ToggleFocusAim", cell(0, 2), "Focus", "BocceScene_PerkFocus");
+  hud.toggleSteadyAim =
+      &MakePerkToggle(buttons, "ToggleSteadyAim", cell(1, 2), "Steady", "BocceScene_PerkSteady");
+  hud.toggleBackSpin = &MakePerkToggle(buttons, "ToggleBackSpin", cell(2, 2), "Spin", "BocceScene_PerkBackSpin");
 
   hud.playButtons = panel.GetRectTransform();
 }
@@ -293,14 +299,19 @@ void BuildPlayButtons(HUD& hud, SceneObject& root) {
 void BuildMatchButtons(HUD& hud, SceneObject& root) {
   hud.buttonExit = &MakeButton(root, "ButtonExit", SmallButtonBox(-1.0f, kFirstRowY), "Exit", kBacking,
                                kLabel, kLabelFont);
+  Localize(TextPart(hud.buttonExit->Owner(), "Text"), "BocceScene_Exit");
   hud.buttonRestart = &MakeButton(root, "ButtonRestart", SmallButtonBox(-1.0f, kSecondRowY), "Restart",
                                   kBacking, kLabel, kLabelFont);
+  Localize(TextPart(hud.buttonRestart->Owner(), "Text"), "BocceScene_Restart");
+  // The toggle mutes: on is silent, so its label names the silence ("Mute"), not the music.
   engine::Toggle& music =
-      MakeToggle(root, "ToggleMuteMusic", SmallButtonBox(1.0f, kFirstRowY), "Music", false);
+      MakeToggle(root, "ToggleMuteMusic", SmallButtonBox(1.0f, kFirstRowY), "Mute", false);
+  Localize(TextPart(music.Owner(), "Label"), "BocceScene_MuteMusic");
   music.Owner().AddComponent<engine::Image>().SetColor(kBacking);
   hud.toggleMuteMusic = &music;
   engine::Button& reward = MakeButton(root, "ButtonReward", SmallButtonBox(1.0f, kSecondRowY), "Reward",
                                       kReward, kRewardLabel, kLabelFont);
+  Localize(TextPart(reward.Owner(), "Text"), "BocceScene_Reward");
   reward.Owner().AddComponent<ButtonReward>();
   hud.buttonReward = &reward;
 }

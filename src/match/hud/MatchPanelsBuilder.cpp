@@ -102,13 +102,15 @@ CountDown& BuildCountDown(engine::SceneObject& canvasObject) {
 struct Stat {
   const char* name;
   const char* label;
+  Localization::Keys labelKey;
   float x;
 };
 
 // A small label over its number.
 engine::Text& StatText(engine::SceneObject& box, const Stat& stat) {
-  UiBuilder::CreateText(box, std::string(stat.name) + "Label", AtTop({stat.x, -130.0f}, {260.0f, 36.0f}),
-                        stat.label, 24, TextAnchor::MiddleCenter, kInk);
+  Localize(UiBuilder::CreateText(box, std::string(stat.name) + "Label", AtTop({stat.x, -130.0f}, {260.0f, 36.0f}),
+                                 stat.label, 24, TextAnchor::MiddleCenter, kInk),
+           stat.labelKey);
   return UiBuilder::CreateText(box, stat.name, AtTop({stat.x, -168.0f}, {260.0f, 80.0f}), "0", 56,
                                TextAnchor::MiddleCenter, kInk);
 }
@@ -120,8 +122,8 @@ PanelEndOfGame& BuildPanelEndOfGame(engine::SceneObject& canvasObject) {
   PanelEndOfGame& panel = object.AddComponent<PanelEndOfGame>();
   panel.text = engine::Ref<engine::Text>(UiBuilder::CreateText(
       box, "Result", AtTop({0.0f, -28.0f}, {660.0f, 80.0f}), "", 52, TextAnchor::MiddleCenter, kInk));
-  panel.textPoints = engine::Ref<engine::Text>(StatText(box, {"Points", "Points", -170.0f}));
-  panel.textCoins = engine::Ref<engine::Text>(StatText(box, {"Coins", "Coins", 170.0f}));
+  panel.textPoints = engine::Ref<engine::Text>(StatText(box, {"Points", "Points", Localization::Keys::BocceScene_Points, -170.0f}));
+  panel.textCoins = engine::Ref<engine::Text>(StatText(box, {"Coins", "Coins", Localization::Keys::BocceScene_Coins, 170.0f}));
   const float buttonX = 0.5f * kEndOfGameButtonSize.x + 20.0f;
   panel.buttonPlayAgain = engine::Ref<engine::Button>(
       LocalizedButton(box, "ButtonPlayAgain", AtBottom({-buttonX, 36.0f}, kEndOfGameButtonSize),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <string>
@@ -70,7 +72,10 @@ class TestPlayer : public engine::NetworkBehaviour {
     rpcs.push_back({number, packed, flag, std::move(text), vector, side});
   }
   void CmdCount(PackedUInt i) { commandCounts.push_back(i.value); }
-  void RpcCount(PackedUInt i) { rpcCounts.push_back(i.value); }
+  void RpcCount(PackedUInt i) {
+    rpcCounts.push_back(i.value);
+    if (countReceived) countReceived();
+  }
   void RpcPing() { ++pings; }
   void CmdSetName(std::string name) { names.push_back(std::move(name)); }
   void CmdPlace(glm::vec3 position) { places.push_back(position); }
@@ -81,6 +86,7 @@ class TestPlayer : public engine::NetworkBehaviour {
 
   std::vector<EveryKind> commands;
   std::vector<EveryKind> rpcs;
+  std::function<void()> countReceived;
   std::vector<std::uint32_t> commandCounts;
   std::vector<std::uint32_t> rpcCounts;
   std::vector<std::string> names;

@@ -310,7 +310,8 @@ TEST_P(ReplicationTest, AHostOrderedSceneChangeReachesTheClient) {
 
   ASSERT_TRUE(d.hostNet.ChangeScene("Court"));
   EXPECT_FALSE(d.hostNet.IsReady(clientId));
-  // Not ready devices get no rpcs, the host's own side included.
+  // A call made while the client loads is held for it (its player outlives the load); the
+  // host's own side, which has loaded before its next network update, gets none.
   d.ClientPlayerOnHost()->SendRpc(TestPlayer::kRpcCount, PackedUInt{7});
   ASSERT_TRUE(d.StepUntil([&] { return d.hostNet.IsReady(clientId) && d.hostNet.IsReady(kHostConnection); }));
   EXPECT_EQ(d.host.Scenes().ActiveScene().name, "Court");
@@ -323,12 +324,62 @@ TEST_P(ReplicationTest, AHostOrderedSceneChangeReachesTheClient) {
   EXPECT_EQ(d.clientNet.SpawnedObjects().size(), 2u);
 
   d.ClientPlayerOnHost()->SendRpc(TestPlayer::kRpcCount, PackedUInt{8});
-  ASSERT_TRUE(d.StepUntil([&] { return !clientPlayer->rpcCounts.empty(); }));
+  ASSERT_TRUE(d.StepUntil([&] { return clientPlayer->rpcCounts.size() >= 2; }));
   d.Step(5);
-  EXPECT_EQ(clientPlayer->rpcCounts, std::vector<std::uint32_t>{8});
+  EXPECT_EQ(clientPlayer->rpcCounts, (std::vector<std::uint32_t>{7, 8}));
   EXPECT_EQ(d.ClientPlayerOnHost()->rpcCounts, std::vector<std::uint32_t>{8});
   // And objects spawned in the new scene reach it.
   EXPECT_NE(SpawnBall(), nullptr);
+}
+
+TEST_P(ReplicationTest, CallsMadeWhileAClientLoadsSlowlyReachItOnceItHasTheScene) {
+  ASSERT_TRUE(d.Connect());
+  const engine::Ref<TestPlayer> clientPlayer(d.ClientPlayerOnClient());
+  const engine::ConnectionId clientId = d.ClientConnection();
+  // The client activates each ordered scene 0.5 s of its clock late: 30 frames.
+  d.clientNet.SetSceneLoadDelay(0.5);
+  std::vector<std::string> sceneAtCall;
+  clientPlayer->countReceived = [&] { sceneAtCall.push_back(d.client.Scenes().ActiveScene().name); };
+
+  ASSERT_TRUE(d.hostNet.ChangeScene("Court"));
+  d.Step(10);
+  EXPECT_NE(d.client.Scenes().ActiveScene().name, "Court");
+  EXPECT_FALSE(d.hostNet.IsReady(clientId));
+  d.ClientPlayerOnHost()->SendRpc(TestPlayer::kRpcCount, PackedUInt{1});
+  d.ClientPlayerOnHost()->SendRpc(TestPlayer::kRpcCount, PackedUInt{2});
+  d.Step(10);
+  EXPECT_TRUE(clientPlayer->rpcCounts.empty());
+  ASSERT_TRUE(d.StepUntil([&] { return clientPlayer->rpcCounts.size() == 2; }));
+  EXPECT_EQ(clientPlayer->rpcCounts, (std::vector<std::uint32_t>{1, 2}));
+  // Not before the scene they were made in was there.
+  EXPECT_EQ(sceneAtCall, (std::vector<std::string>{"Court", "Court"}));
+
+  // Another order while a call is held: the call goes first, before the order that replaces
+  // the scene it was made in, and nothing is sent twice.
+  ASSERT_TRUE(d.hostNet.ChangeScene("Court"));
+  d.ClientPlayerOnHost()->SendRpc(TestPlayer::kRpcCount, PackedUInt{3});
+  ASSERT_TRUE(d.hostNet.ChangeScene("Court"));
+  d.ClientPlayerOnHost()->SendRpc(TestPlayer::kRpcCount, PackedUInt{4});
+  ASSERT_TRUE(d.StepUntil([&] { return d.hostNet.IsReady(clientId) && clientPlayer->rpcCounts.size() >= 4; }));
+  d.Step(5);
+  EXPECT_EQ(clientPlayer->rpcCounts, (std::vector<std::uint32_t>{1, 2, 3, 4}));
+}
+
+TEST_P(ReplicationTest, ACallHeldForAnObjectTheSceneLoadDestroysIsDroppedQuietly) {
+  ASSERT_TRUE(d.Connect());
+  engine::SceneObject* ball = SpawnBall();
+  ASSERT_NE(ball, nullptr);
+  const engine::Ref<engine::SceneObject> clientBall(d.OnClient(*ball)->Owner());
+  const engine::ConnectionId clientId = d.ClientConnection();
+  d.clientNet.SetSceneLoadDelay(0.5);
+  ASSERT_TRUE(d.hostNet.ChangeScene("Court"));
+  // Made before the host's own load takes the ball away: held for the loading client.
+  ball->GetComponent<TestBall>()->SendRpc(TestBall::kRpcPrepare);
+  ASSERT_TRUE(d.StepUntil([&] { return d.hostNet.IsReady(clientId); }));
+  d.Step(5);
+  EXPECT_FALSE(clientBall);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
 }
 
 TEST_P(ReplicationTest, TransformSyncFollowsAMovingBallAndEndsOnItsExactRestingPose) {

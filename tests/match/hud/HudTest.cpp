@@ -22,6 +22,8 @@
 #include "match/hud/HudBuilder.h"
 #include "match/hud/PanelPoints.h"
 #include "services/AudioManager.h"
+#include "services/Localization.h"
+#include "engine/core/SystemLanguage.h"
 #include "support/UiFixture.h"
 
 namespace bocce {
@@ -480,50 +482,61 @@ TEST_F(HudTest, RewardButtonIsShownOnlyWhileTheRewardIsRequired) {
   EXPECT_FALSE(Active(*hud->ButtonReward()));
 }
 
-TEST_F(HudTest, EveryControlIsBigEnoughForAFingerAndInsideTheScreen) {
-  HUD& hud = BuildHud();
-  hud.ButtonSkipIntro()->Owner().SetActive(true);
-  hud.DropDownSelectBall()->Show();
-  Frames(30);
-  std::vector<engine::Selectable*> controls{hud.ButtonThrow(),
-                                            hud.ButtonReward(),
-                                            hud.ButtonExit(),
-                                            hud.ButtonSkipIntro(),
-                                            hud.ButtonRestart(),
-                                            hud.ToggleMuteMusic(),
-                                            hud.ToggleFocusAim(),
-                                            hud.ToggleSteadyAim(),
-                                            hud.ToggleBackSpin(),
-                                            hud.ToggleToss(),
-                                            hud.ToggleLob(),
-                                            hud.Toggle2DAim(),
-                                            hud.DropDownSelectBall()->button.Get()};
-  for (engine::Selectable* control : controls) {
-    const Rect r = control->Owner().GetComponent<RectTransform>()->ScreenRect();
-    const std::string name = control->Owner().Name();
-    EXPECT_GE(r.width, 80.0f) << name;
-    EXPECT_GE(r.height, 60.0f) << name;
-    EXPECT_GE(r.x, 0.0f) << name;
-    EXPECT_GE(r.y, 0.0f) << name;
-    EXPECT_LE(r.x + r.width, 1280.0f) << name;
-    EXPECT_LE(r.y + r.height, 720.0f) << name;
-  }
-  // Labels fit on one line, in the player's language (the table loaded when they started).
-  for (engine::Selectable* control : controls) {
-    for (const char* part : {"Text", "Label"}) {
-      engine::SceneObject* label = control->Owner().FindChild(part);
-      if (!label || !label->GetComponent<engine::Text>())
-        continue;
-      engine::Text& text = *label->GetComponent<engine::Text>();
-      EXPECT_GE(text.FontSize(), 22) << control->Owner().Name();
-      EXPECT_LE(text.PreferredWidth(), text.GetRectTransform()->Size().x)
-          << control->Owner().Name() << ": '" << text.GetText() << "'";
+TEST_F(HudTest, EveryControlIsBigEnoughForAFingerAndInsideTheScreenInEveryLanguage) {
+  for (const auto& [language, encoding] : Localization::LanguageEncodings()) {
+    const std::string what(engine::SystemLanguageName(language));
+    SCOPED_TRACE(what);
+    Localization::ResetForTesting();
+    engine::SetSystemLanguageOverride(language);
+    HUD& hud = BuildHud();
+    ASSERT_EQ(Localization::Language(), language);
+    hud.ButtonSkipIntro()->Owner().SetActive(true);
+    hud.DropDownSelectBall()->Show();
+    Frames(30);
+    std::vector<engine::Selectable*> controls{hud.ButtonThrow(),
+                                              hud.ButtonReward(),
+                                              hud.ButtonExit(),
+                                              hud.ButtonSkipIntro(),
+                                              hud.ButtonRestart(),
+                                              hud.ToggleMuteMusic(),
+                                              hud.ToggleFocusAim(),
+                                              hud.ToggleSteadyAim(),
+                                              hud.ToggleBackSpin(),
+                                              hud.ToggleToss(),
+                                              hud.ToggleLob(),
+                                              hud.Toggle2DAim(),
+                                              hud.DropDownSelectBall()->button.Get()};
+    for (engine::Selectable* control : controls) {
+      const Rect r = control->Owner().GetComponent<RectTransform>()->ScreenRect();
+      const std::string name = control->Owner().Name();
+      EXPECT_GE(r.width, 80.0f) << name;
+      EXPECT_GE(r.height, 60.0f) << name;
+      EXPECT_GE(r.x, 0.0f) << name;
+      EXPECT_GE(r.y, 0.0f) << name;
+      EXPECT_LE(r.x + r.width, 1280.0f) << name;
+      EXPECT_LE(r.y + r.height, 720.0f) << name;
     }
+    // Labels fit on one line, in the player's language (the table loaded when they started).
+    for (engine::Selectable* control : controls) {
+      for (const char* part : {"Text", "Label"}) {
+        engine::SceneObject* label = control->Owner().FindChild(part);
+        if (!label || !label->GetComponent<engine::Text>())
+          continue;
+        engine::Text& text = *label->GetComponent<engine::Text>();
+        EXPECT_GE(text.FontSize(), 22) << control->Owner().Name();
+        EXPECT_LE(text.PreferredWidth(), text.GetRectTransform()->Size().x)
+            << control->Owner().Name() << ": '" << text.GetText() << "'";
+      }
+    }
+    const Rect list = hud.DropDownSelectBall()->dropDown->ScreenRect();
+    EXPECT_GE(list.width, 500.0f);
+    EXPECT_GE(list.height, 400.0f);
+    EXPECT_GE(list.y, 0.0f);
+    rt.Destroy(hud.Owner());
+    Frames(1);
   }
-  const Rect list = hud.DropDownSelectBall()->dropDown->ScreenRect();
-  EXPECT_GE(list.width, 500.0f);
-  EXPECT_GE(list.height, 400.0f);
-  EXPECT_GE(list.y, 0.0f);
+  engine::SetSystemLanguageOverride(std::nullopt);
+  Localization::ResetForTesting();
 }
 
 bool Overlap(const Rect& a, const Rect& b) {
