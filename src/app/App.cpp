@@ -81,8 +81,8 @@ int App::Run() {
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
 
-  // The window (and with it the GL context) outlives the runtime and the renderer, which free
-  // their GL objects while the context is still current.
+  // The window (and with it the GL context) outlives the runtime and the renderer: the runtime's
+  // objects may free GL objects while the context is still current.
   std::unique_ptr<engine::Window> window;
   std::unique_ptr<engine::GlRenderer> glRenderer;
   if (!options_.headless) {
@@ -163,15 +163,21 @@ int App::Run() {
         // frame count is shot on its last frame.
         const bool lastFrame = options_.frames ? frame == *options_.frames : matchOver.has_value();
         if (options_.screenshot && lastFrame && !glRenderer->SaveScreenshot(*options_.screenshot)) exitCode = 1;
-        window->Present();
+        window->Present(!lastFrame && !matchOver && exitCode == 0);
       }
     }
     if (matchOver && exitCode == 0) exitCode = *matchOver;
+    // The run is over: everything the game saves, it saves as the runtime goes (OnDestroy); the
+    // sound device is only let go.
+    audio.LeaveDeviceToProcessExit();
     engine::Log::Info("bocce stopping after " + std::to_string(frame) + " frames (" +
                       std::to_string(runtime.Clock().GameTime()) + " s of game time)");
   }
-  glRenderer.reset();
-  window.reset();
+  // The process ends when Run returns. Tearing the GL context down joins the software renderer's
+  // threads (some 30 ms); the process's exit frees the context, the renderer's GL objects and the
+  // window just as well, so they are let go instead.
+  (void)glRenderer.release();
+  (void)window.release();
   engine::Analytics::Install(nullptr);
   engine::Log::CloseFile();
   return exitCode;
