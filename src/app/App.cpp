@@ -15,10 +15,12 @@
 #include "economy/NrbfReader.h"
 #include "economy/ProfileJson.h"
 #include "economy/Settings.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/DataDirectory.h"
 #include "engine/core/FileStore.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessMemory.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SystemLanguage.h"
@@ -42,6 +44,10 @@ constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
 // A window frame counts its real length, but a stall (a dragged window, a breakpoint) counts as
 // this much: the runtime's clock clamps it again for physics.
 constexpr double kMaxWindowFrameSeconds = 0.25;
+
+// Two: the main thread's and one for every other thread. The game allocates on the main thread;
+// the renderer's and the sound device's threads allocate little once running.
+constexpr int kAllocatorArenas = 2;
 
 volatile std::sig_atomic_t gStopRequested = 0;
 
@@ -77,6 +83,9 @@ int App::Run() {
   if (options_.seed) engine::Random::Seed(*options_.seed);
   if (options_.language) engine::SetSystemLanguageOverride(*options_.language);
   engine::Analytics::Install(std::make_unique<engine::LocalAnalytics>());
+
+  // Before any thread starts (the window's renderer starts several): see LimitAllocatorArenas.
+  engine::ProcessMemory::LimitAllocatorArenas(kAllocatorArenas);
 
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
@@ -134,6 +143,20 @@ int App::Run() {
       if (!match->Start()) exitCode = 1;
     }
 
+    // A few frames into each scene (once the old scene's GL objects are swept and the new one's
+    // drawn) what the allocator holds free goes back to the system; with a window, where the
+    // memory goes is logged (debug) then, and after the last frame.
+    int sceneSettlesIn = -1;
+    engine::ScopedConnection<const engine::Scene&, const engine::Scene&> sceneChanges(
+        runtime.Scenes().ActiveSceneChanged(), [&](const engine::Scene&, const engine::Scene&) { sceneSettlesIn = 3; });
+    const auto reportMemory = [&](const std::string& when) {
+      if (!glRenderer || engine::Log::Level() > engine::LogLevel::Debug) return;
+      engine::Log::Debug("Memory " + when + ": " + engine::ProcessMemory::Now().Describe() + "; sounds " +
+                         std::to_string(engine::AudioClip::LiveCount()) + " (" +
+                         std::to_string(engine::AudioClip::LiveSampleBytes() / 1024) + " KiB); " +
+                         glRenderer->MemoryTally().Describe());
+    };
+
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     std::uint64_t frame = 0;
@@ -157,6 +180,10 @@ int App::Run() {
       }
       runtime.Step(seconds);
       ++frame;
+      if (sceneSettlesIn > 0 && --sceneSettlesIn == 0) {
+        engine::ProcessMemory::ReturnFreeMemory();
+        reportMemory("in scene '" + runtime.Scenes().ActiveScene().name + "' at frame " + std::to_string(frame));
+      }
       if (match) matchOver = match->AfterFrame();
       if (window) {
         // The back buffer holds this frame only until the swap. An autoplayed match without a
@@ -167,6 +194,7 @@ int App::Run() {
       }
     }
     if (matchOver && exitCode == 0) exitCode = *matchOver;
+    reportMemory("after the last frame (" + std::to_string(frame) + ")");
     // The run is over: everything the game saves, it saves as the runtime goes (OnDestroy); the
     // sound device is only let go.
     audio.LeaveDeviceToProcessExit();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/GpuMemoryTally.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
@@ -40,7 +41,7 @@ class GlRenderer final : public Renderer {
 
   // The UI list to draw; when none is set, the runtime's UiDrawSource system (if any).
   void SetUiSource(const UiDrawSource* source) { uiSource_ = source; }
-  // Shadow map texels per side (default 2048); applies from the next frame.
+  // Shadow map texels per side (default 1024); applies from the next frame.
   void SetShadowMapSize(int size);
 
   // The back buffer as it is now, rows bottom to top. Call before the window presents.
@@ -48,6 +49,8 @@ class GlRenderer final : public Renderer {
   // ReadScreen() into a PNG; false (and an error in the log) when it cannot be written.
   bool SaveScreenshot(const std::string& path) const;
   const Stats& LastFrameStats() const { return stats_; }
+  // What the renderer's GL objects take, by kind (see GpuMemoryTally).
+  GpuMemoryTally MemoryTally() const;
 
  private:
   struct Gl;
