@@ -81,7 +81,7 @@ using Clock = std::chrono::steady_clock;
 // The command line's default.
 constexpr const char* kDifficulty = "Medium";
 // Pairs of runs per seed in BM_WholeMatchOverRaw.
-constexpr int kPairs = 9;
+constexpr int kPairs = 15;
 // Game seconds after which a match counts as stuck.
 constexpr double kMaxGameSeconds = 3600.0;
 // Frames between two readings of the heap in use (a reading walks the allocator's bins).
