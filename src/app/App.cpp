@@ -48,6 +48,10 @@ constexpr double kMaxWindowFrameSeconds = 0.25;
 // Two: the main thread's and one for every other thread. The game allocates on the main thread;
 // the renderer's and the sound device's threads allocate little once running.
 constexpr int kAllocatorArenas = 2;
+// With a window the software renderer frees much of what it allocates (shader compilation,
+// per-frame bins) in pieces the allocator keeps; handing them back once a second (1 to 2 ms)
+// took 11 MiB off the peak of a window run's first 1500 frames.
+constexpr std::uint64_t kReturnFreeMemoryFrames = 60;
 
 volatile std::sig_atomic_t gStopRequested = 0;
 
@@ -180,6 +184,7 @@ int App::Run() {
       }
       runtime.Step(seconds);
       ++frame;
+      if (window && frame % kReturnFreeMemoryFrames == 0) engine::ProcessMemory::ReturnFreeMemory();
       if (sceneSettlesIn > 0 && --sceneSettlesIn == 0) {
         engine::ProcessMemory::ReturnFreeMemory();
         reportMemory("in scene '" + runtime.Scenes().ActiveScene().name + "' at frame " + std::to_string(frame));
