@@ -2,11 +2,12 @@
 // same physics stepped in raw Bullet.
 //
 // The match is the one `bocce --headless --autoplay --match sp --seed N` plays for the same seed
-// (the command line's default difficulty, Medium, and map 0): the same rounds and the same winner.
-// It differs from the command line's run in what surrounds it: the command line loads the profile
-// from its data folder and the language tables, starts the music service, and plays on for a few
-// seconds after the winner is known before it exits; here the match starts from a fresh profile
-// in a folder of its own and stops on the frame that decides it.
+// (the command line's default difficulty, Medium, and map 0): the same rounds and the same winner,
+// so the music service is started as the command line starts it (its choice of tracks draws from
+// the game's random generator). It differs from the command line's run in what surrounds it: the
+// command line loads the profile from its data folder and the language tables, and plays on for
+// 3 s after the winner is known before it exits; here the match starts from a fresh profile in a
+// folder of its own and stops on the frame that decides it (180 frames fewer).
 //
 // BM_WholeMatchOverRaw is the comparison: pairs of runs, one match and one raw replay of the same
 // match back to back (which goes first alternates), the ratio taken within each pair, the median
@@ -453,7 +454,13 @@ MatchSession::Options MatchOptions(std::uint64_t seed, std::function<void(engine
   MatchSession::Options options;
   options.difficulty = kDifficulty;
   options.seed = seed;
-  options.beforeStart = std::move(beforeStart);
+  options.beforeStart = [beforeStart = std::move(beforeStart)](engine::Runtime& runtime) {
+    if (beforeStart)
+      beforeStart(runtime);
+    // The command line starts the music service before the match, and its choice of tracks draws
+    // from the game's random generator: without it the seed would play another match.
+    bocce::AudioManagerMusic::Instance();
+  };
   return options;
 }
 

@@ -5,7 +5,8 @@
 // once the way the game runs, and once on the reference path, where every virtual camera updates
 // every frame whether or not anything shows it. The two runs must print the same round lines and
 // winner, last the same number of frames, and have every ball in the same place, to the bit, after
-// every frame. Both runs use the physics of the day, so a change to the physics changes both alike
+// every frame. The matches are the command line's (`bocce --headless --autoplay --match sp --seed
+// N`, which prints the same round lines). Both runs use the physics of the day, so a change to the physics changes both alike
 // and this test keeps holding; nothing here is recorded.
 #include <gtest/gtest.h>
 
@@ -53,6 +54,9 @@ MatchTrace Play(std::uint64_t seed, bool reference) {
   options.seed = seed;
   options.beforeStart = [reference](engine::Runtime& runtime) {
     engine::CameraRig::Install(runtime).SetStandbyUpdates(reference);
+    // As the command line does: the music service draws its tracks from the game's random
+    // generator, so without it the same seed would play another match than `bocce --match sp`.
+    AudioManagerMusic::Instance();
   };
   MatchSession match(options);
   MatchTrace trace;
