@@ -1,6 +1,19 @@
 // A whole single-player match, headless, from the scene's first frame to the winner, against the
 // same physics stepped in raw Bullet.
 //
+// The match is the one `bocce --headless --autoplay --match sp --seed N` plays for the same seed
+// (the command line's default difficulty, Medium, and map 0): the same rounds and the same winner,
+// so the music service is started as the command line starts it (its choice of tracks draws from
+// the game's random generator). It differs from the command line's run in what surrounds it: the
+// command line loads the profile from its data folder and the language tables, and plays on for
+// 3 s after the winner is known before it exits; here the match starts from a fresh profile in a
+// folder of its own and stops on the frame that decides it (180 frames fewer).
+//
+// BM_WholeMatchOverRaw is the comparison: pairs of runs, one match and one raw replay of the same
+// match back to back (which goes first alternates), the ratio taken within each pair, the median
+// of the pairs reported, so that a slow moment of a shared machine moves one pair, not the result.
+// Both sides are timed on the wall clock and on this thread's CPU clock.
+//
 // BM_WholeMatch plays the match in the real match scene (HUD, panels, cameras, computer opponent,
 // autoplayer on the local side) at fixed 1/60 s frames as fast as the CPU allows, and reports
 // the game time, the wall time and the heap it took. It also times the physics steps inside it
@@ -31,6 +44,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -65,7 +79,10 @@ using bocce::Ball;
 using bocce::MatchSession;
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kDifficulty = "Hard";
+// The command line's default.
+constexpr const char* kDifficulty = "Medium";
+// Pairs of runs per seed in BM_WholeMatchOverRaw.
+constexpr int kPairs = 15;
 // Game seconds after which a match counts as stuck.
 constexpr double kMaxGameSeconds = 3600.0;
 // Frames between two readings of the heap in use (a reading walks the allocator's bins).
@@ -73,6 +90,21 @@ constexpr int kHeapSampleFrames = 1;
 
 double Seconds(Clock::duration d) {
   return std::chrono::duration<double>(d).count();
+}
+
+// CPU seconds this thread has used (a headless match runs on one thread; so does the raw world).
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty())
+    return 0.0;
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
 }
 
 std::size_t HeapInUse() {
@@ -422,7 +454,13 @@ MatchSession::Options MatchOptions(std::uint64_t seed, std::function<void(engine
   MatchSession::Options options;
   options.difficulty = kDifficulty;
   options.seed = seed;
-  options.beforeStart = std::move(beforeStart);
+  options.beforeStart = [beforeStart = std::move(beforeStart)](engine::Runtime& runtime) {
+    if (beforeStart)
+      beforeStart(runtime);
+    // The command line starts the music service before the match, and its choice of tracks draws
+    // from the game's random generator: without it the seed would play another match.
+    bocce::AudioManagerMusic::Instance();
+  };
   return options;
 }
 
@@ -723,20 +761,7 @@ ReplayDrift MeasureDrift(const MotionScript& script) {
   return drift;
 }
 
-// ---- Shared between the two benchmarks --------------------------------------------------------
-
-struct MatchRun {
-  double wallSeconds = 0.0;
-  double physicsWallSeconds = 0.0;
-  std::uint64_t steps = 0;
-};
-
-// Per seed, the timed match (means over its iterations): the raw benchmark reports its ratios to
-// it when BM_WholeMatch ran before it in the same process (as with --benchmark_filter=WholeMatch).
-std::map<std::uint64_t, MatchRun>& TimedMatches() {
-  static std::map<std::uint64_t, MatchRun> runs;
-  return runs;
-}
+// ---- Shared between the benchmarks ------------------------------------------------------------
 
 // Per seed, recorded once per process.
 const MotionScript& ScriptFor(std::uint64_t seed) {
@@ -747,7 +772,18 @@ const MotionScript& ScriptFor(std::uint64_t seed) {
   return it->second;
 }
 
-// ---- The benchmarks ---------------------------------------------------------------------------
+// Empty when the raw world can replay the script like for like; else why not.
+std::string ScriptProblem(const MotionScript& script) {
+  if (script.steps == 0 || script.slabs.empty() || script.slots.empty())
+    return "the recording pass did not play a whole match";
+  if (script.unsupportedColliders > 0)
+    return "the court has colliders the raw world does not copy";
+  if (script.differentCourts > 0)
+    return "a later round's court differs from the first, which the raw world keeps";
+  if (const std::string mismatch = RawMaterialMismatch(script); !mismatch.empty())
+    return "the raw materials do not match ours: " + mismatch;
+  return {};
+}
 
 // The heap in use, read every kHeapSampleFrames frames, and its peak above a starting point.
 class HeapWatch {
@@ -765,6 +801,73 @@ class HeapWatch {
   int frames_ = 0;
 };
 
+// One match, timed from the session's construction (the scene's first frame) to the frame that
+// decides it. With a HeapWatch the heap is read after every frame, which costs time of its own:
+// the paired comparison runs without one.
+struct TimedMatch {
+  double wallSeconds = 0.0;
+  double cpuSeconds = 0.0;
+  double physicsWallSeconds = 0.0;
+  double gameSeconds = 0.0;
+  std::uint64_t frames = 0;
+  std::uint64_t steps = 0;
+  double objects = 0.0;     // at the end
+  double components = 0.0;  // at the end
+  std::string error;
+};
+
+TimedMatch PlayTimedMatch(std::uint64_t seed, HeapWatch* heap) {
+  TimedMatch run;
+  Clock::time_point stepStart;
+  Clock::duration inPhysics{};
+  bool hooked = false;
+  std::optional<MatchSession> match;
+  const double cpuStart = ThreadCpuSeconds();
+  const Clock::time_point start = Clock::now();
+  match.emplace(MatchOptions(seed, [&](engine::Runtime& runtime) {
+    hooked = PhysicsStepHooks::Install(
+        runtime, [&](engine::PhysicsWorld&) { stepStart = Clock::now(); },
+        [&](engine::PhysicsWorld&) { inPhysics += Clock::now() - stepStart; });
+  }));
+  const double end = match->GameTime() + kMaxGameSeconds;
+  while (!match->Decided() && match->GameTime() < end) {
+    match->Frames(1);
+    if (heap)
+      heap->Frame();
+  }
+  run.wallSeconds = Seconds(Clock::now() - start);
+  run.cpuSeconds = ThreadCpuSeconds() - cpuStart;
+  if (!hooked)
+    run.error = "the physics world existed before the match; its steps cannot be timed";
+  else if (!match->Decided())
+    run.error = "the match had no winner within the hour";
+  run.physicsWallSeconds = Seconds(inPhysics);
+  run.gameSeconds = match->GameTime();
+  run.frames = match->FrameCount();
+  const engine::PhysicsWorld* world = engine::PhysicsWorld::Of(match->Runtime());
+  run.steps = world ? world->StepCount() : 0;
+  run.objects = static_cast<double>(match->Runtime().LiveObjectCount());
+  run.components = static_cast<double>(match->Runtime().FindObjectsOfType<engine::Component>().size());
+  return run;
+}
+
+// The raw replay of a script, timed over its steps only (the world is built and torn down
+// outside the clocks).
+struct TimedRaw {
+  double wallSeconds = 0.0;
+  double cpuSeconds = 0.0;
+};
+
+TimedRaw PlayTimedRaw(const MotionScript& script) {
+  RawMatch raw(script);
+  const double cpuStart = ThreadCpuSeconds();
+  const Clock::time_point start = Clock::now();
+  raw.Play([](std::uint64_t) {});
+  return {Seconds(Clock::now() - start), ThreadCpuSeconds() - cpuStart};
+}
+
+// ---- The benchmarks ---------------------------------------------------------------------------
+
 void BM_WholeMatch(benchmark::State& state) {
   engine::Log::SetLevel(engine::LogLevel::Error);
   const auto seed = static_cast<std::uint64_t>(state.range(0));
@@ -774,41 +877,21 @@ void BM_WholeMatch(benchmark::State& state) {
   const double rssBefore = MaxRssBytes();
   for (auto _ : state) {
     HeapWatch heap;
-    Clock::time_point stepStart;
-    Clock::duration inPhysics{};
-    bool hooked = false;
-    std::optional<MatchSession> match;
-    const Clock::time_point start = Clock::now();
-    match.emplace(MatchOptions(seed, [&](engine::Runtime& runtime) {
-      hooked = PhysicsStepHooks::Install(
-          runtime, [&](engine::PhysicsWorld&) { stepStart = Clock::now(); },
-          [&](engine::PhysicsWorld&) { inPhysics += Clock::now() - stepStart; });
-    }));
-    const double end = match->GameTime() + kMaxGameSeconds;
-    while (!match->Decided() && match->GameTime() < end) {
-      match->Frames(1);
-      heap.Frame();
-    }
-    const double seconds = Seconds(Clock::now() - start);
+    const TimedMatch run = PlayTimedMatch(seed, &heap);
     state.PauseTiming();
-    if (!hooked)
-      state.SkipWithError("the physics world existed before the match; its steps cannot be timed");
-    if (!match->Decided())
-      state.SkipWithError("the match had no winner within the hour");
-    game += match->GameTime();
-    wall += seconds;
-    physicsWall += Seconds(inPhysics);
-    frames += static_cast<double>(match->FrameCount());
-    const engine::PhysicsWorld* world = engine::PhysicsWorld::Of(match->Runtime());
-    steps += world ? static_cast<double>(world->StepCount()) : 0.0;
+    if (!run.error.empty())
+      state.SkipWithError(run.error.c_str());
+    game += run.gameSeconds;
+    wall += run.wallSeconds;
+    physicsWall += run.physicsWallSeconds;
+    frames += static_cast<double>(run.frames);
+    steps += static_cast<double>(run.steps);
     heapPeak = std::max(heapPeak, heap.PeakAboveStart());
-    objects = static_cast<double>(match->Runtime().LiveObjectCount());
-    components = static_cast<double>(match->Runtime().FindObjectsOfType<engine::Component>().size());
-    match.reset();
+    objects = run.objects;
+    components = run.components;
     state.ResumeTiming();
   }
   const double n = static_cast<double>(state.iterations());
-  TimedMatches()[seed] = {wall / n, physicsWall / n, static_cast<std::uint64_t>(steps / n)};
   state.counters["game_s"] = game / n;
   state.counters["wall_s"] = wall / n;
   state.counters["speedup"] = game / wall;
@@ -832,20 +915,8 @@ void BM_WholeMatchRawBullet(benchmark::State& state) {
   engine::Log::SetLevel(engine::LogLevel::Error);
   const auto seed = static_cast<std::uint64_t>(state.range(0));
   const MotionScript& script = ScriptFor(seed);
-  if (script.steps == 0 || script.slabs.empty() || script.slots.empty()) {
-    state.SkipWithError("the recording pass did not play a whole match");
-    return;
-  }
-  if (script.unsupportedColliders > 0) {
-    state.SkipWithError("the court has colliders the raw world does not copy");
-    return;
-  }
-  if (script.differentCourts > 0) {
-    state.SkipWithError("a later round's court differs from the first, which the raw world keeps");
-    return;
-  }
-  if (const std::string mismatch = RawMaterialMismatch(script); !mismatch.empty()) {
-    state.SkipWithError(("the raw materials do not match ours: " + mismatch).c_str());
+  if (const std::string problem = ScriptProblem(script); !problem.empty()) {
+    state.SkipWithError(problem.c_str());
     return;
   }
   const ReplayDrift drift = MeasureDrift(script);
@@ -876,15 +947,58 @@ void BM_WholeMatchRawBullet(benchmark::State& state) {
   state.counters["releases"] = script.releases;
   state.counters["teleports"] = script.teleports;
   state.counters["steerings"] = script.steerings;
-  const auto timed = TimedMatches().find(seed);
-  if (timed != TimedMatches().end()) {
-    state.counters["match_over_raw"] = timed->second.wallSeconds / (wall / n);
-    // Our physics layer's steps inside the match against the same steps here.
-    state.counters["layer_over_raw"] = timed->second.physicsWallSeconds / (wall / n);
-    // The recording pass and the timed match must have been the same match.
-    state.counters["same_steps"] = timed->second.steps == script.steps ? 1.0 : 0.0;
-  }
 }
 BENCHMARK(BM_WholeMatchRawBullet)->Arg(7)->Arg(8)->Arg(9)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Each iteration is one pair: the match and the raw replay of its recording, back to back, the
+// match first in even pairs and second in odd ones. Counters are medians over the pairs of the
+// ratio within each pair: match_over_raw on the wall clock, match_over_raw_cpu on the thread's CPU
+// clock, layer_over_raw our physics layer's steps inside the match against the raw steps.
+void BM_WholeMatchOverRaw(benchmark::State& state) {
+  engine::Log::SetLevel(engine::LogLevel::Error);
+  const auto seed = static_cast<std::uint64_t>(state.range(0));
+  const MotionScript& script = ScriptFor(seed);
+  if (const std::string problem = ScriptProblem(script); !problem.empty()) {
+    state.SkipWithError(problem.c_str());
+    return;
+  }
+  std::vector<double> wallRatios, cpuRatios, layerRatios, matchWall, rawWall;
+  bool sameSteps = true;
+  int pair = 0;
+  for (auto _ : state) {
+    TimedMatch match;
+    TimedRaw raw;
+    if (pair++ % 2 == 0) {
+      match = PlayTimedMatch(seed, nullptr);
+      raw = PlayTimedRaw(script);
+    } else {
+      raw = PlayTimedRaw(script);
+      match = PlayTimedMatch(seed, nullptr);
+    }
+    if (!match.error.empty()) {
+      state.SkipWithError(match.error.c_str());
+      break;
+    }
+    // The recording pass and the timed match must have been the same match.
+    sameSteps = sameSteps && match.steps == script.steps;
+    wallRatios.push_back(match.wallSeconds / raw.wallSeconds);
+    cpuRatios.push_back(match.cpuSeconds / raw.cpuSeconds);
+    layerRatios.push_back(match.physicsWallSeconds / raw.wallSeconds);
+    matchWall.push_back(match.wallSeconds);
+    rawWall.push_back(raw.wallSeconds);
+  }
+  if (wallRatios.empty())
+    return;
+  state.counters["match_over_raw"] = Median(wallRatios);
+  state.counters["match_over_raw_cpu"] = Median(cpuRatios);
+  state.counters["match_over_raw_min"] = *std::min_element(wallRatios.begin(), wallRatios.end());
+  state.counters["match_over_raw_max"] = *std::max_element(wallRatios.begin(), wallRatios.end());
+  state.counters["layer_over_raw"] = Median(layerRatios);
+  state.counters["match_wall_s"] = Median(matchWall);
+  state.counters["raw_wall_s"] = Median(rawWall);
+  state.counters["pairs"] = static_cast<double>(wallRatios.size());
+  state.counters["same_steps"] = sameSteps ? 1.0 : 0.0;
+}
+BENCHMARK(BM_WholeMatchOverRaw)->Arg(7)->Arg(8)->Arg(9)->Iterations(kPairs)->Unit(benchmark::kSecond);
 
 }  // namespace

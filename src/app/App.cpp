@@ -20,10 +20,12 @@
 #include "economy/NrbfReader.h"
 #include "economy/ProfileJson.h"
 #include "economy/Settings.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/DataDirectory.h"
 #include "engine/core/FileStore.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessMemory.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SystemLanguage.h"
@@ -48,6 +50,14 @@ constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
 // A window frame counts its real length, but a stall (a dragged window, a breakpoint) counts as
 // this much: the runtime's clock clamps it again for physics.
 constexpr double kMaxWindowFrameSeconds = 0.25;
+
+// Two: the main thread's and one for every other thread. The game allocates on the main thread;
+// the renderer's and the sound device's threads allocate little once running.
+constexpr int kAllocatorArenas = 2;
+// With a window the software renderer frees much of what it allocates (shader compilation,
+// per-frame bins) in pieces the allocator keeps; handing them back once a second (1 to 2 ms)
+// took 11 MiB off the peak of a window run's first 1500 frames.
+constexpr std::uint64_t kReturnFreeMemoryFrames = 60;
 
 volatile std::sig_atomic_t gStopRequested = 0;
 
@@ -93,11 +103,14 @@ int App::Run() {
   engine::Analytics::Install(std::make_unique<engine::LocalAnalytics>());
   PlatformSetup::Install(PlatformSetup::Read(options_));
 
+  // Before any thread starts (the window's renderer starts several): see LimitAllocatorArenas.
+  engine::ProcessMemory::LimitAllocatorArenas(kAllocatorArenas);
+
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
 
-  // The window (and with it the GL context) outlives the runtime and the renderer, which free
-  // their GL objects while the context is still current.
+  // The window (and with it the GL context) outlives the runtime and the renderer: the runtime's
+  // objects may free GL objects while the context is still current.
   std::unique_ptr<engine::Window> window;
   std::unique_ptr<engine::GlRenderer> glRenderer;
   if (!options_.headless) {
@@ -157,6 +170,20 @@ int App::Run() {
     // once the main menu is up, so that `bocce --headless` never waits for a person who is not there.
     const bool stopAtMenu = !window && !options_.match && !options_.view && !options_.frames && !options_.autoplay;
 
+    // A few frames into each scene (once the old scene's GL objects are swept and the new one's
+    // drawn) what the allocator holds free goes back to the system; with a window, where the
+    // memory goes is logged (debug) then, and after the last frame.
+    int sceneSettlesIn = -1;
+    engine::ScopedConnection<const engine::Scene&, const engine::Scene&> sceneChanges(
+        runtime.Scenes().ActiveSceneChanged(), [&](const engine::Scene&, const engine::Scene&) { sceneSettlesIn = 3; });
+    const auto reportMemory = [&](const std::string& when) {
+      if (!glRenderer || engine::Log::Level() > engine::LogLevel::Debug) return;
+      engine::Log::Debug("Memory " + when + ": " + engine::ProcessMemory::Now().Describe() + "; sounds " +
+                         std::to_string(engine::AudioClip::LiveCount()) + " (" +
+                         std::to_string(engine::AudioClip::LiveSampleBytes() / 1024) + " KiB); " +
+                         glRenderer->MemoryTally().Describe());
+    };
+
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     std::uint64_t frame = 0;
@@ -180,6 +207,11 @@ int App::Run() {
       }
       runtime.Step(seconds);
       ++frame;
+      if (window && frame % kReturnFreeMemoryFrames == 0) engine::ProcessMemory::ReturnFreeMemory();
+      if (sceneSettlesIn > 0 && --sceneSettlesIn == 0) {
+        engine::ProcessMemory::ReturnFreeMemory();
+        reportMemory("in scene '" + runtime.Scenes().ActiveScene().name + "' at frame " + std::to_string(frame));
+      }
       if (match) matchOver = match->AfterFrame();
       if (menuAutoplay) matchOver = menuAutoplay->AfterFrame();
       if (stopAtMenu && runtime.Scenes().ActiveScene().name == "MainMenuScene") {
@@ -197,18 +229,30 @@ int App::Run() {
                        why.c_str());
           exitCode = 1;
         }
-        window->Present();
+        window->Present(!lastFrame && !matchOver && exitCode == 0);
       }
     }
     if (matchOver && exitCode == 0) exitCode = *matchOver;
+    reportMemory("after the last frame (" + std::to_string(frame) + ")");
+    // The run is over: everything the game saves, it saves as the runtime goes (OnDestroy); the
+    // sound device is only let go.
+    audio.LeaveDeviceToProcessExit();
     engine::Log::Info("bocce stopping after " + std::to_string(frame) + " frames (" +
                       std::to_string(runtime.Clock().GameTime()) + " s of game time)");
   }
+<<<<<<< HEAD
   glRenderer.reset();
   window.reset();
   // An online check still running ends within its time limit.
   engine::HttpClient::WaitIdle(Internet::kMaxTimeLimitSeconds + 0.5);
   PlatformSetup::Uninstall();
+=======
+  // The process ends when Run returns. Tearing the GL context down joins the software renderer's
+  // threads (some 30 ms); the process's exit frees the context, the renderer's GL objects and the
+  // window just as well, so they are let go instead.
+  (void)glRenderer.release();
+  (void)window.release();
+>>>>>>> h20
   engine::Analytics::Install(nullptr);
   engine::Log::CloseFile();
   return exitCode;

@@ -48,6 +48,11 @@ class AudioBackend {
 
   // Housekeeping once per frame (releasing device copies of clips nobody holds any more).
   virtual void Update() {}
+
+  // The process ends once this backend is gone: its destruction still silences everything, but
+  // leaves the device itself for the process's exit to close, instead of waiting for the device's
+  // thread to finish its buffer.
+  virtual void LeaveDeviceToProcessExit() {}
 };
 
 }  // namespace engine

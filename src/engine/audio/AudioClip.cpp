@@ -18,8 +18,26 @@ std::uint64_t NextClipId() {
 
 }  // namespace
 
+namespace {
+
+std::atomic<std::size_t> gLiveClips{0};
+std::atomic<std::size_t> gLiveSampleBytes{0};
+
+}  // namespace
+
 AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int sampleRate, int channels)
-    : name_(std::move(name)), samples_(std::move(samples)), sampleRate_(sampleRate), channels_(channels), id_(NextClipId()) {}
+    : name_(std::move(name)), samples_(std::move(samples)), sampleRate_(sampleRate), channels_(channels), id_(NextClipId()) {
+  ++gLiveClips;
+  gLiveSampleBytes += samples_.capacity() * sizeof(std::int16_t);
+}
+
+AudioClip::~AudioClip() {
+  --gLiveClips;
+  gLiveSampleBytes -= samples_.capacity() * sizeof(std::int16_t);
+}
+
+std::size_t AudioClip::LiveCount() { return gLiveClips; }
+std::size_t AudioClip::LiveSampleBytes() { return gLiveSampleBytes; }
 
 const std::vector<std::string>& AudioClip::Extensions() {
   static const std::vector<std::string> extensions{".wav", ".ogg"};

@@ -36,6 +36,13 @@ class AudioClip {
   // Unique for the life of the process; backends key their device copies on it.
   std::uint64_t Id() const { return id_; }
 
+  // Clips alive in the process and the bytes of their samples (for memory reports).
+  static std::size_t LiveCount();
+  static std::size_t LiveSampleBytes();
+  ~AudioClip();
+  AudioClip(const AudioClip&) = delete;
+  AudioClip& operator=(const AudioClip&) = delete;
+
  private:
   AudioClip(std::string name, std::vector<std::int16_t> samples, int sampleRate, int channels);
 

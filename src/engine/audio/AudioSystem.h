@@ -53,6 +53,9 @@ class AudioSystem final : public System {
   AudioBackend::VoiceId PlayClipAtPoint(const std::shared_ptr<const AudioClip>& clip, const glm::vec3& position,
                                         float volume = 1.0f);
 
+  // The process ends with this runtime: see AudioBackend::LeaveDeviceToProcessExit.
+  void LeaveDeviceToProcessExit() { backend_->LeaveDeviceToProcessExit(); }
+
   // The frame's work (see above); the hook calls it.
   void Update();
 

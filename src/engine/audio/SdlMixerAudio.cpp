@@ -53,6 +53,7 @@ struct SdlMixerAudio::Impl {
   std::vector<ConvertedKey> channelKey = std::vector<ConvertedKey>(kChannels, ConvertedKey{0, 0});
   std::uint64_t serial = 0;
   Mix_Music* music = nullptr;
+  bool leaveDevice = false;
 
   ~Impl() {
     Mix_HaltChannel(-1);
@@ -61,6 +62,10 @@ struct SdlMixerAudio::Impl {
     for (auto& [key, c] : converted) {
       if (c.chunk) Mix_FreeChunk(c.chunk);
     }
+    // Closing joins the device's thread, which first sleeps out the buffer it is in (some 40 to
+    // 50 ms with the dummy driver). With every channel and the music halted, it mixes silence
+    // until the process ends.
+    if (leaveDevice) return;
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -182,6 +187,8 @@ void SdlMixerAudio::SetVolume(VoiceId voice, float volume) {
 }
 
 void SdlMixerAudio::StopAll() { Mix_HaltChannel(-1); }
+
+void SdlMixerAudio::LeaveDeviceToProcessExit() { impl_->leaveDevice = true; }
 
 bool SdlMixerAudio::PlayMusic(const std::filesystem::path& file, bool loop, double /*lengthSeconds*/) {
   StopMusic();

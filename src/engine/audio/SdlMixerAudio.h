@@ -44,6 +44,7 @@ class SdlMixerAudio final : public AudioBackend {
   void SetMusicVolume(float volume) override;
 
   void Update() override;
+  void LeaveDeviceToProcessExit() override;
 
   int DeviceRate() const;
   int DeviceChannels() const;

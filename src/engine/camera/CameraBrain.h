@@ -25,6 +25,8 @@ class CameraBrain : public Component {
   const CameraBlend& DefaultBlend() const { return defaultBlend_; }
 
   VirtualCamera* LiveCamera() const { return blender_.Live(); }
+  // The camera the current blend leaves, while one runs and it still exists.
+  VirtualCamera* OutgoingCamera() const { return blender_.Outgoing(); }
   bool IsBlending() const { return blender_.IsBlending(); }
   float BlendWeight() const { return blender_.Weight(); }
   const CameraPose& Output() const { return blender_.Output(); }

@@ -76,18 +76,37 @@ bool CameraRig::IsClaimedByDriver(const VirtualCamera& camera) const {
   });
 }
 
+bool CameraRig::IsOnStandby(const VirtualCamera& camera) const {
+  if (!IsClaimedByDriver(camera)) return false;
+  const auto shows = [&camera](const auto& ref) {
+    const auto* shower = ref.Get();
+    return shower && shower->IsActiveAndEnabled() &&
+           (shower->LiveCamera() == &camera || shower->OutgoingCamera() == &camera);
+  };
+  return std::none_of(drivers_.begin(), drivers_.end(), shows) && std::none_of(brains_.begin(), brains_.end(), shows);
+}
+
 void CameraRig::Update() {
   const float dt = runtime_.Clock().DeltaTime();
   const double now = runtime_.Clock().GameTime();
   // Walks copies and checks each entry again before the call: nothing is freed before the end of
   // the frame, but an earlier call may have disabled a later entry.
+  const std::vector<CameraStateDriver*> drivers = Live(drivers_);
+  for (CameraStateDriver* driver : drivers) {
+    if (driver->IsAlive() && driver->IsActiveAndEnabled()) driver->EnterFirstState();
+  }
   for (VirtualCamera* camera : Live(cameras_)) {
-    if (camera->IsAlive() && camera->IsActiveAndEnabled()) camera->UpdateState(dt);
+    if (!camera->IsAlive() || !camera->IsActiveAndEnabled()) continue;
+    if (!standbyUpdates_ && IsOnStandby(*camera)) {
+      camera->Snap();
+      continue;
+    }
+    camera->UpdateState(dt);
   }
   for (CameraBrain* brain : Live(brains_)) {
     if (brain->IsAlive() && brain->IsActiveAndEnabled()) brain->UpdateOutput(now);
   }
-  for (CameraStateDriver* driver : Live(drivers_)) {
+  for (CameraStateDriver* driver : drivers) {
     if (driver->IsAlive() && driver->IsActiveAndEnabled()) driver->UpdateOutput(now);
   }
 }

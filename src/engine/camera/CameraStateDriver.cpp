@@ -91,8 +91,12 @@ double CameraStateDriver::StateTime() const {
   return World().Clock().GameTime() - stateStart_;
 }
 
-void CameraStateDriver::UpdateOutput(double now) {
+void CameraStateDriver::EnterFirstState() {
   if (current_.empty() && !states_.empty()) ChangeState(states_.front().name);
+}
+
+void CameraStateDriver::UpdateOutput(double now) {
+  EnterFirstState();
   blender_.Update(now);
   Camera* camera = camera_.Get();
   if (!camera || !blender_.HasOutput()) return;

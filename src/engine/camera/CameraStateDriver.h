@@ -56,10 +56,15 @@ class CameraStateDriver : public Component {
   double StateTime() const;
 
   VirtualCamera* LiveCamera() const { return blender_.Live(); }
+  // The camera the current blend leaves, while one runs and it still exists.
+  VirtualCamera* OutgoingCamera() const { return blender_.Outgoing(); }
   bool IsBlending() const { return blender_.IsBlending(); }
   float BlendWeight() const { return blender_.Weight(); }
   const CameraPose& Output() const { return blender_.Output(); }
 
+  // Enters the first state when none has been entered or asked for yet; the rig calls this before
+  // the virtual cameras move, so that the first state's camera updates in that frame.
+  void EnterFirstState();
   // The rig calls this once per frame after the virtual cameras have moved.
   void UpdateOutput(double now);
 

@@ -27,6 +27,8 @@ class CameraTarget {
   // The point and radius to frame; false when there is nothing to frame (unset, destroyed, or an
   // empty group), and the outputs are then left as they were.
   bool Resolve(glm::vec3& point, float& radius) const;
+  // The same live object or group (two unset or destroyed targets are not the same).
+  bool SameAs(const CameraTarget& other) const;
 
  private:
   Ref<SceneObject> object_;

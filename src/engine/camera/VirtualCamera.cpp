@@ -39,7 +39,8 @@ void VirtualCamera::UpdateState(float deltaTime) {
   glm::vec3 position = self.Position();
   glm::vec3 followPoint(0.0f);
   float followRadius = 0.0f;
-  if (follow_.Resolve(followPoint, followRadius)) {
+  const bool following = follow_.Resolve(followPoint, followRadius);
+  if (following) {
     const float offsetLength = glm::length(followOffset_);
     const glm::vec3 direction = offsetLength > 1e-6f ? followOffset_ / offsetLength : glm::vec3(0, 0, -1);
     float distance = fitTargets_ ? FitDistance(followRadius, fieldOfView_, aspect_, framingFill_) : offsetLength;
@@ -53,9 +54,13 @@ void VirtualCamera::UpdateState(float deltaTime) {
     framingDistance_ = 0.0f;
   }
 
+  // Looking at what it follows (a group, mostly): the bounds just computed are the same (moving
+  // the camera changes them only if the camera were one of its own targets).
   glm::vec3 lookPoint(0.0f);
   float lookRadius = 0.0f;
-  if (lookAt_.Resolve(lookPoint, lookRadius)) {
+  const bool looking = following && lookAt_.SameAs(follow_) ? (lookPoint = followPoint, true)
+                                                             : lookAt_.Resolve(lookPoint, lookRadius);
+  if (looking) {
     const glm::quat current = self.Rotation();
     const glm::quat goal = LookRotation(lookPoint - position, glm::vec3(0, 1, 0), current);
     const float k = snap ? 1.0f : DampFactor(rotationDamping_, deltaTime);

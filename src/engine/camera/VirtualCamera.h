@@ -16,7 +16,8 @@ class CameraRig;
 // A camera set-up that a real camera can show: where to stand and what to look at. It moves its
 // own scene object; a CameraStateDriver or a CameraBrain copies the result (blended) onto a real
 // Camera. Every enabled virtual camera on an active object updates in each frame's camera-rig
-// phase, after LateUpdate, in game time, whether or not it is being shown.
+// phase, after LateUpdate, in game time, unless it is on standby: named by a state driver but
+// shown by none (see CameraRig).
 //
 // Position, with a follow target:
 //   direction = the follow offset, normalised (straight behind, -z, if the offset has no length);
@@ -31,7 +32,7 @@ class CameraRig;
 //
 // A target that is destroyed, or an empty target group, counts as no target for that frame: the
 // camera holds what that target drove. The first update after the camera is enabled snaps to its
-// goals without damping (as does one after Snap()).
+// goals without damping (as does one after Snap(), or after a time on standby).
 class VirtualCamera : public Component {
  public:
   static constexpr float kUnlimited = std::numeric_limits<float>::infinity();

@@ -40,6 +40,7 @@ SceneObject& Runtime::CreateObject(std::string name, SceneObject* parent) {
   objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
   SceneObject& object = *objects_.back();
   object.sceneHandle_ = scenes_.ActiveScene().handle;
+  AddTagged(object.tag_);
   if (parent) object.SetParent(parent, false);
   return object;
 }
@@ -121,6 +122,7 @@ void Runtime::DestroyTree(SceneObject& object) {
   for (SceneObject* o : tree) {
     for (auto& c : o->components_) c->MarkDead();
     o->MarkDead();
+    RemoveTagged(o->tag_);
   }
   garbage_ = true;
 }
@@ -165,7 +167,14 @@ void Runtime::CollectGarbage() {
   dead.clear();
 }
 
+void Runtime::RemoveTagged(const std::string& tag) {
+  if (auto it = tagCounts_.find(tag); it != tagCounts_.end() && --it->second == 0) tagCounts_.erase(it);
+}
+
+bool Runtime::AnyTagged(const std::string& tag) const { return tagCounts_.contains(tag); }
+
 SceneObject* Runtime::FindWithTag(const std::string& tag) const {
+  if (!AnyTagged(tag)) return nullptr;
   for (const auto& o : objects_) {
     if (o->IsAlive() && o->tag_ == tag && o->ActiveInHierarchy()) return o.get();
   }
@@ -174,6 +183,7 @@ SceneObject* Runtime::FindWithTag(const std::string& tag) const {
 
 std::vector<SceneObject*> Runtime::FindObjectsWithTag(const std::string& tag) const {
   std::vector<SceneObject*> out;
+  if (!AnyTagged(tag)) return out;
   for (const auto& o : objects_) {
     if (o->IsAlive() && o->tag_ == tag && o->ActiveInHierarchy()) out.push_back(o.get());
   }

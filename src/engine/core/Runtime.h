@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -163,6 +164,11 @@ class Runtime {
   void CallOnDisable(Component& c);
   void CallOnDestroy(Component& c);
   void DestroyTree(SceneObject& object);
+  // Live objects per tag, kept as objects are made, retagged and destroyed, so that a search for a
+  // tag nothing carries (a routine that waits for one looks every frame) ends at once.
+  void AddTagged(const std::string& tag) { ++tagCounts_[tag]; }
+  void RemoveTagged(const std::string& tag);
+  bool AnyTagged(const std::string& tag) const;
 
   Time time_;
   // Declared before the objects so that they are destroyed after them.
@@ -171,6 +177,7 @@ class Runtime {
   SceneManager scenes_;
   Templates templates_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::unordered_map<std::string, std::size_t> tagCounts_;
   std::vector<Component*> components_;  // creation order; null or dead entries until collected
   // The components whose type declares the hook, in creation order; dead ones until collected.
   std::vector<Component*> fixedUpdaters_;

@@ -15,6 +15,15 @@ SceneObject::SceneObject(Runtime& runtime, std::string name) : runtime_(&runtime
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::SetTag(std::string tag) {
+  if (tag == tag_) return;
+  if (IsAlive()) {
+    runtime_->RemoveTagged(tag_);
+    runtime_->AddTagged(tag);
+  }
+  tag_ = std::move(tag);
+}
+
 void SceneObject::RefreshActivity() {
   const bool active = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
   // The children depend on this object's state only: when it stays, theirs stays too.
@@ -158,6 +167,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     Log::Error("'" + name_ + "' can't become a child of '" + parent->name_ + "'.");
     return;
   }
+  ++localPoseVersion_;
   const bool wasActive = ActiveInHierarchy();
   const glm::vec3 worldPos = Position();
   const glm::quat worldRot = Rotation();

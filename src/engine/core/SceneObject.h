@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -30,7 +31,7 @@ class SceneObject final : public Object {
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& Tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag);
   bool CompareTag(const std::string& tag) const { return tag_ == tag; }
   // "name (SceneObject)", the printable form used in log texts.
   std::string ToString() const { return name_ + " (SceneObject)"; }
@@ -50,18 +51,24 @@ class SceneObject final : public Object {
   const glm::vec3& LocalPosition() const { return localPosition_; }
   void SetLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
+    ++localPoseVersion_;
     MarkWorldStale();
   }
   const glm::quat& LocalRotation() const { return localRotation_; }
   void SetLocalRotation(const glm::quat& q) {
     localRotation_ = q;
+    ++localPoseVersion_;
     MarkWorldStale();
   }
   const glm::vec3& LocalScale() const { return localScale_; }
   void SetLocalScale(const glm::vec3& s) {
     localScale_ = s;
+    ++localPoseVersion_;
     MarkWorldStale();
   }
+  // Counts changes of the local transform and of the parent (a change of an ancestor's pose does
+  // not count): while it stays the same, a root object's world pose has not changed.
+  std::uint32_t LocalPoseVersion() const { return localPoseVersion_; }
   glm::vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -198,6 +205,7 @@ class SceneObject final : public Object {
   // afresh. Stale ones: a stale object's whole subtree is stale too, so marking stops early.
   mutable glm::mat4 localToWorld_{1.0f};
   mutable glm::mat4 worldToLocal_{1.0f};
+  std::uint32_t localPoseVersion_ = 0;
   mutable bool worldStale_ = true;
   mutable bool inverseStale_ = true;
   SceneObject* parent_ = nullptr;

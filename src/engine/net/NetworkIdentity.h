@@ -11,6 +11,7 @@ namespace engine {
 
 class NetworkBehaviour;
 class NetworkManager;
+class NetworkTransform;
 
 // Makes an object networked. It goes on the root object of a template that the host spawns;
 // the networked components (NetworkBehaviour) on that same object are the ones whose calls and
@@ -51,6 +52,9 @@ class NetworkIdentity final : public Component {
   ConnectionId owner_ = kNoConnection;
   std::string templateName_;
   std::vector<Ref<NetworkBehaviour>> behaviours_;
+  // On the host: the object's NetworkTransform as it was spawned (null without one), so that the
+  // frame's pose sampling does not look for it among the components.
+  Ref<NetworkTransform> transform_;
 };
 
 }  // namespace engine

@@ -288,7 +288,8 @@ bool NetworkManager::Spawn(SceneObject& object, ConnectionId owner) {
     infos[i]->Bind(*b);
     identity->behaviours_.emplace_back(b);
   }
-  if (auto* transform = object.GetComponent<NetworkTransform>())
+  identity->transform_ = object.GetComponent<NetworkTransform>();
+  if (NetworkTransform* transform = identity->transform_.Get())
     transform->Reset(now, runtime_.Clock().FixedTime());
   const NetId id = identity->netId_;
   spawned_[id] = identity;
@@ -993,7 +994,7 @@ void NetworkManager::SendTransforms(double now) {
     NetworkIdentity* identity = ref.Get();
     if (!identity)
       continue;
-    auto* transform = identity->Owner().GetComponent<NetworkTransform>();
+    NetworkTransform* transform = identity->transform_.Get();
     if (!transform)
       continue;
     const NetworkTransform::Sample sample = transform->Take(now, fixedTime);
@@ -1018,7 +1019,7 @@ void NetworkManager::SendExactPoses() {
     NetworkIdentity* identity = ref.Get();
     if (!identity)
       continue;
-    auto* transform = identity->Owner().GetComponent<NetworkTransform>();
+    NetworkTransform* transform = identity->transform_.Get();
     if (!transform || !transform->TakeExact())
       continue;
     message.Clear();

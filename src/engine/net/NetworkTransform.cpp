@@ -8,6 +8,7 @@ void NetworkTransform::Reset(double realTime, double fixedTime) {
   // The spawn message carries this pose reliably.
   sampledPosition_ = sentPosition_ = Owner().Position();
   sampledRotation_ = sentRotation_ = Owner().Rotation();
+  sampledVersion_ = Owner().LocalPoseVersion();
   sentReliably_ = true;
   moving_ = false;
   nextSample_ = realTime + interval_;
@@ -24,8 +25,13 @@ NetworkTransform::Sample NetworkTransform::Take(double realTime, double fixedTim
     nextSample_ = realTime + interval_;
   const bool ticked = fixedTime != lastFixedTime_;
   lastFixedTime_ = fixedTime;
-  const glm::vec3 position = Owner().Position();
-  const glm::quat rotation = Owner().Rotation();
+  // At rest at the last sample and not moved since: the pose is the sampled one.
+  const SceneObject& object = Owner();
+  if (!moving_ && !object.Parent() && object.LocalPoseVersion() == sampledVersion_)
+    return Sample::Nothing;
+  sampledVersion_ = object.LocalPoseVersion();
+  const glm::vec3 position = object.Position();
+  const glm::quat rotation = object.Rotation();
   if (position != sampledPosition_ || rotation != sampledRotation_) {
     sampledPosition_ = position;
     sampledRotation_ = rotation;

@@ -15,7 +15,8 @@ namespace engine {
 //   - when it stops changing (over a sample during which at least one physics tick ran, so that
 //     a frame without a tick is not taken for rest), the exact resting pose goes out once on the
 //     reliable channel;
-//   - an object at rest sends nothing.
+//   - an object at rest sends nothing; one without a parent whose local pose has not been set
+//     since the last sample is not even read (SceneObject::LocalPoseVersion).
 // Before any rpc leaves the host, every object whose clients have not been told its current pose
 // reliably gets a reliable message with it, so an rpc never arrives ahead of the poses the host
 // acted on (the host judges a throw from the resting balls, then sends the result).
@@ -49,6 +50,7 @@ class NetworkTransform final : public Component {
   double interval_ = kDefaultSendInterval;
   glm::vec3 sampledPosition_{0.0f};
   glm::quat sampledRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  std::uint32_t sampledVersion_ = 0;
   glm::vec3 sentPosition_{0.0f};
   glm::quat sentRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   bool sentReliably_ = true;

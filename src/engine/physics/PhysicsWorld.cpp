@@ -133,8 +133,22 @@ struct PendingContact {
 
 }  // namespace
 
+namespace {
+
+// Bullet's pools hold 4096 contact manifolds and 4096 collision algorithms up front (4.4 MB); a
+// court has a few dozen touching pairs at most. A full pool hands out heap memory instead, so the
+// size changes no result, only what is held from the start.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
+}  // namespace
+
 struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{PoolSizes()};
   ContactDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

@@ -93,6 +93,19 @@ void GlMeshCache::Upload(const Mesh& mesh, Entry& entry) {
   attribute(3, 4, offsetof(Vertex, tangent));
   glBindVertexArray(0);
   entry.indexCount = static_cast<GLsizei>(mesh.Indices().size());
+  entry.vertexCount = n;
+}
+
+void GlMeshCache::Tally(GpuMemoryTally& tally) const {
+  for (const auto& [mesh, entry] : entries_) {
+    const std::shared_ptr<Mesh> owner = entry.owner.lock();
+    if (!owner || entry.indexCount == 0) continue;
+    const std::size_t indexBytes = static_cast<std::size_t>(entry.indexCount) * sizeof(std::uint32_t);
+    const std::size_t cpu = owner->Positions().size() * sizeof(glm::vec3) + owner->Normals().size() * sizeof(glm::vec3) +
+                            owner->Uvs().size() * sizeof(glm::vec2) + owner->Tangents().size() * sizeof(glm::vec4) +
+                            owner->Indices().size() * sizeof(std::uint32_t);
+    tally.Add("mesh", entry.vertexCount * sizeof(Vertex) + indexBytes, cpu);
+  }
 }
 
 void GlMeshCache::Free(Entry& entry) {

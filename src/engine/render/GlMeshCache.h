@@ -6,6 +6,7 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/render/GpuMemoryTally.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {
@@ -19,6 +20,7 @@ class GlMeshCache {
     GLuint vbo = 0;
     GLuint ibo = 0;
     GLsizei indexCount = 0;
+    std::size_t vertexCount = 0;
     std::uint64_t version = 0;
     std::weak_ptr<Mesh> owner;
   };
@@ -33,6 +35,8 @@ class GlMeshCache {
   // Frees the buffers of meshes that no longer exist.
   void Sweep();
   std::size_t Size() const { return entries_.size(); }
+  // Adds every mesh uploaded and still alive: its GL buffers and its CPU-side arrays.
+  void Tally(GpuMemoryTally& tally) const;
 
  private:
   static void Upload(const Mesh& mesh, Entry& entry);

@@ -73,6 +73,14 @@ void GlRenderTargets::ReadBack(RenderTexture& target) {
   target.ReadBackDone();
 }
 
+void GlRenderTargets::Tally(GpuMemoryTally& tally) const {
+  for (const auto& [target, entry] : entries_) {
+    if (!entry.depth || entry.owner.expired()) continue;
+    // 24-bit depth is stored in 32 bits.
+    tally.Add("render target depth", static_cast<std::size_t>(entry.width) * static_cast<std::size_t>(entry.height) * 4, 0);
+  }
+}
+
 void GlRenderTargets::Sweep() {
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (it->second.owner.expired()) {

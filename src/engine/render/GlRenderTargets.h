@@ -26,6 +26,8 @@ class GlRenderTargets {
   // Copies what was drawn into the target's ColorTexture() pixels; its framebuffer must exist.
   void ReadBack(RenderTexture& target);
   void Sweep();
+  // Adds the depth buffers (the colour buffers are the texture cache's).
+  void Tally(GpuMemoryTally& tally) const;
 
  private:
   struct Entry {

@@ -99,7 +99,10 @@ struct GlRenderer::Gl {
   GlTextureCache textures;
   GlRenderTargets targets{textures};
   std::unique_ptr<GlShadowMap> shadowMap;
-  int shadowMapSize = 2048;
+  // 4 MiB of depth. The map is fitted to the casters' bounds each frame (the balls and what stands
+  // on the court), so 1024 texels cover a court's width at about a centimetre each; 2048 took
+  // 16 MiB, a tenth of a windowed match's memory, for edges no phone screen shows.
+  int shadowMapSize = 1024;
   GLuint emptyVao = 0;
   GLuint streamVao = 0;
   GLuint streamVbo = 0;
@@ -589,6 +592,18 @@ bool GlRenderer::SaveScreenshot(const std::string& path, std::string* error) con
   Log::Info("Screenshot saved to '" + path + "' (" + std::to_string(screen.Width()) + "x" +
             std::to_string(screen.Height()) + ").");
   return true;
+}
+
+GpuMemoryTally GlRenderer::MemoryTally() const {
+  GpuMemoryTally tally;
+  gl_->textures.Tally(tally);
+  gl_->targets.Tally(tally);
+  gl_->meshes.Tally(tally);
+  if (gl_->shadowMap) {
+    const auto side = static_cast<std::size_t>(gl_->shadowMap->Size());
+    tally.Add("shadow map", side * side * 4, 0);  // 24-bit depth stored in 32 bits
+  }
+  return tally;
 }
 
 }  // namespace engine

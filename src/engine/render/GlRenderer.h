@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/GpuMemoryTally.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
@@ -40,7 +41,7 @@ class GlRenderer final : public Renderer {
 
   // The UI list to draw; when none is set, the runtime's UiDrawSource system (if any).
   void SetUiSource(const UiDrawSource* source) { uiSource_ = source; }
-  // Shadow map texels per side (default 2048); applies from the next frame.
+  // Shadow map texels per side (default 1024); applies from the next frame.
   void SetShadowMapSize(int size);
 
   // The back buffer as it is now, rows bottom to top. Call before the window presents.
@@ -49,6 +50,8 @@ class GlRenderer final : public Renderer {
   // when it cannot be written.
   bool SaveScreenshot(const std::string& path, std::string* error = nullptr) const;
   const Stats& LastFrameStats() const { return stats_; }
+  // What the renderer's GL objects take, by kind (see GpuMemoryTally).
+  GpuMemoryTally MemoryTally() const;
 
  private:
   struct Gl;

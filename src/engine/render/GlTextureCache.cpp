@@ -76,6 +76,9 @@ void GlTextureCache::Upload(const Texture& texture, Entry& entry) {
   if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
   ApplySampling(texture.Wrap(), texture.Filter(), mipmaps);
   entry.version = texture.Version();
+  entry.width = texture.Width();
+  entry.height = texture.Height();
+  entry.mipmaps = mipmaps;
   entry.wrap = texture.Wrap();
   entry.filter = texture.Filter();
   ++uploads_;
@@ -93,6 +96,22 @@ void GlTextureCache::SetExternal(const TextureHandle& texture, GLuint name) {
 void GlTextureCache::RemoveExternal(const Texture* texture) {
   auto it = entries_.find(texture);
   if (it != entries_.end() && it->second.external) entries_.erase(it);
+}
+
+void GlTextureCache::Tally(GpuMemoryTally& tally) const {
+  for (const auto& [texture, entry] : entries_) {
+    const std::shared_ptr<Texture> owner = entry.owner.lock();
+    if (!owner) continue;
+    const std::size_t cpu = static_cast<std::size_t>(owner->Width()) * static_cast<std::size_t>(owner->Height()) * 4;
+    std::size_t gpu = 0;
+    if (entry.external) {
+      gpu = cpu;  // a render target's colour buffer, RGBA8
+    } else if (entry.name) {
+      gpu = static_cast<std::size_t>(entry.width) * static_cast<std::size_t>(entry.height) * 4;
+      if (entry.mipmaps) gpu += gpu / 3;  // the chain adds a third
+    }
+    tally.Add(GpuMemoryTally::KindOfTexture(owner->Name()), gpu, cpu);
+  }
 }
 
 void GlTextureCache::Sweep() {

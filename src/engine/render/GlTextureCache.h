@@ -6,6 +6,7 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/render/GpuMemoryTally.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -32,6 +33,9 @@ class GlTextureCache {
   void RemoveExternal(const Texture* texture);
   void Sweep();
   std::uint64_t Uploads() const { return uploads_; }
+  // Adds every texture uploaded and still alive, by kind; render targets' colour buffers count
+  // under their own names (their depth buffers are the render targets' to add).
+  void Tally(GpuMemoryTally& tally) const;
 
  private:
   struct Entry {
@@ -41,6 +45,9 @@ class GlTextureCache {
     bool external = false;
     Texture::WrapMode wrap = Texture::WrapMode::Repeat;
     Texture::FilterMode filter = Texture::FilterMode::Bilinear;
+    int width = 0;
+    int height = 0;
+    bool mipmaps = false;
   };
   static GLuint MakeSolid(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
   void Upload(const Texture& texture, Entry& entry);

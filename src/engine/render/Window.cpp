@@ -87,9 +87,9 @@ void Window::PumpEvents() {
   }
 }
 
-void Window::Present() {
+void Window::Present(bool anotherFrameFollows) {
   SDL_GL_SwapWindow(window_);
-  pacer_.Wait();
+  if (anotherFrameFollows) pacer_.Wait();
 }
 
 glm::ivec2 Window::Size() const {

@@ -42,8 +42,9 @@ class Window {
   // Hands every pending SDL event to Events(); also handles quitting, resizing and F11
   // (fullscreen on and off) itself.
   void PumpEvents();
-  // Shows the frame drawn into the back buffer, then waits for the next one if pacing.
-  void Present();
+  // Shows the frame drawn into the back buffer, then waits for the next one if pacing and
+  // another frame follows (false for the last frame of a run: nothing is worth waiting for).
+  void Present(bool anotherFrameFollows = true);
 
   Signal<const SDL_Event&>& Events() { return events_; }
   bool QuitRequested() const { return quitRequested_; }

@@ -20,7 +20,9 @@ class GlyphAtlas {
     int y = 0;
   };
 
-  explicit GlyphAtlas(int pageSize = 1024);
+  // A page costs pageSize^2 * 4 bytes twice (the pixels here and the GL texture): 512 is 1 MiB
+  // each and holds every glyph a match draws; more pages come as needed.
+  explicit GlyphAtlas(int pageSize = 512);
 
   // Copies a coverage bitmap (one byte per pixel, top row first, `pitch` bytes per row) into a
   // free spot. Nothing for an empty bitmap or one larger than a page.

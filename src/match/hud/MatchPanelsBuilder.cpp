@@ -142,15 +142,17 @@ PanelReward& BuildPanelReward(engine::SceneObject& canvasObject) {
   PanelReward& panel = object.AddComponent<PanelReward>();
   panel.caption = engine::Ref<engine::Text>(UiBuilder::CreateText(
       box, "Caption", AtTop({0.0f, -20.0f}, {600.0f, 56.0f}), "", 32, TextAnchor::MiddleCenter, kInk));
-  const Stat counts[] = {{"Coins", "Coins", -225.0f},
-                         {"Focus", "Focus", -75.0f},
-                         {"SteadyAim", "Steady", 75.0f},
-                         {"BackSpin", "Spin", 225.0f}};
+  const Stat counts[] = {{"Coins", "Coins", Localization::Keys::BocceScene_Coins, -225.0f},
+                         {"Focus", "Focus", Localization::Keys::BocceScene_PerkFocus, -75.0f},
+                         {"SteadyAim", "Steady", Localization::Keys::BocceScene_PerkSteady, 75.0f},
+                         {"BackSpin", "Spin", Localization::Keys::BocceScene_PerkBackSpin, 225.0f}};
   engine::Ref<engine::Text>* fields[] = {&panel.textCoins, &panel.textFocus, &panel.textSteadyAim,
                                          &panel.textBackSpin};
   for (int i = 0; i < 4; ++i) {
-    UiBuilder::CreateText(box, std::string(counts[i].name) + "Label", AtTop({counts[i].x, -100.0f}, {140.0f, 36.0f}),
-                          counts[i].label, 24, TextAnchor::MiddleCenter, kInk);
+    Localize(UiBuilder::CreateText(box, std::string(counts[i].name) + "Label",
+                                   AtTop({counts[i].x, -100.0f}, {140.0f, 36.0f}), counts[i].label, 24,
+                                   TextAnchor::MiddleCenter, kInk),
+             counts[i].labelKey);
     *fields[i] = engine::Ref<engine::Text>(UiBuilder::CreateText(
         box, counts[i].name, AtTop({counts[i].x, -140.0f}, {140.0f, 64.0f}), "0x", 44, TextAnchor::MiddleCenter, kInk));
   }

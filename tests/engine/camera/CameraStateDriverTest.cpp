@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/camera/CameraBrain.h"
+#include "engine/camera/CameraRig.h"
 #include "engine/camera/CameraStateDriver.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/MathUtil.h"
@@ -243,6 +244,56 @@ TEST_F(CameraStateDriverTest, TheOutgoingCameraKeepsMovingDuringTheBlend) {
   rt.Step(0.1);
   EXPECT_NEAR(camera.Owner().Position().z, -8.0f, 1e-4f) << "a destroyed camera keeps its last pose in the mix";
   EXPECT_NEAR(X(), 6.0f, 1e-4f);
+}
+
+// A camera that a state names but nothing shows stands by: it does not follow its target, and
+// when its state is entered it starts at its goal instead of swinging in from where it stood. With
+// standby updates on, it follows all the time, as every camera once did.
+TEST_F(CameraStateDriverTest, ACameraNobodyShowsStandsByAndComesBackFramedOnItsTarget) {
+  for (const bool standbyUpdates : {false, true}) {
+    SCOPED_TRACE(standbyUpdates ? "standby updates on" : "standby updates off");
+    SceneObject& ball = rt.CreateObject("Ball");
+    b.SetFollow(&ball);
+    b.SetFollowOffset({0, 0, 5});
+    b.SetPositionDamping(2.0f);
+    engine::CameraRig::Install(rt).SetStandbyUpdates(standbyUpdates);
+    driver.ChangeState("Throw", true);
+    rt.Step(0.1);
+    const glm::vec3 standing = b.Owner().Position();
+    EXPECT_EQ(engine::CameraRig::Of(rt)->IsOnStandby(b), !standbyUpdates);
+    EXPECT_FALSE(engine::CameraRig::Of(rt)->IsOnStandby(a)) << "the live camera";
+
+    ball.SetPosition({3, 0, -40});
+    for (int i = 0; i < 3; ++i) rt.Step(0.1);
+    if (standbyUpdates) {
+      EXPECT_NE(b.Owner().Position(), standing) << "follows while nothing shows it";
+    } else {
+      EXPECT_EQ(b.Owner().Position(), standing) << "costs nothing while nothing shows it";
+    }
+
+    driver.SetBlend("*", "Spectate", CameraBlend::Cut());
+    driver.ChangeState("Spectate");
+    rt.Step(0.1);
+    if (!standbyUpdates) {
+      EXPECT_EQ(b.Owner().Position(), glm::vec3(3, 0, -35)) << "back on screen at its goal";
+      EXPECT_EQ(camera.Owner().Position(), glm::vec3(3, 0, -35));
+    }
+    EXPECT_FALSE(engine::CameraRig::Of(rt)->IsOnStandby(b));
+    rt.Destroy(ball);
+    b.SetFollow(engine::CameraTarget());
+    driver.SetBlend("*", "Spectate", {BlendCurve::Linear, 1.0f});
+  }
+}
+
+// The first state's camera is entered before the cameras move, so its first picture is fresh.
+TEST_F(CameraStateDriverTest, TheFirstStatesCameraIsFramedInTheFirstFrame) {
+  SceneObject& ball = rt.CreateObject("Ball");
+  ball.SetPosition({1, 2, 3});
+  a.SetFollow(&ball);
+  a.SetFollowOffset({0, 0, 5});
+  a.SetPositionDamping(2.0f);
+  rt.Step(0.1);
+  EXPECT_EQ(camera.Owner().Position(), glm::vec3(1, 2, 8));
 }
 
 TEST_F(CameraStateDriverTest, StatesNameTheirCamerasForTheRig) {

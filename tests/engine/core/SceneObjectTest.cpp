@@ -83,6 +83,29 @@ TEST(SceneObjectTest, FindByTagAndByComponentTypeSeeActiveObjectsInCreationOrder
   EXPECT_EQ(rt.FindObjectsOfType<Component>().size(), 2u);
 }
 
+// The search keeps up with every way a tag comes and goes: made objects ("Untagged"), retagging,
+// destroying, and a tag that nothing carries any more.
+TEST(SceneObjectTest, FindByTagFollowsRetaggingAndDestruction) {
+  Runtime rt;
+  SceneObject& a = rt.CreateObject("a");
+  SceneObject& b = rt.CreateObject("b");
+  EXPECT_EQ(rt.FindWithTag("Untagged"), &a);
+  EXPECT_EQ(rt.FindWithTag("Speaker"), nullptr);
+  b.SetTag("Speaker");
+  EXPECT_EQ(rt.FindWithTag("Speaker"), &b);
+  a.SetTag("Speaker");
+  EXPECT_EQ(rt.FindWithTag("Speaker"), &a) << "creation order, not tagging order";
+  a.SetTag("");
+  EXPECT_EQ(rt.FindWithTag(""), &a);
+  EXPECT_EQ(rt.FindWithTag("Untagged"), nullptr);
+  rt.Destroy(b);
+  EXPECT_EQ(rt.FindWithTag("Speaker"), nullptr) << "destroyed, even before its memory goes";
+  EXPECT_TRUE(rt.FindObjectsWithTag("Speaker").empty());
+  SceneObject& c = rt.CreateObject("c");
+  c.SetTag("Speaker");
+  EXPECT_EQ(rt.FindObjectsWithTag("Speaker"), std::vector<SceneObject*>{&c});
+}
+
 TEST(SceneObjectTest, RefsReadNullOnceTheObjectOrComponentIsDestroyed) {
   Runtime rt;
   SceneObject& parent = rt.CreateObject("parent");

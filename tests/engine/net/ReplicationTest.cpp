@@ -419,6 +419,14 @@ TEST_P(ReplicationTest, TransformSyncFollowsAMovingBallAndEndsOnItsExactRestingP
   d.Step(60);
   EXPECT_TRUE(d.hostWire->SentOfType(NetMessage::Type::Transform).empty());
   EXPECT_TRUE(d.hostWire->SentOfType(NetMessage::Type::TransformExact).empty());
+
+  // Put somewhere else after a long rest (as a ball is put back on the throwing spot): the move is
+  // seen and ends in its exact pose on the client.
+  ball->SetPosition(ball->Position() + glm::vec3(0.0f, 0.0f, 1.0f));
+  ASSERT_TRUE(
+      d.StepUntil([&] { return !d.hostWire->SentOfType(NetMessage::Type::TransformExact).empty(); }, 30));
+  d.Step(5);
+  ExpectSameBits(copy.Position(), ball->Position());
 }
 
 TEST_P(ReplicationTest, MisdirectedCallsAreLoggedAsWrittenAndIgnored) {
