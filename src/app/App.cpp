@@ -240,19 +240,14 @@ int App::Run() {
     engine::Log::Info("bocce stopping after " + std::to_string(frame) + " frames (" +
                       std::to_string(runtime.Clock().GameTime()) + " s of game time)");
   }
-<<<<<<< HEAD
-  glRenderer.reset();
-  window.reset();
-  // An online check still running ends within its time limit.
-  engine::HttpClient::WaitIdle(Internet::kMaxTimeLimitSeconds + 0.5);
-  PlatformSetup::Uninstall();
-=======
   // The process ends when Run returns. Tearing the GL context down joins the software renderer's
   // threads (some 30 ms); the process's exit frees the context, the renderer's GL objects and the
   // window just as well, so they are let go instead.
   (void)glRenderer.release();
   (void)window.release();
->>>>>>> h20
+  // An online check still running ends within its time limit.
+  engine::HttpClient::WaitIdle(Internet::kMaxTimeLimitSeconds + 0.5);
+  PlatformSetup::Uninstall();
   engine::Analytics::Install(nullptr);
   engine::Log::CloseFile();
   return exitCode;
