@@ -124,23 +124,28 @@ std::optional<int> MatchRunner::AfterFrame() {
   return std::nullopt;
 }
 
-std::string MatchRunner::SideName(BallOwner side) const {
-  const bool single = options_.match == MatchMode::SinglePlayer;
-  if (side == BallOwner::Server) return single ? "player" : "host";
-  return single ? "computer" : "guest";
+std::string MatchRunner::SideName(BallOwner side, bool singlePlayer) {
+  if (side == BallOwner::Server) return singlePlayer ? "player" : "host";
+  return singlePlayer ? "computer" : "guest";
+}
+
+void MatchRunner::PrintRound(std::FILE* out, const Player::RoundReport& report, bool singlePlayer) {
+  std::fprintf(out, "round %d: %s %d, %s %d, score %d:%d\n", report.round, SideName(BallOwner::Server, singlePlayer).c_str(),
+               report.pointsServer, SideName(BallOwner::Client, singlePlayer).c_str(), report.pointsClient,
+               report.totalServer, report.totalClient);
+  if (report.winner != BallOwner::None) {
+    std::fprintf(out, "winner: %s, final score %d:%d\n", SideName(report.winner, singlePlayer).c_str(),
+                 report.totalServer, report.totalClient);
+  }
+  std::fflush(out);
 }
 
 void MatchRunner::OnRound(const Player::RoundReport& report) {
-  std::fprintf(out_, "round %d: %s %d, %s %d, score %d:%d\n", report.round, SideName(BallOwner::Server).c_str(),
-               report.pointsServer, SideName(BallOwner::Client).c_str(), report.pointsClient, report.totalServer,
-               report.totalClient);
+  PrintRound(out_, report, options_.match == MatchMode::SinglePlayer);
   if (report.winner != BallOwner::None) {
-    std::fprintf(out_, "winner: %s, final score %d:%d\n", SideName(report.winner).c_str(), report.totalServer,
-                 report.totalClient);
     decided_ = true;
     decidedAt_ = runtime_.Clock().GameTime();
   }
-  std::fflush(out_);
 }
 
 }  // namespace bocce

@@ -32,6 +32,21 @@ bool GameNetworkLobbyManager::ChangeSceneEverywhere(const std::string& sceneName
   return runtime->Scenes().LoadScene(sceneName);
 }
 
+bool GameNetworkLobbyManager::StartLocalHost() {
+  engine::Runtime* runtime = engine::Runtime::Current();
+  engine::NetworkManager* network = runtime ? engine::NetworkManager::Of(*runtime) : nullptr;
+  if (!network) {
+    engine::Log::Error("No replication layer is installed; the one-player host was not started.");
+    return false;
+  }
+  return network->StartLocalHost();
+}
+
+bool GameNetworkLobbyManager::LocalPlayerReady() {
+  engine::NetworkManager* network = RunningNetwork();
+  return network && network->LocalPlayer() != nullptr;
+}
+
 bool GameNetworkLobbyManager::ReloadSceneEverywhere() {
   engine::Runtime* runtime = engine::Runtime::Current();
   if (!runtime) {

@@ -14,6 +14,11 @@ class GameNetworkLobbyManager {
   // of a bare scene) the scene is simply loaded here. False, and logged, on a client, or when
   // the scene is unknown.
   static bool ChangeSceneEverywhere(const std::string& sceneName);
+  // Starts the one-player host of single player and the tutorial: a host with this device's
+  // player and no socket. False, and logged, when there is no replication layer or it runs already.
+  static bool StartLocalHost();
+  // The host's own player has been spawned (a one-player lobby is complete once it has).
+  static bool LocalPlayerReady();
   // The active scene again, on every device (the next round, a restart, play again).
   static bool ReloadSceneEverywhere();
 
