@@ -120,8 +120,9 @@ void LocalPurchaseService::InitiatePurchase(const std::string& productId) {
   if (!initialized_ || !listener_) return;
   Product* product = FindProduct(productId);
   if (!product || !product->availableToPurchase) {
-    listener_->OnPurchaseFailed(product ? *product : Product{productId, productId},
-                                PurchaseFailureReason::ProductUnavailable);
+    Product unknown;
+    unknown.id = unknown.storeSpecificId = productId;
+    listener_->OnPurchaseFailed(product ? *product : unknown, PurchaseFailureReason::ProductUnavailable);
     return;
   }
   if (!asking_.empty() || product->hasReceipt) {
@@ -135,7 +136,7 @@ void LocalPurchaseService::InitiatePurchase(const std::string& productId) {
   }
   std::weak_ptr<bool> alive = alive_;
   LocalPurchasePanel* panel =
-      LocalPurchasePanel::Create(style_, product->localizedTitle, product->localizedPriceString, [this, alive](bool buy) {
+      LocalPurchasePanel::Create(style_ ? style_() : PurchasePanelStyle{}, product->localizedTitle, product->localizedPriceString, [this, alive](bool buy) {
         if (auto a = alive.lock(); a && *a) PanelClosed(buy);
       });
   panel_ = Ref<LocalPurchasePanel>(panel);

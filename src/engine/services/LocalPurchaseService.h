@@ -67,7 +67,8 @@ class LocalPurchaseService final : public PurchaseService {
   // Every purchase fails with `reason` (after the panel's Buy, before any money is taken).
   void SetPurchaseFailure(std::optional<PurchaseFailureReason> reason) { purchaseFailure_ = reason; }
   void SetConfirmAutomatically(bool automatic) { confirmAutomatically_ = automatic; }
-  void SetPanelStyle(PurchasePanelStyle style) { style_ = std::move(style); }
+  // Asked each time the panel opens, so that its words follow the game's language.
+  void SetPanelStyle(std::function<PurchasePanelStyle()> style) { style_ = std::move(style); }
   // The product being asked about on the panel; empty when none is.
   const std::string& Asking() const { return asking_; }
   LocalPurchasePanel* Panel() const { return panel_.Get(); }
@@ -86,7 +87,7 @@ class LocalPurchaseService final : public PurchaseService {
   static std::string NewTransactionId();
 
   Options options_;
-  PurchasePanelStyle style_;
+  std::function<PurchasePanelStyle()> style_;
   Listener* listener_ = nullptr;
   std::vector<Product> products_;
   PurchaseLedger ledger_;
