@@ -37,24 +37,25 @@ std::optional<std::vector<PurchaseLedger::Entry>> Parse(const std::string& text)
 
 }  // namespace
 
-PurchaseLedger::PurchaseLedger() : PurchaseLedger(DataDirectory::Path() / kFileName) {}
-
 PurchaseLedger::PurchaseLedger(std::filesystem::path file) : file_(std::move(file)) {}
+
+std::filesystem::path PurchaseLedger::File() const { return file_.empty() ? DataDirectory::Path() / kFileName : file_; }
 
 void PurchaseLedger::Load() {
   entries_.clear();
-  const auto bytes = FileStore::ReadAll(file_);
+  const std::filesystem::path file = File();
+  const auto bytes = FileStore::ReadAll(file);
   if (!bytes) return;
   auto parsed = Parse(std::string(bytes->begin(), bytes->end()));
   if (parsed) {
     entries_ = std::move(*parsed);
     return;
   }
-  std::filesystem::path aside = file_;
+  std::filesystem::path aside = file;
   aside += ".damaged";
   std::error_code error;
-  std::filesystem::rename(file_, aside, error);
-  Log::Error("The purchase ledger '" + file_.string() + "' is damaged; it is kept as '" + aside.string() +
+  std::filesystem::rename(file, aside, error);
+  Log::Error("The purchase ledger '" + file.string() + "' is damaged; it is kept as '" + aside.string() +
              "' and a new one is started.");
 }
 
@@ -92,11 +93,12 @@ bool PurchaseLedger::Write(const std::vector<Entry>& entries) {
   json["purchases"] = nlohmann::ordered_json::array();
   for (const Entry& e : entries)
     json["purchases"].push_back({{"transaction", e.transactionId}, {"product", e.productId}, {"state", StateName(e.state)}});
+  const std::filesystem::path file = File();
   std::error_code ignored;
-  std::filesystem::create_directories(file_.parent_path(), ignored);
+  std::filesystem::create_directories(file.parent_path(), ignored);
   std::string error;
-  if (FileStore::WriteAtomic(file_, json.dump(2) + "\n", &error)) return true;
-  Log::Error("The purchase ledger '" + file_.string() + "' cannot be written: " + error);
+  if (FileStore::WriteAtomic(file, json.dump(2) + "\n", &error)) return true;
+  Log::Error("The purchase ledger '" + file.string() + "' cannot be written: " + error);
   return false;
 }
 

@@ -24,8 +24,8 @@ class PurchaseLedger {
     bool operator==(const Entry&) const = default;
   };
 
-  // The ledger in the data directory.
-  PurchaseLedger();
+  // The ledger in the data directory (as it is at each Load and write).
+  PurchaseLedger() = default;
   explicit PurchaseLedger(std::filesystem::path file);
 
   // Reads the file; no file is an empty ledger. A file that is not a ledger is kept beside as
@@ -38,12 +38,12 @@ class PurchaseLedger {
   const std::vector<Entry>& Entries() const { return entries_; }
   const Entry* Find(const std::string& transactionId) const;
   std::vector<Entry> Owed() const;
-  const std::filesystem::path& File() const { return file_; }
+  std::filesystem::path File() const;
 
  private:
   bool Write(const std::vector<Entry>& entries);
 
-  std::filesystem::path file_;
+  std::filesystem::path file_;  // empty: the data directory's
   std::vector<Entry> entries_;
 };
 

@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,18 +67,20 @@ constexpr float kOpenSeconds = 0.5f;
 constexpr float kCameraSeconds = 0.8f;
 
 const glm::vec3 kShowPosition{0.0f, 0.95f, 1.9f};
-const glm::vec3 kCounterPosition{2.7f, 0.0f, 1.5f};
-const glm::vec3 kPurchasePosition{2.7f, 0.95f, 1.5f};
+const glm::vec3 kCounterPosition{-2.7f, 0.0f, 1.5f};
+const glm::vec3 kPurchasePosition{-2.7f, 0.95f, 1.5f};
 
+// The camera looks towards -z, so the screen's right is the world's -x: the bags run from +x to -x
+// to read left to right in catalogue order, and the shown bag sits at +x of the camera's aim.
 struct Pose {
   glm::vec3 position;
   glm::vec3 lookAt;
 };
 // The camera's views: the whole stage; the shown bag on the left with room for the detail panel
 // on the right; the counter with room for the invoice.
-const Pose kLook{{0.0f, 2.1f, 4.6f}, {0.0f, 0.45f, -0.55f}};
-const Pose kShowBalls{{0.42f, 1.25f, 2.95f}, {0.42f, 0.92f, 1.9f}};
-const Pose kPurchase{{3.1f, 1.3f, 2.6f}, {3.1f, 0.95f, 1.5f}};
+const Pose kLook{{0.0f, 1.75f, 3.45f}, {0.0f, 0.4f, -0.65f}};
+const Pose kShowBalls{{-0.42f, 1.25f, 2.95f}, {-0.42f, 0.92f, 1.9f}};
+const Pose kPurchase{{-3.1f, 1.3f, 2.6f}, {-3.1f, 0.95f, 1.5f}};
 
 engine::MaterialHandle Lit(const std::string& name, const engine::Color& color) {
   auto m = std::make_shared<engine::Material>(name);
@@ -95,7 +98,7 @@ SceneObject& Shape(engine::Runtime& rt, SceneObject* parent, const std::string& 
   return o;
 }
 
-glm::quat Facing(const Pose& pose) { return glm::quatLookAt(glm::normalize(pose.lookAt - pose.position), {0.0f, 1.0f, 0.0f}); }
+glm::quat Facing(const Pose& pose) { return glm::quatLookAtLH(glm::normalize(pose.lookAt - pose.position), {0.0f, 1.0f, 0.0f}); }
 
 // A camera clip from one view to another.
 std::shared_ptr<engine::TransformClip> CameraClip(const std::string& name, const Pose& from, const Pose& to) {
@@ -189,7 +192,7 @@ void BuildStage(engine::Runtime& rt, StoreSceneUI& ui, const engine::Ref<SceneOb
     }
     const int count = kRowSizes[row];
     for (int i = 0; i < count; ++i) {
-      const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(count - 1)) * kBagSpacing + 0.12f;
+      const float x = (0.5f * static_cast<float>(count - 1) - static_cast<float>(i)) * kBagSpacing + 0.12f;
       BallsBag& bag = BuildBag(rt, stage, ++number, {x, top + 0.5f * kBagHeight, z}, plates, clip);
       const engine::Ref<StoreSceneUI> self(ui);
       const engine::Ref<BallsBag> tapped(bag);
@@ -217,20 +220,20 @@ void BuildStage(engine::Runtime& rt, StoreSceneUI& ui, const engine::Ref<SceneOb
 void RegisterPlate(engine::Runtime& rt) {
   rt.TemplateRegistry().Register(StoreSceneBuilder::kPlateTemplate, [](SceneObject& root) {
     auto& rect = root.AddComponent<engine::RectTransform>();
-    rect.SetSizeDelta({104.0f, 40.0f});
-    rect.SetPivot({1.0f, 0.5f});
+    rect.SetSizeDelta({92.0f, 30.0f});
+    rect.SetPivot({0.5f, 0.5f});
     engine::Image& background = root.AddComponent<engine::Image>();
     background.SetRaycastTarget(false);
-    engine::Image& dot = UiBuilder::CreatePanel(root, "ShowBall", Box::At({0.0f, 0.5f}, {16.0f, 0.0f}, {20.0f, 20.0f}),
+    engine::Image& dot = UiBuilder::CreatePanel(root, "ShowBall", Box::At({0.0f, 0.5f}, {12.0f, 0.0f}, {14.0f, 14.0f}),
                                                 {1.0f, 1.0f, 1.0f, 1.0f});
     dot.SetRaycastTarget(false);
-    engine::Text& price = UiBuilder::CreateText(root, "Price", Box{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {14.0f, 0.0f}, {-32.0f, 0.0f}},
-                                                "", 24, TextAnchor::MiddleCenter, W::kInk);
+    engine::Text& price = UiBuilder::CreateText(root, "Price", Box{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {10.0f, 0.0f}, {-22.0f, 0.0f}},
+                                                "", 18, TextAnchor::MiddleCenter, W::kInk);
     price.SetRaycastTarget(false);
     engine::Image& image = UiBuilder::CreatePanel(root, "Image", Box{{0.3f, 0.0f}, {0.3f, 1.0f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}},
                                                   {1.0f, 1.0f, 1.0f, 0.0f});
     image.SetRaycastTarget(false);
-    engine::Text& check = UiBuilder::CreateText(image.Owner(), "Check", Box::Fill(), "\u2714", 28, TextAnchor::MiddleCenter,
+    engine::Text& check = UiBuilder::CreateText(image.Owner(), "Check", Box::Fill(), "\u2714", 22, TextAnchor::MiddleCenter,
                                                 {0.1f, 0.55f, 0.2f, 1.0f});
     check.SetRaycastTarget(false);
     check.Owner().SetActive(false);
@@ -268,54 +271,66 @@ void RegisterProductItem(engine::Runtime& rt) {
   });
 }
 
-engine::Slider& Row(SceneObject& panel, const std::string& slider, Keys key, const std::string& label, int row) {
-  const float y = -96.0f - 40.0f * static_cast<float>(row);
-  W::LocalizedText(panel, "Label" + slider.substr(6), Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 0.5f}, {24.0f, y}, {250.0f, 34.0f}},
-                   key, label, 19, TextAnchor::MiddleLeft);
+// A slider's label: the throw it is about (when given) and the quality, in the player's language.
+std::string Label(std::optional<Keys> kind, const std::string& kindFallback, Keys key, const std::string& fallback) {
+  const std::string quality = W::Localized(key, fallback);
+  return kind ? W::Localized(*kind, kindFallback) + ": " + quality : quality;
+}
+
+engine::Slider& Row(SceneObject& panel, const std::string& slider, const std::string& label, int row) {
+  const float y = -90.0f - 36.0f * static_cast<float>(row);
+  UiBuilder::CreateText(panel, "Label" + slider.substr(6), Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 0.5f}, {24.0f, y}, {262.0f, 34.0f}},
+                        label, 18, TextAnchor::MiddleLeft, W::kInk);
   engine::Slider& s = UiBuilder::CreateSlider(panel, slider, Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 0.5f}, {284.0f, y}, {210.0f, 22.0f}},
                                               0.0f, 100.0f);
   s.SetInteractable(false);
   return s;
 }
 
-engine::Text& Count(SceneObject& panel, const std::string& name, Keys key, const std::string& label, int index) {
+engine::Text& Count(SceneObject& panel, const std::string& name, const std::string& label, int index) {
   const float x = 24.0f + 96.0f * static_cast<float>(index);
-  W::LocalizedText(panel, "Label" + name.substr(4), Box{{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {x, 54.0f}, {92.0f, 40.0f}}, key, label,
-                   14, TextAnchor::UpperCenter);
+  UiBuilder::CreateText(panel, "Label" + name.substr(4), Box{{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {x, 50.0f}, {92.0f, 44.0f}}, label,
+                        14, TextAnchor::UpperCenter, W::kInk);
   return UiBuilder::CreateText(panel, name, Box{{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {x, 16.0f}, {92.0f, 36.0f}}, "x0", 26,
                                TextAnchor::MiddleCenter, W::kInk);
 }
 
 ItemBallLookAndFeel& BuildDetails(SceneObject& root) {
-  SceneObject& panel = W::FramedBox(root, "ItemBallLookAndFeel", {330.0f, -10.0f}, {520.0f, 600.0f});
+  SceneObject& panel = W::FramedBox(root, "ItemBallLookAndFeel", {330.0f, 30.0f}, {520.0f, 560.0f});
   // The frame is the panel's parent: the controller shows and hides the whole of it.
   SceneObject& frame = *panel.Parent();
   ItemBallLookAndFeel& item = frame.AddComponent<ItemBallLookAndFeel>();
   item.text = engine::Ref<engine::Text>(UiBuilder::CreateText(panel, "TextName", W::AtTop({0.0f, -14.0f}, {480.0f, 56.0f}), "", 40,
                                                               TextAnchor::MiddleCenter, W::kInk));
   using R = engine::Ref<engine::Slider>;
-  item.sliderTossAimAccuracy = R(Row(panel, "SliderTossAimAccuracy", Keys::StoreScene_BallLookAndFeel_AimAccuracy, "Toss: aim accuracy", 0));
-  item.sliderFocusTossAimAccuracy = R(Row(panel, "SliderFocusTossAimAccuracy", Keys::StoreScene_BallLookAndFeel_FocusedAimAccuracy,
-                                          "Toss: with focus aim", 1));
-  item.sliderTossAimSpeed = R(Row(panel, "SliderTossAimSpeed", Keys::StoreScene_BallLookAndFeel_AimSpeed, "Toss: aim speed", 2));
-  item.sliderSteadyTossAimSpeed = R(Row(panel, "SliderSteadyTossAimSpeed", Keys::StoreScene_BallLookAndFeel_SteadAimSpeed,
-                                        "Toss: with steady aim", 3));
-  item.sliderLobAimAccuracy = R(Row(panel, "SliderLobAimAccuracy", Keys::StoreScene_BallLookAndFeel_AimAccuracy, "Lob: aim accuracy", 4));
-  item.sliderFocusLobAimAccuracy = R(Row(panel, "SliderFocusLobAimAccuracy", Keys::StoreScene_BallLookAndFeel_FocusedAimAccuracy,
-                                         "Lob: with focus aim", 5));
-  item.sliderLobAimSpeed = R(Row(panel, "SliderLobAimSpeed", Keys::StoreScene_BallLookAndFeel_AimSpeed, "Lob: aim speed", 6));
-  item.sliderSteadyLobAimSpeed = R(Row(panel, "SliderSteadyLobAimSpeed", Keys::StoreScene_BallLookAndFeel_SteadAimSpeed,
-                                       "Lob: with steady aim", 7));
-  item.sliderBackSpinDrag = R(Row(panel, "SliderBackSpinDrag", Keys::StoreScene_BallLookAndFeel_LobThrowBackSpin, "Backspin on a lob", 8));
-  item.sliderBounciness = R(Row(panel, "SliderBounciness", Keys::StoreScene_BallLookAndFeel_Bounciness, "Bounciness", 9));
+  const std::optional<Keys> toss = Keys::StoreScene_BallLookAndFeel_Toss;
+  const std::optional<Keys> lob = Keys::StoreScene_BallLookAndFeel_Lob;
+  auto L = [&](const std::optional<Keys>& kind, Keys key, const std::string& fallback) {
+    return Label(kind, kind == toss ? "Toss" : "Lob", key, fallback);
+  };
+  item.sliderTossAimAccuracy = R(Row(panel, "SliderTossAimAccuracy", L(toss, Keys::StoreScene_BallLookAndFeel_AimAccuracy, "Aim accuracy"), 0));
+  item.sliderFocusTossAimAccuracy = R(Row(panel, "SliderFocusTossAimAccuracy", L(toss, Keys::StoreScene_BallLookAndFeel_FocusedAimAccuracy, "Accuracy with focus aim"), 1));
+  item.sliderTossAimSpeed = R(Row(panel, "SliderTossAimSpeed", L(toss, Keys::StoreScene_BallLookAndFeel_AimSpeed, "Aim speed"), 2));
+  item.sliderSteadyTossAimSpeed = R(Row(panel, "SliderSteadyTossAimSpeed", L(toss, Keys::StoreScene_BallLookAndFeel_SteadAimSpeed, "Speed with steady aim"), 3));
+  item.sliderLobAimAccuracy = R(Row(panel, "SliderLobAimAccuracy", L(lob, Keys::StoreScene_BallLookAndFeel_AimAccuracy, "Aim accuracy"), 4));
+  item.sliderFocusLobAimAccuracy = R(Row(panel, "SliderFocusLobAimAccuracy", L(lob, Keys::StoreScene_BallLookAndFeel_FocusedAimAccuracy, "Accuracy with focus aim"), 5));
+  item.sliderLobAimSpeed = R(Row(panel, "SliderLobAimSpeed", L(lob, Keys::StoreScene_BallLookAndFeel_AimSpeed, "Aim speed"), 6));
+  item.sliderSteadyLobAimSpeed = R(Row(panel, "SliderSteadyLobAimSpeed", L(lob, Keys::StoreScene_BallLookAndFeel_SteadAimSpeed, "Speed with steady aim"), 7));
+  item.sliderBackSpinDrag = R(Row(panel, "SliderBackSpinDrag", L(std::nullopt, Keys::StoreScene_BallLookAndFeel_LobThrowBackSpin, "Backspin on a lob"), 8));
+  item.sliderBounciness = R(Row(panel, "SliderBounciness", L(std::nullopt, Keys::StoreScene_BallLookAndFeel_Bounciness, "Bounciness"), 9));
   W::LocalizedText(panel, "LabelPerks", Box{{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 98.0f}, {-40.0f, 30.0f}},
                    Keys::StoreScene_BallLookAndFeel_PerksLegend, "Perk uses per match", 20);
   using T = engine::Ref<engine::Text>;
-  item.textTossAimFocusCount = T(Count(panel, "TextTossAimFocusCount", Keys::StoreScene_BallLookAndFeel_Toss, "Toss focus", 0));
-  item.textTossAimSteadAimCount = T(Count(panel, "TextTossAimSteadAimCount", Keys::StoreScene_BallLookAndFeel_Toss, "Toss steady", 1));
-  item.textLobAimFocusCount = T(Count(panel, "TextLobAimFocusCount", Keys::StoreScene_BallLookAndFeel_Lob, "Lob focus", 2));
-  item.textLobAimSteadyAimCount = T(Count(panel, "TextLobAimSteadyAimCount", Keys::StoreScene_BallLookAndFeel_Lob, "Lob steady", 3));
-  item.textBackSpinCount = T(Count(panel, "TextBackSpinCount", Keys::StoreScene_BallLookAndFeel_BackSpin, "Backspin", 4));
+  const std::string tossWord = W::Localized(Keys::StoreScene_BallLookAndFeel_Toss, "Toss");
+  const std::string lobWord = W::Localized(Keys::StoreScene_BallLookAndFeel_Lob, "Lob");
+  const std::string focus = W::Localized(Keys::PanelMessageTutorial_Caption_TryPerkFocus, "Focus aim");
+  const std::string steady = W::Localized(Keys::PanelMessageTutorial_Caption_TryPerkSteady, "Steady aim");
+  const std::string backSpin = W::Localized(Keys::StoreScene_BallLookAndFeel_BackSpin, "Backspin");
+  item.textTossAimFocusCount = T(Count(panel, "TextTossAimFocusCount", tossWord + "\n" + focus, 0));
+  item.textTossAimSteadAimCount = T(Count(panel, "TextTossAimSteadAimCount", tossWord + "\n" + steady, 1));
+  item.textLobAimFocusCount = T(Count(panel, "TextLobAimFocusCount", lobWord + "\n" + focus, 2));
+  item.textLobAimSteadyAimCount = T(Count(panel, "TextLobAimSteadyAimCount", lobWord + "\n" + steady, 3));
+  item.textBackSpinCount = T(Count(panel, "TextBackSpinCount", lobWord + "\n" + backSpin, 4));
   return item;
 }
 
@@ -375,7 +390,7 @@ StoreSceneUI& StoreSceneBuilder::Build(engine::Runtime& runtime) {
   BuildCamera(runtime);
   BuildStage(runtime, ui, engine::Ref<SceneObject>(plates));
 
-  engine::Button& exit = W::LocalizedButton(root, "ButtonExit", Box::At({0.0f, 1.0f}, {126.0f, -52.0f}, {220.0f, 72.0f}),
+  engine::Button& exit = W::LocalizedButton(root, "ButtonExit", Box::At({0.0f, 1.0f}, {16.0f, -16.0f}, {220.0f, 72.0f}),
                                             Keys::String_MainMenu, "Main menu", 28);
   exit.OnClick().Connect([self] {
     if (self) self->ExitToMainMenu();
