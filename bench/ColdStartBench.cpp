@@ -51,7 +51,8 @@ double MsSince(Clock::time_point start) {
 }
 
 double Median(std::vector<double> v) {
-  if (v.empty()) return 0.0;
+  if (v.empty())
+    return 0.0;
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
 }
@@ -67,7 +68,8 @@ void ResetStatics() {
 
 // SDL video, a window with a GL 3.3 core context, one clear and one swap, and back to nothing.
 bool BareStart() {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    return false;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -85,7 +87,8 @@ bool BareStart() {
     SDL_GL_SwapWindow(window);
     SDL_GL_DeleteContext(context);
   }
-  if (window) SDL_DestroyWindow(window);
+  if (window)
+    SDL_DestroyWindow(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return ok;
 }
@@ -110,7 +113,8 @@ GameStart StartGame(const std::filesystem::path& dataDir) {
     options.targetFrameRate = 0.0;
     std::unique_ptr<engine::Window> window = engine::Window::Create(options);
     s.window = MsSince(t);
-    if (!window) return s;
+    if (!window)
+      return s;
     t = Clock::now();
     auto renderer = std::make_unique<engine::GlRenderer>(*window);
     s.renderer = MsSince(t);

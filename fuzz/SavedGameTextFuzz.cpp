@@ -12,8 +12,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const auto copy = bocce::CloudMerge::ParseSavedGame(text);
-  if (!copy) return 0;
+  if (!copy)
+    return 0;
   const auto again = bocce::CloudMerge::ParseSavedGame(bocce::CloudMerge::FormatSavedGame(*copy));
-  if (!again || !(*again == *copy)) std::abort();
+  if (!again || !(*again == *copy))
+    std::abort();
   return 0;
 }

@@ -20,7 +20,8 @@ namespace bocce {
 
 void GameScenes::Register(engine::Runtime& runtime) {
   engine::NetworkManager* network = engine::NetworkManager::Of(runtime);
-  if (!network) network = &engine::NetworkManager::Install(runtime);
+  if (!network)
+    network = &engine::NetworkManager::Install(runtime);
   MatchNetwork::Register(runtime, *network);
   MatchScene::Register(runtime);
   LoadingSceneBuilder::Register(runtime);

@@ -18,7 +18,10 @@ constexpr double kMenuSettleSeconds = 2.5;
 }  // namespace
 
 MenuAutoplay::MenuAutoplay(const AppOptions& options, engine::Runtime& runtime, std::FILE* out)
-    : options_(options), runtime_(runtime), script_(runtime.AddSystem<engine::ScriptedInput>(runtime)), out_(out) {
+    : options_(options),
+      runtime_(runtime),
+      script_(runtime.AddSystem<engine::ScriptedInput>(runtime)),
+      out_(out) {
   Autoplay::SetEnabled(true);
   rounds_ = engine::ScopedConnection<const Player::RoundReport&>(
       Player::Events().roundScored, [this](const Player::RoundReport& report) {
@@ -36,7 +39,9 @@ bool MenuAutoplay::Shown(const std::string& name) const {
   return object && object->LocalScale().x > 0.01f;
 }
 
-std::string MenuAutoplay::Scene() const { return runtime_.Scenes().ActiveScene().name; }
+std::string MenuAutoplay::Scene() const {
+  return runtime_.Scenes().ActiveScene().name;
+}
 
 void MenuAutoplay::Enter(Step step) {
   step_ = step;
@@ -70,34 +75,43 @@ std::optional<int> MenuAutoplay::AfterFrame() {
     return 1;
   }
   // One move at a time: the next is chosen once the last one has played.
-  if (!script_.Idle()) return std::nullopt;
+  if (!script_.Idle())
+    return std::nullopt;
   switch (step_) {
     case Step::Menu:
-      if (Scene() != "MainMenuScene") return std::nullopt;
-      if (menuSince_ < 0.0) menuSince_ = now;
-      if (now - menuSince_ < kMenuSettleSeconds) return std::nullopt;
+      if (Scene() != "MainMenuScene")
+        return std::nullopt;
+      if (menuSince_ < 0.0)
+        menuSince_ = now;
+      if (now - menuSince_ < kMenuSettleSeconds)
+        return std::nullopt;
       if (Shown("PanelMessage")) {
         script_.TapElement("ButtonNo").Wait(10);
       } else if (Shown("PanelDailyBonus")) {
         script_.TapElement("ButtonDailyBonusOk").Wait(10);
       } else if (runtime_.Find("AdPanel")) {
-        if (runtime_.Find("AdButtonSkip")) script_.TapElement("AdButtonSkip").Wait(10);
-        else if (runtime_.Find("AdButtonClose")) script_.TapElement("AdButtonClose").Wait(10);
+        if (runtime_.Find("AdButtonSkip"))
+          script_.TapElement("AdButtonSkip").Wait(10);
+        else if (runtime_.Find("AdButtonClose"))
+          script_.TapElement("AdButtonClose").Wait(10);
       } else {
         script_.TapElement("ButtonSinglePlayer").Wait(30).TapElement("Button" + options_.difficulty);
         Enter(Step::MapChoice);
       }
       return std::nullopt;
     case Step::MapChoice:
-      if (Scene() != "MapChoiceScene") return std::nullopt;
+      if (Scene() != "MapChoiceScene")
+        return std::nullopt;
       script_.Wait(30)
-          .TapElement(std::string("Item") + MapTemplates::kMaps[static_cast<std::size_t>(options_.map)].templateName)
+          .TapElement(std::string("Item") +
+                      MapTemplates::kMaps[static_cast<std::size_t>(options_.map)].templateName)
           .Wait(10)
           .TapElement("ButtonStartGame");
       Enter(Step::Match);
       return std::nullopt;
     case Step::Match:
-      if (!decided_ || now - decidedAt_ < kEndLingerSeconds) return std::nullopt;
+      if (!decided_ || now - decidedAt_ < kEndLingerSeconds)
+        return std::nullopt;
       script_.TapElement("ButtonExitMainMenu").Wait(10);
       Enter(Step::Leaving);
       return std::nullopt;
@@ -108,7 +122,8 @@ std::optional<int> MenuAutoplay::AfterFrame() {
         Enter(Step::Done);
         return 0;
       }
-      if (Shown("PanelMessage")) script_.TapElement("ButtonLater").Wait(10);
+      if (Shown("PanelMessage"))
+        script_.TapElement("ButtonLater").Wait(10);
       return std::nullopt;
     case Step::Done:
       return 0;

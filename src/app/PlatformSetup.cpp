@@ -22,20 +22,26 @@ namespace {
 void ReadFile(PlatformSetup::Values& values) {
   const std::filesystem::path file = engine::DataDirectory::Path() / PlatformSetup::kFileName;
   std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return;
+  if (!std::filesystem::exists(file, ec))
+    return;
   const auto bytes = engine::FileStore::ReadAll(file);
-  const auto json = bytes ? nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false) : nlohmann::json();
+  const auto json =
+      bytes ? nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false) : nlohmann::json();
   if (!json.is_object()) {
     engine::Log::Error("'" + file.string() + "' is not a JSON object; its settings are ignored.");
     return;
   }
-  auto bad = [&](const char* key) { engine::Log::Error("'" + file.string() + "': bad value for \"" + key + "\"; ignored."); };
+  auto bad = [&](const char* key) {
+    engine::Log::Error("'" + file.string() + "': bad value for \"" + key + "\"; ignored.");
+  };
   if (auto it = json.find("platform"); it != json.end()) {
-    const auto platform = it->is_string() ? engine::GameServices::ParsePlatform(it->get<std::string>()) : std::nullopt;
+    const auto platform =
+        it->is_string() ? engine::GameServices::ParsePlatform(it->get<std::string>()) : std::nullopt;
     platform ? void(values.platform = *platform) : bad("platform");
   }
   if (auto it = json.find("cloudDir"); it != json.end()) {
-    it->is_string() && !it->get<std::string>().empty() ? void(values.cloudDir = it->get<std::string>()) : bad("cloudDir");
+    it->is_string() && !it->get<std::string>().empty() ? void(values.cloudDir = it->get<std::string>())
+                                                       : bad("cloudDir");
   }
   if (auto it = json.find("onlineCheckUrl"); it != json.end()) {
     it->is_string() ? void(values.onlineCheckUrl = it->get<std::string>()) : bad("onlineCheckUrl");
@@ -56,10 +62,13 @@ PlatformSetup::Values PlatformSetup::Read(const AppOptions& options) {
   Values values;
   ReadFile(values);
   if (options.platform) {
-    if (auto platform = engine::GameServices::ParsePlatform(*options.platform)) values.platform = *platform;
+    if (auto platform = engine::GameServices::ParsePlatform(*options.platform))
+      values.platform = *platform;
   }
-  if (options.cloudDir) values.cloudDir = *options.cloudDir;
-  if (options.onlineCheckUrl) values.onlineCheckUrl = *options.onlineCheckUrl;
+  if (options.cloudDir)
+    values.cloudDir = *options.cloudDir;
+  if (options.onlineCheckUrl)
+    values.onlineCheckUrl = *options.onlineCheckUrl;
   return values;
 }
 
@@ -80,9 +89,12 @@ void PlatformSetup::Install(const Values& values) {
   auto purchases = std::make_unique<engine::LocalPurchaseService>(purchaseOptions);
   purchases->SetPanelStyle(PurchasePanelStyle);
   engine::PurchaseService::Install(std::move(purchases));
-  if (!values.onlineCheckUrl.empty()) Internet::SetAddress(values.onlineCheckUrl);
-  engine::Log::Info("Platform " + std::string(engine::GameServices::PlatformName(values.platform)) + ", cloud folder " +
-                    (values.cloudDir.empty() ? (engine::DataDirectory::Path() / "cloud").string() : values.cloudDir.string()));
+  if (!values.onlineCheckUrl.empty())
+    Internet::SetAddress(values.onlineCheckUrl);
+  engine::Log::Info("Platform " + std::string(engine::GameServices::PlatformName(values.platform)) +
+                    ", cloud folder " +
+                    (values.cloudDir.empty() ? (engine::DataDirectory::Path() / "cloud").string()
+                                             : values.cloudDir.string()));
 }
 
 void PlatformSetup::Uninstall() {
@@ -107,14 +119,16 @@ engine::AdContent PlatformSetup::HouseAd() {
   engine::AdContent content;
   std::vector<const BallCharacteristics*> forSale;
   for (const BallCharacteristics* set : BallCharacteristics::GetList(false, false)) {
-    if (set->PriceCoins() > 0 && !set->Unlocked()) forSale.push_back(set);
+    if (set->PriceCoins() > 0 && !set->Unlocked())
+      forSale.push_back(set);
   }
   if (forSale.empty()) {
     content.title = "Bocce";
     content.text = "New ball sets in the store";
     return content;
   }
-  const BallCharacteristics& set = *forSale[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(forSale.size())))];
+  const BallCharacteristics& set =
+      *forSale[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(forSale.size())))];
   content.title = set.Text().empty() ? "A new ball set" : set.Text();
   content.text = "In the store for " + std::to_string(set.PriceCoins()) + " coins";
   content.image = set.Texture();

@@ -5,13 +5,15 @@
 namespace bocce {
 namespace {
 
-void Send(std::string_view name, bool rewarded, const std::string& placement, std::optional<std::string> status) {
+void Send(std::string_view name, bool rewarded, const std::string& placement,
+          std::optional<std::string> status) {
   engine::Analytics::Event e;
   e.name = std::string(name);
   e.parameters.emplace_back(std::string(engine::Analytics::kAdRewarded), rewarded ? "True" : "False");
   e.parameters.emplace_back(std::string(engine::Analytics::kAdNetwork), AdAnalytics::kNetwork);
   e.parameters.emplace_back(std::string(engine::Analytics::kAdPlacement), placement);
-  if (status) e.parameters.emplace_back("Status", std::move(*status));
+  if (status)
+    e.parameters.emplace_back("Status", std::move(*status));
   engine::Analytics::Service().Send(e);
 }
 

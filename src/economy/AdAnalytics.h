@@ -14,7 +14,8 @@ class AdAnalytics {
   static constexpr const char* kNetwork = "house";
 
   // `status` is sent as "Status" when given ("Internet connection off").
-  static void Start(bool rewarded, const std::string& placement, std::optional<std::string> status = std::nullopt);
+  static void Start(bool rewarded, const std::string& placement,
+                    std::optional<std::string> status = std::nullopt);
   static void Complete(bool rewarded, const std::string& placement);
   // "Status" is the result's name: "Failed", "Skipped" or "Finished".
   static void Skip(bool rewarded, const std::string& placement, AdManager::Result result);

@@ -21,7 +21,9 @@ bool InTutorial() {
   return game && game->IsTutorial();
 }
 
-engine::DateTime NowMinus(double seconds) { return engine::DateTime::Now().AddSeconds(-seconds); }
+engine::DateTime NowMinus(double seconds) {
+  return engine::DateTime::Now().AddSeconds(-seconds);
+}
 
 }  // namespace
 
@@ -47,7 +49,9 @@ std::string AdManager::FormatTimeSpan(double seconds) {
   return text;
 }
 
-bool AdManager::AdReady(const std::string& placementId) const { return engine::AdService::Service().IsReady(placementId); }
+bool AdManager::AdReady(const std::string& placementId) const {
+  return engine::AdService::Service().IsReady(placementId);
+}
 
 void AdManager::ShowVideoAd(Handler handler, engine::SceneObject* panelLoading) {
   if (!handler || CanShowVideoAds()) {
@@ -71,15 +75,18 @@ void AdManager::Show(const std::string& placementId, Handler handler, engine::Sc
   if (showing_) {
     StopRoutine("ShowAd");
     Handler replaced = std::exchange(finished_, nullptr);
-    if (panelLoading_ && panelLoading_.Get() != panelLoading) panelLoading_->SetActive(false);
+    if (panelLoading_ && panelLoading_.Get() != panelLoading)
+      panelLoading_->SetActive(false);
     showing_ = false;
-    if (replaced) replaced(Result::Failed);
+    if (replaced)
+      replaced(Result::Failed);
   }
   const std::uint64_t request = ++request_;
   finished_ = std::move(handler);
   panelLoading_ = engine::Ref<engine::SceneObject>(panelLoading);
   showing_ = true;
-  if (panelLoading_) panelLoading_->SetActive(true);
+  if (panelLoading_)
+    panelLoading_->SetActive(true);
   StartRoutine("ShowAd", ShowAd(placementId, request));
 }
 
@@ -90,7 +97,8 @@ engine::Routine AdManager::ShowAd(std::string placementId, std::uint64_t request
   if (AdReady(placementId)) {
     engine::Ref<AdManager> self(this);
     engine::AdService::Service().Show(placementId, [self, request](engine::AdService::ShowResult result) {
-      if (self) self->OnShowResult(static_cast<Result>(result), request);
+      if (self)
+        self->OnShowResult(static_cast<Result>(result), request);
     });
   } else {
     engine::Log::Warning("Ads not ready for placement '" + placementId + "'");
@@ -99,11 +107,14 @@ engine::Routine AdManager::ShowAd(std::string placementId, std::uint64_t request
 }
 
 void AdManager::OnShowResult(Result result, std::uint64_t request) {
-  if (request != request_ || !showing_) return;
+  if (request != request_ || !showing_)
+    return;
   showing_ = false;
   Handler handler = std::exchange(finished_, nullptr);
-  if (handler) handler(result);
-  if (panelLoading_) panelLoading_->SetActive(false);
+  if (handler)
+    handler(result);
+  if (panelLoading_)
+    panelLoading_->SetActive(false);
   panelLoading_.Reset();
 }
 

@@ -10,16 +10,20 @@
 namespace bocce {
 namespace {
 
-std::int32_t Wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
+std::int32_t Wrap(std::int64_t v) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+}
 
 }  // namespace
 
 std::optional<std::int32_t> CloudMerge::ParseTotal(std::string_view text) {
   std::int64_t value = 0;
   const char* end = text.data() + text.size();
-  if (text.empty() || text.front() == '+') return std::nullopt;
+  if (text.empty() || text.front() == '+')
+    return std::nullopt;
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end) return std::nullopt;
+  if (ec != std::errc() || ptr != end)
+    return std::nullopt;
   if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
     return std::nullopt;
   return static_cast<std::int32_t>(value);
@@ -30,8 +34,10 @@ std::vector<std::string> CloudMerge::Split(std::string_view text, char separator
   std::size_t start = 0;
   while (true) {
     const std::size_t at = text.find(separator, start);
-    parts.emplace_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-    if (at == std::string_view::npos) break;
+    parts.emplace_back(
+        text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    if (at == std::string_view::npos)
+      break;
     start = at + 1;
   }
   return parts;
@@ -39,16 +45,19 @@ std::vector<std::string> CloudMerge::Split(std::string_view text, char separator
 
 std::optional<CloudMerge::SavedGameText> CloudMerge::ParseSavedGame(std::string_view text) {
   std::vector<std::string> fields = Split(text, ';');
-  if (fields.size() < 2) return std::nullopt;
+  if (fields.size() < 2)
+    return std::nullopt;
   const auto points = ParseTotal(fields[0]);
   const auto coins = ParseTotal(fields[1]);
-  if (!points || !coins) return std::nullopt;
+  if (!points || !coins)
+    return std::nullopt;
   return SavedGameText{*points, *coins, std::vector<std::string>(fields.begin() + 2, fields.end())};
 }
 
 std::string CloudMerge::FormatSavedGame(const SavedGameText& copy) {
   std::string text = std::to_string(copy.points) + ";" + std::to_string(copy.coins);
-  for (const std::string& id : copy.ids) text += ";" + id;
+  for (const std::string& id : copy.ids)
+    text += ";" + id;
   return text;
 }
 
@@ -56,7 +65,8 @@ std::string CloudMerge::BallIdList() {
   std::string list;
   bool first = true;
   for (const auto& info : Settings::Data().BallInfos) {
-    if (!first) list += ';';
+    if (!first)
+      list += ';';
     first = false;
     list += info.Id;
   }
@@ -65,7 +75,8 @@ std::string CloudMerge::BallIdList() {
 
 void CloudMerge::AddBallIds(const std::vector<std::string>& ids) {
   for (const std::string& id : ids) {
-    if (!id.empty()) Settings::Data().AddBallInfo(id);
+    if (!id.empty())
+      Settings::Data().AddBallInfo(id);
   }
 }
 
@@ -81,7 +92,8 @@ void CloudMerge::Recover(const std::string& outsideCopyNow) {
   const bool hasFile = std::filesystem::exists(CloudSyncJournal::FilePath());
   const std::optional<CloudSyncJournal::Entry> entry = CloudSyncJournal::Read();
   if (!entry) {
-    if (hasFile) CloudSyncJournal::Remove();
+    if (hasFile)
+      CloudSyncJournal::Remove();
     return;
   }
   if (CloudSyncJournal::ProfileFingerprint() == entry->profileBefore) {
@@ -95,22 +107,25 @@ void CloudMerge::Recover(const std::string& outsideCopyNow) {
     return;
   }
   engine::Log::Warning("Cloud merge journal: the last merge stopped before the outside copy was written; " +
-                       std::to_string(entry->pointsMoved) + " points and " + std::to_string(entry->coinsMoved) +
-                       " coins go back to the amounts to sync.");
+                       std::to_string(entry->pointsMoved) + " points and " +
+                       std::to_string(entry->coinsMoved) + " coins go back to the amounts to sync.");
   AddToSync(entry->pointsMoved, entry->coinsMoved);
   CloudSyncJournal::Entry settled = *entry;
   const auto bytes = Settings::EncodedData();
   settled.profileBefore = bytes ? CloudSyncJournal::Fingerprint(*bytes) : 0;
-  if (CloudSyncJournal::Write(settled) && Settings::Save(false)) CloudSyncJournal::Remove();
+  if (CloudSyncJournal::Write(settled) && Settings::Save(false))
+    CloudSyncJournal::Remove();
 }
 
 std::optional<CloudMerge::Pending> CloudMerge::Begin(std::int32_t points, std::int32_t coins,
                                                      const std::string& outsideCopy) {
   Settings::SaveData& data = Settings::Data();
-  Pending pending{points, coins, data.GetPoints(), data.GetCoins(), data.GetPointsToSync(), data.GetCoinsToSync()};
-  CloudSyncJournal::Entry entry{CloudSyncJournal::ProfileFingerprint(), pending.pointsMoved, pending.coinsMoved,
-                                outsideCopy};
-  if (!CloudSyncJournal::Write(entry)) return std::nullopt;
+  Pending pending{
+      points, coins, data.GetPoints(), data.GetCoins(), data.GetPointsToSync(), data.GetCoinsToSync()};
+  CloudSyncJournal::Entry entry{CloudSyncJournal::ProfileFingerprint(), pending.pointsMoved,
+                                pending.coinsMoved, outsideCopy};
+  if (!CloudSyncJournal::Write(entry))
+    return std::nullopt;
   CloudSyncJournal::ReachedStep("journal-written");
   data.SetPointsCoins(points, coins);
   data.ResetSyncValues();
@@ -144,7 +159,8 @@ void CloudMerge::NotCommitted(const Pending& pending) {
     entry->profileBefore = CloudSyncJournal::Fingerprint(*bytes);
     CloudSyncJournal::Write(*entry);
   }
-  if (Settings::Save(false)) CloudSyncJournal::Remove();
+  if (Settings::Save(false))
+    CloudSyncJournal::Remove();
 }
 
 }  // namespace bocce

@@ -51,7 +51,8 @@ class CloudMerge {
   static void Recover(const std::string& outsideCopyNow);
   // Journal, then the profile with the new totals and its amounts to sync moved out. Nothing
   // (and nothing changed) when either could not be written: the merge must stop.
-  static std::optional<Pending> Begin(std::int32_t points, std::int32_t coins, const std::string& outsideCopy);
+  static std::optional<Pending> Begin(std::int32_t points, std::int32_t coins,
+                                      const std::string& outsideCopy);
   // The outside copy was written.
   static void Committed();
   // It was not: the moved amounts go back, the totals back to what they were (plus whatever

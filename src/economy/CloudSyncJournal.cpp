@@ -21,11 +21,14 @@ constexpr std::string_view kHeader = "bocce cloud merge 1\n";
 
 }  // namespace
 
-std::filesystem::path CloudSyncJournal::FilePath() { return engine::DataDirectory::Path() / kFileName; }
+std::filesystem::path CloudSyncJournal::FilePath() {
+  return engine::DataDirectory::Path() / kFileName;
+}
 
 std::optional<CloudSyncJournal::Entry> CloudSyncJournal::Read() {
   std::error_code ec;
-  if (!std::filesystem::exists(FilePath(), ec)) return std::nullopt;
+  if (!std::filesystem::exists(FilePath(), ec))
+    return std::nullopt;
   const auto bytes = engine::FileStore::ReadAll(FilePath());
   const std::string text = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
   Entry entry;
@@ -77,15 +80,19 @@ std::uint64_t CloudSyncJournal::Fingerprint(std::span<const std::uint8_t> bytes)
 
 std::uint64_t CloudSyncJournal::ProfileFingerprint() {
   std::error_code ec;
-  if (!std::filesystem::exists(Settings::FilePath(), ec)) return 0;
+  if (!std::filesystem::exists(Settings::FilePath(), ec))
+    return 0;
   const auto bytes = engine::FileStore::ReadAll(Settings::FilePath());
   return bytes ? Fingerprint(*bytes) : 0;
 }
 
-void CloudSyncJournal::SetStepHook(std::function<void(std::string_view step)> hook) { Hook() = std::move(hook); }
+void CloudSyncJournal::SetStepHook(std::function<void(std::string_view step)> hook) {
+  Hook() = std::move(hook);
+}
 
 void CloudSyncJournal::ReachedStep(std::string_view step) {
-  if (Hook()) Hook()(step);
+  if (Hook())
+    Hook()(step);
 }
 
 }  // namespace bocce

@@ -36,7 +36,8 @@ engine::HttpRequestOptions Options() {
 
 // The page's first characters when the response counts as a page, else empty.
 std::string PageOf(const engine::HttpResponse& response) {
-  if (!response.received || response.status < 200 || response.status > 298) return "";
+  if (!response.received || response.status < 200 || response.status > 298)
+    return "";
   return response.body.substr(0, Internet::kPageCharacters);
 }
 
@@ -49,36 +50,51 @@ bool Online(const engine::HttpResponse& response) {
 void Internet::CheckConnected(std::function<void(bool connected)> answer) {
   State& s = S();
   s.waiting.push_back(std::move(answer));
-  if (s.checking) return;
+  if (s.checking)
+    return;
   s.checking = true;
   const std::uint64_t generation = s.generation;
   engine::HttpClient::GetAsync(s.address, Options(), [generation](engine::HttpResponse response) {
     State& st = S();
-    if (generation != st.generation) return;
+    if (generation != st.generation)
+      return;
     const bool connected = Online(response);
     st.lastKnown = connected;
     st.checking = false;
     auto waiting = std::exchange(st.waiting, {});
     for (auto& w : waiting) {
-      if (w) w(connected);
+      if (w)
+        w(connected);
     }
   });
 }
 
 void Internet::GetHtmlFromUri(const std::string& uri, std::function<void(std::string)> page) {
   engine::HttpClient::GetAsync(uri, Options(), [page = std::move(page)](engine::HttpResponse response) {
-    if (page) page(PageOf(response));
+    if (page)
+      page(PageOf(response));
   });
 }
 
-std::optional<bool> Internet::LastKnown() { return S().lastKnown; }
-bool Internet::Checking() { return S().checking; }
-const std::string& Internet::Address() { return S().address; }
-void Internet::SetAddress(std::string address) { S().address = std::move(address); }
-double Internet::TimeLimitSeconds() { return S().timeLimit; }
+std::optional<bool> Internet::LastKnown() {
+  return S().lastKnown;
+}
+bool Internet::Checking() {
+  return S().checking;
+}
+const std::string& Internet::Address() {
+  return S().address;
+}
+void Internet::SetAddress(std::string address) {
+  S().address = std::move(address);
+}
+double Internet::TimeLimitSeconds() {
+  return S().timeLimit;
+}
 
 void Internet::SetTimeLimitSeconds(double seconds) {
-  if (!(seconds > 0.0)) seconds = kMaxTimeLimitSeconds;
+  if (!(seconds > 0.0))
+    seconds = kMaxTimeLimitSeconds;
   S().timeLimit = std::min(seconds, kMaxTimeLimitSeconds);
 }
 

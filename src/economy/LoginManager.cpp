@@ -36,19 +36,25 @@ void Over() {
   State& s = S();
   s.inProgress = false;
   for (auto& f : std::exchange(s.finished, {})) {
-    if (f) engine::MainThread::Post(std::move(f));
+    if (f)
+      engine::MainThread::Post(std::move(f));
   }
 }
 
 }  // namespace
 
-bool LoginManager::LoggedIn() { return S().loggedIn; }
-const std::string& LoginManager::UserName() { return S().userName; }
+bool LoginManager::LoggedIn() {
+  return S().loggedIn;
+}
+const std::string& LoginManager::UserName() {
+  return S().userName;
+}
 
 void LoginManager::Login(std::function<void()> finished) {
   State& s = S();
   s.finished.push_back(std::move(finished));
-  if (s.inProgress) return;
+  if (s.inProgress)
+    return;
   s.inProgress = true;
   switch (engine::GameServices::Service().GetPlatform()) {
     case engine::GameServices::Platform::Android:
@@ -68,7 +74,8 @@ void LoginManager::LoginWithGoogle() {
   services.Activate();
   const std::uint64_t generation = S().generation;
   services.Authenticate([generation](bool success) {
-    if (generation != S().generation) return;
+    if (generation != S().generation)
+      return;
     engine::GameServices& answered = engine::GameServices::Service();
     if (success) {
       engine::Log::Info("User ID:" + answered.LocalUserId() + " UserName: " + answered.LocalUserName());
@@ -86,7 +93,8 @@ void LoginManager::LoginWithApple() {
   S().userName = Player1();
   const std::uint64_t generation = S().generation;
   engine::GameServices::Service().Authenticate([generation](bool success) {
-    if (generation != S().generation) return;
+    if (generation != S().generation)
+      return;
     Succeeded(success ? engine::GameServices::Service().LocalUserName() : std::string());
   });
 }
@@ -95,7 +103,8 @@ void LoginManager::LoginDefault() {
   S().userName = Player1();
   const std::uint64_t generation = S().generation;
   engine::GameServices::Service().Authenticate([generation](bool success) {
-    if (generation != S().generation) return;
+    if (generation != S().generation)
+      return;
     Succeeded(success ? engine::GameServices::Service().LocalUserName() : std::string());
   });
 }
@@ -107,7 +116,8 @@ void LoginManager::Succeeded(const std::string& platformUserName) {
   Settings::Load();
   const std::uint64_t generation = s.generation;
   SocialManager::SyncSettings([generation] {
-    if (generation == S().generation) Over();
+    if (generation == S().generation)
+      Over();
   });
   engine::Log::Info("Successfully logged in:" + s.userName);
 }

@@ -21,7 +21,8 @@ void SocialManager::SyncSettings(std::function<void()> finished) {
     case engine::GameServices::Platform::Desktop:
       break;
   }
-  if (finished) engine::MainThread::Post(std::move(finished));
+  if (finished)
+    engine::MainThread::Post(std::move(finished));
 }
 
 void SocialManager::ReportLeaderboardScore(int score) {
@@ -30,7 +31,8 @@ void SocialManager::ReportLeaderboardScore(int score) {
 
 void SocialManager::ShowLeaderboard() {
   engine::GameServices& services = engine::GameServices::Service();
-  if (services.GetPlatform() != engine::GameServices::Platform::Desktop) services.ShowLeaderboard(leaderboardId);
+  if (services.GetPlatform() != engine::GameServices::Platform::Desktop)
+    services.ShowLeaderboard(leaderboardId);
 }
 
 }  // namespace bocce

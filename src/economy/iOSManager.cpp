@@ -25,7 +25,8 @@ std::string Copy(const std::optional<std::string>& points, const std::optional<s
 }
 
 void Finish(std::function<void()> finished) {
-  if (finished) engine::MainThread::Post(std::move(finished));
+  if (finished)
+    engine::MainThread::Post(std::move(finished));
 }
 
 }  // namespace
@@ -57,18 +58,22 @@ void iOSManager::SyncSettings(std::function<void()> finished) {
     }
     points = CloudMerge::Add(*storedPoints, data.GetPointsToSync());
     coins = CloudMerge::Add(*storedCoins, data.GetCoinsToSync());
-    if (ballsText && !ballsText->empty()) CloudMerge::AddBallIds(CloudMerge::Split(*ballsText, ';'));
+    if (ballsText && !ballsText->empty())
+      CloudMerge::AddBallIds(CloudMerge::Split(*ballsText, ';'));
   }
   const std::string balls = CloudMerge::BallIdList();
   const std::string pointsOut = std::to_string(points);
   const std::string coinsOut = std::to_string(coins);
-  engine::Log::Info("Data to save:  Points: " + pointsOut + " Coins: " + coinsOut + " UnlockedBalls: " + balls);
-  const std::optional<CloudMerge::Pending> pending = CloudMerge::Begin(points, coins, Copy(pointsOut, coinsOut, balls));
+  engine::Log::Info("Data to save:  Points: " + pointsOut + " Coins: " + coinsOut +
+                    " UnlockedBalls: " + balls);
+  const std::optional<CloudMerge::Pending> pending =
+      CloudMerge::Begin(points, coins, Copy(pointsOut, coinsOut, balls));
   if (!pending) {
     Finish(std::move(finished));
     return;
   }
-  const bool written = store.Set(kPoints, pointsOut) && store.Set(kCoins, coinsOut) && store.Set(kUnlockedBalls, balls);
+  const bool written =
+      store.Set(kPoints, pointsOut) && store.Set(kCoins, coinsOut) && store.Set(kUnlockedBalls, balls);
   if (written)
     CloudMerge::Committed();
   else

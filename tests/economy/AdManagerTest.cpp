@@ -89,8 +89,10 @@ TEST_F(AdManagerTest, InterstitialsWaitAnHourAfterTheLastOneAndAfterAdCoins) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Settings::ResetForTesting();
-    if (c.watched) Settings::Data().AdsLastWatchedTime = *c.watched;
-    if (c.coins) Settings::Data().AdsCoinsLastCollectedTime = *c.coins;
+    if (c.watched)
+      Settings::Data().AdsLastWatchedTime = *c.watched;
+    if (c.coins)
+      Settings::Data().AdsCoinsLastCollectedTime = *c.coins;
     Now(c.now);
     EXPECT_EQ(Ads().CanShowVideoAds(), c.video);
     EXPECT_EQ(Ads().CanShowRewardedAds(), c.rewarded);
@@ -119,8 +121,9 @@ TEST_F(AdManagerTest, ShowingPutsUpTheAdPanelAndItsButtonsGiveTheResults) {
     Result result;
   };
   const double countdown = adService->GetOptions().countdownSeconds;
-  for (const Case c : {Case{"AdButtonClose", countdown + 0.5, Result::Finished},
-                       Case{"AdButtonSkip", adService->GetOptions().skipAfterSeconds + 0.5, Result::Skipped}}) {
+  for (const Case c :
+       {Case{"AdButtonClose", countdown + 0.5, Result::Finished},
+        Case{"AdButtonSkip", adService->GetOptions().skipAfterSeconds + 0.5, Result::Skipped}}) {
     SCOPED_TRACE(c.button);
     std::vector<Result> results;
     Ads().ShowRewardedAd([&](Result r) { results.push_back(r); }, &overlay);

@@ -34,13 +34,15 @@ class CloudMergeTest : public testing_support::PlatformFixture {
     Settings::SaveData& d = Settings::Data();
     d.SetPointsCoins(l.points - l.pointsToSync, l.coins - l.coinsToSync);
     d.AddPointsCoins(l.pointsToSync, l.coinsToSync);
-    for (const auto& id : l.ids) d.AddBallInfo(id);
+    for (const auto& id : l.ids)
+      d.AddBallInfo(id);
     // Sign-in loads the profile from its file.
     ASSERT_TRUE(Settings::Save(false));
   }
   std::vector<std::string> Ids() const {
     std::vector<std::string> ids;
-    for (const auto& b : Settings::Data().BallInfos) ids.push_back(b.Id);
+    for (const auto& b : Settings::Data().BallInfos)
+      ids.push_back(b.Id);
     return ids;
   }
   std::filesystem::path SavedGame() const { return games->SavedGameFile(GPGManager::kSavedGameName); }
@@ -91,10 +93,27 @@ TEST_F(CloudMergeTest, SavedGameMergeAddsTheLocalAmountsToTheCloudTotalsOnBothSi
   };
   const Case cases[] = {
       {"new device, cloud has progress", "100;10;setA", {50, 5, 50, 5, {}}, 150, 15, {"setA"}, "150;15;setA"},
-      {"empty saved game keeps the local totals", nullptr, {70, 7, 20, 2, {"setB"}}, 70, 7, {"setB"}, "70;7;setB"},
-      {"coins spent offline lower the cloud total", "300;900", {0, 400, 0, -500, {}}, 300, 400, {}, "300;400"},
-      {"sets are united, never removed", "5;5;setA;setC", {5, 5, 0, 0, {"setB", "setA"}}, 5, 5,
-       {"setB", "setA", "setC"}, "5;5;setB;setA;setC"},
+      {"empty saved game keeps the local totals",
+       nullptr,
+       {70, 7, 20, 2, {"setB"}},
+       70,
+       7,
+       {"setB"},
+       "70;7;setB"},
+      {"coins spent offline lower the cloud total",
+       "300;900",
+       {0, 400, 0, -500, {}},
+       300,
+       400,
+       {},
+       "300;400"},
+      {"sets are united, never removed",
+       "5;5;setA;setC",
+       {5, 5, 0, 0, {"setB", "setA"}},
+       5,
+       5,
+       {"setB", "setA", "setC"},
+       "5;5;setB;setA;setC"},
       {"negative totals", "-20;-3", {0, 0, 5, 1, {}}, -15, -2, {}, "-15;-2"},
   };
   for (const Case& c : cases) {
@@ -103,7 +122,8 @@ TEST_F(CloudMergeTest, SavedGameMergeAddsTheLocalAmountsToTheCloudTotalsOnBothSi
     std::filesystem::remove_all(dir / "cloud");
     std::filesystem::remove(Settings::FilePath());
     UsePlatform(Platform::Android);
-    if (c.cloud) WriteSavedGame(c.cloud);
+    if (c.cloud)
+      WriteSavedGame(c.cloud);
     ASSERT_TRUE(Settings::Save(false));
     SetLocal(c.local);
     ASSERT_TRUE(Settings::Save(false));
@@ -147,7 +167,9 @@ TEST_F(CloudMergeTest, ASavedGameFailureKeepsTheAmountsForTheNextMergeAndStillFi
     EXPECT_EQ(Stored().GetPointsToSync(), 40) << "the stored profile keeps them too";
     EXPECT_EQ(ReadSavedGame(), "100;10;setA");
     // Ball sets read before a failed commit stay.
-    if (failing == Operation::Commit) EXPECT_EQ(Ids(), std::vector<std::string>{"setA"});
+    if (failing == Operation::Commit) {
+      EXPECT_EQ(Ids(), std::vector<std::string>{"setA"});
+    }
     games->SetFailing(failing, false);
     ASSERT_TRUE(Sync());
     EXPECT_EQ(ReadSavedGame(), "140;14;setA");
@@ -217,6 +239,24 @@ TEST_F(CloudMergeTest, MergesAskedForMeanwhileRunOneAfterAnotherAndEachHandlerRu
   EXPECT_EQ(ReadSavedGame(), "112;13");
   EXPECT_EQ(Settings::Data().GetPoints(), 112);
   EXPECT_EQ(Settings::Data().GetPointsToSync(), 0);
+}
+
+TEST_F(CloudMergeTest, ADamagedProfileAtSignInIsRestoredFromTheCloudAndFinishedStillComesOnce) {
+  UsePlatform(Platform::Android, 1);
+  WriteSavedGame("400;40;setA");
+  std::filesystem::create_directories(dir);
+  ASSERT_TRUE(engine::FileStore::WriteAtomic(Settings::FilePath(), std::string("garbage")));
+  // Loading the damaged file saves a fresh profile with a merge of its own, while sign-in asks
+  // for the first merge: two merges, one handler, called once.
+  int calls = 0;
+  LoginManager::Login([&] { ++calls; });
+  ASSERT_TRUE(FramesUntil([&] { return calls > 0 && !GPGManager::Busy(); }));
+  Frames(10);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(Settings::Data().GetPoints(), 400);
+  EXPECT_EQ(Settings::Data().GetCoins(), 40);
+  EXPECT_EQ(Ids(), std::vector<std::string>{"setA"});
+  EXPECT_EQ(ReadSavedGame(), "400;40;setA");
 }
 
 TEST_F(CloudMergeTest, KeychainMergeCoversMissingKeysTwoIdsAndAFailingStore) {

@@ -27,7 +27,8 @@ class InternetTest : public ::testing::Test {
   }
   ~InternetTest() override {
     // No answer of a request still running may reach a later test.
-    while (engine::HttpClient::InFlight() > 0) std::this_thread::yield();
+    while (engine::HttpClient::InFlight() > 0)
+      std::this_thread::yield();
     engine::MainThread::ClearForTesting();
     Internet::ResetForTesting();
   }
@@ -45,7 +46,8 @@ class InternetTest : public ::testing::Test {
     EXPECT_FALSE(a.connected.has_value()) << "the answer never comes inside the call";
     while (!a.connected && Clock::now() - start < std::chrono::seconds(10)) {
       rt.Step(1.0 / 60.0);
-      if (!a.connected) ++a.framesWhileWaiting;
+      if (!a.connected)
+        ++a.framesWhileWaiting;
       std::this_thread::yield();
     }
     a.seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -60,7 +62,8 @@ TEST_F(InternetTest, OnlineExactlyWhenTheTestPageAnswersWithASuccessStatus) {
     int status;
     bool online;
   };
-  for (const Case c : {Case{200, true}, Case{298, true}, Case{299, false}, Case{404, false}, Case{500, false}}) {
+  for (const Case c :
+       {Case{200, true}, Case{298, true}, Case{299, false}, Case{404, false}, Case{500, false}}) {
     SCOPED_TRACE(c.status);
     LoopbackHttpServer server(c.status, "<html>hello</html>");
     Internet::SetAddress(server.Url());
@@ -112,7 +115,8 @@ TEST_F(InternetTest, CallersDuringARunningCheckShareItsOneRequestAndAnswer) {
     Internet::CheckConnected([&](bool connected) { answers += connected ? 1 : 100; });
   EXPECT_TRUE(Internet::Checking());
   const auto start = Clock::now();
-  while (answers < 3 && Clock::now() - start < std::chrono::seconds(10)) rt.Step(1.0 / 60.0);
+  while (answers < 3 && Clock::now() - start < std::chrono::seconds(10))
+    rt.Step(1.0 / 60.0);
   EXPECT_EQ(answers, 3);
   EXPECT_EQ(server.Connections(), 1);
   EXPECT_FALSE(Internet::Checking());
@@ -126,7 +130,8 @@ TEST_F(InternetTest, GetHtmlFromUriGivesThePagesFirstEightyCharactersOrNothing) 
   Internet::GetHtmlFromUri(ok.Url(), [&](std::string text) { fromOk = std::move(text); });
   Internet::GetHtmlFromUri(missing.Url(), [&](std::string text) { fromMissing = std::move(text); });
   const auto start = Clock::now();
-  while ((!fromOk || !fromMissing) && Clock::now() - start < std::chrono::seconds(10)) rt.Step(1.0 / 60.0);
+  while ((!fromOk || !fromMissing) && Clock::now() - start < std::chrono::seconds(10))
+    rt.Step(1.0 / 60.0);
   EXPECT_EQ(fromOk, std::string(80, 'x'));
   EXPECT_EQ(fromMissing, "");
 }

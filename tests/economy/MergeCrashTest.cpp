@@ -28,16 +28,20 @@ class MergeCrashTest : public testing_support::PlatformFixture,
   int RunChild(const std::string& platform, const std::string& step) {
     std::vector<std::string> args = {BOCCE_MERGE_CRASH_CHILD, dir.string(), platform, step};
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : args)
+      argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+      return -1;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
+    if (waitpid(pid, &status, 0) != pid)
+      return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   std::string Outside(Platform platform) {
-    if (platform == Platform::Ios) return keychain->Get("Points").value_or("") + ";" + keychain->Get("Coins").value_or("");
+    if (platform == Platform::Ios)
+      return keychain->Get("Points").value_or("") + ";" + keychain->Get("Coins").value_or("");
     const auto bytes = engine::FileStore::ReadAll(games->SavedGameFile(GPGManager::kSavedGameName));
     return bytes ? std::string(bytes->begin(), bytes->end()) : "";
   }
@@ -53,7 +57,8 @@ TEST_P(MergeCrashTest, AProcessKilledAtAnyStepOfTheMergeCreditsTheLocalAmountsEx
     ASSERT_TRUE(keychain->Set("Coins", "10"));
   } else {
     std::filesystem::create_directories(dir / "cloud");
-    ASSERT_TRUE(engine::FileStore::WriteAtomic(games->SavedGameFile(GPGManager::kSavedGameName), std::string("100;10")));
+    ASSERT_TRUE(engine::FileStore::WriteAtomic(games->SavedGameFile(GPGManager::kSavedGameName),
+                                               std::string("100;10")));
   }
   Settings::Data().SetPointsCoins(0, 0);
   Settings::Data().AddPointsCoins(50, 5);
@@ -77,10 +82,12 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, MergeCrashTest,
                          ::testing::Combine(::testing::Values("android", "ios"),
                                             ::testing::Values("none", "journal-written", "profile-saved",
                                                               "outside-written", "journal-removed")),
-                         [](const auto& info) {
-                           std::string name = std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param);
+                         [](const auto& param) {
+                           std::string name =
+                               std::string(std::get<0>(param.param)) + "_" + std::get<1>(param.param);
                            for (char& c : name)
-                             if (c == '-') c = '_';
+                             if (c == '-')
+                               c = '_';
                            return name;
                          });
 

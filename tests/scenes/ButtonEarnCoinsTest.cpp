@@ -26,7 +26,8 @@ class StandInHttp final : public engine::HttpClient {
  public:
   explicit StandInHttp(bool online) : online_(online) {}
   engine::HttpResponse Get(const std::string&, const engine::HttpRequestOptions&) override {
-    if (!online_) return {false, 0, "", "no route to the test page"};
+    if (!online_)
+      return {false, 0, "", "no route to the test page"};
     return {true, 200, "<html>online</html>", ""};
   }
 
@@ -78,8 +79,12 @@ class CoinsButton : public ::testing::Test {
     const std::string question = game->Find("Content")->GetComponent<engine::Text>()->GetText();
     offered = std::stoi(question.substr(question.find_first_of("0123456789")));
     EXPECT_FALSE(game->Shown("MenuBalls"));
-    game->Script().TapElement(answer).Wait(2);
+    game->Script().TapElement(answer).Wait(1);
     ASSERT_TRUE(game->Play());
+    // A yes starts the online check on a worker; its answer reaches the game on the frame after
+    // it is posted. Frames run far faster than any worker, so wait for it to be posted.
+    ASSERT_TRUE(engine::HttpClient::WaitIdle(5.0));
+    game->Frames(2);
   }
 
   std::optional<GameSession> game;
@@ -132,13 +137,16 @@ TEST_F(CoinsButton, PaysTheOfferForAWatchedAdvertisement) {
   Offer("ButtonYes");
   EXPECT_GE(offered, ButtonEarnCoins::kOfferMin);
   EXPECT_LE(offered, ButtonEarnCoins::kOfferMax);
-  // The online check answers on a later frame, then the advertisement comes up.
-  game->Script().WaitUntil([&] { return game->Find("AdButtonClose") != nullptr; }, 900, "the advertisement's end")
-      .TapElement("AdButtonClose").Wait(5);
+  ASSERT_NE(game->Find("AdPanel"), nullptr);
+  game->Script()
+      .WaitUntil([&] { return game->Find("AdButtonClose") != nullptr; }, 900, "the advertisement's end")
+      .TapElement("AdButtonClose")
+      .Wait(5);
   ASSERT_TRUE(game->Play());
   EXPECT_EQ(game->Find("AdPanel"), nullptr);
   EXPECT_EQ(Settings::Data().GetCoins(), coinsBefore + offered);
-  EXPECT_EQ(game->Find("TextCoins")->GetComponent<engine::Text>()->GetText(), std::to_string(coinsBefore + offered));
+  EXPECT_EQ(game->Find("TextCoins")->GetComponent<engine::Text>()->GetText(),
+            std::to_string(coinsBefore + offered));
   EXPECT_EQ(Settings::Data().AdsCoinsLastCollectedTime, kNow);
   EXPECT_TRUE(game->Shown("MenuBalls"));
   game->Seconds(1.1);
@@ -154,8 +162,6 @@ TEST_F(CoinsButton, PaysNothingForNoOrWhileOffline) {
   EXPECT_TRUE(game->Shown("MenuBalls"));
 
   Offer("ButtonYes");
-  game->Script().WaitUntil([&] { return game->Shown("PanelMessage"); }, 300, "the offline message");
-  ASSERT_TRUE(game->Play());
   EXPECT_EQ(game->Find("Caption")->GetComponent<engine::Text>()->GetText(),
             Localization::GetString(Localization::Keys::PanelMessage_Caption_Internet).value_or("?"));
   EXPECT_EQ(game->Find("AdPanel"), nullptr);

@@ -69,7 +69,8 @@ class GameSession {
     engine::AudioSystem::Install(*runtime_, engine::AudioOutput::Null);
     runtime_->AddSystem<engine::Screen>().Set(1280, 720);
     script_ = &runtime_->AddSystem<engine::ScriptedInput>(*runtime_);
-    if (options.beforeStart) options.beforeStart(*runtime_);
+    if (options.beforeStart)
+      options.beforeStart(*runtime_);
     started_ = GameScenes::Start(*runtime_);
   }
 
@@ -94,19 +95,22 @@ class GameSession {
   double GameTime() const { return runtime_->Clock().GameTime(); }
 
   void Frames(int count) {
-    for (int i = 0; i < count; ++i) runtime_->Step(kFrameSeconds);
+    for (int i = 0; i < count; ++i)
+      runtime_->Step(kFrameSeconds);
   }
   void Seconds(double seconds) { Frames(static_cast<int>(seconds / kFrameSeconds + 0.5)); }
   bool RunUntil(const std::function<bool()>& done, double maxSeconds) {
     const double end = GameTime() + maxSeconds;
-    while (!done() && GameTime() < end) Frames(1);
+    while (!done() && GameTime() < end)
+      Frames(1);
     return done();
   }
   // Plays the script to its end; true when nothing in it went wrong.
   bool Play() {
     script_->RunUntilIdle(kFrameSeconds, 20000);
     const bool ok = script_->Failures().empty();
-    for (const std::string& failure : script_->Failures()) ADD_FAILURE() << failure;
+    for (const std::string& failure : script_->Failures())
+      ADD_FAILURE() << failure;
     script_->ClearFailures();
     return ok;
   }

@@ -45,13 +45,15 @@ TEST_P(LoadingBar, FollowsSignInAndThenTheMenuLoad) {
   std::vector<float> values;
   while (game.Scene() == "LoadingScene" && values.size() < 1000) {
     game.Frames(1);
-    if (game.Scene() != "LoadingScene") break;
+    if (game.Scene() != "LoadingScene")
+      break;
     values.push_back(bar->Value());
   }
   ASSERT_EQ(game.Scene(), "MainMenuScene");
   ASSERT_FALSE(values.empty());
   // Never backwards, never past the end, and full on the last frame before the menu.
-  for (std::size_t i = 1; i < values.size(); ++i) EXPECT_GE(values[i], values[i - 1]) << "frame " << i;
+  for (std::size_t i = 1; i < values.size(); ++i)
+    EXPECT_GE(values[i], values[i - 1]) << "frame " << i;
   EXPECT_LE(values.back(), full);
   EXPECT_FLOAT_EQ(values.back(), full);
   // The menu comes a few frames after sign-in, never before it: a quick sign-in does not wait
@@ -66,11 +68,11 @@ TEST_P(LoadingBar, FollowsSignInAndThenTheMenuLoad) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(SignIns, LoadingBar,
-                         ::testing::Values(SignInCase{"AtOnce", 0, false}, SignInCase{"InThreeFrames", 3, false},
-                                           SignInCase{"InFourSeconds", 240, false},
-                                           SignInCase{"FailingInFourSeconds", 240, true}),
-                         [](const ::testing::TestParamInfo<SignInCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    SignIns, LoadingBar,
+    ::testing::Values(SignInCase{"AtOnce", 0, false}, SignInCase{"InThreeFrames", 3, false},
+                      SignInCase{"InFourSeconds", 240, false}, SignInCase{"FailingInFourSeconds", 240, true}),
+    [](const ::testing::TestParamInfo<SignInCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace bocce

@@ -12,6 +12,8 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/FileStore.h"
 #include "engine/input/Key.h"
+#include "engine/services/AdService.h"
+#include "engine/services/LocalAdService.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "scenes/GameSession.h"
@@ -93,9 +95,12 @@ TEST_P(DailyBonus, IsDueOnceTheCalendarDateHasChanged) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calendar, DailyBonus,
-    ::testing::Values(BonusCase{"CollectedAt2359_StillThatDay", At(2026, 12, 24, 23, 59), At(2026, 12, 24, 23, 59, 40), false},
-                      BonusCase{"CollectedAt2359_JustAfterMidnight", At(2026, 12, 24, 23, 59), At(2026, 12, 25, 0, 0, 1), true},
-                      BonusCase{"CollectedAtMidnight_LastSecondOfTheDay", At(2026, 12, 24, 0, 0), At(2026, 12, 24, 23, 59, 59), false},
+    ::testing::Values(BonusCase{"CollectedAt2359_StillThatDay", At(2026, 12, 24, 23, 59),
+                                At(2026, 12, 24, 23, 59, 40), false},
+                      BonusCase{"CollectedAt2359_JustAfterMidnight", At(2026, 12, 24, 23, 59),
+                                At(2026, 12, 25, 0, 0, 1), true},
+                      BonusCase{"CollectedAtMidnight_LastSecondOfTheDay", At(2026, 12, 24, 0, 0),
+                                At(2026, 12, 24, 23, 59, 59), false},
                       BonusCase{"CollectedAYearAgo", At(2025, 12, 25, 9, 0), At(2026, 12, 25, 9, 0), true}),
     [](const ::testing::TestParamInfo<BonusCase>& param) { return std::string(param.param.name); });
 
@@ -131,7 +136,8 @@ TEST(MainMenuSettings, RefusesAnEmptyNameAndSavesAllThreeSettingsAtOnce) {
   ASSERT_TRUE(file.has_value());
 
   game.Script().TapElement("ButtonSettings").Wait(40).TapElement("InputPlayerName");
-  for (int i = 0; i < 3; ++i) game.Script().PressKey(engine::Key::Backspace);
+  for (int i = 0; i < 3; ++i)
+    game.Script().PressKey(engine::Key::Backspace);
   game.Script().TapElement("ButtonSettingsOk").Wait(40);
   ASSERT_TRUE(game.Play());
   EXPECT_TRUE(game.Shown("PanelSettings")) << "an empty name closed the settings";
@@ -139,8 +145,13 @@ TEST(MainMenuSettings, RefusesAnEmptyNameAndSavesAllThreeSettingsAtOnce) {
   EXPECT_EQ(Settings::Data().PlayerName, "Ada");
   EXPECT_EQ(engine::FileStore::ReadAll(Settings::FilePath()), file) << "an empty name was saved";
 
-  game.Script().TapElement("InputPlayerName").Type("Bruno").TapElement("TogglePlaySound").TapElement("TogglePlayMusic")
-      .TapElement("ButtonSettingsOk").Wait(40);
+  game.Script()
+      .TapElement("InputPlayerName")
+      .Type("Bruno")
+      .TapElement("TogglePlaySound")
+      .TapElement("TogglePlayMusic")
+      .TapElement("ButtonSettingsOk")
+      .Wait(40);
   ASSERT_TRUE(game.Play());
   EXPECT_FALSE(game.Shown("PanelSettings"));
   EXPECT_TRUE(game.Shown("PanelButtons"));
@@ -156,14 +167,24 @@ struct AdCase {
   // Minutes since the last interstitial; none for never.
   std::optional<int> lastWatchedMinutesAgo;
   bool adShown;
+  // The advertising service fails to show anything.
+  bool serviceFails = false;
 };
 
-class MenuInterstitial : public ::testing::TestWithParam<AdCase> {};
+class MenuInterstitial : public ::testing::TestWithParam<AdCase> {
+ protected:
+  void TearDown() override { engine::AdService::Install(nullptr); }
+};
 
 // With no bonus due, the menu asks for an interstitial only once a match has been played in this
 // run; the advertising rules then allow one an hour after the last.
 TEST_P(MenuInterstitial, IsAskedForOnlyAfterAMatch) {
   const AdCase& c = GetParam();
+  if (c.serviceFails) {
+    auto failing = std::make_unique<engine::LocalAdService>();
+    failing->SetShowFailing(true);
+    engine::AdService::Install(std::move(failing));
+  }
   const DateTime now = At(2026, 12, 25, 10, 0);
   const DateTime lastWatched =
       c.lastWatchedMinutesAgo ? now.AddSeconds(-60.0 * *c.lastWatchedMinutesAgo) : DateTime::MinValue();
@@ -190,12 +211,15 @@ TEST_P(MenuInterstitial, IsAskedForOnlyAfterAMatch) {
   }
   ASSERT_EQ(game.Find("AdPanel") != nullptr, c.adShown);
   if (!c.adShown) {
+    game.Seconds(1.0);
     EXPECT_EQ(Settings::Data().AdsLastWatchedTime, lastWatched);
     return;
   }
   // Skipped once the skip button appears: a skipped interstitial counts as watched.
-  game.Script().WaitUntil([&] { return game.Find("AdButtonSkip") != nullptr; }, 600, "the skip button")
-      .TapElement("AdButtonSkip").Wait(5);
+  game.Script()
+      .WaitUntil([&] { return game.Find("AdButtonSkip") != nullptr; }, 600, "the skip button")
+      .TapElement("AdButtonSkip")
+      .Wait(5);
   ASSERT_TRUE(game.Play());
   EXPECT_EQ(game.Find("AdPanel"), nullptr);
   EXPECT_EQ(Stored().AdsLastWatchedTime, now);
@@ -205,12 +229,14 @@ TEST_P(MenuInterstitial, IsAskedForOnlyAfterAMatch) {
   EXPECT_TRUE(reported);
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, MenuInterstitial,
-                         ::testing::Values(AdCase{"BeforeAnyMatch", false, std::nullopt, false},
-                                           AdCase{"AfterAMatch", true, std::nullopt, true},
-                                           AdCase{"AfterAMatch_LastOneHalfAnHourAgo", true, 30, false},
-                                           AdCase{"AfterAMatch_LastOneTwoHoursAgo", true, 120, true}),
-                         [](const ::testing::TestParamInfo<AdCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Entries, MenuInterstitial,
+    ::testing::Values(AdCase{"BeforeAnyMatch", false, std::nullopt, false},
+                      AdCase{"AfterAMatch", true, std::nullopt, true},
+                      AdCase{"AfterAMatch_LastOneHalfAnHourAgo", true, 30, false},
+                      AdCase{"AfterAMatch_LastOneTwoHoursAgo", true, 120, true},
+                      AdCase{"AfterAMatch_TheServiceFails", true, std::nullopt, false, true}),
+    [](const ::testing::TestParamInfo<AdCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace bocce

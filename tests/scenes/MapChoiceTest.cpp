@@ -29,7 +29,8 @@ GameSession::Options Returning() {
 std::vector<std::string> Highlighted(engine::Runtime& runtime) {
   std::vector<std::string> names;
   for (ItemBocceMap* item : runtime.FindObjectsOfType<ItemBocceMap>())
-    if (item->Selected()) names.push_back(item->MapName());
+    if (item->Selected())
+      names.push_back(item->MapName());
   return names;
 }
 
@@ -52,7 +53,8 @@ TEST(MapChoice, KeepsExactlyOneEntryHighlighted) {
                          Tap{"ItemMapSGNight", "MapSGNight"}, Tap{"ItemMapSG", "MapSG"}}) {
     game.Script().TapElement(tap.item).Wait(2);
     ASSERT_TRUE(game.Play());
-    EXPECT_EQ(Highlighted(game.Runtime()), std::vector<std::string>{tap.highlighted}) << "after tapping " << tap.item;
+    EXPECT_EQ(Highlighted(game.Runtime()), std::vector<std::string>{tap.highlighted})
+        << "after tapping " << tap.item;
     EXPECT_EQ(GameManager::Instance()->CurrentBocceMapTemplate(), tap.highlighted);
   }
 }
@@ -72,7 +74,8 @@ TEST(MapChoice, TheTutorialTakesItsOwnMapAndStartsTheMatch) {
   ASSERT_TRUE(game.RunUntil([&] { return game.Scene() == "BocceScene"; }, 3.0));
   EXPECT_EQ(GameManager::Instance()->CurrentBocceMapTemplate(), "MapSGTutorial");
   bool tutorialStarted = false;
-  for (const auto& event : game.AnalyticsEvents().Events()) tutorialStarted |= event.name == "tutorial_start";
+  for (const auto& event : game.AnalyticsEvents().Events())
+    tutorialStarted |= event.name == "tutorial_start";
   EXPECT_TRUE(tutorialStarted);
 }
 

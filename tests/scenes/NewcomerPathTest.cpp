@@ -41,14 +41,17 @@ std::string TextOf(GameSession& game, const std::string& name) {
   return text ? text->GetText() : std::string("<no text " + name + ">");
 }
 
-std::string Localized(Localization::Keys key) { return Localization::GetString(key).value_or("?"); }
+std::string Localized(Localization::Keys key) {
+  return Localization::GetString(key).value_or("?");
+}
 
 class NewcomerPath : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
     window = testing_support::OpenOffscreenWindow("bocce newcomer", error);
-    if (window) renderer = std::make_unique<engine::GlRenderer>(*window);
+    if (window)
+      renderer = std::make_unique<engine::GlRenderer>(*window);
   }
   void TearDown() override {
     game.reset();
@@ -59,9 +62,11 @@ class NewcomerPath : public ::testing::Test {
   void Start() {
     GameSession::Options options;
     options.beforeStart = [this](engine::Runtime& rt) {
-      if (!renderer) return;
+      if (!renderer)
+        return;
       rt.AddHook(engine::FramePhase::Render, [this, &rt] {
-        if (rt.Scenes().ActiveScene().name != "BocceScene") renderer->RenderFrame(rt);
+        if (rt.Scenes().ActiveScene().name != "BocceScene")
+          renderer->RenderFrame(rt);
       });
     };
     game.emplace(options);
@@ -69,7 +74,8 @@ class NewcomerPath : public ::testing::Test {
 
   // Saves the frame just drawn (no window: nothing to save).
   void Shoot(const std::string& file) {
-    if (!renderer) return;
+    if (!renderer)
+      return;
     game->Frames(1);
     const std::filesystem::path dir = BOCCE_SCREENSHOT_DIR;
     std::filesystem::create_directories(dir);

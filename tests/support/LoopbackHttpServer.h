@@ -38,7 +38,9 @@ class LoopbackHttpServer {
     ::close(listener_);
   }
 
-  std::string Url(const std::string& path = "/") const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::string Url(const std::string& path = "/") const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
   int Connections() const { return connections_.load(); }
 
  private:
@@ -46,30 +48,34 @@ class LoopbackHttpServer {
   bool Readable(int fd) {
     while (!stop_) {
       pollfd p{fd, POLLIN, 0};
-      if (::poll(&p, 1, 20) > 0) return true;
+      if (::poll(&p, 1, 20) > 0)
+        return true;
     }
     return false;
   }
   void Serve() {
     while (Readable(listener_)) {
       const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (client < 0) continue;
+      if (client < 0)
+        continue;
       ++connections_;
       std::string request;
       char buffer[1024];
       while (request.find("\r\n\r\n") == std::string::npos && Readable(client)) {
         const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
-        if (n <= 0) break;
+        if (n <= 0)
+          break;
         request.append(buffer, static_cast<std::size_t>(n));
       }
       if (hang_) {
         while (Readable(client)) {
-          if (::recv(client, buffer, sizeof buffer, 0) <= 0) break;
+          if (::recv(client, buffer, sizeof buffer, 0) <= 0)
+            break;
         }
       } else {
-        const std::string reply = "HTTP/1.1 " + std::to_string(status_) + " Status\r\nContent-Type: text/html\r\n" +
-                                  "Content-Length: " + std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" +
-                                  body_;
+        const std::string reply =
+            "HTTP/1.1 " + std::to_string(status_) + " Status\r\nContent-Type: text/html\r\n" +
+            "Content-Length: " + std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_;
         ::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
       }
       ::close(client);

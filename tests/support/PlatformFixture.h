@@ -110,7 +110,8 @@ class PlatformFixture : public ::testing::Test {
   static std::string SafeTestName() {
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     for (char& c : name) {
-      if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      if (!std::isalnum(static_cast<unsigned char>(c)))
+        c = '_';
     }
     return name;
   }

@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
   const std::string dataDir = argv[1];
   const auto platform = engine::GameServices::ParsePlatform(argv[2]);
   const std::string step = argv[3];
-  if (!platform) return 1;
+  if (!platform)
+    return 1;
   engine::Log::SetLevel(engine::LogLevel::Warning);
   engine::DataDirectory::Set(dataDir);
   engine::LocalGameServices::Options options;
@@ -40,11 +41,13 @@ int main(int argc, char** argv) {
   engine::GameServices::Install(std::make_unique<engine::LocalGameServices>(options));
   engine::SecureStore::Install(std::make_unique<engine::LocalSecureStore>());
   bocce::CloudSyncJournal::SetStepHook([step](std::string_view reached) {
-    if (reached == step) ::_exit(3);
+    if (reached == step)
+      ::_exit(3);
   });
   engine::Runtime runtime;
   bool finished = false;
   bocce::LoginManager::Login([&] { finished = true; });
-  for (int frame = 0; frame < 600 && !finished; ++frame) runtime.Step(1.0 / 60.0);
+  for (int frame = 0; frame < 600 && !finished; ++frame)
+    runtime.Step(1.0 / 60.0);
   return finished ? 0 : 1;
 }

@@ -1,12 +1,12 @@
 #include "engine/core/MainThread.h"
 
-#include "engine/core/Log.h"
-
 #include <exception>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -29,7 +29,8 @@ Queue& TheQueue() {
 }  // namespace
 
 void MainThread::Post(std::function<void()> work, int afterFrames) {
-  if (!work) return;
+  if (!work)
+    return;
   Queue& q = TheQueue();
   std::lock_guard lock(q.mutex);
   q.items.push_back(Item{std::move(work), afterFrames < 0 ? 0 : afterFrames});

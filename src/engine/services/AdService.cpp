@@ -13,7 +13,8 @@ std::unique_ptr<AdService>& Installed() {
 }  // namespace
 
 AdService& AdService::Service() {
-  if (!Installed()) Installed() = std::make_unique<LocalAdService>();
+  if (!Installed())
+    Installed() = std::make_unique<LocalAdService>();
   return *Installed();
 }
 

@@ -13,9 +13,12 @@ std::unique_ptr<GameServices>& Installed() {
 }  // namespace
 
 std::optional<GameServices::Platform> GameServices::ParsePlatform(std::string_view name) {
-  if (name == "desktop") return Platform::Desktop;
-  if (name == "android") return Platform::Android;
-  if (name == "ios") return Platform::Ios;
+  if (name == "desktop")
+    return Platform::Desktop;
+  if (name == "android")
+    return Platform::Android;
+  if (name == "ios")
+    return Platform::Ios;
   return std::nullopt;
 }
 
@@ -32,7 +35,8 @@ std::string_view GameServices::PlatformName(Platform platform) {
 }
 
 GameServices& GameServices::Service() {
-  if (!Installed()) Installed() = std::make_unique<LocalGameServices>();
+  if (!Installed())
+    Installed() = std::make_unique<LocalGameServices>();
   return *Installed();
 }
 

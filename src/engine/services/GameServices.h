@@ -38,9 +38,11 @@ class GameServices {
 
   // Opens (creating if needed) the saved game of that name. Conflicts between copies are
   // resolved by the service (the copy with the longest play time wins).
-  virtual void OpenSavedGame(const std::string& name, std::function<void(Status, std::optional<SavedGame>)> done) = 0;
+  virtual void OpenSavedGame(const std::string& name,
+                             std::function<void(Status, std::optional<SavedGame>)> done) = 0;
   // The saved game's bytes; empty for a new one.
-  virtual void ReadSavedGame(const SavedGame& game, std::function<void(Status, std::vector<std::uint8_t>)> done) = 0;
+  virtual void ReadSavedGame(const SavedGame& game,
+                             std::function<void(Status, std::vector<std::uint8_t>)> done) = 0;
   // Replaces the saved game's bytes as one unit: afterwards it holds the old or the new bytes,
   // never a mix.
   virtual void CommitSavedGame(const SavedGame& game, std::vector<std::uint8_t> bytes,

@@ -31,7 +31,8 @@ std::atomic<int>& InFlightCount() {
 
 std::shared_ptr<HttpClient> HttpClient::Service() {
   std::lock_guard lock(InstalledMutex());
-  if (!Installed()) Installed() = std::make_shared<CurlHttpClient>();
+  if (!Installed())
+    Installed() = std::make_shared<CurlHttpClient>();
   return Installed();
 }
 
@@ -40,7 +41,8 @@ void HttpClient::Install(std::shared_ptr<HttpClient> client) {
   Installed() = std::move(client);
 }
 
-void HttpClient::GetAsync(std::string url, HttpRequestOptions options, std::function<void(HttpResponse)> done) {
+void HttpClient::GetAsync(std::string url, HttpRequestOptions options,
+                          std::function<void(HttpResponse)> done) {
   std::shared_ptr<HttpClient> client = Service();
   ++InFlightCount();
   // Detached: the worker owns everything it touches (the client is shared), and its only way
@@ -48,13 +50,16 @@ void HttpClient::GetAsync(std::string url, HttpRequestOptions options, std::func
   std::thread([client, url = std::move(url), options, done = std::move(done)]() mutable {
     HttpResponse response = client->Get(url, options);
     MainThread::Post([done = std::move(done), response = std::move(response)]() mutable {
-      if (done) done(std::move(response));
+      if (done)
+        done(std::move(response));
     });
     --InFlightCount();
   }).detach();
 }
 
-int HttpClient::InFlight() { return InFlightCount().load(); }
+int HttpClient::InFlight() {
+  return InFlightCount().load();
+}
 
 bool HttpClient::WaitIdle(double maxSeconds) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);

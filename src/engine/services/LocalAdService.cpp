@@ -34,17 +34,22 @@ void LocalAdService::Show(const std::string& placementId, std::function<void(Sho
   auto fail = [&](const std::string& why) {
     Log::Warning("Advertisement '" + placementId + "' not shown: " + why);
     MainThread::Post([done = std::move(done)] {
-      if (done) done(ShowResult::Failed);
+      if (done)
+        done(ShowResult::Failed);
     });
   };
-  if (showFailing_) return fail("showing fails (set for a test)");
-  if (!IsReady(placementId)) return fail("not ready");
-  if (!showing_.empty()) return fail("'" + showing_ + "' is on screen");
+  if (showFailing_)
+    return fail("showing fails (set for a test)");
+  if (!IsReady(placementId))
+    return fail("not ready");
+  if (!showing_.empty())
+    return fail("'" + showing_ + "' is on screen");
   showing_ = placementId;
   done_ = std::move(done);
   LocalAdPanel* panel = LocalAdPanel::Create(content_, options_.countdownSeconds, options_.skipAfterSeconds,
                                              [this, alive = alive_](ShowResult result) {
-                                               if (*alive) PanelClosed(result);
+                                               if (*alive)
+                                                 PanelClosed(result);
                                              });
   if (!panel) {
     showing_.clear();
@@ -57,7 +62,8 @@ void LocalAdService::Show(const std::string& placementId, std::function<void(Sho
 void LocalAdService::PanelClosed(ShowResult result) {
   showing_.clear();
   panel_.Reset();
-  if (auto done = std::exchange(done_, nullptr)) done(result);
+  if (auto done = std::exchange(done_, nullptr))
+    done(result);
 }
 
 }  // namespace engine

@@ -39,8 +39,10 @@ class LocalGameServices final : public GameServices {
   bool Authenticated() const override { return authenticated_; }
   std::string LocalUserId() const override;
   std::string LocalUserName() const override;
-  void OpenSavedGame(const std::string& name, std::function<void(Status, std::optional<SavedGame>)> done) override;
-  void ReadSavedGame(const SavedGame& game, std::function<void(Status, std::vector<std::uint8_t>)> done) override;
+  void OpenSavedGame(const std::string& name,
+                     std::function<void(Status, std::optional<SavedGame>)> done) override;
+  void ReadSavedGame(const SavedGame& game,
+                     std::function<void(Status, std::vector<std::uint8_t>)> done) override;
   void CommitSavedGame(const SavedGame& game, std::vector<std::uint8_t> bytes,
                        std::function<void(Status)> done) override;
   void ReportScore(std::int64_t score, const std::string& leaderboardId) override;

@@ -33,7 +33,8 @@ bool WritePrivate(const std::filesystem::path& file, const std::string& text, st
   std::size_t written = 0;
   while (written < text.size()) {
     const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EINTR)
+      continue;
     if (n <= 0) {
       error = std::strerror(errno);
       ::close(fd);
@@ -69,7 +70,8 @@ std::optional<std::map<std::string, std::string>> LocalSecureStore::ReadAll() co
   const std::filesystem::path file = File();
   struct stat st {};
   if (::stat(file.c_str(), &st) != 0) {
-    if (errno == ENOENT) return std::map<std::string, std::string>{};
+    if (errno == ENOENT)
+      return std::map<std::string, std::string>{};
     Log::Warning("Secure store '" + file.string() + "' cannot be read: " + std::strerror(errno));
     return std::nullopt;
   }
@@ -78,7 +80,8 @@ std::optional<std::map<std::string, std::string>> LocalSecureStore::ReadAll() co
     return std::nullopt;
   }
   const auto bytes = FileStore::ReadAll(file);
-  if (!bytes) return std::nullopt;
+  if (!bytes)
+    return std::nullopt;
   const auto json = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
   if (!json.is_object()) {
     Log::Warning("Secure store '" + file.string() + "' is damaged; it is not used.");
@@ -86,27 +89,34 @@ std::optional<std::map<std::string, std::string>> LocalSecureStore::ReadAll() co
   }
   std::map<std::string, std::string> values;
   for (const auto& [key, value] : json.items()) {
-    if (value.is_string()) values[key] = value.get<std::string>();
+    if (value.is_string())
+      values[key] = value.get<std::string>();
   }
   return values;
 }
 
 std::optional<std::string> LocalSecureStore::Get(const std::string& key) {
-  if (failing_) return std::nullopt;
+  if (failing_)
+    return std::nullopt;
   const auto values = ReadAll();
-  if (!values) return std::nullopt;
+  if (!values)
+    return std::nullopt;
   auto it = values->find(key);
-  if (it == values->end()) return std::nullopt;
+  if (it == values->end())
+    return std::nullopt;
   return it->second;
 }
 
 bool LocalSecureStore::Set(const std::string& key, const std::string& value) {
-  if (failing_) return false;
+  if (failing_)
+    return false;
   auto values = ReadAll();
-  if (!values) return false;
+  if (!values)
+    return false;
   (*values)[key] = value;
   nlohmann::json json = nlohmann::json::object();
-  for (const auto& [k, v] : *values) json[k] = v;
+  for (const auto& [k, v] : *values)
+    json[k] = v;
   std::string error;
   if (!WritePrivate(File(), json.dump(), error)) {
     Log::Warning("Secure store '" + File().string() + "' not written: " + error);

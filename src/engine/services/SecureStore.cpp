@@ -13,7 +13,8 @@ std::unique_ptr<SecureStore>& Installed() {
 }  // namespace
 
 SecureStore& SecureStore::Service() {
-  if (!Installed()) Installed() = std::make_unique<LocalSecureStore>();
+  if (!Installed())
+    Installed() = std::make_unique<LocalSecureStore>();
   return *Installed();
 }
 

@@ -13,12 +13,15 @@ namespace bocce {
 namespace {
 
 void SetCount(const engine::Ref<engine::Text>& text, int count) {
-  if (text) text->SetText(std::to_string(count) + "x");
+  if (text)
+    text->SetText(std::to_string(count) + "x");
 }
 
 void SetLocalized(const engine::Ref<engine::Text>& text, Localization::Keys key) {
-  if (!text) return;
-  if (auto s = Localization::GetString(key)) text->SetText(*s);
+  if (!text)
+    return;
+  if (auto s = Localization::GetString(key))
+    text->SetText(*s);
 }
 
 }  // namespace
@@ -33,24 +36,34 @@ void PanelReward::Show(int coinsCount, int focusCount, int steadyAimCount, int b
   SetCount(textFocus, focusCount);
   SetCount(textSteadyAim, steadyAimCount);
   SetCount(textBackSpin, backSpinCount);
-  if (buttonYes) buttonYes->Owner().SetActive(offerAds);
-  if (buttonNo) buttonNo->Owner().SetActive(offerAds);
-  if (buttonOk) buttonOk->Owner().SetActive(!offerAds);
+  if (buttonYes)
+    buttonYes->Owner().SetActive(offerAds);
+  if (buttonNo)
+    buttonNo->Owner().SetActive(offerAds);
+  if (buttonOk)
+    buttonOk->Owner().SetActive(!offerAds);
   Owner().SetActive(true);
 }
 
-void PanelReward::Hide() { Owner().SetActive(false); }
+void PanelReward::Hide() {
+  Owner().SetActive(false);
+}
 
-bool PanelReward::IsShown() const { return Owner().ActiveInHierarchy(); }
+bool PanelReward::IsShown() const {
+  return Owner().ActiveInHierarchy();
+}
 
 void PanelReward::ConnectButtons() {
-  if (connected_) return;
+  if (connected_)
+    return;
   connected_ = true;
   engine::Ref<PanelReward> self(this);
   auto connect = [&](const engine::Ref<engine::Button>& button, bool yes) {
-    if (!button) return;
+    if (!button)
+      return;
     button->OnClick().Connect([self, yes] {
-      if (self) self->Answer(yes);
+      if (self)
+        self->Answer(yes);
     });
   };
   connect(buttonYes, true);
@@ -59,9 +72,11 @@ void PanelReward::ConnectButtons() {
 }
 
 void PanelReward::Answer(bool yes) {
-  if (AudioManager* audio = AudioManager::Instance()) audio->PlayButtonClick();
+  if (AudioManager* audio = AudioManager::Instance())
+    audio->PlayButtonClick();
   Hide();
-  if (auto closed = std::exchange(closed_, nullptr)) closed(yes);
+  if (auto closed = std::exchange(closed_, nullptr))
+    closed(yes);
 }
 
 }  // namespace bocce

@@ -18,12 +18,14 @@ void LoadingSceneUI::Start() {
   // The answer comes on a later frame, a few frames or many seconds later; either way the bar's
   // simulation stops there and the real load takes over.
   LoginManager::Login([self] {
-    if (self) self->OnSignedIn();
+    if (self)
+      self->OnSignedIn();
   });
 }
 
 void LoadingSceneUI::OnSignedIn() {
-  if (signedIn_) return;
+  if (signedIn_)
+    return;
   signedIn_ = true;
   // With the profile loaded the store can report what it still owes from an earlier run.
   Purchaser::Initialize();
@@ -33,7 +35,8 @@ void LoadingSceneUI::OnSignedIn() {
 
 engine::Routine LoadingSceneUI::LoadGame() {
   engine::Slider* bar = slider.Get();
-  if (!bar) co_return;
+  if (!bar)
+    co_return;
   bar->SetMaxValue(dummyLoadingTime + sceneLoadingTime);
   // Held at dummyLoadingTime, not one frame past it: the real load starts the bar from there, and
   // a bar must not step back.
@@ -50,11 +53,14 @@ engine::Routine LoadingSceneUI::StartGame() {
     co_return;
   }
   load->SetAllowSceneActivation(false);
-  if (engine::Slider* bar = slider.Get()) bar->SetMaxValue(dummyLoadingTime + sceneLoadingTime);
+  if (engine::Slider* bar = slider.Get())
+    bar->SetMaxValue(dummyLoadingTime + sceneLoadingTime);
   while (!load->IsDone()) {
-    if (engine::Slider* bar = slider.Get()) bar->SetValue(dummyLoadingTime + load->Progress() * sceneLoadingTime);
+    if (engine::Slider* bar = slider.Get())
+      bar->SetValue(dummyLoadingTime + load->Progress() * sceneLoadingTime);
     if (load->Progress() >= 0.9f && !load->AllowSceneActivation()) {
-      if (engine::Slider* bar = slider.Get()) bar->SetValue(bar->MaxValue());
+      if (engine::Slider* bar = slider.Get())
+        bar->SetValue(bar->MaxValue());
       co_await engine::NextFrame();
       load->SetAllowSceneActivation(true);
     }

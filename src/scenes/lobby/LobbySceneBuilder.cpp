@@ -27,8 +27,9 @@ LobbySceneUI& LobbySceneBuilder::Build(engine::Runtime& runtime) {
   LobbySceneUI& ui = runtime.CreateObject("LobbySceneUI").AddComponent<LobbySceneUI>();
 
   engine::SceneObject& global = UiBuilder::CreateRect(root, "PanelGlobal", Box::Fill()).Owner();
-  engine::Text& progress = UiBuilder::CreateText(global, "TextMatchmakerProgress", W::Centred({0.0f, 40.0f}, {1000.0f, 300.0f}),
-                                                 "", 40, TextAnchor::MiddleCenter, W::kLightInk);
+  engine::Text& progress =
+      UiBuilder::CreateText(global, "TextMatchmakerProgress", W::Centred({0.0f, 40.0f}, {1000.0f, 300.0f}),
+                            "", 40, TextAnchor::MiddleCenter, W::kLightInk);
   ui.textMatchmakerProgress = engine::Ref<engine::Text>(progress);
   ui.panelGlobal = engine::Ref<engine::SceneObject>(global);
 
@@ -38,11 +39,13 @@ LobbySceneUI& LobbySceneBuilder::Build(engine::Runtime& runtime) {
   local.SetActive(false);
   ui.panelLocal = engine::Ref<engine::SceneObject>(local);
 
-  engine::Button& exit = W::LocalizedButton(root, "ButtonExit", Box{{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {24.0f, 24.0f}, {240.0f, 72.0f}},
-                                            Keys::String_MainMenu, "Main menu");
+  engine::Button& exit = W::LocalizedButton(
+      root, "ButtonExit", Box{{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {24.0f, 24.0f}, {240.0f, 72.0f}},
+      Keys::String_MainMenu, "Main menu");
   const engine::Ref<LobbySceneUI> self(ui);
   exit.OnClick().Connect([self] {
-    if (self) self->ExitToMainMenu();
+    if (self)
+      self->ExitToMainMenu();
   });
   W::AddSounds(runtime);
   return ui;

@@ -15,14 +15,17 @@ namespace bocce {
 void LobbySceneUI::Start() {
   GameManager* gm = GameManager::Instance();
   const bool localTwoPlayer = gm->IsMp() && !gm->IsGlobalMp() && !gm->IsTutorial();
-  if (engine::SceneObject* local = panelLocal.Get()) local->SetActive(localTwoPlayer);
-  if (engine::SceneObject* global = panelGlobal.Get()) global->SetActive(!localTwoPlayer);
+  if (engine::SceneObject* local = panelLocal.Get())
+    local->SetActive(localTwoPlayer);
+  if (engine::SceneObject* global = panelGlobal.Get())
+    global->SetActive(!localTwoPlayer);
 
   if (engine::Text* text = textMatchmakerProgress.Get()) {
     if (gm->IsTutorial() || !gm->IsMp()) {
-      const auto key =
-          gm->IsTutorial() ? Localization::Keys::LobbyScene_InitTutorialGame : Localization::Keys::LobbyScene_InitSpGame;
-      if (auto line = Localization::GetString(key)) text->SetText(*line);
+      const auto key = gm->IsTutorial() ? Localization::Keys::LobbyScene_InitTutorialGame
+                                        : Localization::Keys::LobbyScene_InitSpGame;
+      if (auto line = Localization::GetString(key))
+        text->SetText(*line);
       text->SetAlignment(engine::TextAnchor::MiddleCenter);
     }
   }
@@ -35,7 +38,8 @@ void LobbySceneUI::Start() {
 
 engine::Routine LobbySceneUI::StartLocalGame() {
   co_await engine::WaitSeconds(kHostDelaySeconds);
-  if (!GameNetworkLobbyManager::StartLocalHost()) co_return;
+  if (!GameNetworkLobbyManager::StartLocalHost())
+    co_return;
   // The host's player is spawned with the host; it wakes and asks to be kept across scene loads on
   // its first frame, so the map choice is loaded the frame after it exists.
   co_await engine::WaitUntil([] { return GameNetworkLobbyManager::LocalPlayerReady(); });

@@ -48,7 +48,8 @@ engine::SceneObject& Hidden(engine::SceneObject& object) {
 }
 
 engine::SceneObject& BuildMenuBalls(engine::SceneObject& root) {
-  engine::SceneObject& balls = UiBuilder::CreateRect(root, "MenuBalls", W::AtBottom({0.0f, 24.0f}, {640.0f, 120.0f})).Owner();
+  engine::SceneObject& balls =
+      UiBuilder::CreateRect(root, "MenuBalls", W::AtBottom({0.0f, 24.0f}, {640.0f, 120.0f})).Owner();
   // Two balls of each side and the little ball, as they might lie after a good throw.
   struct Ball {
     float x;
@@ -65,8 +66,8 @@ engine::SceneObject& BuildMenuBalls(engine::SceneObject& root) {
   int index = 0;
   for (const Ball& ball : kBalls) {
     engine::Text& text = UiBuilder::CreateText(balls, "Ball" + std::to_string(++index),
-                                               Box::At({0.5f, 0.5f}, {ball.x, 0.0f}, {110.0f, 110.0f}), "\u25CF",
-                                               ball.size, TextAnchor::MiddleCenter, ball.color);
+                                               Box::At({0.5f, 0.5f}, {ball.x, 0.0f}, {110.0f, 110.0f}),
+                                               "\u25CF", ball.size, TextAnchor::MiddleCenter, ball.color);
     text.SetRaycastTarget(false);
   }
   return balls;
@@ -74,37 +75,44 @@ engine::SceneObject& BuildMenuBalls(engine::SceneObject& root) {
 
 engine::Button& ModeButton(engine::SceneObject& column, const std::string& name, int row, Keys key,
                            const std::string& fallback) {
-  return W::LocalizedButton(column, name, W::AtTop({0.0f, -row * kModeButtonStep}, kModeButtonSize), key, fallback, 32);
+  return W::LocalizedButton(column, name, W::AtTop({0.0f, -row * kModeButtonStep}, kModeButtonSize), key,
+                            fallback, 32);
 }
 
 engine::SceneObject& BuildSettings(engine::SceneObject& root, MainMenuSceneUI& ui) {
   engine::SceneObject& object = Hidden(UiBuilder::CreateRect(root, "PanelSettings", Box::Fill()).Owner());
   object.AddComponent<engine::Image>().SetColor(W::kBackdrop);
   engine::SceneObject& box = W::FramedBox(object, "SettingsFrame", {0.0f, 0.0f}, kSettingsBoxSize);
-  W::LocalizedText(box, "Caption", W::AtTop({0.0f, -20.0f}, {600.0f, 56.0f}), Keys::MainMenuScene_Settings, "Settings",
-                   36);
-  W::LocalizedText(box, "LabelPlayerName", Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -100.0f}, {560.0f, 36.0f}},
+  W::LocalizedText(box, "Caption", W::AtTop({0.0f, -20.0f}, {600.0f, 56.0f}), Keys::MainMenuScene_Settings,
+                   "Settings", 36);
+  W::LocalizedText(box, "LabelPlayerName",
+                   Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -100.0f}, {560.0f, 36.0f}},
                    Keys::MainMenuScene_Settings_PlayerName_Label, "Your name", 24, TextAnchor::MiddleLeft);
   engine::InputField& name = UiBuilder::CreateInputField(
-      box, "InputPlayerName", Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -140.0f}, {560.0f, 60.0f}},
+      box, "InputPlayerName",
+      Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -140.0f}, {560.0f, 60.0f}},
       W::Localized(Keys::MainMenuScene_Settings_PlayerName_Edit, "Enter your name"), 28);
   engine::Toggle& sound = UiBuilder::CreateToggle(
-      box, "TogglePlaySound", Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -220.0f}, {560.0f, 48.0f}},
+      box, "TogglePlaySound",
+      Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -220.0f}, {560.0f, 48.0f}},
       W::Localized(Keys::MainMenuScene_Settings_PlaySound, "Sound"), true, 28);
   engine::Toggle& music = UiBuilder::CreateToggle(
-      box, "TogglePlayMusic", Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -280.0f}, {560.0f, 48.0f}},
+      box, "TogglePlayMusic",
+      Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -280.0f}, {560.0f, 48.0f}},
       W::Localized(Keys::MainMenuScene_Settings_PlayMusic, "Music"), true, 28);
-  engine::Button& ok = W::LocalizedButton(box, "ButtonSettingsOk", W::AtBottom({0.0f, 24.0f}, {200.0f, 72.0f}),
-                                          Keys::String_Ok, "Ok");
+  engine::Button& ok = W::LocalizedButton(box, "ButtonSettingsOk",
+                                          W::AtBottom({0.0f, 24.0f}, {200.0f, 72.0f}), Keys::String_Ok, "Ok");
   ui.inputPlayerName = engine::Ref<engine::InputField>(name);
   ui.togglePlaySound = engine::Ref<engine::Toggle>(sound);
   ui.togglePlayMusic = engine::Ref<engine::Toggle>(music);
   const engine::Ref<MainMenuSceneUI> self(ui);
   ok.OnClick().Connect([self] {
-    if (self) self->HideSettings();
+    if (self)
+      self->HideSettings();
   });
   music.OnValueChanged().Connect([self](bool) {
-    if (self) self->PlayMusic();
+    if (self)
+      self->PlayMusic();
   });
   return object;
 }
@@ -129,10 +137,11 @@ PanelDailyBonus& BuildDailyBonus(engine::SceneObject& root) {
   engine::SceneObject& box = W::FramedBox(object, "DailyBonusFrame", {0.0f, 0.0f}, kBonusBoxSize);
   W::LocalizedText(box, "Caption", W::AtTop({0.0f, -24.0f}, {520.0f, 56.0f}), Keys::PanelDailyBonus_Caption,
                    "Daily bonus", 36);
-  engine::Text& coins = UiBuilder::CreateText(box, "TextDailyBonus", W::Centred({0.0f, 10.0f}, {520.0f, 80.0f}), "", 40,
-                                              TextAnchor::MiddleCenter, W::kInk);
-  engine::Button& ok =
-      W::LocalizedButton(box, "ButtonDailyBonusOk", W::AtBottom({0.0f, 24.0f}, {200.0f, 72.0f}), Keys::String_Ok, "Ok");
+  engine::Text& coins =
+      UiBuilder::CreateText(box, "TextDailyBonus", W::Centred({0.0f, 10.0f}, {520.0f, 80.0f}), "", 40,
+                            TextAnchor::MiddleCenter, W::kInk);
+  engine::Button& ok = W::LocalizedButton(box, "ButtonDailyBonusOk",
+                                          W::AtBottom({0.0f, 24.0f}, {200.0f, 72.0f}), Keys::String_Ok, "Ok");
   PanelDailyBonus& panel = object.AddComponent<PanelDailyBonus>();
   panel.textCoins = engine::Ref<engine::Text>(coins);
   panel.buttonOk = engine::Ref<engine::Button>(ok);
@@ -150,22 +159,26 @@ MainMenuSceneUI& MainMenuSceneBuilder::Build(engine::Runtime& runtime) {
   MainMenuSceneUI& ui = runtime.CreateObject("MainMenuSceneUI").AddComponent<MainMenuSceneUI>();
   const engine::Ref<MainMenuSceneUI> self(ui);
 
-  UiBuilder::CreateText(root, "Title", W::AtTop({0.0f, -20.0f}, {700.0f, 110.0f}), "Bocce", 84, TextAnchor::MiddleCenter,
-                        W::kLightInk);
+  UiBuilder::CreateText(root, "Title", W::AtTop({0.0f, -20.0f}, {700.0f, 110.0f}), "Bocce", 84,
+                        TextAnchor::MiddleCenter, W::kLightInk);
   ui.menuBalls = engine::Ref<engine::SceneObject>(BuildMenuBalls(root));
   ui.panelPoints = engine::Ref<PanelPoints>(W::BuildPanelPoints(root));
 
   // The main column, and the difficulties beside it (hidden with it).
-  engine::SceneObject& column = UiBuilder::CreateRect(root, "PanelButtons", W::Centred({-150.0f, -20.0f}, {440.0f, 380.0f})).Owner();
-  engine::Button& singlePlayer = ModeButton(column, "ButtonSinglePlayer", 0, Keys::MainMenuScene_SP, "Single player");
-  engine::Button& tutorial = ModeButton(column, "ButtonTutorial", 1, Keys::MainMenuScene_SP_Tutorial, "Tutorial");
+  engine::SceneObject& column =
+      UiBuilder::CreateRect(root, "PanelButtons", W::Centred({-150.0f, -20.0f}, {440.0f, 380.0f})).Owner();
+  engine::Button& singlePlayer =
+      ModeButton(column, "ButtonSinglePlayer", 0, Keys::MainMenuScene_SP, "Single player");
+  engine::Button& tutorial =
+      ModeButton(column, "ButtonTutorial", 1, Keys::MainMenuScene_SP_Tutorial, "Tutorial");
   engine::Button& local = ModeButton(column, "ButtonLocal", 2, Keys::MainMenuScene_MP_Local, "Local network");
   engine::Button& online = ModeButton(column, "ButtonOnline", 3, Keys::MainMenuScene_MP_Global, "Online");
   // Two-device play has its own lobby panels, which this menu does not open yet.
   local.SetInteractable(false);
   online.SetInteractable(false);
   tutorial.OnClick().Connect([self] {
-    if (self) self->StartTutorial();
+    if (self)
+      self->StartTutorial();
   });
 
   engine::RectTransform& difficulties =
@@ -183,12 +196,13 @@ MainMenuSceneUI& MainMenuSceneBuilder::Build(engine::Runtime& runtime) {
   }};
   int row = 0;
   for (const Difficulty& d : kDifficulties) {
-    engine::Button& button = W::LocalizedButton(difficulties.Owner(), d.object,
-                                                W::AtTop({0.0f, -(row++) * kModeButtonStep}, kDifficultyButtonSize),
-                                                d.key, d.fallback, 30);
+    engine::Button& button = W::LocalizedButton(
+        difficulties.Owner(), d.object, W::AtTop({0.0f, -(row++) * kModeButtonStep}, kDifficultyButtonSize),
+        d.key, d.fallback, 30);
     const std::string difficulty = d.difficulty;
     button.OnClick().Connect([self, difficulty] {
-      if (self) self->StartSinglePlayer(difficulty);
+      if (self)
+        self->StartSinglePlayer(difficulty);
     });
   }
   difficulties.Owner().SetActive(false);
@@ -201,11 +215,13 @@ MainMenuSceneUI& MainMenuSceneBuilder::Build(engine::Runtime& runtime) {
   // The tools at the top left: open in the menu, closed while the settings are open.
   engine::RectTransform& tools = UiBuilder::CreateRect(
       root, "PanelTools", Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {16.0f, -16.0f}, {520.0f, 72.0f}});
-  engine::Button& settings = W::LocalizedButton(
-      tools.Owner(), "ButtonSettings", Box{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {220.0f, 72.0f}},
-      Keys::MainMenuScene_Settings, "Settings", 28);
+  engine::Button& settings =
+      W::LocalizedButton(tools.Owner(), "ButtonSettings",
+                         Box{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {220.0f, 72.0f}},
+                         Keys::MainMenuScene_Settings, "Settings", 28);
   settings.OnClick().Connect([self] {
-    if (self) self->ShowSettings();
+    if (self)
+      self->ShowSettings();
   });
   ButtonEarnCoins& earnCoins = W::BuildEarnCoins(tools.Owner(), {240.0f, 0.0f});
   DropDownControl& toolsDropDown = ui.Owner().AddComponent<DropDownControl>();
@@ -215,8 +231,10 @@ MainMenuSceneUI& MainMenuSceneBuilder::Build(engine::Runtime& runtime) {
   BuildStoreButton(root);
 
   engine::SceneObject& settingsPanel = BuildSettings(root, ui);
-  ui.panelSettings = engine::Ref<engine::ChangeVisibleState>(ui.Owner().AddComponent<engine::ChangeVisibleState>(
-      std::vector<engine::Ref<engine::SceneObject>>{engine::Ref<engine::SceneObject>(settingsPanel)}, false));
+  ui.panelSettings =
+      engine::Ref<engine::ChangeVisibleState>(ui.Owner().AddComponent<engine::ChangeVisibleState>(
+          std::vector<engine::Ref<engine::SceneObject>>{engine::Ref<engine::SceneObject>(settingsPanel)},
+          false));
 
   ui.panelDailyBonus = engine::Ref<PanelDailyBonus>(BuildDailyBonus(root));
   engine::SceneObject& loading = Hidden(UiBuilder::CreateRect(root, "PanelLoading", Box::Fill()).Owner());

@@ -32,13 +32,17 @@ namespace {
 constexpr float kMusicVolume = 0.3f;
 constexpr float kMusicFadeSeconds = 1.0f;
 
-std::string Text(Localization::Keys key) { return Localization::GetString(key).value_or(""); }
+std::string Text(Localization::Keys key) {
+  return Localization::GetString(key).value_or("");
+}
 
 }  // namespace
 
 void MainMenuSceneUI::Start() {
-  if (AudioManagerMusic* music = AudioManagerMusic::Instance()) music->PlayMusic(false);
-  if (SceneVisitCounter* counter = SceneVisitCounter::Instance()) counter->StartCounting();
+  if (AudioManagerMusic* music = AudioManagerMusic::Instance())
+    music->PlayMusic(false);
+  if (SceneVisitCounter* counter = SceneVisitCounter::Instance())
+    counter->StartCounting();
 
   Settings::SaveData& profile = Settings::Data();
   if (profile.PlayerName.empty()) {
@@ -47,13 +51,15 @@ void MainMenuSceneUI::Start() {
     ShowMenuBalls(false);
     const engine::Ref<MainMenuSceneUI> self(this);
     StartRoutine(engine::Delay::Make(kPanelDelaySeconds, [self] {
-      if (self) self->AskTutorialQuestion();
+      if (self)
+        self->AskTutorialQuestion();
     }));
   } else if (profile.DailyLoginRewardLastCollectedTime.Date() < engine::DateTime::Now().Date()) {
     ShowMenuBalls(false);
     const engine::Ref<MainMenuSceneUI> self(this);
     StartRoutine(engine::Delay::Make(kPanelDelaySeconds, [self] {
-      if (self) self->OfferDailyBonus();
+      if (self)
+        self->OfferDailyBonus();
     }));
   } else if (SceneVisitCounter* counter = SceneVisitCounter::Instance();
              counter && counter->GetVisitCount(kMatchScene) > 0) {
@@ -61,9 +67,12 @@ void MainMenuSceneUI::Start() {
   }
 
   // Whatever the branch, the settings show the profile at once.
-  if (engine::Toggle* sound = togglePlaySound.Get()) sound->SetIsOnWithoutNotify(profile.PlaySound);
-  if (engine::Toggle* music = togglePlayMusic.Get()) music->SetIsOnWithoutNotify(profile.PlayMusic);
-  if (engine::InputField* name = inputPlayerName.Get()) name->SetTextWithoutNotify(profile.PlayerName);
+  if (engine::Toggle* sound = togglePlaySound.Get())
+    sound->SetIsOnWithoutNotify(profile.PlaySound);
+  if (engine::Toggle* music = togglePlayMusic.Get())
+    music->SetIsOnWithoutNotify(profile.PlayMusic);
+  if (engine::InputField* name = inputPlayerName.Get())
+    name->SetTextWithoutNotify(profile.PlayerName);
 }
 
 void MainMenuSceneUI::AskTutorialQuestion() {
@@ -76,7 +85,8 @@ void MainMenuSceneUI::AskTutorialQuestion() {
   message->Show(Text(Localization::Keys::PanelMessage_Caption_Tutorial),
                 Text(Localization::Keys::PanelMessage_Text_StartTutorialQuestion), PanelMessage::Type::YesNo,
                 [self](PanelMessage::ButtonType answer) {
-                  if (!self) return;
+                  if (!self)
+                    return;
                   if (answer == PanelMessage::ButtonType::No) {
                     self->ShowMenuBalls(true);
                     Settings::Data().TutorialCompleted = true;
@@ -97,23 +107,27 @@ void MainMenuSceneUI::OfferDailyBonus() {
   const int coins = engine::Random::Range(kDailyBonusMin, kDailyBonusMax + 1);
   const engine::Ref<MainMenuSceneUI> self(this);
   bonus->Show(coins, [self, coins] {
-    if (!self) return;
+    if (!self)
+      return;
     self->ShowMenuBalls(true);
     Settings::SaveData& profile = Settings::Data();
     profile.AddPointsCoins(0, coins);
     profile.DailyLoginRewardLastCollectedTime = engine::DateTime::Now();
     Settings::Save(true);
-    if (PanelPoints* points = self->panelPoints.Get()) points->Refresh();
+    if (PanelPoints* points = self->panelPoints.Get())
+      points->Refresh();
   });
 }
 
 void MainMenuSceneUI::ShowInterstitial() {
   AdManager* ads = AdManager::Instance();
-  if (!ads) return;
+  if (!ads)
+    return;
   ads->ShowVideoAd(
       [](AdManager::Result result) {
         // A skipped interstitial counts as watched; a failed one leaves the time alone.
-        if (result == AdManager::Result::Failed) return;
+        if (result == AdManager::Result::Failed)
+          return;
         Settings::Data().AdsLastWatchedTime = engine::DateTime::Now();
         Settings::Save(true);
         engine::Analytics::Service().Send(
@@ -123,7 +137,8 @@ void MainMenuSceneUI::ShowInterstitial() {
 }
 
 void MainMenuSceneUI::ShowMenuBalls(bool shown) {
-  if (engine::SceneObject* balls = menuBalls.Get()) balls->SetActive(shown);
+  if (engine::SceneObject* balls = menuBalls.Get())
+    balls->SetActive(shown);
 }
 
 void MainMenuSceneUI::StartTutorial() {
@@ -134,7 +149,8 @@ void MainMenuSceneUI::StartTutorial() {
 
 void MainMenuSceneUI::StartSinglePlayer(const std::string& difficulty) {
   // An unknown name leaves the menu where it is.
-  if (!GameManager::Instance()->StartSP(difficulty)) return;
+  if (!GameManager::Instance()->StartSP(difficulty))
+    return;
   World().Scenes().LoadScene(kLobbyScene);
 }
 
@@ -149,29 +165,39 @@ void MainMenuSceneUI::StartGlobalLobby() {
 }
 
 void MainMenuSceneUI::ShowSettings() {
-  if (engine::ChangeVisibleState* p = panel.Get()) p->Hide();
-  if (DropDownControl* d = dropDown.Get()) d->ChangeState();
-  if (engine::ChangeVisibleState* s = panelSettings.Get()) s->Show();
+  if (engine::ChangeVisibleState* p = panel.Get())
+    p->Hide();
+  if (DropDownControl* d = dropDown.Get())
+    d->ChangeState();
+  if (engine::ChangeVisibleState* s = panelSettings.Get())
+    s->Show();
 }
 
 void MainMenuSceneUI::HideSettings() {
   engine::InputField* name = inputPlayerName.Get();
   // An empty name is refused without a word: the panel stays open and nothing is saved.
-  if (!name || name->GetText().empty()) return;
+  if (!name || name->GetText().empty())
+    return;
   Settings::SaveData& profile = Settings::Data();
-  if (engine::Toggle* sound = togglePlaySound.Get()) profile.PlaySound = sound->IsOn();
-  if (engine::Toggle* music = togglePlayMusic.Get()) profile.PlayMusic = music->IsOn();
+  if (engine::Toggle* sound = togglePlaySound.Get())
+    profile.PlaySound = sound->IsOn();
+  if (engine::Toggle* music = togglePlayMusic.Get())
+    profile.PlayMusic = music->IsOn();
   profile.PlayerName = name->GetText();
   Settings::Save(true);
-  if (DropDownControl* d = dropDown.Get()) d->ChangeState();
-  if (engine::ChangeVisibleState* p = panel.Get()) p->Show();
-  if (engine::ChangeVisibleState* s = panelSettings.Get()) s->Hide();
+  if (DropDownControl* d = dropDown.Get())
+    d->ChangeState();
+  if (engine::ChangeVisibleState* p = panel.Get())
+    p->Show();
+  if (engine::ChangeVisibleState* s = panelSettings.Get())
+    s->Hide();
 }
 
 void MainMenuSceneUI::PlayMusic() {
   AudioManagerMusic* music = AudioManagerMusic::Instance();
   engine::Toggle* toggle = togglePlayMusic.Get();
-  if (!music || !toggle) return;
+  if (!music || !toggle)
+    return;
   if (toggle->IsOn()) {
     if (!music->IsPLaying()) {
       music->PlayMusic(true);

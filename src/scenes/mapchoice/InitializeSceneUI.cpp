@@ -26,13 +26,16 @@ void InitializeSceneUI::Start() {
   }
   const bool host = LocalPlayerRole::IsHost();
   if (!host) {
-    if (engine::Button* start = buttonStartGame.Get()) start->Owner().SetActive(false);
+    if (engine::Button* start = buttonStartGame.Get())
+      start->Owner().SetActive(false);
     if (engine::Text* label = labelScene.Get())
-      label->SetText(Localization::GetString(Localization::Keys::InitScene_InstructionsWaitForServer).value_or(""));
+      label->SetText(
+          Localization::GetString(Localization::Keys::InitScene_InstructionsWaitForServer).value_or(""));
   }
 
   engine::RectTransform* list = listBocceMaps.Get();
-  if (!list || !itemBocceMap) return;
+  if (!list || !itemBocceMap)
+    return;
   list->SetSizeDelta({0.0f, itemHeight * static_cast<float>(bocceMapTemplates.size())});
   float top = 0.0f;
   for (const MapTemplates::Listing& map : bocceMapTemplates) {
@@ -43,24 +46,30 @@ void InitializeSceneUI::Start() {
       const std::string name = map.templateName;
       if (engine::Button* button = item.Owner().GetComponent<engine::Button>()) {
         button->OnClick().Connect([self, name] {
-          if (AudioManager* audio = AudioManager::Instance()) audio->PlayButtonClick();
-          if (self) self->OnSelectScene(name);
+          if (AudioManager* audio = AudioManager::Instance())
+            audio->PlayButtonClick();
+          if (self)
+            self->OnSelectScene(name);
         });
       }
-      if (bocceMapName_.empty()) bocceMapName_ = map.templateName;
+      if (bocceMapName_.empty())
+        bocceMapName_ = map.templateName;
     }
-    if (auto* rect = item.Owner().GetComponent<engine::RectTransform>()) rect->SetAnchoredPosition({0.0f, top});
+    if (auto* rect = item.Owner().GetComponent<engine::RectTransform>())
+      rect->SetAnchoredPosition({0.0f, top});
     top -= itemHeight;
     items_.emplace_back(item);
   }
 }
 
 void InitializeSceneUI::OnSelectScene(const std::string& mapName) {
-  if (LocalPlayerRole::IsHost()) bocceMapName_ = mapName;
+  if (LocalPlayerRole::IsHost())
+    bocceMapName_ = mapName;
 }
 
 void InitializeSceneUI::Update() {
-  if (bocceMapName_.empty()) return;
+  if (bocceMapName_.empty())
+    return;
   const MapTemplates::Listing* chosen = nullptr;
   for (const MapTemplates::Listing& map : bocceMapTemplates) {
     if (map.templateName == bocceMapName_) {
@@ -70,18 +79,22 @@ void InitializeSceneUI::Update() {
   }
   // A name outside this device's list leaves the choice empty and highlights nothing.
   GameManager::Instance()->SetCurrentBocceMapTemplate(chosen ? chosen->templateName : std::string());
-  if (!chosen) return;
-  if (engine::Text* label = labelScene.Get()) label->SetText(chosen->text);
+  if (!chosen)
+    return;
+  if (engine::Text* label = labelScene.Get())
+    label->SetText(chosen->text);
   for (const engine::Ref<ItemBocceMap>& item : items_) {
     if (item && item->MapName() == bocceMapName_) {
-      if (!item->Selected()) item->Select();
+      if (!item->Selected())
+        item->Select();
       break;
     }
   }
 }
 
 void InitializeSceneUI::StartGame() {
-  if (bocceMapName_.empty() || GameManager::Instance()->CurrentBocceMapTemplate().empty()) return;
+  if (bocceMapName_.empty() || GameManager::Instance()->CurrentBocceMapTemplate().empty())
+    return;
   GameNetworkLobbyManager::ChangeSceneEverywhere(kMatchScene);
 }
 

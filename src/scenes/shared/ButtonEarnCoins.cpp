@@ -22,18 +22,22 @@ namespace bocce {
 
 namespace {
 
-std::string Text(Localization::Keys key) { return Localization::GetString(key).value_or(""); }
+std::string Text(Localization::Keys key) {
+  return Localization::GetString(key).value_or("");
+}
 
 // "{0}" in a text, filled with a number.
 std::string Fill(std::string text, int value) {
   const std::size_t at = text.find("{0}");
-  if (at != std::string::npos) text.replace(at, 3, std::to_string(value));
+  if (at != std::string::npos)
+    text.replace(at, 3, std::to_string(value));
   return text;
 }
 
 void SendAdEvent(const std::string& name, const std::string& status = {}) {
   engine::Analytics::Event event{name, {{"rewarded", "true"}, {"placement", "Store"}}};
-  if (!status.empty()) event.parameters.emplace_back("Status", status);
+  if (!status.empty())
+    event.parameters.emplace_back("Status", status);
   engine::Analytics::Service().Send(event);
 }
 
@@ -57,16 +61,20 @@ std::function<void(AdManager::Result)>& ButtonEarnCoins::AdFinished() {
 }
 
 void ButtonEarnCoins::Start() {
-  if (engine::Image* glow = outline.Get()) glow->Owner().SetActive(false);
+  if (engine::Image* glow = outline.Get())
+    glow->Owner().SetActive(false);
   if (engine::Button* button = Owner().GetComponent<engine::Button>()) {
     const engine::Ref<ButtonEarnCoins> self(this);
     button->OnClick().Connect([self] {
-      if (self) self->OnClick();
+      if (self)
+        self->OnClick();
     });
   }
 }
 
-void ButtonEarnCoins::OnEnable() { nextSample_ = 0.0; }
+void ButtonEarnCoins::OnEnable() {
+  nextSample_ = 0.0;
+}
 
 void ButtonEarnCoins::Update() {
   const double now = World().Clock().RealTime();
@@ -77,9 +85,12 @@ void ButtonEarnCoins::Update() {
     ready_ = ads && ads->RewardedAdReady();
   }
   const bool available = canShow_ && ready_;
-  if (engine::SceneObject* background = timeBackground.Get()) background->SetActive(!canShow_);
-  if (engine::Button* button = Owner().GetComponent<engine::Button>()) button->SetInteractable(available);
-  if (engine::Image* glow = outline.Get()) glow->Owner().SetActive(available);
+  if (engine::SceneObject* background = timeBackground.Get())
+    background->SetActive(!canShow_);
+  if (engine::Button* button = Owner().GetComponent<engine::Button>())
+    button->SetInteractable(available);
+  if (engine::Image* glow = outline.Get())
+    glow->Owner().SetActive(available);
   if (!canShow_) {
     if (engine::Text* time = textTime.Get(); time && AdManager::Instance())
       time->SetText(AdManager::FormatTimeSpan(AdManager::Instance()->TimeToRewardedAdsAvailable()));
@@ -88,8 +99,10 @@ void ButtonEarnCoins::Update() {
     // One pulse in and out takes 2 x timeToFade.
     const float step = World().Clock().UnscaledDeltaTime() / std::max(timeToFade, 0.01f);
     t_ += fadeIn_ ? step : -step;
-    if (t_ >= 1.0f) fadeIn_ = false;
-    if (t_ <= 0.0f) fadeIn_ = true;
+    if (t_ >= 1.0f)
+      fadeIn_ = false;
+    if (t_ <= 0.0f)
+      fadeIn_ = true;
     if (engine::Image* glow = outline.Get()) {
       engine::Color color = glow->GetColor();
       color.a = std::clamp(t_, 0.0f, 1.0f);
@@ -99,29 +112,34 @@ void ButtonEarnCoins::Update() {
 }
 
 void ButtonEarnCoins::OnClick() {
-  if (AudioManager* audio = AudioManager::Instance()) audio->PlayButtonClick();
+  if (AudioManager* audio = AudioManager::Instance())
+    audio->PlayButtonClick();
   const int coins = engine::Random::Range(kOfferMin, kOfferMax + 1);
   ShowMenuBalls(false);
   PanelMessage* message = panelMessage.Get();
-  if (!message) return;
+  if (!message)
+    return;
   const engine::Ref<ButtonEarnCoins> self(this);
   message->Show(Text(Localization::Keys::PanelMessage_Caption_WatchAds),
-                Fill(Text(Localization::Keys::PanelMessage_Text_WatchAdsQuestion), coins), PanelMessage::Type::YesNo,
-                [self, coins](PanelMessage::ButtonType answer) {
-                  if (self) self->OnAnswer(answer == PanelMessage::ButtonType::Yes, coins);
+                Fill(Text(Localization::Keys::PanelMessage_Text_WatchAdsQuestion), coins),
+                PanelMessage::Type::YesNo, [self, coins](PanelMessage::ButtonType answer) {
+                  if (self)
+                    self->OnAnswer(answer == PanelMessage::ButtonType::Yes, coins);
                 });
 }
 
 void ButtonEarnCoins::OnAnswer(bool yes, int coins) {
   if (!yes) {
-    if (AdFinished()) AdFinished()(AdManager::Result::Skipped);
+    if (AdFinished())
+      AdFinished()(AdManager::Result::Skipped);
     ShowMenuBalls(true);
     return;
   }
   // The answer comes on a later frame; the button may be gone by then.
   const engine::Ref<ButtonEarnCoins> self(this);
   Internet::CheckConnected([self, coins](bool connected) {
-    if (!self) return;
+    if (!self)
+      return;
     if (connected) {
       self->WatchAd(coins);
       return;
@@ -135,21 +153,24 @@ void ButtonEarnCoins::OnAnswer(bool yes, int coins) {
     message->Show(Text(Localization::Keys::PanelMessage_Caption_Internet),
                   Text(Localization::Keys::PanelMessage_Text_InternetToWatchAds), PanelMessage::Type::Ok,
                   [self](PanelMessage::ButtonType) {
-                    if (self) self->ShowMenuBalls(true);
+                    if (self)
+                      self->ShowMenuBalls(true);
                   });
   });
 }
 
 void ButtonEarnCoins::WatchAd(int coins) {
   AdManager* ads = AdManager::Instance();
-  if (!ads) return;
+  if (!ads)
+    return;
   SendAdEvent("ad_start");
   const engine::Ref<ButtonEarnCoins> self(this);
   ads->ShowRewardedAd(
       [self, coins](AdManager::Result result) {
         // Paid whether or not the button still exists: the player watched it.
         if (result == AdManager::Result::Finished) {
-          if (AudioManager* audio = AudioManager::Instance()) audio->PlayCoinsEarned();
+          if (AudioManager* audio = AudioManager::Instance())
+            audio->PlayCoinsEarned();
           Settings::SaveData& profile = Settings::Data();
           profile.AddPointsCoins(0, coins);
           profile.AdsCoinsLastCollectedTime = engine::DateTime::Now();
@@ -158,21 +179,25 @@ void ButtonEarnCoins::WatchAd(int coins) {
         } else {
           SendAdEvent("ad_skip", ResultName(result));
         }
-        if (self) self->OnAdResult(result, coins);
+        if (self)
+          self->OnAdResult(result, coins);
       },
       panelLoading.Get());
 }
 
 void ButtonEarnCoins::OnAdResult(AdManager::Result result, int /*coins*/) {
-  if (PanelPoints* points = panelPoints.Get()) points->Refresh();
+  if (PanelPoints* points = panelPoints.Get())
+    points->Refresh();
   // The rules changed with the payment: ask them again on the next frame.
   nextSample_ = 0.0;
-  if (AdFinished()) AdFinished()(result);
+  if (AdFinished())
+    AdFinished()(result);
   ShowMenuBalls(true);
 }
 
 void ButtonEarnCoins::ShowMenuBalls(bool shown) {
-  if (engine::SceneObject* balls = menuBalls.Get()) balls->SetActive(shown);
+  if (engine::SceneObject* balls = menuBalls.Get())
+    balls->SetActive(shown);
 }
 
 }  // namespace bocce

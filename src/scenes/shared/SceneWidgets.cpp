@@ -4,9 +4,9 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "match/hud/PanelPoints.h"
@@ -48,16 +48,19 @@ std::string SceneWidgets::Localized(Localization::Keys key, const std::string& f
   return Localization::GetString(key).value_or(fallback);
 }
 
-engine::Text& SceneWidgets::LocalizedText(engine::SceneObject& parent, const std::string& name, const Box& box,
-                                          Localization::Keys key, const std::string& fallback, int fontSize,
-                                          engine::TextAnchor alignment, const engine::Color& color) {
-  engine::Text& text = UiBuilder::CreateText(parent, name, box, Localized(key, fallback), fontSize, alignment, color);
+engine::Text& SceneWidgets::LocalizedText(engine::SceneObject& parent, const std::string& name,
+                                          const Box& box, Localization::Keys key, const std::string& fallback,
+                                          int fontSize, engine::TextAnchor alignment,
+                                          const engine::Color& color) {
+  engine::Text& text =
+      UiBuilder::CreateText(parent, name, box, Localized(key, fallback), fontSize, alignment, color);
   text.Owner().AddComponent<Localization>().SetKey(std::string(Localization::KeyName(key)));
   return text;
 }
 
-engine::Button& SceneWidgets::LocalizedButton(engine::SceneObject& parent, const std::string& name, const Box& box,
-                                              Localization::Keys key, const std::string& fallback, int fontSize) {
+engine::Button& SceneWidgets::LocalizedButton(engine::SceneObject& parent, const std::string& name,
+                                              const Box& box, Localization::Keys key,
+                                              const std::string& fallback, int fontSize) {
   engine::Button& button = UiBuilder::CreateButton(parent, name, box, Localized(key, fallback), fontSize);
   if (engine::SceneObject* label = button.Owner().FindChild("Text"))
     label->AddComponent<Localization>().SetKey(std::string(Localization::KeyName(key)));
@@ -67,7 +70,8 @@ engine::Button& SceneWidgets::LocalizedButton(engine::SceneObject& parent, const
 engine::SceneObject& SceneWidgets::FramedBox(engine::SceneObject& parent, const std::string& name,
                                              glm::vec2 position, glm::vec2 size) {
   engine::SceneObject& frame =
-      UiBuilder::CreatePanel(parent, name, Centred(position, size + 2.0f * kFrameWidth), UiBuilder::kAccentColor)
+      UiBuilder::CreatePanel(parent, name, Centred(position, size + 2.0f * kFrameWidth),
+                             UiBuilder::kAccentColor)
           .Owner();
   return UiBuilder::CreatePanel(frame, "Box", Box::Fill(kFrameWidth), kBoxColor).Owner();
 }
@@ -102,14 +106,16 @@ PanelPoints& SceneWidgets::BuildPanelPoints(engine::SceneObject& parent) {
                              engine::Color{0.0f, 0.0f, 0.0f, 0.35f})
           .Owner();
   // Labels and numbers side by side: "Points 120   Coins 12".
-  UiBuilder::CreateText(object, "LabelPoints", Box::At({0.0f, 0.5f}, {12.0f, 0.0f}, {80.0f, 56.0f}), "Points", 20,
-                        engine::TextAnchor::MiddleLeft, kLightInk);
-  engine::Text& points = UiBuilder::CreateText(object, "TextPoints", Box::At({0.0f, 0.5f}, {92.0f, 0.0f}, {80.0f, 56.0f}),
-                                               "0", 28, engine::TextAnchor::MiddleLeft, kLightInk);
-  UiBuilder::CreateText(object, "LabelCoins", Box::At({0.0f, 0.5f}, {180.0f, 0.0f}, {70.0f, 56.0f}), "Coins", 20,
-                        engine::TextAnchor::MiddleLeft, kLightInk);
-  engine::Text& coins = UiBuilder::CreateText(object, "TextCoins", Box::At({0.0f, 0.5f}, {252.0f, 0.0f}, {80.0f, 56.0f}),
-                                              "0", 28, engine::TextAnchor::MiddleLeft, kLightInk);
+  UiBuilder::CreateText(object, "LabelPoints", Box::At({0.0f, 0.5f}, {12.0f, 0.0f}, {80.0f, 56.0f}), "Points",
+                        20, engine::TextAnchor::MiddleLeft, kLightInk);
+  engine::Text& points =
+      UiBuilder::CreateText(object, "TextPoints", Box::At({0.0f, 0.5f}, {92.0f, 0.0f}, {80.0f, 56.0f}), "0",
+                            28, engine::TextAnchor::MiddleLeft, kLightInk);
+  UiBuilder::CreateText(object, "LabelCoins", Box::At({0.0f, 0.5f}, {180.0f, 0.0f}, {70.0f, 56.0f}), "Coins",
+                        20, engine::TextAnchor::MiddleLeft, kLightInk);
+  engine::Text& coins =
+      UiBuilder::CreateText(object, "TextCoins", Box::At({0.0f, 0.5f}, {252.0f, 0.0f}, {80.0f, 56.0f}), "0",
+                            28, engine::TextAnchor::MiddleLeft, kLightInk);
   PanelPoints& panel = object.AddComponent<PanelPoints>();
   panel.textPoints = engine::Ref<engine::Text>(points);
   panel.textCoins = engine::Ref<engine::Text>(coins);

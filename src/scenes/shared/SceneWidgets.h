@@ -54,10 +54,11 @@ class SceneWidgets {
                                      engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter,
                                      const engine::Color& color = kInk);
   static engine::Button& LocalizedButton(engine::SceneObject& parent, const std::string& name, const Box& box,
-                                         Localization::Keys key, const std::string& fallback, int fontSize = 28);
+                                         Localization::Keys key, const std::string& fallback,
+                                         int fontSize = 28);
   // A framed box of `size` at `position` from the parent's centre; returns the inner box.
-  static engine::SceneObject& FramedBox(engine::SceneObject& parent, const std::string& name, glm::vec2 position,
-                                        glm::vec2 size);
+  static engine::SceneObject& FramedBox(engine::SceneObject& parent, const std::string& name,
+                                        glm::vec2 position, glm::vec2 size);
   // The points and coins in a strip at the top right: "PanelPoints" with "TextPoints" and
   // "TextCoins".
   static PanelPoints& BuildPanelPoints(engine::SceneObject& parent);

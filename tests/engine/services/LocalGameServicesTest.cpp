@@ -93,7 +93,8 @@ TEST_F(LocalGameServicesTest, SavedGamesAreFilesInTheCloudFolderReplacedWhole) {
   s.CommitSavedGame(*game, {'1', ';', '2'}, [&](Status st) { committed = st; });
   Passes([&] { return committed.has_value(); });
   EXPECT_EQ(committed, Status::Success);
-  EXPECT_EQ(FileStore::ReadAll(dir / "cloud" / "Settings.savedgame"), (std::vector<std::uint8_t>{'1', ';', '2'}));
+  EXPECT_EQ(FileStore::ReadAll(dir / "cloud" / "Settings.savedgame"),
+            (std::vector<std::uint8_t>{'1', ';', '2'}));
 }
 
 TEST_F(LocalGameServicesTest, EachOperationFailsWhenToldToAndNamesThatLeaveTheFolderAreRefused) {

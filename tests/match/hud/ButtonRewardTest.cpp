@@ -70,7 +70,8 @@ class ButtonRewardTest : public CleanStatics, public testing_support::UiFixture 
     BallCharacteristics::Reset(true);
   }
   ~ButtonRewardTest() override {
-    while (engine::HttpClient::InFlight() > 0) std::this_thread::yield();
+    while (engine::HttpClient::InFlight() > 0)
+      std::this_thread::yield();
     engine::AdService::Install(nullptr);
     engine::GameServices::Install(nullptr);
     engine::Analytics::Install(std::move(previousAnalytics));
@@ -90,7 +91,8 @@ class ButtonRewardTest : public CleanStatics, public testing_support::UiFixture 
 
   // A new round's scene: the HUD, the panels, the button wired to them.
   void BuildRound() {
-    if (hud) rt.Destroy(hud->Owner());
+    if (hud)
+      rt.Destroy(hud->Owner());
     if (panels.panelReward) {
       rt.Destroy(panels.panelReward->Owner());
       rt.Destroy(panels.panelMessage->Owner());
@@ -128,7 +130,8 @@ class ButtonRewardTest : public CleanStatics, public testing_support::UiFixture 
   }
   int EventsNamed(std::string_view name) {
     int n = 0;
-    for (const auto& e : analytics->Events()) n += e.name == name ? 1 : 0;
+    for (const auto& e : analytics->Events())
+      n += e.name == name ? 1 : 0;
     return n;
   }
 

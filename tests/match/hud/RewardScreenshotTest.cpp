@@ -1,6 +1,6 @@
 // The in-match reward's question and the house advertisement as a player sees them, drawn in an
-// offscreen window and saved as "reward-panel.png" and "ad-panel.png" in the build's screenshots
-// folder for people to look at.
+// offscreen window and saved as "reward-panel.png" and "ad-panel*.png" (counting down, skip, close) in the
+// build's screenshots folder for people to look at.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,8 +28,10 @@ TEST(RewardScreenshot, TheRewardQuestionAndTheHouseAdvertisementFillTheScreen) {
   constexpr int kWidth = 1280;
   constexpr int kHeight = 720;
   std::string error;
-  std::unique_ptr<engine::Window> window = testing_support::OpenOffscreenWindow("bocce reward", error, kWidth, kHeight);
-  if (!window) GTEST_SKIP() << "no OpenGL 3.3 context can be made here: " << error;
+  std::unique_ptr<engine::Window> window =
+      testing_support::OpenOffscreenWindow("bocce reward", error, kWidth, kHeight);
+  if (!window)
+    GTEST_SKIP() << "no OpenGL 3.3 context can be made here: " << error;
   const std::filesystem::path dir = BOCCE_SCREENSHOT_DIR;
   std::filesystem::create_directories(dir);
   {
@@ -43,7 +45,8 @@ TEST(RewardScreenshot, TheRewardQuestionAndTheHouseAdvertisementFillTheScreen) {
                                    engine::Color{0.3f, 0.5f, 0.3f, 1.0f});
     const MatchPanelsBuilder::Built panels = MatchPanelsBuilder::Build(canvas.Owner());
     panels.panelReward->Show(17, 2, 1, 0, true, [](bool) {});
-    for (int i = 0; i < 3; ++i) rt.Step(1.0 / 60.0);
+    for (int i = 0; i < 3; ++i)
+      rt.Step(1.0 / 60.0);
     ASSERT_TRUE(renderer.SaveScreenshot((dir / "reward-panel.png").string()));
     const engine::Color box = renderer.ReadScreen().GetPixel(kWidth / 2, kHeight / 2 + 120);
     EXPECT_GT(box.r, 0.85f) << "the light box is in the middle";
@@ -52,12 +55,20 @@ TEST(RewardScreenshot, TheRewardQuestionAndTheHouseAdvertisementFillTheScreen) {
     engine::LocalAdService ads;
     ads.SetContent(PlatformSetup::HouseAd());
     ads.Show("rewardedVideo", [](engine::AdService::ShowResult) {});
-    for (int i = 0; i < 90; ++i) rt.Step(1.0 / 60.0);
+    for (int i = 0; i < 90; ++i)
+      rt.Step(1.0 / 60.0);
     ASSERT_TRUE(renderer.SaveScreenshot((dir / "ad-panel.png").string()));
     const engine::Color corner = renderer.ReadScreen().GetPixel(20, 20);
     const engine::Color background = ads.Content().background;
     EXPECT_NEAR(corner.r, background.r, 0.05f) << "the advertisement covers the whole screen";
     EXPECT_NEAR(corner.b, background.b, 0.05f);
+    // Skip now, the close button once the countdown is over.
+    for (int i = 0; i < 60; ++i)
+      rt.Step(1.0 / 60.0);
+    ASSERT_TRUE(renderer.SaveScreenshot((dir / "ad-panel-skip.png").string()));
+    for (int i = 0; i < static_cast<int>(ads.GetOptions().countdownSeconds * 60); ++i)
+      rt.Step(1.0 / 60.0);
+    ASSERT_TRUE(renderer.SaveScreenshot((dir / "ad-panel-close.png").string()));
   }
 }
 

@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "scenes/GameSession.h"
 #include "scenes/mainmenu/ButtonStore.h"
+#include "support/LogCapture.h"
 
 namespace bocce {
 namespace {
