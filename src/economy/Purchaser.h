@@ -21,12 +21,20 @@ namespace bocce {
 // initialisation when its object starts (any scene with coin packs carries one).
 class Purchaser : public engine::Component {
  public:
-  enum class ProductId : std::int32_t { coins1 = 0, coins2 = 1, coins3 = 2, coins5 = 3, coins10 = 4, coins20 = 5, coins50 = 6 };
+  enum class ProductId : std::int32_t {
+    coins1 = 0,
+    coins2 = 1,
+    coins3 = 2,
+    coins5 = 3,
+    coins10 = 4,
+    coins20 = 5,
+    coins50 = 6
+  };
   using Product = engine::PurchaseService::Product;
 
-  static constexpr std::array<ProductId, 7> kProductIds{ProductId::coins1,  ProductId::coins2,  ProductId::coins3,
-                                                        ProductId::coins5,  ProductId::coins10, ProductId::coins20,
-                                                        ProductId::coins50};
+  static constexpr std::array<ProductId, 7> kProductIds{
+      ProductId::coins1,  ProductId::coins2,  ProductId::coins3, ProductId::coins5,
+      ProductId::coins10, ProductId::coins20, ProductId::coins50};
   static std::string_view Name(ProductId id);
   static std::optional<ProductId> Parse(std::string_view name);
   static std::int32_t Coins(ProductId id);
@@ -44,7 +52,8 @@ class Purchaser : public engine::Component {
   // The service's callbacks.
   static void OnInitialized();
   static void OnInitializeFailed(engine::PurchaseService::InitializationFailureReason reason);
-  static engine::PurchaseService::ProcessingResult ProcessPurchase(const engine::PurchaseService::Purchase& purchase);
+  static engine::PurchaseService::ProcessingResult ProcessPurchase(
+      const engine::PurchaseService::Purchase& purchase);
   static void OnPurchaseFailed(const Product& product, engine::PurchaseService::PurchaseFailureReason reason);
 
   // Back to uninitialised, as at process start. For tests.

@@ -38,7 +38,8 @@ TEST(BallTexturesTest, EverySetHasItsOwnTextureAndNormalMapWithoutWarnings) {
     looks.insert(pixels);
     const std::vector<std::uint8_t> n = PixelsOf(*normals);
     bool relief = false;
-    for (std::size_t i = 0; i + 3 < n.size() && !relief; i += 4) relief = n[i] != 128 || n[i + 1] != 128;
+    for (std::size_t i = 0; i + 3 < n.size() && !relief; i += 4)
+      relief = n[i] != 128 || n[i + 1] != 128;
     EXPECT_TRUE(relief);
   }
   EXPECT_EQ(looks.size(), sets.size());

@@ -20,17 +20,21 @@ namespace {
 // start of the game (this test process, on the same data folder) must hold 1025 coins: the pack
 // credited exactly once, whichever step the first process died at, and nothing left owed. A
 // start after that changes nothing.
-class PurchaseCrashTest : public testing_support::PlatformFixture, public ::testing::WithParamInterface<const char*> {
+class PurchaseCrashTest : public testing_support::PlatformFixture,
+                          public ::testing::WithParamInterface<const char*> {
  protected:
   int RunChild(const std::string& step) {
     std::vector<std::string> args = {BOCCE_PURCHASE_CRASH_CHILD, dir.string(), step};
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : args)
+      argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+      return -1;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
+    if (waitpid(pid, &status, 0) != pid)
+      return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   void Start() {
@@ -65,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, PurchaseCrashTest,
                          [](const auto& info) {
                            std::string name = info.param;
                            for (char& c : name)
-                             if (c == '-') c = '_';
+                             if (c == '-')
+                               c = '_';
                            return name;
                          });
 

@@ -1,11 +1,10 @@
-#include "economy/Purchaser.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "economy/PurchaseCreditJournal.h"
+#include "economy/Purchaser.h"
 #include "economy/Settings.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/SceneObject.h"
@@ -36,7 +35,8 @@ class PurchaserTest : public testing_support::PlatformFixture {
 
   const Purchaser::Product* Pack(const std::string& id) {
     for (const auto& p : Purchaser::Products())
-      if (p.id == id) return &p;
+      if (p.id == id)
+        return &p;
     return nullptr;
   }
   // The next start of the game: the profile read back from its file, the store and the packs new.
@@ -135,7 +135,8 @@ TEST_F(PurchaserTest, BeforeInitialisationOrForAMissingProductBuyingOnlyLogs) {
   unavailable.availableToPurchase = false;
   Purchaser::BuyProduct(&unavailable);
   EXPECT_EQ(log.Entries().size(), 2u);
-  EXPECT_TRUE(log.Contains("BuyProductID: FAIL. Not purchasing product, either is not found or is not available for purchase"));
+  EXPECT_TRUE(log.Contains(
+      "BuyProductID: FAIL. Not purchasing product, either is not found or is not available for purchase"));
   EXPECT_EQ(Settings::Data().GetCoins(), 25);
   EXPECT_TRUE(purchaseStore->Ledger().Entries().empty());
 }
@@ -144,7 +145,8 @@ TEST_F(PurchaserTest, AFailedOrCancelledPurchaseCreditsNothingAndIsReportedWithI
   Purchaser::Initialize();
   purchaseStore->SetPurchaseFailure(PurchaseService::PurchaseFailureReason::PaymentDeclined);
   Purchaser::BuyProduct(Pack("coins10"));
-  EXPECT_TRUE(log.Contains("OnPurchaseFailed: FAIL. Product: 'coins10', PurchaseFailureReason: PaymentDeclined"));
+  EXPECT_TRUE(
+      log.Contains("OnPurchaseFailed: FAIL. Product: 'coins10', PurchaseFailureReason: PaymentDeclined"));
   ASSERT_FALSE(analytics->Events().empty());
   EXPECT_EQ(analytics->Events().back().Parameter("Status"), "Failed: PaymentDeclined");
   purchaseStore->SetPurchaseFailure(std::nullopt);
@@ -156,7 +158,8 @@ TEST_F(PurchaserTest, AFailedOrCancelledPurchaseCreditsNothingAndIsReportedWithI
   EXPECT_EQ(purchaseStore->Asking(), "coins10");
   rt.Destroy(purchaseStore->Panel()->Owner());
   Frames(1);
-  EXPECT_TRUE(log.Contains("OnPurchaseFailed: FAIL. Product: 'coins10', PurchaseFailureReason: UserCancelled"));
+  EXPECT_TRUE(
+      log.Contains("OnPurchaseFailed: FAIL. Product: 'coins10', PurchaseFailureReason: UserCancelled"));
   EXPECT_EQ(Settings::Data().GetCoins(), 25);
   EXPECT_TRUE(purchaseStore->Ledger().Entries().empty());
   EXPECT_EQ(syncs, 0);

@@ -37,7 +37,8 @@ class BallSetsScreenshot : public ::testing::TestWithParam<SetsCase> {
   void SetUp() override {
     std::string error;
     window = testing_support::OpenOffscreenWindow("bocce ball sets", error, 1280, 720);
-    if (!window) GTEST_SKIP() << "no OpenGL 3.3 context can be made here: " << error;
+    if (!window)
+      GTEST_SKIP() << "no OpenGL 3.3 context can be made here: " << error;
     renderer = std::make_unique<engine::GlRenderer>(*window);
   }
   void TearDown() override {
@@ -54,7 +55,8 @@ class BallSetsScreenshot : public ::testing::TestWithParam<SetsCase> {
 
 const BallCharacteristics* SetNamed(const std::string& name) {
   for (const BallCharacteristics* set : BallCharacteristics::GetList(false, false))
-    if (set->Text() == name) return set;
+    if (set->Text() == name)
+      return set;
   return nullptr;
 }
 
@@ -66,18 +68,21 @@ TEST_P(BallSetsScreenshot, BallsOfDifferentSetsLookDifferent) {
   o.beforeStart = [this, &c](engine::Runtime& rt) {
     // The match draws the sides' sets when it starts; the local choice holds until the first ball.
     rt.AddHook(engine::FramePhase::Input, [&c] {
-      if (!Ball::Last()) BallCharacteristics::SetServer(SetNamed(c.host)->Id());
+      if (!Ball::Last())
+        BallCharacteristics::SetServer(SetNamed(c.host)->Id());
     });
     rt.AddSystem<engine::Screen>().Set(1280, 720);
     rt.AddHook(engine::FramePhase::Render, [this, &rt] {
-      if (drawing) renderer->RenderFrame(rt);
+      if (drawing)
+        renderer->RenderFrame(rt);
     });
   };
   match = std::make_unique<MatchSession>(o);
   auto bothSides = [] {
     int server = 0, client = 0;
     for (const Ball* ball : Ball::PlayBalls()) {
-      if (ball->IsMoving()) return false;
+      if (ball->IsMoving())
+        return false;
       ++(ball->Owner() == BallOwner::Server ? server : client);
     }
     return server >= 2 && client >= 2;
@@ -86,7 +91,8 @@ TEST_P(BallSetsScreenshot, BallsOfDifferentSetsLookDifferent) {
   ASSERT_EQ(BallCharacteristics::Server()->Text(), c.host);
   ASSERT_NE(BallCharacteristics::Client(), BallCharacteristics::Server());
   for (const Ball* ball : Ball::PlayBalls()) {
-    const BallCharacteristics* set = ball->Owner() == BallOwner::Server ? BallCharacteristics::Server() : BallCharacteristics::Client();
+    const BallCharacteristics* set =
+        ball->Owner() == BallOwner::Server ? BallCharacteristics::Server() : BallCharacteristics::Client();
     ASSERT_EQ(ball->Characteristics(), set);
     auto* renderer3d = ball->Object().GetComponentInChildren<engine::MeshRenderer>();
     ASSERT_NE(renderer3d, nullptr);
@@ -101,7 +107,8 @@ TEST_P(BallSetsScreenshot, BallsOfDifferentSetsLookDifferent) {
   glm::vec3 centre{0.0f};
   int thrown = 0;
   for (const Ball* ball : Ball::PlayBalls()) {
-    if (ball->Object().Position().z > 0.0f) continue;
+    if (ball->Object().Position().z > 0.0f)
+      continue;
     centre += ball->Object().Position();
     ++thrown;
   }
@@ -118,14 +125,18 @@ TEST_P(BallSetsScreenshot, BallsOfDifferentSetsLookDifferent) {
   match->Frames(3);
   const std::filesystem::path dir = BOCCE_SCREENSHOT_DIR;
   std::filesystem::create_directories(dir);
-  const std::string file = std::string("sets-") + c.host + "-" + BallCharacteristics::Client()->Text() + ".png";
+  const std::string file =
+      std::string("sets-") + c.host + "-" + BallCharacteristics::Client()->Text() + ".png";
   EXPECT_TRUE(renderer->SaveScreenshot((dir / file).string())) << file;
   EXPECT_FALSE(log.Contains("Textures/Balls/"));
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreePairs, BallSetsScreenshot,
-                         ::testing::Values(SetsCase{"Rubber", 11}, SetsCase{"Iron", 12}, SetsCase{"Tmesis", 13}),
-                         [](const ::testing::TestParamInfo<SetsCase>& param) { return std::string(param.param.host); });
+                         ::testing::Values(SetsCase{"Rubber", 11}, SetsCase{"Iron", 12},
+                                           SetsCase{"Tmesis", 13}),
+                         [](const ::testing::TestParamInfo<SetsCase>& param) {
+                           return std::string(param.param.host);
+                         });
 
 }  // namespace
 }  // namespace bocce

@@ -49,7 +49,8 @@ class StoreWalk : public ::testing::Test {
   void SetUp() override {
     std::string error;
     window = testing_support::OpenOffscreenWindow("bocce store", error);
-    if (window) renderer = std::make_unique<engine::GlRenderer>(*window);
+    if (window)
+      renderer = std::make_unique<engine::GlRenderer>(*window);
   }
   void TearDown() override {
     game.reset();
@@ -68,7 +69,8 @@ class StoreWalk : public ::testing::Test {
     };
     options.beforeStart = [this, now](engine::Runtime& rt) {
       engine::DateTime::SetNowForTesting(now);
-      if (!renderer) return;
+      if (!renderer)
+        return;
       rt.AddHook(engine::FramePhase::Render, [this, &rt] { renderer->RenderFrame(rt); });
     };
     game.emplace(options);
@@ -78,7 +80,8 @@ class StoreWalk : public ::testing::Test {
   }
 
   void Shoot(const std::string& file) {
-    if (!renderer) return;
+    if (!renderer)
+      return;
     game->Frames(1);
     const std::filesystem::path dir = BOCCE_SCREENSHOT_DIR;
     std::filesystem::create_directories(dir);
@@ -147,8 +150,10 @@ TEST_F(StoreWalk, FromTheMenuToABagTheCounterAndAPurchaseThenARefusedOne) {
   EXPECT_EQ(TextOf(g, "TextName"), "Iron");
   const BallCharacteristics* iron = BallCharacteristics::Find(testing_support::kIron);
   ASSERT_NE(iron, nullptr);
-  EXPECT_FLOAT_EQ(g.Find("SliderBounciness")->GetComponent<engine::Slider>()->Value(), iron->BouncinessProcentual());
-  EXPECT_FLOAT_EQ(g.Find("SliderTossAimAccuracy")->GetComponent<engine::Slider>()->Value(), iron->TossAimAccuracyProcentual());
+  EXPECT_FLOAT_EQ(g.Find("SliderBounciness")->GetComponent<engine::Slider>()->Value(),
+                  iron->BouncinessProcentual());
+  EXPECT_FLOAT_EQ(g.Find("SliderTossAimAccuracy")->GetComponent<engine::Slider>()->Value(),
+                  iron->TossAimAccuracyProcentual());
   EXPECT_EQ(TextOf(g, "TextBackSpinCount"), "x" + std::to_string(iron->BackSpinCount()));
   EXPECT_TRUE(Interactable("ButtonCheckout"));
   // A tap on another bag while one is shown changes nothing.

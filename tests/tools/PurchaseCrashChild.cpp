@@ -33,12 +33,14 @@ int main(int argc, char** argv) {
   store->SetConfirmAutomatically(true);
   engine::PurchaseService::Install(std::move(store));
   auto die = [step](std::string_view reached) {
-    if (reached == step) ::_exit(3);
+    if (reached == step)
+      ::_exit(3);
   };
   engine::LocalPurchaseService::SetStepHook(die);
   bocce::PurchaseCreditJournal::SetStepHook(die);
   bocce::Purchaser::Initialize();
-  if (!bocce::Purchaser::IsInitialized() || bocce::Purchaser::Products().empty()) return 1;
+  if (!bocce::Purchaser::IsInitialized() || bocce::Purchaser::Products().empty())
+    return 1;
   const int before = bocce::Settings::Data().GetCoins();
   bocce::Purchaser::BuyProduct(&bocce::Purchaser::Products().front());
   return bocce::Settings::Data().GetCoins() == before + 1000 ? 0 : 1;

@@ -22,7 +22,8 @@ std::function<void(std::string_view)>& StepHook() {
 }
 
 void ReachedStep(std::string_view step) {
-  if (StepHook()) StepHook()(step);
+  if (StepHook())
+    StepHook()(step);
 }
 
 struct CatalogueEntry {
@@ -32,7 +33,8 @@ struct CatalogueEntry {
 };
 
 // The catalogue by product id; a resource that is missing or not a catalogue gives none (logged).
-std::vector<std::pair<std::string, CatalogueEntry>> ReadCatalogue(const std::string& resource, std::string& currency) {
+std::vector<std::pair<std::string, CatalogueEntry>> ReadCatalogue(const std::string& resource,
+                                                                  std::string& currency) {
   std::vector<std::pair<std::string, CatalogueEntry>> entries;
   const auto text = Resources::LoadText(resource);
   if (!text) {
@@ -46,11 +48,15 @@ std::vector<std::pair<std::string, CatalogueEntry>> ReadCatalogue(const std::str
   }
   currency = json.value("currency", std::string());
   for (const nlohmann::json& p : json["products"]) {
-    if (!p.is_object() || !p.contains("id") || !p["id"].is_string()) continue;
+    if (!p.is_object() || !p.contains("id") || !p["id"].is_string())
+      continue;
     CatalogueEntry entry;
-    if (p.contains("title") && p["title"].is_string()) entry.title = p["title"].get<std::string>();
-    if (p.contains("price") && p["price"].is_string()) entry.price = p["price"].get<std::string>();
-    if (p.contains("value") && p["value"].is_number()) entry.value = p["value"].get<double>();
+    if (p.contains("title") && p["title"].is_string())
+      entry.title = p["title"].get<std::string>();
+    if (p.contains("price") && p["price"].is_string())
+      entry.price = p["price"].get<std::string>();
+    if (p.contains("value") && p["value"].is_number())
+      entry.value = p["value"].get<double>();
     entries.emplace_back(p["id"].get<std::string>(), std::move(entry));
   }
   return entries;
@@ -66,16 +72,20 @@ LocalPurchaseService::LocalPurchaseService(Options options)
 
 LocalPurchaseService::~LocalPurchaseService() {
   *alive_ = false;
-  if (LocalPurchasePanel* panel = panel_.Get()) panel->Owner().World().Destroy(panel->Owner());
+  if (LocalPurchasePanel* panel = panel_.Get())
+    panel->Owner().World().Destroy(panel->Owner());
 }
 
-void LocalPurchaseService::SetStepHook(std::function<void(std::string_view)> hook) { StepHook() = std::move(hook); }
+void LocalPurchaseService::SetStepHook(std::function<void(std::string_view)> hook) {
+  StepHook() = std::move(hook);
+}
 
 void LocalPurchaseService::Initialize(const std::vector<std::string>& consumableIds, Listener* listener) {
   listener_ = listener;
   initialized_ = false;
   products_.clear();
-  if (!listener_) return;
+  if (!listener_)
+    return;
   if (initializeFailure_) {
     listener_->OnInitializeFailed(*initializeFailure_);
     return;
@@ -96,7 +106,8 @@ void LocalPurchaseService::Initialize(const std::vector<std::string>& consumable
     }
     products_.push_back(std::move(product));
   }
-  if (std::none_of(products_.begin(), products_.end(), [](const Product& p) { return p.availableToPurchase; })) {
+  if (std::none_of(products_.begin(), products_.end(),
+                   [](const Product& p) { return p.availableToPurchase; })) {
     listener_->OnInitializeFailed(InitializationFailureReason::NoProductsAvailable);
     return;
   }
@@ -111,13 +122,15 @@ void LocalPurchaseService::Initialize(const std::vector<std::string>& consumable
   listener_->OnInitialized();
   // What was paid for and not yet answered Complete is owed: report it again.
   for (const PurchaseLedger::Entry& owed : ledger_.Owed()) {
-    if (!listener_) break;
+    if (!listener_)
+      break;
     Deliver(owed);
   }
 }
 
 void LocalPurchaseService::InitiatePurchase(const std::string& productId) {
-  if (!initialized_ || !listener_) return;
+  if (!initialized_ || !listener_)
+    return;
   Product* product = FindProduct(productId);
   if (!product || !product->availableToPurchase) {
     Product unknown;
@@ -136,9 +149,11 @@ void LocalPurchaseService::InitiatePurchase(const std::string& productId) {
   }
   std::weak_ptr<bool> alive = alive_;
   LocalPurchasePanel* panel =
-      LocalPurchasePanel::Create(style_ ? style_() : PurchasePanelStyle{}, product->localizedTitle, product->localizedPriceString, [this, alive](bool buy) {
-        if (auto a = alive.lock(); a && *a) PanelClosed(buy);
-      });
+      LocalPurchasePanel::Create(style_ ? style_() : PurchasePanelStyle{}, product->localizedTitle,
+                                 product->localizedPriceString, [this, alive](bool buy) {
+                                   if (auto a = alive.lock(); a && *a)
+                                     PanelClosed(buy);
+                                 });
   panel_ = Ref<LocalPurchasePanel>(panel);
 }
 
@@ -146,7 +161,8 @@ void LocalPurchaseService::PanelClosed(bool buy) {
   const std::string productId = std::exchange(asking_, std::string());
   panel_ = Ref<LocalPurchasePanel>();
   Product* product = FindProduct(productId);
-  if (!product || !listener_) return;
+  if (!product || !listener_)
+    return;
   if (!buy) {
     listener_->OnPurchaseFailed(*product, PurchaseFailureReason::UserCancelled);
     return;
@@ -163,7 +179,8 @@ void LocalPurchaseService::Pay(const std::string& productId) {
   // The money is taken only once the ledger holds the purchase; a ledger that cannot be written
   // takes nothing.
   if (!ledger_.Add(entry)) {
-    if (Product* product = FindProduct(productId)) listener_->OnPurchaseFailed(*product, PurchaseFailureReason::Unknown);
+    if (Product* product = FindProduct(productId))
+      listener_->OnPurchaseFailed(*product, PurchaseFailureReason::Unknown);
     return;
   }
   ReachedStep("ledger-paid");
@@ -176,26 +193,32 @@ void LocalPurchaseService::Pay(const std::string& productId) {
 
 void LocalPurchaseService::Deliver(const PurchaseLedger::Entry& entry) {
   const ProcessingResult result = listener_->ProcessPurchase({entry.productId, entry.transactionId});
-  if (result == ProcessingResult::Complete) ConfirmPendingPurchase(entry.transactionId);
+  if (result == ProcessingResult::Complete)
+    ConfirmPendingPurchase(entry.transactionId);
 }
 
 void LocalPurchaseService::ConfirmPendingPurchase(const std::string& transactionId) {
   const PurchaseLedger::Entry* entry = ledger_.Find(transactionId);
-  if (!entry || entry->state != PurchaseLedger::State::Paid) return;
+  if (!entry || entry->state != PurchaseLedger::State::Paid)
+    return;
   const std::string productId = entry->productId;
-  if (!ledger_.SetState(transactionId, PurchaseLedger::State::Completed)) return;
+  if (!ledger_.SetState(transactionId, PurchaseLedger::State::Completed))
+    return;
   ReachedStep("ledger-completed");
   Product* product = FindProduct(productId);
-  if (product && product->transactionId == transactionId) product->hasReceipt = false;
+  if (product && product->transactionId == transactionId)
+    product->hasReceipt = false;
 }
 
 void LocalPurchaseService::RestoreTransactions(std::function<void(bool)> done) {
   // Consumables leave nothing to restore; what is owed was reported again at Initialize.
-  if (done) done(options_.supportsRestore && initialized_);
+  if (done)
+    done(options_.supportsRestore && initialized_);
 }
 
 PurchaseService::Product* LocalPurchaseService::FindProduct(const std::string& productId) {
-  auto it = std::find_if(products_.begin(), products_.end(), [&](const Product& p) { return p.id == productId; });
+  auto it =
+      std::find_if(products_.begin(), products_.end(), [&](const Product& p) { return p.id == productId; });
   return it == products_.end() ? nullptr : &*it;
 }
 

@@ -63,7 +63,9 @@ class LocalPurchaseService final : public PurchaseService {
   bool SupportsRestore() const override { return options_.supportsRestore; }
   void RestoreTransactions(std::function<void(bool)> done) override;
 
-  void SetInitializeFailure(std::optional<InitializationFailureReason> reason) { initializeFailure_ = reason; }
+  void SetInitializeFailure(std::optional<InitializationFailureReason> reason) {
+    initializeFailure_ = reason;
+  }
   // Every purchase fails with `reason` (after the panel's Buy, before any money is taken).
   void SetPurchaseFailure(std::optional<PurchaseFailureReason> reason) { purchaseFailure_ = reason; }
   void SetConfirmAutomatically(bool automatic) { confirmAutomatically_ = automatic; }

@@ -16,7 +16,11 @@ namespace engine {
 // Every call back happens on the main thread.
 class PurchaseService {
  public:
-  enum class InitializationFailureReason : std::int32_t { PurchasingUnavailable = 0, NoProductsAvailable = 1, AppNotKnown = 2 };
+  enum class InitializationFailureReason : std::int32_t {
+    PurchasingUnavailable = 0,
+    NoProductsAvailable = 1,
+    AppNotKnown = 2
+  };
   enum class PurchaseFailureReason : std::int32_t {
     PurchasingUnavailable = 0,
     ExistingPurchasePending = 1,
@@ -71,7 +75,8 @@ class PurchaseService {
   virtual bool SupportsRestore() const { return false; }
   // Asks the store to report past purchases again; `done` hears whether the request went through.
   virtual void RestoreTransactions(std::function<void(bool)> done) {
-    if (done) done(false);
+    if (done)
+      done(false);
   }
 
   static const char* Name(InitializationFailureReason reason);

@@ -22,11 +22,13 @@ void ButtonStore::Start() {
     button->OnClick().Connect([this] { OnClick(); });
   }
   engine::Image* badge = notifyImage.Get();
-  if (!badge) return;
+  if (!badge)
+    return;
   const AdManager* ads = AdManager::Instance();
   const bool ready = ads && ads->CanShowRewardedAds();
   badge->Owner().SetActive(ready);
-  if (ready) StartRoutine(BlinkImage());
+  if (ready)
+    StartRoutine(BlinkImage());
 }
 
 engine::Routine ButtonStore::BlinkImage() {
@@ -35,7 +37,8 @@ engine::Routine ButtonStore::BlinkImage() {
   const glm::quat from = own * glm::angleAxis(glm::radians(kSwingDegrees), axis);
   const glm::quat to = own * glm::angleAxis(glm::radians(kSwingDegrees - 2.0f * kSwingDegrees), axis);
   std::vector<engine::Movement::Segment> swings;
-  for (int i = 0; i < 6; ++i) swings.emplace_back(i % 2 == 0 ? 0.0f : 1.0f, kSwingSeconds);
+  for (int i = 0; i < 6; ++i)
+    swings.emplace_back(i % 2 == 0 ? 0.0f : 1.0f, kSwingSeconds);
   while (notifyImage) {
     engine::SceneObject& badge = notifyImage->Owner();
     badge.SetActive(!badge.ActiveSelf());
@@ -49,7 +52,8 @@ engine::Routine ButtonStore::BlinkImage() {
 
 void ButtonStore::OnClick() {
   ButtonBuyCoins::ShowProducts() = showProducts;
-  if (AudioManager* audio = AudioManager::Instance()) audio->PlayButtonClick();
+  if (AudioManager* audio = AudioManager::Instance())
+    audio->PlayButtonClick();
   GameNetworkLobbyManager::Shutdown();
   World().Scenes().LoadScene(kStoreScene);
 }

@@ -41,7 +41,8 @@ class SceneWidgets {
   // The start of every menu scene: the event system, the root canvas `name` (1280x720 reference),
   // its full-screen "Background" and the scene's fader; returns the canvas's object.
   // Without `background` the canvas is clear, for a scene that draws a 3D stage behind its UI.
-  static engine::SceneObject& SceneCanvas(engine::Runtime& runtime, const std::string& name, bool background = true);
+  static engine::SceneObject& SceneCanvas(engine::Runtime& runtime, const std::string& name,
+                                          bool background = true);
   // The scene's "AudioManager" with the game's clips (clicks, coins).
   static void AddSounds(engine::Runtime& runtime);
 

@@ -24,33 +24,45 @@ void BallStorePlate::Start() {
   Refresh();
   const BallsBag* bag = ballsBag_.Get();
   const BallCharacteristics* set = bag ? bag->GetBallCharacteristics() : nullptr;
-  if (set && showBall) showBall->SetColor(set->Color());
+  if (set && showBall)
+    showBall->SetColor(set->Color());
   LateUpdate();
 }
 
-void BallStorePlate::OnDestroy() { refreshCoins_.Reset(); }
+void BallStorePlate::OnDestroy() {
+  refreshCoins_.Reset();
+}
 
 void BallStorePlate::Refresh() {
-  if (handPoint) handPoint->SetActive(false);
+  if (handPoint)
+    handPoint->SetActive(false);
   const BallsBag* bag = ballsBag_.Get();
   const BallCharacteristics* set = bag ? bag->GetBallCharacteristics() : nullptr;
-  if (!set) return;
+  if (!set)
+    return;
   if (set->Unlocked()) {
-    if (text) text->Owner().SetActive(false);
+    if (text)
+      text->Owner().SetActive(false);
     if (image) {
-      if (auto* rect = image->Owner().GetComponent<engine::RectTransform>()) rect->SetAnchorMax({1.0f, 1.0f});
+      if (auto* rect = image->Owner().GetComponent<engine::RectTransform>())
+        rect->SetAnchorMax({1.0f, 1.0f});
     }
-    if (check) check->SetActive(true);
-    if (background) background->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+    if (check)
+      check->SetActive(true);
+    if (background)
+      background->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
     return;
   }
-  if (check) check->SetActive(false);
+  if (check)
+    check->SetActive(false);
   if (text) {
     text->Owner().SetActive(true);
     text->SetText(std::to_string(set->PriceCoins()));
   }
   const bool affordable = Settings::Data().GetCoins() >= set->PriceCoins();
-  if (background) background->SetColor(affordable ? engine::Color{1.0f, 1.0f, 1.0f, 1.0f} : engine::Color{0.5f, 0.5f, 0.5f, 1.0f});
+  if (background)
+    background->SetColor(affordable ? engine::Color{1.0f, 1.0f, 1.0f, 1.0f}
+                                    : engine::Color{0.5f, 0.5f, 0.5f, 1.0f});
 }
 
 void BallStorePlate::LateUpdate() {
@@ -58,12 +70,14 @@ void BallStorePlate::LateUpdate() {
   // while the camera moves between the views.
   const engine::Camera* camera = ClickEvent::MainCamera(World());
   auto* rect = Owner().GetComponent<engine::RectTransform>();
-  if (!camera || !rect) return;
+  if (!camera || !rect)
+    return;
   const glm::vec3 viewport = camera->WorldToViewportPoint(worldAnchor_);
   const bool inFront = viewport.z > 0.0f;
   rect->SetAnchors({viewport.x, viewport.y}, {viewport.x, viewport.y});
   rect->SetAnchoredPosition({0.0f, 0.0f});
-  if (background) background->SetEnabled(inFront);
+  if (background)
+    background->SetEnabled(inFront);
 }
 
 }  // namespace bocce

@@ -14,11 +14,14 @@ bool& ButtonBuyCoins::ShowProducts() {
 }
 
 void ButtonBuyCoins::Start() {
-  if (outline) outline->Owner().SetActive(false);
+  if (outline)
+    outline->Owner().SetActive(false);
   engine::Button* b = button.Get();
-  if (!b) return;
+  if (!b)
+    return;
   b->OnClick().Connect([] {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlayButtonClick();
+    if (AudioManager* audio = AudioManager::Instance())
+      audio->PlayButtonClick();
   });
   b->SetInteractable(Purchaser::IsInitialized());
   StartRoutine(WaitForPurchaser());
@@ -31,8 +34,10 @@ void ButtonBuyCoins::Start() {
 engine::Routine ButtonBuyCoins::WaitForPurchaser() {
   while (true) {
     const bool ready = Purchaser::IsInitialized();
-    if (engine::Button* b = button.Get()) b->SetInteractable(ready);
-    if (ready) co_return;
+    if (engine::Button* b = button.Get())
+      b->SetInteractable(ready);
+    if (ready)
+      co_return;
     co_await engine::NextFrame();
   }
 }

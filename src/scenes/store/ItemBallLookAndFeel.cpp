@@ -10,20 +10,24 @@ namespace bocce {
 namespace {
 
 void Show(const engine::Ref<engine::Slider>& slider, float value) {
-  if (engine::Slider* s = slider.Get()) s->SetValueWithoutNotify(value);
+  if (engine::Slider* s = slider.Get())
+    s->SetValueWithoutNotify(value);
 }
 
 void Show(const engine::Ref<engine::Text>& text, int count) {
-  if (engine::Text* t = text.Get()) t->SetText("x" + std::to_string(count));
+  if (engine::Text* t = text.Get())
+    t->SetText("x" + std::to_string(count));
 }
 
 }  // namespace
 
 void ItemBallLookAndFeel::SetCharacteristics(const BallCharacteristics* characteristics) {
   characteristics_ = characteristics;
-  if (!characteristics_) return;
+  if (!characteristics_)
+    return;
   const BallCharacteristics& c = *characteristics_;
-  if (engine::Text* t = text.Get()) t->SetText(c.Text());
+  if (engine::Text* t = text.Get())
+    t->SetText(c.Text());
   Show(sliderTossAimAccuracy, c.TossAimAccuracyProcentual());
   Show(sliderFocusTossAimAccuracy, c.FocusTossAimAccuracyProcentual());
   Show(sliderLobAimAccuracy, c.LobAimAccuracyProcentual());

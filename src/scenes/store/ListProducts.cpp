@@ -12,13 +12,15 @@ namespace bocce {
 void ListProducts::Start() {
   auto* list = Owner().GetComponent<engine::RectTransform>();
   const auto& products = Purchaser::Products();
-  if (!list || itemTemplate.empty()) return;
+  if (!list || itemTemplate.empty())
+    return;
   float w = 0.0f;
   float h = 0.0f;
   int i = 0;
   for (const Purchaser::Product& product : products) {
     engine::SceneObject* object = World().Instantiate(itemTemplate, &Owner());
-    if (!object) return;
+    if (!object)
+      return;
     auto* rect = object->GetComponent<engine::RectTransform>();
     if (rect && w == 0.0f) {
       w = rect->SizeDelta().x;
@@ -30,7 +32,8 @@ void ListProducts::Start() {
       const engine::Ref<engine::Button> close = buttonBuyCoins;
       if (engine::Button* b = item->button.Get()) {
         b->OnClick().Connect([close] {
-          if (close) close->Click();
+          if (close)
+            close->Click();
         });
       }
     }

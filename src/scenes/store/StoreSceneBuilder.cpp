@@ -90,15 +90,18 @@ engine::MaterialHandle Lit(const std::string& name, const engine::Color& color) 
   return m;
 }
 
-SceneObject& Shape(engine::Runtime& rt, SceneObject* parent, const std::string& name, const engine::MeshHandle& mesh,
-                   const engine::MaterialHandle& material, const glm::vec3& position) {
+SceneObject& Shape(engine::Runtime& rt, SceneObject* parent, const std::string& name,
+                   const engine::MeshHandle& mesh, const engine::MaterialHandle& material,
+                   const glm::vec3& position) {
   SceneObject& o = rt.CreateObject(name, parent);
   o.SetLocalPosition(position);
   o.AddComponent<engine::MeshRenderer>(mesh, material);
   return o;
 }
 
-glm::quat Facing(const Pose& pose) { return glm::quatLookAtLH(glm::normalize(pose.lookAt - pose.position), {0.0f, 1.0f, 0.0f}); }
+glm::quat Facing(const Pose& pose) {
+  return glm::quatLookAtLH(glm::normalize(pose.lookAt - pose.position), {0.0f, 1.0f, 0.0f});
+}
 
 // A camera clip from one view to another.
 std::shared_ptr<engine::TransformClip> CameraClip(const std::string& name, const Pose& from, const Pose& to) {
@@ -122,8 +125,10 @@ SceneObject& BuildCamera(engine::Runtime& rt) {
   engine::Animator& animator = eye.AddComponent<engine::Animator>();
   // Each view is entered from the one before it; going back starts from there too.
   animator.AddState(CameraStoreStateController::Name(State::Look), CameraClip("Look", kShowBalls, kLook));
-  animator.AddState(CameraStoreStateController::Name(State::ShowBalls), CameraClip("ShowBalls", kLook, kShowBalls));
-  animator.AddState(CameraStoreStateController::Name(State::Purchase), CameraClip("Purchase", kShowBalls, kPurchase));
+  animator.AddState(CameraStoreStateController::Name(State::ShowBalls),
+                    CameraClip("ShowBalls", kLook, kShowBalls));
+  animator.AddState(CameraStoreStateController::Name(State::Purchase),
+                    CameraClip("Purchase", kShowBalls, kPurchase));
   animator.SetDefaultState(CameraStoreStateController::Name(State::Look));
   CameraStoreStateController& controller = eye.AddComponent<CameraStoreStateController>();
   controller.animator = engine::Ref<engine::Animator>(animator);
@@ -133,13 +138,18 @@ SceneObject& BuildCamera(engine::Runtime& rt) {
 // The flap swings back on its hinge and the balls inside rise to the rim.
 std::shared_ptr<engine::TransformClip> BagClip() {
   auto clip = std::make_shared<engine::TransformClip>(BallsBag::kClip);
-  clip->Track("BagFlapHinge").AddEulerAngles(0.0f, {0.0f, 0.0f, 0.0f}).AddEulerAngles(kOpenSeconds, {-115.0f, 0.0f, 0.0f});
-  clip->Track("BallsInside").AddPosition(0.0f, {0.0f, -0.07f, 0.0f}).AddPosition(kOpenSeconds, {0.0f, 0.0f, 0.0f});
+  clip->Track("BagFlapHinge")
+      .AddEulerAngles(0.0f, {0.0f, 0.0f, 0.0f})
+      .AddEulerAngles(kOpenSeconds, {-115.0f, 0.0f, 0.0f});
+  clip->Track("BallsInside")
+      .AddPosition(0.0f, {0.0f, -0.07f, 0.0f})
+      .AddPosition(kOpenSeconds, {0.0f, 0.0f, 0.0f});
   return clip;
 }
 
 BallsBag& BuildBag(engine::Runtime& rt, SceneObject& stage, int number, const glm::vec3& position,
-                   const engine::Ref<SceneObject>& plates, const std::shared_ptr<engine::TransformClip>& clip) {
+                   const engine::Ref<SceneObject>& plates,
+                   const std::shared_ptr<engine::TransformClip>& clip) {
   static const auto cloth = Lit("BagCloth", {0.55f, 0.38f, 0.22f, 1.0f});
   static const auto rim = Lit("BagRim", {0.36f, 0.24f, 0.13f, 1.0f});
   static const auto body = engine::MeshGenerator::Cylinder(kBagRadius, kBagHeight, 20);
@@ -163,7 +173,8 @@ BallsBag& BuildBag(engine::Runtime& rt, SceneObject& stage, int number, const gl
   Shape(rt, &inside, BallsBag::kBallName, ball, ballMaterial(), {0.055f, top, 0.03f});
   Shape(rt, &inside, BallsBag::kBallName, ball, ballMaterial(), {0.0f, top + 0.01f, -0.06f});
   // One ball in front of the bag, so that a closed bag shows its set too.
-  Shape(rt, &bag, BallsBag::kBallName, ball, ballMaterial(), {0.11f, kBallRadius - 0.5f * kBagHeight, kBagRadius + 0.07f});
+  Shape(rt, &bag, BallsBag::kBallName, ball, ballMaterial(),
+        {0.11f, kBallRadius - 0.5f * kBagHeight, kBagRadius + 0.07f});
   engine::BoxCollider& collider = bag.AddComponent<engine::BoxCollider>();
   collider.SetSize({2.0f * kBagRadius + 0.06f, kBagHeight + 0.08f, 2.0f * kBagRadius + 0.16f});
   engine::Animator& animator = bag.AddComponent<engine::Animator>();
@@ -188,7 +199,8 @@ void BuildStage(engine::Runtime& rt, StoreSceneUI& ui, const engine::Ref<SceneOb
     const float z = -kRowDepth * static_cast<float>(row);
     // The step under the row, from the floor to the row's top.
     if (row > 0) {
-      Shape(rt, &stage, "StageStep", engine::MeshGenerator::Box({5.6f, top, kRowDepth}), wood, {0.0f, 0.5f * top, z});
+      Shape(rt, &stage, "StageStep", engine::MeshGenerator::Box({5.6f, top, kRowDepth}), wood,
+            {0.0f, 0.5f * top, z});
     }
     const int count = kRowSizes[row];
     for (int i = 0; i < count; ++i) {
@@ -197,13 +209,15 @@ void BuildStage(engine::Runtime& rt, StoreSceneUI& ui, const engine::Ref<SceneOb
       const engine::Ref<StoreSceneUI> self(ui);
       const engine::Ref<BallsBag> tapped(bag);
       bag.Owner().AddComponent<ClickEvent>().OnClick().Connect([self, tapped] {
-        if (self && tapped) self->ShowBallsBag(tapped.Get());
+        if (self && tapped)
+          self->ShowBallsBag(tapped.Get());
       });
     }
   }
   SceneObject& show = rt.CreateObject("BallsBagShowPosition", &stage);
   show.SetPosition(kShowPosition);
-  Shape(rt, &stage, "Counter", engine::MeshGenerator::Box({1.2f, 0.8f, 0.6f}), wood, kCounterPosition + glm::vec3(0.0f, 0.4f, 0.0f));
+  Shape(rt, &stage, "Counter", engine::MeshGenerator::Box({1.2f, 0.8f, 0.6f}), wood,
+        kCounterPosition + glm::vec3(0.0f, 0.4f, 0.0f));
   SceneObject& purchase = rt.CreateObject("BallsBagPurchasePosition", &stage);
   purchase.SetPosition(kPurchasePosition);
   ui.ballsBagShowPosition = engine::Ref<SceneObject>(show);
@@ -224,21 +238,24 @@ void RegisterPlate(engine::Runtime& rt) {
     rect.SetPivot({0.5f, 0.5f});
     engine::Image& background = root.AddComponent<engine::Image>();
     background.SetRaycastTarget(false);
-    engine::Image& dot = UiBuilder::CreatePanel(root, "ShowBall", Box::At({0.0f, 0.5f}, {12.0f, 0.0f}, {14.0f, 14.0f}),
-                                                {1.0f, 1.0f, 1.0f, 1.0f});
+    engine::Image& dot = UiBuilder::CreatePanel(
+        root, "ShowBall", Box::At({0.0f, 0.5f}, {12.0f, 0.0f}, {14.0f, 14.0f}), {1.0f, 1.0f, 1.0f, 1.0f});
     dot.SetRaycastTarget(false);
-    engine::Text& price = UiBuilder::CreateText(root, "Price", Box{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {10.0f, 0.0f}, {-22.0f, 0.0f}},
-                                                "", 18, TextAnchor::MiddleCenter, W::kInk);
+    engine::Text& price = UiBuilder::CreateText(
+        root, "Price", Box{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {10.0f, 0.0f}, {-22.0f, 0.0f}}, "", 18,
+        TextAnchor::MiddleCenter, W::kInk);
     price.SetRaycastTarget(false);
-    engine::Image& image = UiBuilder::CreatePanel(root, "Image", Box{{0.3f, 0.0f}, {0.3f, 1.0f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}},
-                                                  {1.0f, 1.0f, 1.0f, 0.0f});
+    engine::Image& image = UiBuilder::CreatePanel(
+        root, "Image", Box{{0.3f, 0.0f}, {0.3f, 1.0f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}},
+        {1.0f, 1.0f, 1.0f, 0.0f});
     image.SetRaycastTarget(false);
-    engine::Text& check = UiBuilder::CreateText(image.Owner(), "Check", Box::Fill(), "\u2714", 22, TextAnchor::MiddleCenter,
-                                                {0.1f, 0.55f, 0.2f, 1.0f});
+    engine::Text& check = UiBuilder::CreateText(image.Owner(), "Check", Box::Fill(), "\u2714", 22,
+                                                TextAnchor::MiddleCenter, {0.1f, 0.55f, 0.2f, 1.0f});
     check.SetRaycastTarget(false);
     check.Owner().SetActive(false);
-    engine::Text& hand = UiBuilder::CreateText(root, "HandPoint", Box::At({0.5f, 0.0f}, {0.0f, -24.0f}, {40.0f, 40.0f}), "\u261D",
-                                               30, TextAnchor::MiddleCenter, W::kLightInk);
+    engine::Text& hand =
+        UiBuilder::CreateText(root, "HandPoint", Box::At({0.5f, 0.0f}, {0.0f, -24.0f}, {40.0f, 40.0f}),
+                              "\u261D", 30, TextAnchor::MiddleCenter, W::kLightInk);
     hand.Owner().SetActive(false);
     BallStorePlate& plate = root.AddComponent<BallStorePlate>();
     plate.background = engine::Ref<engine::Image>(background);
@@ -257,11 +274,13 @@ void RegisterProductItem(engine::Runtime& rt) {
     engine::Image& background = root.AddComponent<engine::Image>();
     background.SetColor({0.98f, 0.86f, 0.3f, 1.0f});
     engine::Button& button = root.AddComponent<engine::Button>();
-    engine::Text& title = UiBuilder::CreateText(root, "ProductTitle", Box{{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -12.0f}, {-12.0f, 70.0f}},
-                                                "", 24, TextAnchor::MiddleCenter, W::kInk);
+    engine::Text& title = UiBuilder::CreateText(
+        root, "ProductTitle", Box{{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -12.0f}, {-12.0f, 70.0f}},
+        "", 24, TextAnchor::MiddleCenter, W::kInk);
     title.SetRaycastTarget(false);
-    engine::Text& price = UiBuilder::CreateText(root, "ProductPrice", Box{{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 12.0f}, {-12.0f, 44.0f}},
-                                                "", 28, TextAnchor::MiddleCenter, W::kInk);
+    engine::Text& price = UiBuilder::CreateText(
+        root, "ProductPrice", Box{{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 12.0f}, {-12.0f, 44.0f}},
+        "", 28, TextAnchor::MiddleCenter, W::kInk);
     price.SetRaycastTarget(false);
     ItemProduct& item = root.AddComponent<ItemProduct>();
     item.text = engine::Ref<engine::Text>(title);
@@ -272,27 +291,32 @@ void RegisterProductItem(engine::Runtime& rt) {
 }
 
 // A slider's label: the throw it is about (when given) and the quality, in the player's language.
-std::string Label(std::optional<Keys> kind, const std::string& kindFallback, Keys key, const std::string& fallback) {
+std::string Label(std::optional<Keys> kind, const std::string& kindFallback, Keys key,
+                  const std::string& fallback) {
   const std::string quality = W::Localized(key, fallback);
   return kind ? W::Localized(*kind, kindFallback) + ": " + quality : quality;
 }
 
 engine::Slider& Row(SceneObject& panel, const std::string& slider, const std::string& label, int row) {
   const float y = -90.0f - 36.0f * static_cast<float>(row);
-  UiBuilder::CreateText(panel, "Label" + slider.substr(6), Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 0.5f}, {24.0f, y}, {262.0f, 34.0f}},
-                        label, 18, TextAnchor::MiddleLeft, W::kInk);
-  engine::Slider& s = UiBuilder::CreateSlider(panel, slider, Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 0.5f}, {284.0f, y}, {210.0f, 22.0f}},
-                                              0.0f, 100.0f);
+  UiBuilder::CreateText(panel, "Label" + slider.substr(6),
+                        Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 0.5f}, {24.0f, y}, {262.0f, 34.0f}}, label, 18,
+                        TextAnchor::MiddleLeft, W::kInk);
+  engine::Slider& s = UiBuilder::CreateSlider(
+      panel, slider, Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 0.5f}, {284.0f, y}, {210.0f, 22.0f}}, 0.0f,
+      100.0f);
   s.SetInteractable(false);
   return s;
 }
 
 engine::Text& Count(SceneObject& panel, const std::string& name, const std::string& label, int index) {
   const float x = 24.0f + 96.0f * static_cast<float>(index);
-  UiBuilder::CreateText(panel, "Label" + name.substr(4), Box{{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {x, 50.0f}, {92.0f, 44.0f}}, label,
-                        14, TextAnchor::UpperCenter, W::kInk);
-  return UiBuilder::CreateText(panel, name, Box{{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {x, 16.0f}, {92.0f, 36.0f}}, "x0", 26,
-                               TextAnchor::MiddleCenter, W::kInk);
+  UiBuilder::CreateText(panel, "Label" + name.substr(4),
+                        Box{{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {x, 50.0f}, {92.0f, 44.0f}}, label, 14,
+                        TextAnchor::UpperCenter, W::kInk);
+  return UiBuilder::CreateText(panel, name,
+                               Box{{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {x, 16.0f}, {92.0f, 36.0f}},
+                               "x0", 26, TextAnchor::MiddleCenter, W::kInk);
 }
 
 ItemBallLookAndFeel& BuildDetails(SceneObject& root) {
@@ -300,25 +324,44 @@ ItemBallLookAndFeel& BuildDetails(SceneObject& root) {
   // The frame is the panel's parent: the controller shows and hides the whole of it.
   SceneObject& frame = *panel.Parent();
   ItemBallLookAndFeel& item = frame.AddComponent<ItemBallLookAndFeel>();
-  item.text = engine::Ref<engine::Text>(UiBuilder::CreateText(panel, "TextName", W::AtTop({0.0f, -14.0f}, {480.0f, 56.0f}), "", 40,
-                                                              TextAnchor::MiddleCenter, W::kInk));
+  item.text = engine::Ref<engine::Text>(UiBuilder::CreateText(panel, "TextName",
+                                                              W::AtTop({0.0f, -14.0f}, {480.0f, 56.0f}), "",
+                                                              40, TextAnchor::MiddleCenter, W::kInk));
   using R = engine::Ref<engine::Slider>;
   const std::optional<Keys> toss = Keys::StoreScene_BallLookAndFeel_Toss;
   const std::optional<Keys> lob = Keys::StoreScene_BallLookAndFeel_Lob;
   auto L = [&](const std::optional<Keys>& kind, Keys key, const std::string& fallback) {
     return Label(kind, kind == toss ? "Toss" : "Lob", key, fallback);
   };
-  item.sliderTossAimAccuracy = R(Row(panel, "SliderTossAimAccuracy", L(toss, Keys::StoreScene_BallLookAndFeel_AimAccuracy, "Aim accuracy"), 0));
-  item.sliderFocusTossAimAccuracy = R(Row(panel, "SliderFocusTossAimAccuracy", L(toss, Keys::StoreScene_BallLookAndFeel_FocusedAimAccuracy, "Accuracy with focus aim"), 1));
-  item.sliderTossAimSpeed = R(Row(panel, "SliderTossAimSpeed", L(toss, Keys::StoreScene_BallLookAndFeel_AimSpeed, "Aim speed"), 2));
-  item.sliderSteadyTossAimSpeed = R(Row(panel, "SliderSteadyTossAimSpeed", L(toss, Keys::StoreScene_BallLookAndFeel_SteadAimSpeed, "Speed with steady aim"), 3));
-  item.sliderLobAimAccuracy = R(Row(panel, "SliderLobAimAccuracy", L(lob, Keys::StoreScene_BallLookAndFeel_AimAccuracy, "Aim accuracy"), 4));
-  item.sliderFocusLobAimAccuracy = R(Row(panel, "SliderFocusLobAimAccuracy", L(lob, Keys::StoreScene_BallLookAndFeel_FocusedAimAccuracy, "Accuracy with focus aim"), 5));
-  item.sliderLobAimSpeed = R(Row(panel, "SliderLobAimSpeed", L(lob, Keys::StoreScene_BallLookAndFeel_AimSpeed, "Aim speed"), 6));
-  item.sliderSteadyLobAimSpeed = R(Row(panel, "SliderSteadyLobAimSpeed", L(lob, Keys::StoreScene_BallLookAndFeel_SteadAimSpeed, "Speed with steady aim"), 7));
-  item.sliderBackSpinDrag = R(Row(panel, "SliderBackSpinDrag", L(std::nullopt, Keys::StoreScene_BallLookAndFeel_LobThrowBackSpin, "Backspin on a lob"), 8));
-  item.sliderBounciness = R(Row(panel, "SliderBounciness", L(std::nullopt, Keys::StoreScene_BallLookAndFeel_Bounciness, "Bounciness"), 9));
-  W::LocalizedText(panel, "LabelPerks", Box{{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 98.0f}, {-40.0f, 30.0f}},
+  item.sliderTossAimAccuracy =
+      R(Row(panel, "SliderTossAimAccuracy",
+            L(toss, Keys::StoreScene_BallLookAndFeel_AimAccuracy, "Aim accuracy"), 0));
+  item.sliderFocusTossAimAccuracy =
+      R(Row(panel, "SliderFocusTossAimAccuracy",
+            L(toss, Keys::StoreScene_BallLookAndFeel_FocusedAimAccuracy, "Accuracy with focus aim"), 1));
+  item.sliderTossAimSpeed =
+      R(Row(panel, "SliderTossAimSpeed", L(toss, Keys::StoreScene_BallLookAndFeel_AimSpeed, "Aim speed"), 2));
+  item.sliderSteadyTossAimSpeed =
+      R(Row(panel, "SliderSteadyTossAimSpeed",
+            L(toss, Keys::StoreScene_BallLookAndFeel_SteadAimSpeed, "Speed with steady aim"), 3));
+  item.sliderLobAimAccuracy = R(Row(panel, "SliderLobAimAccuracy",
+                                    L(lob, Keys::StoreScene_BallLookAndFeel_AimAccuracy, "Aim accuracy"), 4));
+  item.sliderFocusLobAimAccuracy =
+      R(Row(panel, "SliderFocusLobAimAccuracy",
+            L(lob, Keys::StoreScene_BallLookAndFeel_FocusedAimAccuracy, "Accuracy with focus aim"), 5));
+  item.sliderLobAimSpeed =
+      R(Row(panel, "SliderLobAimSpeed", L(lob, Keys::StoreScene_BallLookAndFeel_AimSpeed, "Aim speed"), 6));
+  item.sliderSteadyLobAimSpeed =
+      R(Row(panel, "SliderSteadyLobAimSpeed",
+            L(lob, Keys::StoreScene_BallLookAndFeel_SteadAimSpeed, "Speed with steady aim"), 7));
+  item.sliderBackSpinDrag =
+      R(Row(panel, "SliderBackSpinDrag",
+            L(std::nullopt, Keys::StoreScene_BallLookAndFeel_LobThrowBackSpin, "Backspin on a lob"), 8));
+  item.sliderBounciness =
+      R(Row(panel, "SliderBounciness",
+            L(std::nullopt, Keys::StoreScene_BallLookAndFeel_Bounciness, "Bounciness"), 9));
+  W::LocalizedText(panel, "LabelPerks",
+                   Box{{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 98.0f}, {-40.0f, 30.0f}},
                    Keys::StoreScene_BallLookAndFeel_PerksLegend, "Perk uses per match", 20);
   using T = engine::Ref<engine::Text>;
   const std::string tossWord = W::Localized(Keys::StoreScene_BallLookAndFeel_Toss, "Toss");
@@ -336,17 +379,20 @@ ItemBallLookAndFeel& BuildDetails(SceneObject& root) {
 
 SceneObject& BuildInvoice(SceneObject& root, StoreSceneUI& ui) {
   SceneObject& box = W::FramedBox(root, "ItemInvoice", {300.0f, 20.0f}, {460.0f, 300.0f});
-  W::LocalizedText(box, "Caption", W::AtTop({0.0f, -16.0f}, {420.0f, 56.0f}), Keys::StoreScene_Invoice_Caption, "Invoice", 38);
-  W::LocalizedText(box, "LabelBalance", Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {30.0f, -100.0f}, {240.0f, 50.0f}},
+  W::LocalizedText(box, "Caption", W::AtTop({0.0f, -16.0f}, {420.0f, 56.0f}),
+                   Keys::StoreScene_Invoice_Caption, "Invoice", 38);
+  W::LocalizedText(box, "LabelBalance",
+                   Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {30.0f, -100.0f}, {240.0f, 50.0f}},
                    Keys::StoreScene_Invoice_Balance, "Your balance", 26, TextAnchor::MiddleLeft);
-  W::LocalizedText(box, "LabelPrice", Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {30.0f, -170.0f}, {240.0f, 50.0f}},
+  W::LocalizedText(box, "LabelPrice",
+                   Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {30.0f, -170.0f}, {240.0f, 50.0f}},
                    Keys::StoreScene_Invoice_Price, "Price", 26, TextAnchor::MiddleLeft);
   ui.textBalance = engine::Ref<engine::Text>(UiBuilder::CreateText(
-      box, "TextBalance", Box{{1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-30.0f, -100.0f}, {150.0f, 50.0f}}, "0", 30,
-      TextAnchor::MiddleRight, W::kInk));
+      box, "TextBalance", Box{{1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-30.0f, -100.0f}, {150.0f, 50.0f}},
+      "0", 30, TextAnchor::MiddleRight, W::kInk));
   ui.textPrice = engine::Ref<engine::Text>(UiBuilder::CreateText(
-      box, "TextPrice", Box{{1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-30.0f, -170.0f}, {150.0f, 50.0f}}, "0", 30,
-      TextAnchor::MiddleRight, W::kInk));
+      box, "TextPrice", Box{{1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-30.0f, -170.0f}, {150.0f, 50.0f}},
+      "0", 30, TextAnchor::MiddleRight, W::kInk));
   return *box.Parent();
 }
 
@@ -354,21 +400,25 @@ SceneObject& BuildInvoice(SceneObject& root, StoreSceneUI& ui) {
 void BuildCoins(SceneObject& root, SceneObject& tools) {
   const Box box{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {260.0f, 0.0f}, {220.0f, 72.0f}};
   engine::Image& outline = UiBuilder::CreatePanel(
-      tools, "BuyCoinsOutline", Box{box.anchorMin, box.anchorMax, box.pivot, box.position - glm::vec2(6.0f, 0.0f), box.size + 12.0f},
+      tools, "BuyCoinsOutline",
+      Box{box.anchorMin, box.anchorMax, box.pivot, box.position - glm::vec2(6.0f, 0.0f), box.size + 12.0f},
       engine::Color{1.0f, 0.85f, 0.2f, 1.0f});
   outline.SetRaycastTarget(false);
-  engine::Button& buy = W::LocalizedButton(tools, "ButtonBuyCoins", box, Keys::StoreScene_BuyCoins, "Buy coins", 28);
+  engine::Button& buy =
+      W::LocalizedButton(tools, "ButtonBuyCoins", box, Keys::StoreScene_BuyCoins, "Buy coins", 28);
   ButtonBuyCoins& buyCoins = buy.Owner().AddComponent<ButtonBuyCoins>();
   buyCoins.outline = engine::Ref<engine::Image>(outline);
   buyCoins.button = engine::Ref<engine::Button>(buy);
-  engine::RectTransform& list = UiBuilder::CreateRect(root, "ListProducts", W::AtTop({0.0f, -100.0f}, {1190.0f, 0.0f}));
+  engine::RectTransform& list =
+      UiBuilder::CreateRect(root, "ListProducts", W::AtTop({0.0f, -100.0f}, {1190.0f, 0.0f}));
   ListProducts& products = list.Owner().AddComponent<ListProducts>();
   products.itemTemplate = StoreSceneBuilder::kProductTemplate;
   products.buttonBuyCoins = engine::Ref<engine::Button>(buy);
   list.Owner().SetActive(false);
   const engine::Ref<SceneObject> listObject(list.Owner());
   buy.OnClick().Connect([listObject] {
-    if (listObject) listObject->SetActive(!listObject->ActiveSelf());
+    if (listObject)
+      listObject->SetActive(!listObject->ActiveSelf());
   });
 }
 
@@ -390,30 +440,41 @@ StoreSceneUI& StoreSceneBuilder::Build(engine::Runtime& runtime) {
   BuildCamera(runtime);
   BuildStage(runtime, ui, engine::Ref<SceneObject>(plates));
 
-  engine::Button& exit = W::LocalizedButton(root, "ButtonExit", Box::At({0.0f, 1.0f}, {16.0f, -16.0f}, {220.0f, 72.0f}),
-                                            Keys::String_MainMenu, "Main menu", 28);
+  engine::Button& exit =
+      W::LocalizedButton(root, "ButtonExit", Box::At({0.0f, 1.0f}, {16.0f, -16.0f}, {220.0f, 72.0f}),
+                         Keys::String_MainMenu, "Main menu", 28);
   exit.OnClick().Connect([self] {
-    if (self) self->ExitToMainMenu();
+    if (self)
+      self->ExitToMainMenu();
   });
-  SceneObject& tools = UiBuilder::CreateRect(root, "PanelTools", Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {256.0f, -16.0f}, {520.0f, 72.0f}}).Owner();
+  SceneObject& tools =
+      UiBuilder::CreateRect(root, "PanelTools",
+                            Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {256.0f, -16.0f}, {520.0f, 72.0f}})
+          .Owner();
   ButtonEarnCoins& earn = W::BuildEarnCoins(tools, {0.0f, 0.0f});
   BuildCoins(root, tools);
   ui.panelPoints = engine::Ref<PanelPoints>(W::BuildPanelPoints(root));
 
-  engine::Button& back = W::LocalizedButton(root, "ButtonBack", Box::At({0.0f, 0.0f}, {126.0f, 52.0f}, {220.0f, 72.0f}),
-                                            Keys::String_Back, "Back", 30);
+  engine::Button& back =
+      W::LocalizedButton(root, "ButtonBack", Box::At({0.0f, 0.0f}, {126.0f, 52.0f}, {220.0f, 72.0f}),
+                         Keys::String_Back, "Back", 30);
   back.OnClick().Connect([self] {
-    if (self) self->Back();
+    if (self)
+      self->Back();
   });
-  engine::Button& checkout = W::LocalizedButton(root, "ButtonCheckout", Box::At({1.0f, 0.0f}, {-146.0f, 52.0f}, {260.0f, 72.0f}),
-                                                Keys::StoreScene_Checkout, "Checkout", 30);
+  engine::Button& checkout =
+      W::LocalizedButton(root, "ButtonCheckout", Box::At({1.0f, 0.0f}, {-146.0f, 52.0f}, {260.0f, 72.0f}),
+                         Keys::StoreScene_Checkout, "Checkout", 30);
   checkout.OnClick().Connect([self] {
-    if (self) self->Checkout();
+    if (self)
+      self->Checkout();
   });
-  engine::Button& purchase = W::LocalizedButton(root, "ButtonPurchase", Box::At({1.0f, 0.0f}, {-146.0f, 52.0f}, {260.0f, 72.0f}),
-                                                Keys::StoreScene_Purchase, "Purchase", 30);
+  engine::Button& purchase =
+      W::LocalizedButton(root, "ButtonPurchase", Box::At({1.0f, 0.0f}, {-146.0f, 52.0f}, {260.0f, 72.0f}),
+                         Keys::StoreScene_Purchase, "Purchase", 30);
   purchase.OnClick().Connect([self] {
-    if (self) self->Purchase();
+    if (self)
+      self->Purchase();
   });
   ui.buttonBack = engine::Ref<engine::Button>(back);
   ui.buttonCheckout = engine::Ref<engine::Button>(checkout);

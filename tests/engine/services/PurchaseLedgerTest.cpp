@@ -1,5 +1,3 @@
-#include "engine/services/PurchaseLedger.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,6 +5,7 @@
 #include <string>
 
 #include "engine/core/FileStore.h"
+#include "engine/services/PurchaseLedger.h"
 #include "support/LogCapture.h"
 
 namespace engine {
@@ -20,7 +19,8 @@ class PurchaseLedgerTest : public ::testing::Test {
   }
   ~PurchaseLedgerTest() override { std::filesystem::remove_all(dir); }
 
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("bocce-ledger-" + std::to_string(::getpid()));
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("bocce-ledger-" + std::to_string(::getpid()));
   std::filesystem::path file = dir / PurchaseLedger::kFileName;
 };
 
@@ -41,8 +41,9 @@ TEST_F(PurchaseLedgerTest, WhatIsPaidStaysOwedAcrossLoadsUntilCompleted) {
 }
 
 TEST_F(PurchaseLedgerTest, ADamagedLedgerIsKeptAsideAndANewOneStarted) {
-  const char* damaged[] = {"not json", "{\"purchases\": [{\"transaction\": 1}]}",
-                           "{\"purchases\": [{\"transaction\": \"T\", \"product\": \"coins1\", \"state\": \"Lost\"}]}"};
+  const char* damaged[] = {
+      "not json", "{\"purchases\": [{\"transaction\": 1}]}",
+      "{\"purchases\": [{\"transaction\": \"T\", \"product\": \"coins1\", \"state\": \"Lost\"}]}"};
   for (const char* text : damaged) {
     SCOPED_TRACE(text);
     testing_support::LogCapture log;

@@ -1,6 +1,6 @@
-#include "scenes/store/ItemProduct.h"
-
 #include <gtest/gtest.h>
+
+#include "scenes/store/ItemProduct.h"
 
 namespace bocce {
 namespace {
@@ -19,7 +19,8 @@ TEST(ItemProductTest, TheStoreTitleLosesItsBracketedSuffix) {
       {"2000 Coins", "2000 Coins"},
       {"", ""},
   };
-  for (const TitleCase& c : cases) EXPECT_EQ(ItemProduct::ShortTitle(c.title), c.shown) << c.title;
+  for (const TitleCase& c : cases)
+    EXPECT_EQ(ItemProduct::ShortTitle(c.title), c.shown) << c.title;
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ GameSession::Options Player(DateTime adCoinsCollected, std::function<void()> ser
   };
   options.beforeStart = [services](engine::Runtime&) {
     DateTime::SetNowForTesting(kNow);
-    if (services) services();
+    if (services)
+      services();
   };
   return options;
 }
@@ -83,10 +84,12 @@ TEST_P(StoreBadge, ShowsWhileARewardedAdvertisementCanBeShownAndWigglesThenHides
     game.Frames(1);
     const bool now = badge->ActiveSelf();
     visible.push_back(now);
-    if (now) angles.push_back(badge->LocalRotation().z);
+    if (now)
+      angles.push_back(badge->LocalRotation().z);
   }
   int shown = 0;
-  for (bool v : visible) shown += v ? 1 : 0;
+  for (bool v : visible)
+    shown += v ? 1 : 0;
   // Two swings of 1.2 s and the hidden seconds between them, within a frame or two each.
   EXPECT_NEAR(shown / 60.0, 2.4, 0.6);
   EXPECT_NEAR((264 - shown) / 60.0, 2.0, 0.6);
@@ -96,7 +99,8 @@ TEST_P(StoreBadge, ShowsWhileARewardedAdvertisementCanBeShownAndWigglesThenHides
 }
 
 INSTANTIATE_TEST_SUITE_P(Cooldown, StoreBadge,
-                         ::testing::Values(BadgeCase{"NeverCollected", 1e6, true}, BadgeCase{"FiveHoursAgo", 5.0, true},
+                         ::testing::Values(BadgeCase{"NeverCollected", 1e6, true},
+                                           BadgeCase{"FiveHoursAgo", 5.0, true},
                                            BadgeCase{"ThreeHoursAgo", 3.0, false}),
                          [](const auto& param) { return std::string(param.param.name); });
 
