@@ -120,7 +120,7 @@ engine::SceneObject& BuildSettings(engine::SceneObject& root, MainMenuSceneUI& u
 // The store button at the lower right, with its badge "NotifyImage" on its upper right corner.
 ButtonStore& BuildStoreButton(engine::SceneObject& root) {
   engine::Button& button =
-      W::LocalizedButton(root, "ButtonStore", Box::At({1.0f, 0.0f}, {-156.0f, 64.0f}, {260.0f, 80.0f}),
+      W::LocalizedButton(root, "ButtonStore", Box::At({1.0f, 0.0f}, {-16.0f, 24.0f}, {260.0f, 80.0f}),
                          Keys::String_Store, "Store", 32);
   engine::Image& badge = UiBuilder::CreatePanel(button.Owner(), "NotifyImage",
                                                 Box::At({1.0f, 1.0f}, {-4.0f, -4.0f}, {34.0f, 34.0f}),
