@@ -10,6 +10,7 @@
 #include "scenes/mainmenu/MainMenuSceneBuilder.h"
 #include "scenes/mapchoice/MapChoiceSceneBuilder.h"
 #include "scenes/match/MatchScene.h"
+#include "scenes/store/StoreSceneBuilder.h"
 #include "services/AudioManagerMusic.h"
 #include "services/GameManager.h"
 #include "services/Localization.h"
@@ -27,6 +28,7 @@ void GameScenes::Register(engine::Runtime& runtime) {
   MainMenuSceneBuilder::Register(runtime);
   LobbySceneBuilder::Register(runtime);
   MapChoiceSceneBuilder::Register(runtime);
+  StoreSceneBuilder::Register(runtime);
 }
 
 bool GameScenes::Start(engine::Runtime& runtime) {

@@ -14,6 +14,7 @@
 #include "engine/services/LocalGameServices.h"
 #include "engine/services/LocalSecureStore.h"
 #include "engine/services/SecureStore.h"
+#include "scenes/shared/SceneWidgets.h"
 
 namespace bocce {
 namespace {
@@ -83,6 +84,11 @@ void PlatformSetup::Install(const Values& values) {
   ads->SetContent(HouseAd());
   ads->SetReadyByDefault(values.adsReady);
   engine::AdService::Install(std::move(ads));
+  engine::LocalPurchaseService::Options purchaseOptions;
+  purchaseOptions.supportsRestore = values.platform == engine::GameServices::Platform::Ios;
+  auto purchases = std::make_unique<engine::LocalPurchaseService>(purchaseOptions);
+  purchases->SetPanelStyle(PurchasePanelStyle);
+  engine::PurchaseService::Install(std::move(purchases));
   if (!values.onlineCheckUrl.empty())
     Internet::SetAddress(values.onlineCheckUrl);
   engine::Log::Info("Platform " + std::string(engine::GameServices::PlatformName(values.platform)) +
@@ -93,8 +99,20 @@ void PlatformSetup::Install(const Values& values) {
 
 void PlatformSetup::Uninstall() {
   engine::AdService::Install(nullptr);
+  engine::PurchaseService::Install(nullptr);
   engine::SecureStore::Install(nullptr);
   engine::GameServices::Install(nullptr);
+}
+
+engine::PurchasePanelStyle PlatformSetup::PurchasePanelStyle() {
+  engine::PurchasePanelStyle style;
+  style.background = SceneWidgets::kBackdrop;
+  style.card = SceneWidgets::kBackground;
+  style.text = SceneWidgets::kLightInk;
+  style.question = SceneWidgets::Localized(Localization::Keys::StoreScene_BuyCoins, "Buy coins");
+  style.buyLabel = SceneWidgets::Localized(Localization::Keys::StoreScene_Purchase, "Purchase");
+  style.cancelLabel = SceneWidgets::Localized(Localization::Keys::String_Back, "Back");
+  return style;
 }
 
 engine::AdContent PlatformSetup::HouseAd() {

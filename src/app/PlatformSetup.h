@@ -7,6 +7,7 @@
 #include "app/AppOptions.h"
 #include "engine/services/GameServices.h"
 #include "engine/services/LocalAdService.h"
+#include "engine/services/LocalPurchaseService.h"
 
 namespace bocce {
 
@@ -36,6 +37,8 @@ class PlatformSetup {
   static void Uninstall();
   // The house advertisement: a ball set of the store.
   static engine::AdContent HouseAd();
+  // The coin packs' confirmation panel in the menus' colours and words.
+  static engine::PurchasePanelStyle PurchasePanelStyle();
 
   PlatformSetup() = delete;
 };

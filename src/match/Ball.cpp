@@ -114,8 +114,13 @@ bool IsTutorial() {
 
 // Ball textures by resource path, loaded once per process (missing ones are looked for once,
 // and warned about once).
-engine::TextureHandle BallTexture(const std::string& path) {
+std::map<std::string, engine::TextureHandle>& TextureCache() {
   static std::map<std::string, engine::TextureHandle> cache;
+  return cache;
+}
+
+engine::TextureHandle BallTexture(const std::string& path) {
+  auto& cache = TextureCache();
   auto it = cache.find(path);
   if (it == cache.end()) it = cache.emplace(path, engine::Texture::LoadResource(path)).first;
   return it->second;
@@ -157,6 +162,7 @@ void Ball::ResetVars() {
 
 void Ball::ResetForTesting() {
   State() = RoundState{};
+  TextureCache().clear();
   Events& events = Notifications();
   events.prepared.DisconnectAll();
   events.collided.DisconnectAll();

@@ -16,6 +16,7 @@
 #include "economy/AdManager.h"
 #include "economy/Internet.h"
 #include "economy/LoginManager.h"
+#include "economy/Purchaser.h"
 #include "economy/Settings.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/DataDirectory.h"
@@ -29,6 +30,7 @@
 #include "engine/render/Screen.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/MemoryAnalytics.h"
+#include "engine/services/PurchaseService.h"
 #include "match/MatchSession.h"
 #include "scenes/mapchoice/ItemBocceMap.h"
 #include "services/SceneVisitCounter.h"
@@ -130,6 +132,8 @@ class GameSession {
     engine::Singleton<AdManager>::ResetForTesting();
     engine::MainThread::ClearForTesting();
     engine::DateTime::SetNowForTesting(std::nullopt);
+    Purchaser::ResetForTesting();
+    engine::PurchaseService::Install(nullptr);
   }
 
  private:

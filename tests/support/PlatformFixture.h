@@ -12,6 +12,7 @@
 #include "economy/GPGManager.h"
 #include "economy/Internet.h"
 #include "economy/LoginManager.h"
+#include "economy/Purchaser.h"
 #include "economy/Settings.h"
 #include "engine/core/DataDirectory.h"
 #include "engine/core/DateTime.h"
@@ -21,6 +22,7 @@
 #include "engine/services/GameServices.h"
 #include "engine/services/LocalAdService.h"
 #include "engine/services/LocalGameServices.h"
+#include "engine/services/LocalPurchaseService.h"
 #include "engine/services/LocalSecureStore.h"
 #include "engine/services/SecureStore.h"
 #include "services/GameManager.h"
@@ -46,6 +48,8 @@ class PlatformFixture : public ::testing::Test {
   ~PlatformFixture() override {
     ResetStatics();
     engine::AdService::Install(nullptr);
+    engine::PurchaseService::Install(nullptr);
+    engine::LocalPurchaseService::SetStepHook(nullptr);
     engine::SecureStore::Install(nullptr);
     engine::GameServices::Install(nullptr);
     engine::DataDirectory::Clear();
@@ -62,6 +66,7 @@ class PlatformFixture : public ::testing::Test {
     bocce::Settings::ResetForTesting();
     bocce::AdManager::ResetForTesting();
     bocce::GameManager::ResetForTesting();
+    bocce::Purchaser::ResetForTesting();
   }
 
   // New stand-ins for that platform (the earlier ones and their queued answers are dropped).
@@ -80,6 +85,14 @@ class PlatformFixture : public ::testing::Test {
     auto ads = std::make_unique<engine::LocalAdService>();
     adService = ads.get();
     engine::AdService::Install(std::move(ads));
+    UseStore();
+  }
+
+  // A new local store with its ledger in the data folder (what it owed stays in the file).
+  void UseStore() {
+    auto purchases = std::make_unique<engine::LocalPurchaseService>();
+    purchaseStore = purchases.get();
+    engine::PurchaseService::Install(std::move(purchases));
   }
 
   // Steps frames until `done` holds or `limit` frames ran; true when it held.
@@ -110,6 +123,7 @@ class PlatformFixture : public ::testing::Test {
   engine::LocalGameServices* games = nullptr;
   engine::LocalSecureStore* keychain = nullptr;
   engine::LocalAdService* adService = nullptr;
+  engine::LocalPurchaseService* purchaseStore = nullptr;
 };
 
 }  // namespace testing_support

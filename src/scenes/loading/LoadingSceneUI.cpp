@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "economy/LoginManager.h"
+#include "economy/Purchaser.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
@@ -26,6 +27,8 @@ void LoadingSceneUI::OnSignedIn() {
   if (signedIn_)
     return;
   signedIn_ = true;
+  // With the profile loaded the store can report what it still owes from an earlier run.
+  Purchaser::Initialize();
   StopRoutine(loadGame_);
   StartRoutine(StartGame());
 }

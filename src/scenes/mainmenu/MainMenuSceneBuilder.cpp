@@ -18,6 +18,7 @@
 #include "match/hud/MatchPanelsBuilder.h"
 #include "match/hud/PanelMessage.h"
 #include "match/hud/PanelPoints.h"
+#include "scenes/mainmenu/ButtonStore.h"
 #include "scenes/mainmenu/MainMenuSceneUI.h"
 #include "scenes/mainmenu/PanelDailyBonus.h"
 #include "scenes/shared/ButtonEarnCoins.h"
@@ -116,32 +117,21 @@ engine::SceneObject& BuildSettings(engine::SceneObject& root, MainMenuSceneUI& u
   return object;
 }
 
-// The coins button beside the settings: its glow "Outline" behind it, and the countdown
-// "TimeBackground" with "TextTime" over its lower part while it must wait.
-ButtonEarnCoins& BuildEarnCoins(engine::SceneObject& tools) {
-  const Box box{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {240.0f, 0.0f}, {240.0f, 72.0f}};
-  engine::Image& outline = UiBuilder::CreatePanel(
-      tools, "Outline",
-      Box{box.anchorMin, box.anchorMax, box.pivot, box.position - glm::vec2(6.0f, 0.0f), box.size + 12.0f},
-      engine::Color{1.0f, 0.85f, 0.2f, 0.0f});
-  outline.SetRaycastTarget(false);
+// The store button at the lower right, with its badge "NotifyImage" on its upper right corner.
+ButtonStore& BuildStoreButton(engine::SceneObject& root) {
   engine::Button& button =
-      W::LocalizedButton(tools, "ButtonEarnCoins", box, Keys::StoreScene_EarnCoins, "Earn coins", 28);
-  engine::SceneObject& waiting =
-      UiBuilder::CreatePanel(button.Owner(), "TimeBackground",
-                             Box{{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, 30.0f}},
-                             engine::Color{0.0f, 0.0f, 0.0f, 0.7f})
-          .Owner();
-  waiting.GetComponent<engine::Image>()->SetRaycastTarget(false);
-  engine::Text& time =
-      UiBuilder::CreateText(waiting, "TextTime", Box::Fill(), "", 22, TextAnchor::MiddleCenter, W::kLightInk);
-  time.SetRaycastTarget(false);
-  waiting.SetActive(false);
-  ButtonEarnCoins& earn = button.Owner().AddComponent<ButtonEarnCoins>();
-  earn.outline = engine::Ref<engine::Image>(outline);
-  earn.timeBackground = engine::Ref<engine::SceneObject>(waiting);
-  earn.textTime = engine::Ref<engine::Text>(time);
-  return earn;
+      W::LocalizedButton(root, "ButtonStore", Box::At({1.0f, 0.0f}, {-16.0f, 24.0f}, {260.0f, 80.0f}),
+                         Keys::String_Store, "Store", 32);
+  engine::Image& badge = UiBuilder::CreatePanel(button.Owner(), "NotifyImage",
+                                                Box::At({1.0f, 1.0f}, {-4.0f, -4.0f}, {34.0f, 34.0f}),
+                                                engine::Color{0.9f, 0.15f, 0.12f, 1.0f});
+  badge.SetRaycastTarget(false);
+  UiBuilder::CreateText(badge.Owner(), "Text", Box::Fill(), "!", 26, TextAnchor::MiddleCenter, W::kLightInk)
+      .SetRaycastTarget(false);
+  badge.Owner().SetActive(false);
+  ButtonStore& store = button.Owner().AddComponent<ButtonStore>();
+  store.notifyImage = engine::Ref<engine::Image>(badge);
+  return store;
 }
 
 PanelDailyBonus& BuildDailyBonus(engine::SceneObject& root) {
@@ -236,10 +226,12 @@ MainMenuSceneUI& MainMenuSceneBuilder::Build(engine::Runtime& runtime) {
     if (self)
       self->ShowSettings();
   });
-  ButtonEarnCoins& earnCoins = BuildEarnCoins(tools.Owner());
+  ButtonEarnCoins& earnCoins = W::BuildEarnCoins(tools.Owner(), {240.0f, 0.0f});
   DropDownControl& toolsDropDown = ui.Owner().AddComponent<DropDownControl>();
   toolsDropDown.dropDown = engine::Ref<engine::RectTransform>(tools);
   ui.dropDown = engine::Ref<DropDownControl>(toolsDropDown);
+
+  BuildStoreButton(root);
 
   engine::SceneObject& settingsPanel = BuildSettings(root, ui);
   ui.panelSettings =

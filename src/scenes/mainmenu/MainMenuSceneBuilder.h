@@ -17,6 +17,7 @@ class MainMenuSceneUI;
 //   (its glow "Outline", its countdown "TimeBackground"/"TextTime"), closed while the settings
 //   are open;
 // - "PanelSettings": "InputPlayerName", "TogglePlaySound", "TogglePlayMusic", "ButtonSettingsOk";
+// - "ButtonStore" at the lower right with its badge "NotifyImage";
 // - "PanelPoints" at the top right; "MenuBalls", the decorative balls;
 // - "PanelDailyBonus" with "TextDailyBonus" and "ButtonDailyBonusOk", "PanelLoading" and the
 //   question box "PanelMessage", hidden until used.

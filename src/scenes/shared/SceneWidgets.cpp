@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "match/hud/PanelPoints.h"
+#include "scenes/shared/ButtonEarnCoins.h"
 #include "services/AudioClips.h"
 #include "services/AudioManager.h"
 #include "services/SceneFader.h"
@@ -16,10 +17,12 @@ namespace bocce {
 
 using engine::UiBuilder;
 
-engine::SceneObject& SceneWidgets::SceneCanvas(engine::Runtime& runtime, const std::string& name) {
+engine::SceneObject& SceneWidgets::SceneCanvas(engine::Runtime& runtime, const std::string& name,
+                                               bool background) {
   runtime.AddSystem<engine::EventSystem>(runtime);
   engine::SceneObject& root = UiBuilder::CreateCanvas(runtime, name).Owner();
-  UiBuilder::CreatePanel(root, "Background", Box::Fill(), kBackground);
+  if (background)
+    UiBuilder::CreatePanel(root, "Background", Box::Fill(), kBackground);
   // Each menu scene comes in from black; the game's very first picture does not.
   SceneFader& fader = runtime.CreateObject("SceneFader").AddComponent<SceneFader>();
   fader.SetDuration(kFadeSeconds);
@@ -72,6 +75,32 @@ engine::SceneObject& SceneWidgets::FramedBox(engine::SceneObject& parent, const 
                              UiBuilder::kAccentColor)
           .Owner();
   return UiBuilder::CreatePanel(frame, "Box", Box::Fill(kFrameWidth), kBoxColor).Owner();
+}
+
+ButtonEarnCoins& SceneWidgets::BuildEarnCoins(engine::SceneObject& parent, glm::vec2 position) {
+  const Box box{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, position, {240.0f, 72.0f}};
+  engine::Image& outline = UiBuilder::CreatePanel(
+      parent, "Outline",
+      Box{box.anchorMin, box.anchorMax, box.pivot, box.position - glm::vec2(6.0f, 0.0f), box.size + 12.0f},
+      engine::Color{1.0f, 0.85f, 0.2f, 0.0f});
+  outline.SetRaycastTarget(false);
+  engine::Button& button = LocalizedButton(parent, "ButtonEarnCoins", box,
+                                           Localization::Keys::StoreScene_EarnCoins, "Earn coins", 28);
+  engine::SceneObject& waiting =
+      UiBuilder::CreatePanel(button.Owner(), "TimeBackground",
+                             Box{{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, 30.0f}},
+                             engine::Color{0.0f, 0.0f, 0.0f, 0.7f})
+          .Owner();
+  waiting.GetComponent<engine::Image>()->SetRaycastTarget(false);
+  engine::Text& time = UiBuilder::CreateText(waiting, "TextTime", Box::Fill(), "", 22,
+                                             engine::TextAnchor::MiddleCenter, kLightInk);
+  time.SetRaycastTarget(false);
+  waiting.SetActive(false);
+  ButtonEarnCoins& earn = button.Owner().AddComponent<ButtonEarnCoins>();
+  earn.outline = engine::Ref<engine::Image>(outline);
+  earn.timeBackground = engine::Ref<engine::SceneObject>(waiting);
+  earn.textTime = engine::Ref<engine::Text>(time);
+  return earn;
 }
 
 PanelPoints& SceneWidgets::BuildPanelPoints(engine::SceneObject& parent) {

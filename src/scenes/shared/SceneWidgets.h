@@ -17,6 +17,7 @@ class Text;
 
 namespace bocce {
 
+class ButtonEarnCoins;
 class PanelPoints;
 
 // The pieces the menu scenes are made of, in one look: texts and buttons that take their words
@@ -39,7 +40,9 @@ class SceneWidgets {
 
   // The start of every menu scene: the event system, the root canvas `name` (1280x720 reference),
   // its full-screen "Background" and the scene's fader; returns the canvas's object.
-  static engine::SceneObject& SceneCanvas(engine::Runtime& runtime, const std::string& name);
+  // Without `background` the canvas is clear, for a scene that draws a 3D stage behind its UI.
+  static engine::SceneObject& SceneCanvas(engine::Runtime& runtime, const std::string& name,
+                                          bool background = true);
   // The scene's "AudioManager" with the game's clips (clicks, coins).
   static void AddSounds(engine::Runtime& runtime);
 
@@ -60,6 +63,10 @@ class SceneWidgets {
   // The points and coins in a strip at the top right: "PanelPoints" with "TextPoints" and
   // "TextCoins".
   static PanelPoints& BuildPanelPoints(engine::SceneObject& parent);
+  // The coins button at `position` from the parent's left middle: its glow "Outline" behind it,
+  // and the countdown "TimeBackground" with "TextTime" over its lower part while it must wait.
+  // The caller links its panels.
+  static ButtonEarnCoins& BuildEarnCoins(engine::SceneObject& parent, glm::vec2 position);
   // The text a key has in the current language, or the fallback.
   static std::string Localized(Localization::Keys key, const std::string& fallback = {});
 };

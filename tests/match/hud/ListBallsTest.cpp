@@ -11,6 +11,7 @@
 
 #include "economy/BallCharacteristics.h"
 #include "economy/Settings.h"
+#include "match/Ball.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlTestWindow.h"
@@ -53,6 +54,8 @@ void ResetStatics() {
   Settings::ResetForTesting();
   BallCharacteristics::ResetForTesting();
   ItemBallLookAndFeelSimple::ResetForTesting();
+  // Also the ball textures loaded so far, so that each case finds the resources it set up.
+  Ball::ResetForTesting();
 }
 
 // Which side the tapped row changes is the only thing the host flag decides.
@@ -421,10 +424,12 @@ class ListBallsGlTest : public testing_support::GlTestWindow {
     // No ball textures can load here (they would tint the colour); missing ones draw white.
     std::filesystem::create_directories(emptyAssets);
     engine::Resources::SetRoot(emptyAssets);
+    for (const auto& root : previousSearchRoots) engine::Resources::RemoveSearchRoot(root);
   }
   void TearDown() override {
     ResetStatics();
     engine::Resources::SetRoot(previousRoot);
+    for (const auto& root : previousSearchRoots) engine::Resources::AddSearchRoot(root);
     std::filesystem::remove_all(emptyAssets);
   }
 
@@ -457,6 +462,7 @@ class ListBallsGlTest : public testing_support::GlTestWindow {
   }
 
   std::filesystem::path previousRoot = engine::Resources::Root();
+  std::vector<std::filesystem::path> previousSearchRoots = engine::Resources::SearchRoots();
   std::filesystem::path emptyAssets =
       std::filesystem::temp_directory_path() / ("bocce-picker-assets-" + std::to_string(::getpid()));
 };

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <vector>
+
+#include "economy/PurchaseCreditJournal.h"
+#include "economy/Purchaser.h"
+#include "economy/Settings.h"
+#include "support/PlatformFixture.h"
+
+extern char** environ;
+
+namespace bocce {
+namespace {
+
+// A child process buys the 1000-coin pack on a profile holding 25 coins and dies at one step
+// between the store taking the money and the store hearing that the coins are credited. The next
+// start of the game (this test process, on the same data folder) must hold 1025 coins: the pack
+// credited exactly once, whichever step the first process died at, and nothing left owed. A
+// start after that changes nothing.
+class PurchaseCrashTest : public testing_support::PlatformFixture,
+                          public ::testing::WithParamInterface<const char*> {
+ protected:
+  int RunChild(const std::string& step) {
+    std::vector<std::string> args = {BOCCE_PURCHASE_CRASH_CHILD, dir.string(), step};
+    std::vector<char*> argv;
+    for (auto& a : args)
+      argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+      return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+      return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  void Start() {
+    Settings::ResetForTesting();
+    Settings::Load();
+    Purchaser::ResetForTesting();
+    UseStore();
+    Purchaser::Initialize();
+  }
+};
+
+TEST_P(PurchaseCrashTest, AProcessKilledAtAnyStepOfAPurchaseCreditsThePackExactlyOnce) {
+  const std::string step = GetParam();
+  Settings::Data().SetPointsCoins(0, 25);
+  ASSERT_TRUE(Settings::Save(false));
+
+  EXPECT_EQ(RunChild(step), step == "none" ? 0 : 3) << "the child must die at " << step;
+
+  Start();
+  EXPECT_EQ(Settings::Data().GetCoins(), 1025);
+  EXPECT_TRUE(purchaseStore->Ledger().Owed().empty());
+  ASSERT_EQ(purchaseStore->Ledger().Entries().size(), 1u);
+  EXPECT_TRUE(PurchaseCreditJournal::IsCredited(purchaseStore->Ledger().Entries().front().transactionId));
+  EXPECT_FALSE(PurchaseCreditJournal::Current().has_value());
+  Start();
+  EXPECT_EQ(Settings::Data().GetCoins(), 1025);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, PurchaseCrashTest,
+                         ::testing::Values("none", "ledger-paid", "journal-written", "profile-saved",
+                                           "journal-credited", "ledger-completed"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           for (char& c : name)
+                             if (c == '-')
+                               c = '_';
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace bocce
