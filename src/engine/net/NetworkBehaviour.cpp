@@ -171,10 +171,11 @@ void NetworkBehaviour::RouteRpc(NetworkManager* manager, const NetCallInfo& call
   for (auto& [id, c] : manager->links_.All()) {
     if (c->ready && !c->closing && (c->local || c->observed.contains(m.netId))) {
       manager->links_.Send(*c, class_->Channel(), w.View());
-    } else if (!c->local && c->handshaken && !c->closing && c->observed.contains(m.netId)) {
-      // Still loading the scene the host ordered: the call waits until the device has it
-      // (a call on an object that outlives the load, such as a player, must not be lost to the
-      // timing of the load).
+    } else if (!c->local && c->handshaken && !c->closing && !c->ready) {
+      // Still loading the scene the host ordered: the call waits until the device has it. That
+      // holds for an object that outlives the load (a player) and for one spawned while the
+      // device loads, whose spawn it gets once ready: neither call may be lost to the timing of
+      // the load.
       manager->HoldCall(*c, m.netId, class_->Channel(), w.View());
     }
   }

@@ -419,6 +419,7 @@ bool NetworkManager::ChangeScene(const std::string& sceneName) {
       // scene, and they come before the order that ends it.
       SendHeldCalls(*c);
       SendMessage(*c, NetChannel::Reliable, NetMessage::SceneChange{sceneSequence_, sceneName, false});
+      c->sceneOrderedAt = Now();
     }
   }
   localAwaitingScene_ = localPlayer_;
@@ -467,9 +468,14 @@ void NetworkManager::MakeReady(ConnectionId id) {
 
 void NetworkManager::HoldCall(NetConnection& c, NetId netId, NetChannel channel,
                               std::span<const std::uint8_t> message) {
+  if (c.closing)
+    return;
   if (c.held.size() >= kMaxHeldCalls) {
-    Log::Warning("A call for object " + std::to_string(netId) + " was dropped: " + c.Describe() + " holds " +
-                 std::to_string(kMaxHeldCalls) + " calls while it loads its scene.");
+    // A lost call leaves the device in a state the host no longer knows: the match could wait
+    // for ever on what the call would have started. Better to end the connection.
+    Log::Error("Disconnecting " + c.Describe() + ": it holds " + std::to_string(kMaxHeldCalls) +
+               " calls while it loads its scene, and more cannot be kept.");
+    CloseConnection(c, DisconnectReason::Lost);
     return;
   }
   c.held.push_back(NetConnection::HeldCall{netId, channel, {message.begin(), message.end()}});
@@ -478,11 +484,17 @@ void NetworkManager::HoldCall(NetConnection& c, NetId netId, NetChannel channel,
 void NetworkManager::SendHeldCalls(NetConnection& c) {
   std::vector<NetConnection::HeldCall> held = std::move(c.held);
   c.held.clear();
-  for (const NetConnection::HeldCall& call : held) {
-    // An object destroyed since has been taken from the device already: its calls go with it.
-    if (c.closing || !c.observed.contains(call.netId))
-      continue;
-    links_.Send(c, call.channel, call.message);
+  for (NetConnection::HeldCall& call : held) {
+    if (c.closing)
+      return;
+    if (c.observed.contains(call.netId)) {
+      links_.Send(c, call.channel, call.message);
+    } else if (Find(call.netId)) {
+      // Spawned while the device loaded and not sent yet (another scene order came first): the
+      // call waits for the spawn, after the next load.
+      c.held.push_back(std::move(call));
+    }
+    // Otherwise the object is gone, and its calls go with it.
   }
 }
 
@@ -528,11 +540,24 @@ void NetworkManager::Update() {
   if (mode_ == Mode::Host) {
     const double now = Now();
     links_.DropUnfinishedHandshakes(kHandshakeSeconds);
+    DropSlowLoaders(now);
     SweepDestroyed();
     SendSyncVars(now, false);
     SendTransforms(now);
   }
   links_.Flush();
+}
+
+void NetworkManager::DropSlowLoaders(double now) {
+  for (auto& [id, c] : links_.All()) {
+    if (c->local || !c->handshaken || c->ready || c->closing || networkScene_.empty())
+      continue;
+    if (now - c->sceneOrderedAt <= kSceneLoadSeconds)
+      continue;
+    Log::Error("Disconnecting " + c->Describe() + ": it has not reported scene '" + networkScene_ +
+               "' loaded in " + std::to_string(static_cast<int>(kSceneLoadSeconds)) + " s.");
+    CloseConnection(*c, DisconnectReason::Lost);
+  }
 }
 
 void NetworkManager::ProcessLocalQueue() {
@@ -680,6 +705,7 @@ NetworkManager::Outcome NetworkManager::Handle(NetConnection& from, NetChannel, 
     MakeReady(id);
   } else {
     SendMessage(*c, NetChannel::Reliable, NetMessage::SceneChange{sceneSequence_, networkScene_, true});
+    c->sceneOrderedAt = Now();
   }
   return Accept();
 }

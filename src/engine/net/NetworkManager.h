@@ -159,8 +159,12 @@ class NetworkManager final : public System {
   // activated only after this many real seconds, as on a slow device. 0 (the default) loads at
   // once.
   void SetSceneLoadDelay(double realSeconds) { sceneLoadDelay_ = realSeconds; }
-  // Calls held for one connection at most; beyond that they are dropped, and logged.
+  // Calls held for one connection at most; a connection that needs more is ended (as lost, with
+  // an error logged): a dropped call could leave the match waiting for ever.
   static constexpr std::size_t kMaxHeldCalls = 512;
+  // Real seconds a client has to report the scene the host ordered loaded. One that takes longer
+  // is ended as lost, with an error logged, rather than keep the match waiting for ever.
+  static constexpr double kSceneLoadSeconds = 60.0;
 
   // For tests and tools: sends message bytes exactly as given (only the layer's sequence header
   // is added) to a connection, bypassing every check on the sending side.
@@ -239,6 +243,7 @@ class NetworkManager final : public System {
   void ReportSceneReady();
   void HoldCall(NetConnection& c, NetId netId, NetChannel channel, std::span<const std::uint8_t> message);
   void SendHeldCalls(NetConnection& c);
+  void DropSlowLoaders(double now);
   void ActivateDelayedScene();
   void SweepDestroyed();
 

@@ -365,6 +365,86 @@ TEST_P(ReplicationTest, CallsMadeWhileAClientLoadsSlowlyReachItOnceItHasTheScene
   EXPECT_EQ(clientPlayer->rpcCounts, (std::vector<std::uint32_t>{1, 2, 3, 4}));
 }
 
+TEST_P(ReplicationTest, CallsOnObjectsSpawnedWhileAClientLoadsFollowTheirSpawns) {
+  // The round change of a match: the host has the new scene at once and starts the round in it
+  // (spawns its balls, prepares the first) while the client still loads. Those calls must reach
+  // the client after the spawns it gets once ready, or it never learns the round began.
+  ASSERT_TRUE(d.Connect());
+  const engine::ConnectionId clientId = d.ClientConnection();
+  d.clientNet.SetSceneLoadDelay(0.5);
+  ASSERT_TRUE(d.hostNet.ChangeScene("Court"));
+  ASSERT_TRUE(d.StepUntil([&] { return d.hostNet.IsReady(kHostConnection); }));
+  ASSERT_FALSE(d.hostNet.IsReady(clientId));
+  engine::SceneObject* ball = d.host.Instantiate(kBallTemplate, glm::vec3(0.0f, 0.2f, 6.7f), glm::quat(1, 0, 0, 0));
+  ASSERT_NE(ball, nullptr);
+  ASSERT_TRUE(d.hostNet.Spawn(*ball));
+  ball->GetComponent<TestBall>()->SendRpc(TestBall::kRpcPrepare);
+  d.ClientPlayerOnHost()->SendRpc(TestPlayer::kRpcCount, PackedUInt{5});
+  d.Step(10);
+  EXPECT_EQ(d.OnClient(*ball), nullptr);
+
+  ASSERT_TRUE(d.StepUntil([&] { return d.hostNet.IsReady(clientId) && d.OnClient(*ball) != nullptr; }));
+  d.Step(5);
+  EXPECT_EQ(ClientBall(*ball)->prepares, 1);
+  EXPECT_EQ(d.ClientPlayerOnClient()->rpcCounts, std::vector<std::uint32_t>{5});
+
+  // A second order before the client had the first: a call for an object spawned meanwhile that
+  // outlives the load waits for its spawn after the next one, it is not lost to the order.
+  ASSERT_TRUE(d.hostNet.ChangeScene("Court"));
+  ASSERT_TRUE(d.StepUntil([&] { return d.hostNet.IsReady(kHostConnection); }));
+  engine::SceneObject* late = d.host.Instantiate(kBallTemplate, glm::vec3(2.0f, 0.2f, 6.7f), glm::quat(1, 0, 0, 0));
+  ASSERT_NE(late, nullptr);
+  late->KeepAcrossSceneLoads();
+  ASSERT_TRUE(d.hostNet.Spawn(*late));
+  late->GetComponent<TestBall>()->SendRpc(TestBall::kRpcPrepare);
+  ASSERT_TRUE(d.hostNet.ChangeScene("Court"));
+  ASSERT_TRUE(d.StepUntil([&] { return d.hostNet.IsReady(clientId) && d.OnClient(*late) != nullptr; }));
+  d.Step(5);
+  EXPECT_EQ(ClientBall(*late)->prepares, 1);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+}
+
+TEST_P(ReplicationTest, AClientThatCannotKeepUpWithTheSceneOrderIsEndedAsLost) {
+  // What the match waits for can no longer arrive: the host ends the connection, and both
+  // sides hear it as lost, instead of waiting for ever.
+  struct Case {
+    const char* name;
+    std::function<void(TwoDevices&)> stall;
+  };
+  const std::vector<Case> cases = {
+      {"never reports the scene loaded", [](TwoDevices& two) { two.clientNet.SetSceneLoadDelay(1.0e6); }},
+      {"needs more held calls than are kept",
+       [](TwoDevices& two) {
+         two.clientNet.SetSceneLoadDelay(0.5);
+         two.hostNet.ChangeScene("Court");
+         for (std::size_t i = 0; i <= engine::NetworkManager::kMaxHeldCalls; ++i)
+           two.ClientPlayerOnHost()->SendRpc(TestPlayer::kRpcCount, PackedUInt{static_cast<std::uint32_t>(i)});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TwoDevices devices{GetParam()};
+    ASSERT_TRUE(devices.Connect());
+    const engine::Ref<TestPlayer> clientPlayer(devices.ClientPlayerOnClient());
+    std::vector<engine::DisconnectReason> hostHeard, clientHeard;
+    devices.hostNet.Disconnected().Connect(
+        [&](engine::ConnectionId, engine::DisconnectReason r) { hostHeard.push_back(r); });
+    devices.clientNet.Disconnected().Connect(
+        [&](engine::ConnectionId, engine::DisconnectReason r) { clientHeard.push_back(r); });
+    const std::size_t errorsBefore = log.Count(engine::LogLevel::Error);
+    c.stall(devices);
+    if (devices.hostNet.NetworkScene().empty()) {
+      ASSERT_TRUE(devices.hostNet.ChangeScene("Court"));
+    }
+    const int frames = static_cast<int>((engine::NetworkManager::kSceneLoadSeconds + 5.0) * 60.0);
+    ASSERT_TRUE(devices.StepUntil([&] { return !hostHeard.empty() && !clientHeard.empty(); }, frames));
+    EXPECT_EQ(hostHeard, std::vector<engine::DisconnectReason>{engine::DisconnectReason::Lost});
+    EXPECT_EQ(clientHeard, std::vector<engine::DisconnectReason>{engine::DisconnectReason::Lost});
+    EXPECT_FALSE(devices.clientNet.IsActive());
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), errorsBefore + 1);
+  }
+}
+
 TEST_P(ReplicationTest, ACallHeldForAnObjectTheSceneLoadDestroysIsDroppedQuietly) {
   ASSERT_TRUE(d.Connect());
   engine::SceneObject* ball = SpawnBall();
