@@ -40,7 +40,7 @@ class NetConnection {
   double sceneOrderedAt = 0.0;  // real seconds: when it was told the scene it is loading
   std::set<NetId> observed;  // objects it has been sent a spawn for (not yet destroyed)
   Ref<NetworkIdentity> player;
-  std::vector<HeldCall> held;  // calls for objects it observes, made while it was not ready
+  std::vector<HeldCall> held;  // calls made while it was not ready, sent once it is
   NetSequencer sequencer;
   BadMessageLimiter strikes;
 

@@ -121,10 +121,12 @@ class NetworkManager final : public System {
   // networked component on it must be of a registered class.
   bool Spawn(SceneObject& object, ConnectionId owner = kNoConnection);
   // Host only: every device loads the scene. Clients stop being ready until they report the
-  // scene loaded; until then they get no spawns, and the rpcs made meanwhile for objects they
-  // already have (objects kept across the load) are held and sent, in order, right after the
-  // spawns once they are ready, or before the next scene change if the host orders another
-  // first. The host's own side is ready again when the scene has loaded here.
+  // scene loaded; until then they get no spawns, and the rpcs made meanwhile are held and sent,
+  // in order, right after the spawns once they are ready. Those for objects they already have
+  // (objects kept across the load) go before the next scene change if the host orders another
+  // first; those for objects spawned meanwhile wait for their spawns. The host's own side is
+  // ready again when the scene has loaded here. A client that does not report the scene within
+  // kSceneLoadSeconds is ended as lost.
   bool ChangeScene(const std::string& sceneName);
   const std::string& NetworkScene() const { return networkScene_; }
 
