@@ -1,5 +1,6 @@
 #include "engine/net/NetworkManager.h"
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <typeindex>
@@ -59,6 +60,12 @@ NetworkManager::~NetworkManager() {
 
 double NetworkManager::Now() const {
   return runtime_.Clock().RealTime();
+}
+
+double NetworkManager::WallNow() const {
+  if (wallClock_)
+    return wallClock_();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // ---- Starting and stopping ----
@@ -419,7 +426,7 @@ bool NetworkManager::ChangeScene(const std::string& sceneName) {
       // scene, and they come before the order that ends it.
       SendHeldCalls(*c);
       SendMessage(*c, NetChannel::Reliable, NetMessage::SceneChange{sceneSequence_, sceneName, false});
-      c->sceneOrderedAt = Now();
+      c->sceneOrderedAt = WallNow();
     }
   }
   localAwaitingScene_ = localPlayer_;
@@ -540,7 +547,7 @@ void NetworkManager::Update() {
   if (mode_ == Mode::Host) {
     const double now = Now();
     links_.DropUnfinishedHandshakes(kHandshakeSeconds);
-    DropSlowLoaders(now);
+    DropSlowLoaders(WallNow());
     SweepDestroyed();
     SendSyncVars(now, false);
     SendTransforms(now);
@@ -705,7 +712,7 @@ NetworkManager::Outcome NetworkManager::Handle(NetConnection& from, NetChannel, 
     MakeReady(id);
   } else {
     SendMessage(*c, NetChannel::Reliable, NetMessage::SceneChange{sceneSequence_, networkScene_, true});
-    c->sceneOrderedAt = Now();
+    c->sceneOrderedAt = WallNow();
   }
   return Accept();
 }

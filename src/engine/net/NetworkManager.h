@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <map>
@@ -164,9 +165,13 @@ class NetworkManager final : public System {
   // Calls held for one connection at most; a connection that needs more is ended (as lost, with
   // an error logged): a dropped call could leave the match waiting for ever.
   static constexpr std::size_t kMaxHeldCalls = 512;
-  // Real seconds a client has to report the scene the host ordered loaded. One that takes longer
-  // is ended as lost, with an error logged, rather than keep the match waiting for ever.
+  // Seconds of the wall clock a client has to report the scene the host ordered loaded. One that
+  // takes longer is ended as lost, with an error logged, rather than keep the match waiting for
+  // ever. The wall clock, not the runtime's: a headless host steps its clock as fast as it can
+  // run frames, and a slow guest must not be judged by that.
   static constexpr double kSceneLoadSeconds = 60.0;
+  // Tests drive the wall clock with this (seconds; the steady clock by default).
+  void SetWallClock(std::function<double()> clock) { wallClock_ = std::move(clock); }
 
   // For tests and tools: sends message bytes exactly as given (only the layer's sequence header
   // is added) to a connection, bypassing every check on the sending side.
@@ -195,6 +200,7 @@ class NetworkManager final : public System {
   bool StartHostWith(std::unique_ptr<NetTransport> transport, const NetHostOptions& options);
   void Shutdown();
   double Now() const;
+  double WallNow() const;
   NetConnection* FindConnection(ConnectionId id) const { return links_.Find(id); }
   NetConnection* HostConnection() const { return links_.Find(kHostConnection); }
 
@@ -271,6 +277,7 @@ class NetworkManager final : public System {
   std::optional<std::uint32_t> awaitingScene_;  // client: the scene change it is loading
   std::string awaitingSceneName_;
   double sceneLoadDelay_ = 0.0;
+  std::function<double()> wallClock_;
   std::shared_ptr<AsyncSceneLoad> delayedLoad_;  // client: the ordered scene, held back
   double delayedUntil_ = 0.0;
 

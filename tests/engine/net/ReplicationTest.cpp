@@ -424,6 +424,9 @@ TEST_P(ReplicationTest, AClientThatCannotKeepUpWithTheSceneOrderIsEndedAsLost) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TwoDevices devices{GetParam()};
+    // The host judges a slow load by the wall clock: one frame of it per step here.
+    double wall = 0.0;
+    devices.hostNet.SetWallClock([&] { return wall; });
     ASSERT_TRUE(devices.Connect());
     const engine::Ref<TestPlayer> clientPlayer(devices.ClientPlayerOnClient());
     std::vector<engine::DisconnectReason> hostHeard, clientHeard;
@@ -437,7 +440,12 @@ TEST_P(ReplicationTest, AClientThatCannotKeepUpWithTheSceneOrderIsEndedAsLost) {
       ASSERT_TRUE(devices.hostNet.ChangeScene("Court"));
     }
     const int frames = static_cast<int>((engine::NetworkManager::kSceneLoadSeconds + 5.0) * 60.0);
-    ASSERT_TRUE(devices.StepUntil([&] { return !hostHeard.empty() && !clientHeard.empty(); }, frames));
+    ASSERT_TRUE(devices.StepUntil(
+        [&] {
+          wall += TwoDevices::kFrame;
+          return !hostHeard.empty() && !clientHeard.empty();
+        },
+        frames));
     EXPECT_EQ(hostHeard, std::vector<engine::DisconnectReason>{engine::DisconnectReason::Lost});
     EXPECT_EQ(clientHeard, std::vector<engine::DisconnectReason>{engine::DisconnectReason::Lost});
     EXPECT_FALSE(devices.clientNet.IsActive());
