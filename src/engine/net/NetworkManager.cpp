@@ -462,8 +462,8 @@ void NetworkManager::MakeReady(ConnectionId id) {
         SendSpawn(*c, *identity);
     }
   }
-  if (!c->local)
-    SendHeldCalls(*c);
+  if (!c->local && SendHeldCalls(*c) > 0)
+    ResendPoses(*c);
   if (!playerTemplate_.empty() && !c->player) {
     SceneObject* player = Spawn(playerTemplate_, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), id);
     c = FindConnection(id);
@@ -488,20 +488,44 @@ void NetworkManager::HoldCall(NetConnection& c, NetId netId, NetChannel channel,
   c.held.push_back(NetConnection::HeldCall{netId, channel, {message.begin(), message.end()}});
 }
 
-void NetworkManager::SendHeldCalls(NetConnection& c) {
+std::size_t NetworkManager::SendHeldCalls(NetConnection& c) {
   std::vector<NetConnection::HeldCall> held = std::move(c.held);
   c.held.clear();
+  std::size_t sent = 0;
   for (NetConnection::HeldCall& call : held) {
     if (c.closing)
-      return;
+      return sent;
     if (c.observed.contains(call.netId)) {
       links_.Send(c, call.channel, call.message);
+      ++sent;
     } else if (Find(call.netId)) {
       // Spawned while the device loaded and not sent yet (another scene order came first): the
       // call waits for the spawn, after the next load.
       c.held.push_back(std::move(call));
     }
     // Otherwise the object is gone, and its calls go with it.
+  }
+  return sent;
+}
+
+void NetworkManager::ResendPoses(NetConnection& c) {
+  // The held calls ran on the device after the spawns, which carry the poses of now: a call
+  // that placed an object (a ball set on the throwing spot before it was thrown) has put it
+  // back where it was then. The poses of now come last.
+  if (c.closing)
+    return;
+  NetWriter message;
+  for (auto& [id, ref] : spawned_) {
+    NetworkIdentity* identity = ref.Get();
+    NetworkTransform* transform = identity ? identity->transform_.Get() : nullptr;
+    if (!transform || !c.observed.contains(id))
+      continue;
+    ++transform->sequence_;
+    message.Clear();
+    NetMessage::Encode(NetMessage::TransformExact{{id, transform->Sequence(), identity->Owner().Position(),
+                                                   identity->Owner().Rotation()}},
+                       message);
+    links_.Send(c, NetChannel::Reliable, message.View());
   }
 }
 

@@ -250,7 +250,9 @@ class NetworkManager final : public System {
   void MakeReady(ConnectionId id);
   void ReportSceneReady();
   void HoldCall(NetConnection& c, NetId netId, NetChannel channel, std::span<const std::uint8_t> message);
-  void SendHeldCalls(NetConnection& c);
+  // The number of calls sent.
+  std::size_t SendHeldCalls(NetConnection& c);
+  void ResendPoses(NetConnection& c);
   void DropSlowLoaders(double now);
   void ActivateDelayedScene();
   void SweepDestroyed();

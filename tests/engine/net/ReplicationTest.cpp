@@ -379,7 +379,14 @@ TEST_P(ReplicationTest, CallsOnObjectsSpawnedWhileAClientLoadsFollowTheirSpawns)
   ASSERT_NE(ball, nullptr);
   ASSERT_TRUE(d.hostNet.Spawn(*ball));
   ball->GetComponent<TestBall>()->SendRpc(TestBall::kRpcPrepare);
+  // A call that places an object runs, late, on the object as it is now: the pose of now must
+  // win over what the late call did.
+  d.ClientPlayerOnClient()->countReceived = [&] {
+    if (engine::NetworkIdentity* copy = d.OnClient(*ball))
+      copy->Owner().SetPosition(glm::vec3(9.0f));
+  };
   d.ClientPlayerOnHost()->SendRpc(TestPlayer::kRpcCount, PackedUInt{5});
+  ball->SetPosition(glm::vec3(0.5f, 0.2f, 4.0f));
   d.Step(10);
   EXPECT_EQ(d.OnClient(*ball), nullptr);
 
@@ -387,6 +394,8 @@ TEST_P(ReplicationTest, CallsOnObjectsSpawnedWhileAClientLoadsFollowTheirSpawns)
   d.Step(5);
   EXPECT_EQ(ClientBall(*ball)->prepares, 1);
   EXPECT_EQ(d.ClientPlayerOnClient()->rpcCounts, std::vector<std::uint32_t>{5});
+  ExpectSameBits(d.OnClient(*ball)->Owner().Position(), glm::vec3(0.5f, 0.2f, 4.0f));
+  d.ClientPlayerOnClient()->countReceived = nullptr;
 
   // A second order before the client had the first: a call for an object spawned meanwhile that
   // outlives the load waits for its spawn after the next one, it is not lost to the order.
