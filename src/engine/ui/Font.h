@@ -20,7 +20,9 @@ class Font {
   static constexpr const char* kDefaultFontResource = "Fonts/Gohan";
   static constexpr int kMinPixelSize = 1;
   static constexpr int kMaxPixelSize = 256;
-  static constexpr int kAtlasPageSize = 1024;
+  // 512: a page costs its size squared times 4 bytes twice (pixels and GL texture), and one page
+  // of 512 holds every glyph a whole match draws.
+  static constexpr int kAtlasPageSize = 512;
 
   struct Glyph {
     std::uint32_t index = 0;  // the font's glyph number; 0 is the font's missing-glyph box
