@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <string>
 #include <vector>
 
@@ -10,9 +7,8 @@
 #include "economy/LoginManager.h"
 #include "economy/Settings.h"
 #include "engine/core/FileStore.h"
+#include "support/ChildProcess.h"
 #include "support/PlatformFixture.h"
-
-extern char** environ;
 
 namespace bocce {
 namespace {
@@ -26,18 +22,7 @@ class MergeCrashTest : public testing_support::PlatformFixture,
  protected:
   // The exit code of the child, or -1 when it did not exit normally.
   int RunChild(const std::string& platform, const std::string& step) {
-    std::vector<std::string> args = {BOCCE_MERGE_CRASH_CHILD, dir.string(), platform, step};
-    std::vector<char*> argv;
-    for (auto& a : args)
-      argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-      return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid)
-      return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testing_support::RunChildProcess({BOCCE_MERGE_CRASH_CHILD, dir.string(), platform, step});
   }
   std::string Outside(Platform platform) {
     if (platform == Platform::Ios)

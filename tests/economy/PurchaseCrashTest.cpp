@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <string>
 #include <vector>
 
 #include "economy/PurchaseCreditJournal.h"
 #include "economy/Purchaser.h"
 #include "economy/Settings.h"
+#include "support/ChildProcess.h"
 #include "support/PlatformFixture.h"
-
-extern char** environ;
 
 namespace bocce {
 namespace {
@@ -24,18 +20,7 @@ class PurchaseCrashTest : public testing_support::PlatformFixture,
                           public ::testing::WithParamInterface<const char*> {
  protected:
   int RunChild(const std::string& step) {
-    std::vector<std::string> args = {BOCCE_PURCHASE_CRASH_CHILD, dir.string(), step};
-    std::vector<char*> argv;
-    for (auto& a : args)
-      argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-      return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid)
-      return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testing_support::RunChildProcess({BOCCE_PURCHASE_CRASH_CHILD, dir.string(), step});
   }
   void Start() {
     Settings::ResetForTesting();
