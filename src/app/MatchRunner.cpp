@@ -81,7 +81,14 @@ bool MatchRunner::StartNetwork() {
       engine::SceneObject& object = runtime_.CreateObject("MatchMaker");
       MatchMaker& matchMaker = object.AddComponent<MatchMaker>();
       matchMaker.startByMode = false;
-      object.AddComponent<NetworkDiscoveryClient>();
+      NetworkDiscoveryClient& listener = object.AddComponent<NetworkDiscoveryClient>();
+      // It must never hear itself; a script watches for this line.
+      serverFound_ = engine::ScopedConnection<const MatchMakerServerData&>(
+          listener.ServerFound(), [this](const MatchMakerServerData& server) {
+        std::fprintf(out_, "the host heard a host: %s at %s:%d\n", server.PlayerName.c_str(), server.Ip.c_str(),
+                     server.Port);
+        std::fflush(out_);
+      });
       if (!matchMaker.StartHost()) {
         std::fprintf(stderr, "bocce: cannot host on port %u\n", options_.port);
         return false;
@@ -127,6 +134,11 @@ bool MatchRunner::TryJoin() {
 }
 
 std::optional<int> MatchRunner::AfterFrame() {
+  if (!playing_ && runtime_.Scenes().ActiveScene().name == MatchScene::kName) {
+    playing_ = true;
+    std::fputs("playing\n", out_);
+    std::fflush(out_);
+  }
   if (left_) return 0;
   if (lost_) {
     // Like the lobby: the networking is down and the main menu is loaded (when there is one).

@@ -54,6 +54,7 @@ class MatchRunner {
   engine::NetworkManager* network_ = nullptr;
   std::FILE* out_;
   bool sceneOrdered_ = false;
+  bool playing_ = false;  // the match scene has been loaded here
   bool decided_ = false;
   double decidedAt_ = 0.0;
   double startedAt_ = 0.0;
