@@ -22,10 +22,10 @@ hostIp=$(netns_ip 1)
 status=0
 fail() { echo "FAIL: $*"; status=1; }
 
-netns_exec 4 "$probe" rogue 60 "$(netns_ip 99)" >"$dir/rogue.out" 2>&1 &
-netns_exec 1 "$bin" --headless --autoplay --match lan-host --data-dir "$dir/host" --seed 11 --log-level info \
-  >"$dir/host.out" 2>"$dir/host.err" &
-host=$!
+netns_start 4 "$probe" rogue 60 "$(netns_ip 99)" >"$dir/rogue.out" 2>&1
+netns_start 1 "$bin" --headless --autoplay --match lan-host --data-dir "$dir/host" --seed 11 --log-level info \
+  >"$dir/host.out" 2>"$dir/host.err"
+host=$NETNS_PID
 netns_wait_for "$dir/host.out" "waiting for a player" 10 || fail "the host did not start"
 
 netns_exec 3 "$probe" listen 3.5 >"$dir/probe-before.out" 2>&1
@@ -35,9 +35,9 @@ grep -q "^heard Rogue" "$dir/probe-before.out" && fail "h3 accepted one of the b
 grep -q "refused 0 " "$dir/probe-before.out" && fail "h3 refused nothing"
 grep -q "unparsable 0$" "$dir/probe-before.out" && fail "h3 reported no unparsable announcement"
 
-netns_exec 2 "$bin" --headless --autoplay --match lan-join --data-dir "$dir/guest" --seed 12 --log-level info \
-  >"$dir/guest.out" 2>"$dir/guest.err" &
-guest=$!
+netns_start 2 "$bin" --headless --autoplay --match lan-join --data-dir "$dir/guest" --seed 12 --log-level info \
+  >"$dir/guest.out" 2>"$dir/guest.err"
+guest=$NETNS_PID
 netns_wait_for "$dir/guest.out" "^found " 10 || fail "the guest heard no host"
 grep -q "^found .* at $hostIp:55000$" "$dir/guest.out" || fail "the guest did not join the host: $(grep '^found' "$dir/guest.out")"
 netns_exec 3 "$probe" listen 3 >"$dir/probe-after.out" 2>&1

@@ -62,6 +62,15 @@ netns_exec() {
   ip netns exec "$(netns_name "$i")" "$@"
 }
 
+# Starts a command in device i's namespace in the background; NETNS_PID is its process (ip
+# enters the namespace and then becomes the command, so signals reach the command itself).
+netns_start() {
+  i=$1
+  shift
+  ip netns exec "$(netns_name "$i")" "$@" &
+  NETNS_PID=$!
+}
+
 netns_cleanup() {
   for ns in $(ip netns list 2>/dev/null | awk '{print $1}' | grep "^${NETNS_PREFIX}"); do
     for pid in $(ip netns pids "$ns" 2>/dev/null); do kill "$pid" 2>/dev/null; done
