@@ -11,7 +11,12 @@
 #include <thread>
 
 #include "app/CourtView.h"
+#include "app/GameScenes.h"
+#include "app/MapPictures.h"
 #include "app/MatchRunner.h"
+#include "app/MenuAutoplay.h"
+#include "app/PlatformSetup.h"
+#include "economy/Internet.h"
 #include "economy/NrbfReader.h"
 #include "economy/ProfileJson.h"
 #include "economy/Settings.h"
@@ -31,6 +36,7 @@
 #include "engine/render/Window.h"
 #include "engine/render/WindowDisplayLink.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/HttpClient.h"
 #include "engine/services/LocalAnalytics.h"
 #include "services/GameManager.h"
 
@@ -72,11 +78,13 @@ int App::Run() {
   engine::Log::SetLevel(options_.logLevel);
   if (options_.dataDir) engine::DataDirectory::Set(*options_.dataDir);
   if (options_.profileShow) return ShowProfile();
+  if (options_.mapPictures) return MapPictures::Render(*options_.mapPictures);
   if (!engine::DataDirectory::Ensure()) return 1;
   engine::Log::OpenFile(engine::DataDirectory::Path() / "bocce.log");
   if (options_.seed) engine::Random::Seed(*options_.seed);
   if (options_.language) engine::SetSystemLanguageOverride(*options_.language);
   engine::Analytics::Install(std::make_unique<engine::LocalAnalytics>());
+  PlatformSetup::Install(PlatformSetup::Read(options_));
 
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
@@ -92,6 +100,7 @@ int App::Run() {
       std::fputs("bocce: no window (no display? run with --headless, or set SDL_VIDEODRIVER=offscreen to draw "
                  "without one)\n",
                  stderr);
+      PlatformSetup::Uninstall();
       engine::Analytics::Install(nullptr);
       engine::Log::CloseFile();
       return 1;
@@ -132,7 +141,14 @@ int App::Run() {
     if (options_.match) {
       match.emplace(options_, runtime, stdout);
       if (!match->Start()) exitCode = 1;
+    } else if (!options_.view) {
+      if (!GameScenes::Start(runtime)) exitCode = 1;
     }
+    std::optional<MenuAutoplay> menuAutoplay;
+    if (!options_.match && !options_.view && options_.autoplay) menuAutoplay.emplace(options_, runtime, stdout);
+    // A headless run through the menus with nothing to stop it (no frame count, no autoplay) ends
+    // once the main menu is up, so that `bocce --headless` never waits for a person who is not there.
+    const bool stopAtMenu = !window && !options_.match && !options_.view && !options_.frames && !options_.autoplay;
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -158,6 +174,12 @@ int App::Run() {
       runtime.Step(seconds);
       ++frame;
       if (match) matchOver = match->AfterFrame();
+      if (menuAutoplay) matchOver = menuAutoplay->AfterFrame();
+      if (stopAtMenu && runtime.Scenes().ActiveScene().name == "MainMenuScene") {
+        std::printf("main menu ready after %llu frames\n", static_cast<unsigned long long>(frame));
+        std::fflush(stdout);
+        break;
+      }
       if (window) {
         // The back buffer holds this frame only until the swap. An autoplayed match without a
         // frame count is shot on its last frame.
@@ -172,6 +194,9 @@ int App::Run() {
   }
   glRenderer.reset();
   window.reset();
+  // An online check still running ends within its time limit.
+  engine::HttpClient::WaitIdle(Internet::kMaxTimeLimitSeconds + 0.5);
+  PlatformSetup::Uninstall();
   engine::Analytics::Install(nullptr);
   engine::Log::CloseFile();
   return exitCode;

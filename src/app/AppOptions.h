@@ -21,11 +21,17 @@ struct AppOptions {
   bool profileShow = false;  // print the stored profile as JSON and exit
   std::optional<std::uint64_t> frames;  // stop after this many frames
   std::optional<std::string> dataDir;
+  // Override the values of "services.json" in the data directory (see PlatformSetup).
+  std::optional<std::string> cloudDir;
+  std::optional<std::string> platform;  // "desktop", "android" or "ios"
+  std::optional<std::string> onlineCheckUrl;
   std::optional<std::uint64_t> seed;
   engine::LogLevel logLevel = engine::LogLevel::Info;
   std::optional<engine::SystemLanguage> language;  // instead of the device's language
   // Saved as PNG at the end of the last frame (--frames, 1 when not given); needs the window.
   std::optional<std::string> screenshot;
+  // Draw every map's list picture into this folder (under Textures/Maps) and exit.
+  std::optional<std::string> mapPictures;
   std::optional<std::string> view;  // a still view to look at instead of the game ("court")
   std::optional<MatchMode> match;
   std::string joinAddress;        // the host to join (LanJoin); empty: the first host heard

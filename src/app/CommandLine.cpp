@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/services/GameServices.h"
+
 namespace bocce {
 namespace {
 
@@ -22,6 +24,9 @@ std::string CommandLine::Usage() {
          "                      takes (recordings and screenshots come out the same on any machine)\n"
          "  --frames N          stop after N frames\n"
          "  --data-dir DIR      keep the profile and logs in DIR\n"
+         "  --cloud-dir DIR     keep the saved games and the leaderboard in DIR (default DATA/cloud)\n"
+         "  --platform KIND     desktop, android or ios: which sign-in and cloud merge to run\n"
+         "  --online-check-url URL  the page fetched to tell whether the device is online\n"
          "  --seed N            seed the random generator (repeatable headless runs)\n"
          "  --log-level LEVEL   debug, info, warning, error or none (default info)\n"
          "  --lang NAME         play in NAME's texts instead of the device's language (English,\n"
@@ -29,6 +34,8 @@ std::string CommandLine::Usage() {
          "  --profile-show      print the stored profile (with --data-dir) as JSON and exit\n"
          "  --screenshot FILE   save the window's last frame (see --frames; default 1) as PNG and exit\n"
          "  --view NAME         show a still view instead of the game: court\n"
+         "  --map-pictures DIR  draw each map's list picture, seen from its throwing end, into\n"
+         "                      DIR/Textures/Maps and exit (the build does this for its assets)\n"
          "  --match MODE        start a match at once: sp (against the computer), lan-host (host on\n"
          "                      --port, announce the match and wait for a player), lan-join [ADDR]\n"
          "                      (join the host at ADDR, or the first host heard on the network)\n"
@@ -37,6 +44,8 @@ std::string CommandLine::Usage() {
          "                      5 practice court (default 0; with --match sp or lan-host)\n"
          "  --port N            the LAN match's port (default 55000)\n"
          "  --autoplay          the computer plays this device's side too; the run ends with the match\n"
+         "                      (without --match it first goes through the menu, choosing --difficulty\n"
+         "                      and --map there, and ends back on the menu)\n"
          "                      (a --screenshot is then taken of the last frame)\n"
          "  --help              print this text\n";
 }
@@ -90,6 +99,27 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
         return result;
       }
       o.dataDir = v;
+    } else if (flag == "--cloud-dir") {
+      if (!value(v)) return result;
+      if (v.empty()) {
+        result.error = "bad value '' for --cloud-dir: expected a folder";
+        return result;
+      }
+      o.cloudDir = v;
+    } else if (flag == "--platform") {
+      if (!value(v)) return result;
+      if (!engine::GameServices::ParsePlatform(v)) {
+        result.error = "bad value '" + v + "' for --platform: expected desktop, android or ios";
+        return result;
+      }
+      o.platform = v;
+    } else if (flag == "--online-check-url") {
+      if (!value(v)) return result;
+      if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0) {
+        result.error = "bad value '" + v + "' for --online-check-url: expected an http:// or https:// address";
+        return result;
+      }
+      o.onlineCheckUrl = v;
     } else if (flag == "--log-level") {
       if (!value(v)) return result;
       auto level = engine::Log::ParseLevel(v);
@@ -121,6 +151,13 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
         return result;
       }
       o.view = v;
+    } else if (flag == "--map-pictures") {
+      if (!value(v)) return result;
+      if (v.empty()) {
+        result.error = "bad value '' for --map-pictures: expected a folder";
+        return result;
+      }
+      o.mapPictures = v;
     } else if (flag == "--autoplay") {
       o.autoplay = true;
     } else if (flag == "--match") {
@@ -167,16 +204,26 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
       return result;
     }
   }
-  if (difficultyGiven && o.match != MatchMode::SinglePlayer) {
+  // Alone, --autoplay goes through the menu: it picks the difficulty and the map there.
+  const bool menuAutoplay = o.autoplay && !o.match;
+  if (menuAutoplay && o.view) {
+    result.error = "--autoplay plays a match; it cannot be combined with --view";
+    return result;
+  }
+  if (menuAutoplay && difficultyGiven && o.difficulty == "Flawless") {
+    result.error = "bad value 'Flawless' for --difficulty: the menu offers Easy, Medium and Hard (Flawless needs --match sp)";
+    return result;
+  }
+  if (menuAutoplay && mapGiven && o.map == 5) {
+    result.error = "bad value '5' for --map: the practice court is the tutorial's; the menu offers maps 0 to 4";
+    return result;
+  }
+  if (difficultyGiven && o.match != MatchMode::SinglePlayer && !menuAutoplay) {
     result.error = "--difficulty needs --match sp: only a match against the computer has a difficulty";
     return result;
   }
-  if (mapGiven && o.match != MatchMode::SinglePlayer && o.match != MatchMode::LanHost) {
+  if (mapGiven && o.match != MatchMode::SinglePlayer && o.match != MatchMode::LanHost && !menuAutoplay) {
     result.error = "--map needs --match sp or --match lan-host: the host chooses the map";
-    return result;
-  }
-  if (o.autoplay && !o.match) {
-    result.error = "--autoplay needs --match: it plays a match";
     return result;
   }
   if (o.match && o.view) {
@@ -196,3 +243,4 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
 }
 
 }  // namespace bocce
+

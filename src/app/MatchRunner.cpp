@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "app/GameScenes.h"
 #include "economy/Settings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -43,8 +44,8 @@ bool MatchRunner::Start() {
   gm->SetCurrentBocceMapTemplate(MapTemplates::kMaps[static_cast<std::size_t>(options_.map)].templateName);
   Autoplay::SetEnabled(options_.autoplay);
   network_ = &engine::NetworkManager::Install(runtime_);
-  MatchNetwork::Register(runtime_, *network_);
-  MatchScene::Register(runtime_);
+  // Every scene, so that a lost connection can go back to the main menu as in the lobby's path.
+  GameScenes::Register(runtime_);
   // The music follows the scenes from here on (it lives for the whole run).
   AudioManagerMusic::Instance();
   rounds_ = engine::ScopedConnection<const Player::RoundReport&>(
@@ -179,23 +180,28 @@ std::optional<int> MatchRunner::AfterFrame() {
   return std::nullopt;
 }
 
-std::string MatchRunner::SideName(BallOwner side) const {
-  const bool single = options_.match == MatchMode::SinglePlayer;
-  if (side == BallOwner::Server) return single ? "player" : "host";
-  return single ? "computer" : "guest";
+std::string MatchRunner::SideName(BallOwner side, bool singlePlayer) {
+  if (side == BallOwner::Server) return singlePlayer ? "player" : "host";
+  return singlePlayer ? "computer" : "guest";
+}
+
+void MatchRunner::PrintRound(std::FILE* out, const Player::RoundReport& report, bool singlePlayer) {
+  std::fprintf(out, "round %d: %s %d, %s %d, score %d:%d\n", report.round, SideName(BallOwner::Server, singlePlayer).c_str(),
+               report.pointsServer, SideName(BallOwner::Client, singlePlayer).c_str(), report.pointsClient,
+               report.totalServer, report.totalClient);
+  if (report.winner != BallOwner::None) {
+    std::fprintf(out, "winner: %s, final score %d:%d\n", SideName(report.winner, singlePlayer).c_str(),
+                 report.totalServer, report.totalClient);
+  }
+  std::fflush(out);
 }
 
 void MatchRunner::OnRound(const Player::RoundReport& report) {
-  std::fprintf(out_, "round %d: %s %d, %s %d, score %d:%d\n", report.round, SideName(BallOwner::Server).c_str(),
-               report.pointsServer, SideName(BallOwner::Client).c_str(), report.pointsClient, report.totalServer,
-               report.totalClient);
+  PrintRound(out_, report, options_.match == MatchMode::SinglePlayer);
   if (report.winner != BallOwner::None) {
-    std::fprintf(out_, "winner: %s, final score %d:%d\n", SideName(report.winner).c_str(), report.totalServer,
-                 report.totalClient);
     decided_ = true;
     decidedAt_ = runtime_.Clock().GameTime();
   }
-  std::fflush(out_);
 }
 
 }  // namespace bocce

@@ -36,6 +36,10 @@ class MatchRunner {
 
   MatchRunner(const AppOptions& options, engine::Runtime& runtime, std::FILE* out);
 
+  // The report of one round ("round N: ..."), and of the winner when it decided the match, as this
+  // runner prints them; the sides are "player"/"computer" in single player, else "host"/"guest".
+  static void PrintRound(std::FILE* out, const Player::RoundReport& report, bool singlePlayer);
+
   // False (with a message on stderr) when the match cannot begin.
   bool Start();
   // After every frame: the exit code once the run is over.
@@ -46,7 +50,7 @@ class MatchRunner {
   bool TryJoin();
   void OnServerFound(const MatchMakerServerData& server);
   void OnRound(const Player::RoundReport& report);
-  std::string SideName(BallOwner side) const;
+  static std::string SideName(BallOwner side, bool singlePlayer);
   double RealNow() const;
 
   const AppOptions& options_;

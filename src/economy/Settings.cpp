@@ -5,6 +5,7 @@
 #include "economy/NrbfReader.h"
 #include "economy/NrbfWriter.h"
 #include "economy/ProfileRecord.h"
+#include "economy/SocialManager.h"
 #include "engine/core/DataDirectory.h"
 #include "engine/core/FileStore.h"
 #include "engine/core/Log.h"
@@ -13,8 +14,10 @@
 namespace bocce {
 namespace {
 
+void DefaultSyncRequest() { SocialManager::SyncSettings(nullptr); }
+
 std::function<void()>& SyncRequest() {
-  static std::function<void()> request;
+  static std::function<void()> request = DefaultSyncRequest;
   return request;
 }
 
@@ -136,7 +139,15 @@ engine::Signal<>& Settings::RefreshCoins() {
   return signal;
 }
 
-void Settings::SetSyncRequest(std::function<void()> request) { SyncRequest() = std::move(request); }
+void Settings::SetSyncRequest(std::function<void()> request) {
+  SyncRequest() = request ? std::move(request) : std::function<void()>(DefaultSyncRequest);
+}
+
+std::optional<std::vector<std::uint8_t>> Settings::EncodedData() {
+  NrbfWriter::Result stream = NrbfWriter().Write(Data().ToRecord());
+  if (!stream.Ok()) return std::nullopt;
+  return std::move(stream.Bytes);
+}
 
 bool Settings::Save(bool sync) {
   engine::Log::Info("Save settings.");

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,8 +91,11 @@ class Settings {
 
   static engine::Signal<>& RefreshCoins();
 
-  // Where Save(true) asks for the cloud merge; until sign-in and sync exist it does nothing.
+  // What Save(true) runs after writing the file: SocialManager::SyncSettings without a handler,
+  // unless a test puts something else here (nullptr: back to the merge).
   static void SetSyncRequest(std::function<void()> request);
+  // The bytes Save would write for Data() now; nothing when the record cannot be written.
+  static std::optional<std::vector<std::uint8_t>> EncodedData();
 
   // Back to a fresh record, as at process start. For tests.
   static void ResetForTesting();

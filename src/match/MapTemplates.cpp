@@ -296,6 +296,11 @@ void BuildMap(engine::Runtime& runtime, SceneObject& root, BocceMap::Type type) 
 
 }  // namespace
 
+MapTemplates::Listing MapTemplates::ListingOf(const Entry& entry) {
+  const Look look = LookOf(entry.type);
+  return Listing{entry.templateName, look.text, engine::Sprite{look.picture}};
+}
+
 void MapTemplates::Register(engine::Runtime& runtime) {
   CourtTemplate::Register(runtime);
   engine::Runtime* rt = &runtime;

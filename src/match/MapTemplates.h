@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <string>
 
+#include "engine/render/Sprite.h"
 #include "match/BocceMap.h"
 
 namespace engine {
@@ -28,6 +30,15 @@ class MapTemplates {
   // The object names inside every map.
   static constexpr const char* kShowmapPath = "ShowmapPath";
   static constexpr const char* kShowmapLookAt = "ShowmapLookAt";
+
+  // What a list of maps shows of one map without building it: the BocceMap's display text and
+  // list picture, under the template's name.
+  struct Listing {
+    std::string templateName;
+    std::string text;
+    engine::Sprite picture;
+  };
+  static Listing ListingOf(const Entry& entry);
 
   // Registers the six maps and the court and ball templates they use (replacing earlier ones).
   static void Register(engine::Runtime& runtime);

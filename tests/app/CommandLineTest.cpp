@@ -18,6 +18,15 @@ TEST(CommandLineTest, ParsesEveryFlagWithItsValue) {
   EXPECT_EQ(r.options.language, engine::SystemLanguage::Slovenian);
 }
 
+TEST(CommandLineTest, PlatformFlagsNameTheCloudFolderThePlatformAndTheOnlineCheck) {
+  auto r = CommandLine::Parse({"--cloud-dir", "/tmp/cloud", "--platform", "ios", "--online-check-url",
+                               "http://127.0.0.1:8000/"});
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.options.cloudDir, "/tmp/cloud");
+  EXPECT_EQ(r.options.platform, "ios");
+  EXPECT_EQ(r.options.onlineCheckUrl, "http://127.0.0.1:8000/");
+}
+
 TEST(CommandLineTest, LanguageIsTheDevicesUnlessNamedInAnyCase) {
   EXPECT_FALSE(CommandLine::Parse({"--headless"}).options.language);
   EXPECT_EQ(CommandLine::Parse({"--lang", "german"}).options.language, engine::SystemLanguage::German);
@@ -63,6 +72,12 @@ TEST(CommandLineTest, MatchFlagsChooseTheModeTheSideAndTheMap) {
   EXPECT_EQ(host.options.port, 55000);
   EXPECT_EQ(host.options.difficulty, "Medium");
   EXPECT_EQ(host.options.map, 0);
+  // Alone, autoplay goes through the menu with the difficulty and map it was given.
+  auto menu = CommandLine::Parse({"--headless", "--autoplay", "--difficulty", "Easy", "--map", "2"});
+  ASSERT_TRUE(menu.ok()) << menu.error;
+  EXPECT_FALSE(menu.options.match);
+  EXPECT_EQ(menu.options.difficulty, "Easy");
+  EXPECT_EQ(menu.options.map, 2);
   // An autoplayed match runs to its end, so a screenshot waits for the last frame.
   auto shot = CommandLine::Parse({"--autoplay", "--match", "sp", "--screenshot", "end.png"});
   ASSERT_TRUE(shot.ok()) << shot.error;
@@ -94,6 +109,8 @@ TEST(CommandLineTest, RefusesBadFlagsAndValuesNamingThem) {
       {{"--headless", "--screenshot", "a.png"}, "--headless"},
       {{"--screenshot", "a.png", "--frames", "0"}, "--frames"},
       {{"--view"}, "--view"},
+      {{"--map-pictures"}, "--map-pictures"},
+      {{"--map-pictures", ""}, "--map-pictures"},
       {{"--view", "Court"}, "--view"},
       {{"--view", "store"}, "--view"},
       {{"--match"}, "--match"},
@@ -106,8 +123,13 @@ TEST(CommandLineTest, RefusesBadFlagsAndValuesNamingThem) {
       {{"--match", "lan-join", "10.0.0.2", "--map", "1"}, "--map"},
       {{"--match", "sp", "--port", "0"}, "--port"},
       {{"--match", "sp", "--port", "70000"}, "--port"},
-      {{"--autoplay"}, "--autoplay"},
+      {{"--autoplay", "--view", "court"}, "--autoplay"},
+      {{"--autoplay", "--difficulty", "Flawless"}, "Flawless"},
+      {{"--autoplay", "--map", "5"}, "--map"},
       {{"--match", "sp", "--view", "court"}, "--view"},
+      {{"--cloud-dir", ""}, "--cloud-dir"},
+      {{"--platform", "windows"}, "--platform"},
+      {{"--online-check-url", "file:///etc/passwd"}, "--online-check-url"},
   };
   for (const auto& c : cases) {
     auto r = CommandLine::Parse(c.args);

@@ -16,6 +16,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "economy/AdManager.h"
 #include "economy/BallCharacteristics.h"
 #include "economy/ScoreManager.h"
 #include "economy/Settings.h"
@@ -176,6 +177,7 @@ class MatchHarness {
     Ball::ResetForTesting();
     Referee::ResetForTesting();
     GameManager::ResetForTesting();
+    AdManager::ResetForTesting();
     LocalPlayerRole::SetHostQuery(nullptr);
     BallCharacteristics::ResetForTesting();
     Settings::ResetForTesting();

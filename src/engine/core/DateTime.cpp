@@ -21,9 +21,20 @@ std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
   return daysSince1970 + DateTime::kUnixEpochTicks / DateTime::kTicksPerDay;
 }
 
+std::optional<DateTime>& NowOverride() {
+  static std::optional<DateTime> now;
+  return now;
+}
+
 }  // namespace
 
+void DateTime::SetNowForTesting(std::optional<DateTime> localNow) {
+  if (localNow) localNow = DateTime(localNow->Ticks(), Kind::Local);
+  NowOverride() = localNow;
+}
+
 DateTime DateTime::Now() {
+  if (NowOverride()) return *NowOverride();
   const auto now = std::chrono::system_clock::now();
   const std::int64_t micros =
       std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count();

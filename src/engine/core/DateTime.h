@@ -2,6 +2,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -23,8 +24,11 @@ class DateTime {
   constexpr DateTime(std::int64_t ticks, Kind kind) : ticks_(ticks), kind_(kind) {}
 
   static constexpr DateTime MinValue() { return DateTime(0, Kind::Unspecified); }
-  // The device's local time now (kind Local).
+  // The device's local time now (kind Local), or the instant set by SetNowForTesting.
   static DateTime Now();
+  // Makes Now() answer `localNow` (kind Local) until cleared with nothing; tests drive the
+  // calendar with it. Main thread only.
+  static void SetNowForTesting(std::optional<DateTime> localNow);
   static DateTime UtcNow();
   // Midnight of the given day; kind as given. Month 1..12, day 1..31.
   static DateTime FromDate(int year, int month, int day, Kind kind = Kind::Local);

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 
 namespace engine {
 namespace {
@@ -315,6 +316,8 @@ void Runtime::Step(double unscaledSeconds) {
   scenes_.ProcessPending();
   inFrame_ = true;
   time_.BeginFrame(unscaledSeconds);
+  // Answers of platform services and worker threads, so they see this frame's clocks.
+  MainThread::RunPending();
 
   RunHooks(FramePhase::Input);
   RunHooks(FramePhase::NetworkReceive);

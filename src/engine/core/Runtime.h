@@ -26,7 +26,7 @@ enum class FramePhase { Input, NetworkReceive, Physics, CameraRig, Render };
 //
 // One frame (Step), in this order:
 //   1. a pending scene load, and one step of a background load;
-//   2. the clocks advance;
+//   2. the clocks advance, then work posted to the main thread (MainThread) runs;
 //   3. Input, then NetworkReceive hooks;
 //   4. each 0.02 s fixed tick: Start of new components, FixedUpdate, then Physics hooks
 //      (the physics step and its contact callbacks);

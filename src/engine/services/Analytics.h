@@ -33,6 +33,14 @@ class Analytics {
   // A skipped cutscene carries its name under kCutsceneName.
   static constexpr std::string_view kCutsceneSkip = "cutscene_skip";
   static constexpr std::string_view kLevelName = "level_name";
+  // Advertisement events carry kAdRewarded ("True"/"False"), kAdNetwork and kAdPlacement first,
+  // then their own fields.
+  static constexpr std::string_view kAdStart = "ad_start";
+  static constexpr std::string_view kAdComplete = "ad_complete";
+  static constexpr std::string_view kAdSkip = "ad_skip";
+  static constexpr std::string_view kAdRewarded = "rewarded";
+  static constexpr std::string_view kAdNetwork = "network";
+  static constexpr std::string_view kAdPlacement = "placement";
   static constexpr std::string_view kCutsceneName = "cutscene_name";
 
   virtual ~Analytics() = default;

@@ -12,6 +12,7 @@
 #include "match/hud/CountDown.h"
 #include "match/hud/PanelEndOfGame.h"
 #include "match/hud/PanelMessage.h"
+#include "match/hud/PanelReward.h"
 #include "services/Localization.h"
 
 namespace bocce {
@@ -131,12 +132,43 @@ PanelEndOfGame& BuildPanelEndOfGame(engine::SceneObject& canvasObject) {
   return panel;
 }
 
+// The in-match reward: a caption over four counts, each under its label, and the answer buttons.
+PanelReward& BuildPanelReward(engine::SceneObject& canvasObject) {
+  engine::SceneObject& object = HiddenElement(canvasObject, MatchPanelsBuilder::kPanelReward, Box::Fill());
+  object.AddComponent<engine::Image>().SetColor(kBackdrop);
+  engine::SceneObject& box = CentredBox(object, kMessageBoxSize);
+  PanelReward& panel = object.AddComponent<PanelReward>();
+  panel.caption = engine::Ref<engine::Text>(UiBuilder::CreateText(
+      box, "Caption", AtTop({0.0f, -20.0f}, {600.0f, 56.0f}), "", 32, TextAnchor::MiddleCenter, kInk));
+  const Stat counts[] = {{"Coins", "Coins", -225.0f},
+                         {"Focus", "Focus", -75.0f},
+                         {"SteadyAim", "Steady", 75.0f},
+                         {"BackSpin", "Spin", 225.0f}};
+  engine::Ref<engine::Text>* fields[] = {&panel.textCoins, &panel.textFocus, &panel.textSteadyAim,
+                                         &panel.textBackSpin};
+  for (int i = 0; i < 4; ++i) {
+    UiBuilder::CreateText(box, std::string(counts[i].name) + "Label", AtTop({counts[i].x, -100.0f}, {140.0f, 36.0f}),
+                          counts[i].label, 24, TextAnchor::MiddleCenter, kInk);
+    *fields[i] = engine::Ref<engine::Text>(UiBuilder::CreateText(
+        box, counts[i].name, AtTop({counts[i].x, -140.0f}, {140.0f, 64.0f}), "0x", 44, TextAnchor::MiddleCenter, kInk));
+  }
+  const float buttonX = 0.5f * kMessageButtonSize.x + 16.0f;
+  panel.buttonYes = engine::Ref<engine::Button>(LocalizedButton(
+      box, "ButtonYes", AtBottom({-buttonX, 28.0f}, kMessageButtonSize), Localization::Keys::String_Yes, "Yes"));
+  panel.buttonNo = engine::Ref<engine::Button>(LocalizedButton(
+      box, "ButtonNo", AtBottom({buttonX, 28.0f}, kMessageButtonSize), Localization::Keys::String_No, "No"));
+  panel.buttonOk = engine::Ref<engine::Button>(LocalizedButton(
+      box, "ButtonOk", AtBottom({0.0f, 28.0f}, kMessageButtonSize), Localization::Keys::String_Ok, "Ok"));
+  return panel;
+}
+
 }  // namespace
 
 MatchPanelsBuilder::Built MatchPanelsBuilder::Build(engine::SceneObject& canvasObject) {
   Built built{};
   built.countDown = &BuildCountDown(canvasObject);
   built.panelEndOfGame = &BuildPanelEndOfGame(canvasObject);
+  built.panelReward = &BuildPanelReward(canvasObject);
   // Last, so that the rating question covers the end-of-game panel.
   built.panelMessage = &BuildPanelMessage(canvasObject);
   built.panelEndOfGame->panelMessage = engine::Ref<PanelMessage>(built.panelMessage);

@@ -9,6 +9,7 @@ namespace bocce {
 class CountDown;
 class PanelEndOfGame;
 class PanelMessage;
+class PanelReward;
 
 // Builds the match's countdown, end-of-game panel and message box under the match canvas, laid
 // out for a phone in landscape (1280x720 canvas units). Later siblings are drawn on top, so build
@@ -19,12 +20,14 @@ class MatchPanelsBuilder {
     CountDown* countDown;
     PanelMessage* panelMessage;
     PanelEndOfGame* panelEndOfGame;
+    PanelReward* panelReward;
   };
 
   // Object names the match finds the panels by.
   static constexpr const char* kCountDown = "CountDown";
   static constexpr const char* kPanelMessage = "PanelMessage";
   static constexpr const char* kPanelEndOfGame = "PanelEndOfGame";
+  static constexpr const char* kPanelReward = "PanelReward";
 
   static Built Build(engine::SceneObject& canvasObject);
   // The message box alone (hidden), for any scene that asks questions.

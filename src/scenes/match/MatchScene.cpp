@@ -13,6 +13,7 @@
 #include "match/MatchPresentation.h"
 #include "match/hud/AimingAidsBuilder.h"
 #include "match/hud/BallPickerBuilder.h"
+#include "match/hud/ButtonReward.h"
 #include "match/hud/DropDownControl.h"
 #include "match/hud/HUD.h"
 #include "match/hud/HudBuilder.h"
@@ -20,6 +21,8 @@
 #include "match/hud/ListBalls.h"
 #include "match/hud/MatchCameraBuilder.h"
 #include "match/hud/MatchPanelsBuilder.h"
+#include "match/hud/PanelMessage.h"
+#include "match/hud/PanelReward.h"
 #include "services/AudioClips.h"
 #include "services/AudioManager.h"
 
@@ -46,7 +49,13 @@ void MatchScene::Build(engine::Runtime& runtime) {
   }
   // Over the HUD and under the panels, which cover the whole screen when they come up.
   AimingAidsBuilder::Build(runtime, canvasObject);
-  MatchPanelsBuilder::Build(canvasObject);
+  const MatchPanelsBuilder::Built panels = MatchPanelsBuilder::Build(canvasObject);
+  if (engine::Button* reward = hud.ButtonReward()) {
+    if (auto* button = reward->Owner().GetComponent<ButtonReward>()) {
+      button->panelReward = engine::Ref<PanelReward>(panels.panelReward);
+      button->panelMessage = engine::Ref<PanelMessage>(panels.panelMessage);
+    }
+  }
 
   AudioClips::LoadInto(runtime.CreateObject("AudioManager").AddComponent<AudioManager>());
   runtime.CreateObject("MatchPresentation").AddComponent<MatchPresentation>();

@@ -1,0 +1,44 @@
+#include "app/GameScenes.h"
+
+#include "economy/Settings.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/net/NetworkManager.h"
+#include "match/MatchNetwork.h"
+#include "scenes/loading/LoadingSceneBuilder.h"
+#include "scenes/lobby/LobbySceneBuilder.h"
+#include "scenes/mainmenu/MainMenuSceneBuilder.h"
+#include "scenes/mapchoice/MapChoiceSceneBuilder.h"
+#include "scenes/match/MatchScene.h"
+#include "services/AudioManagerMusic.h"
+#include "services/GameManager.h"
+#include "services/Localization.h"
+#include "services/SceneVisitCounter.h"
+
+namespace bocce {
+
+void GameScenes::Register(engine::Runtime& runtime) {
+  engine::NetworkManager* network = engine::NetworkManager::Of(runtime);
+  if (!network)
+    network = &engine::NetworkManager::Install(runtime);
+  MatchNetwork::Register(runtime, *network);
+  MatchScene::Register(runtime);
+  LoadingSceneBuilder::Register(runtime);
+  MainMenuSceneBuilder::Register(runtime);
+  LobbySceneBuilder::Register(runtime);
+  MapChoiceSceneBuilder::Register(runtime);
+}
+
+bool GameScenes::Start(engine::Runtime& runtime) {
+  runtime.MakeCurrent();
+  Register(runtime);
+  Settings::Load();
+  Localization::Load();
+  GameManager::Instance();
+  // Kept for the whole run: the music follows the scenes, the counter sees every match.
+  AudioManagerMusic::Instance();
+  SceneVisitCounter::Instance();
+  return runtime.Scenes().LoadSceneNow(LoadingSceneBuilder::kName);
+}
+
+}  // namespace bocce

@@ -1,0 +1,122 @@
+#include "app/PlatformSetup.h"
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "economy/BallCharacteristics.h"
+#include "economy/Internet.h"
+#include "engine/core/DataDirectory.h"
+#include "engine/core/FileStore.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/services/AdService.h"
+#include "engine/services/LocalGameServices.h"
+#include "engine/services/LocalSecureStore.h"
+#include "engine/services/SecureStore.h"
+
+namespace bocce {
+namespace {
+
+void ReadFile(PlatformSetup::Values& values) {
+  const std::filesystem::path file = engine::DataDirectory::Path() / PlatformSetup::kFileName;
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec))
+    return;
+  const auto bytes = engine::FileStore::ReadAll(file);
+  const auto json =
+      bytes ? nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false) : nlohmann::json();
+  if (!json.is_object()) {
+    engine::Log::Error("'" + file.string() + "' is not a JSON object; its settings are ignored.");
+    return;
+  }
+  auto bad = [&](const char* key) {
+    engine::Log::Error("'" + file.string() + "': bad value for \"" + key + "\"; ignored.");
+  };
+  if (auto it = json.find("platform"); it != json.end()) {
+    const auto platform =
+        it->is_string() ? engine::GameServices::ParsePlatform(it->get<std::string>()) : std::nullopt;
+    platform ? void(values.platform = *platform) : bad("platform");
+  }
+  if (auto it = json.find("cloudDir"); it != json.end()) {
+    it->is_string() && !it->get<std::string>().empty() ? void(values.cloudDir = it->get<std::string>())
+                                                       : bad("cloudDir");
+  }
+  if (auto it = json.find("onlineCheckUrl"); it != json.end()) {
+    it->is_string() ? void(values.onlineCheckUrl = it->get<std::string>()) : bad("onlineCheckUrl");
+  }
+  if (auto it = json.find("adsReady"); it != json.end()) {
+    it->is_boolean() ? void(values.adsReady = it->get<bool>()) : bad("adsReady");
+  }
+  if (auto it = json.find("adCountdownSeconds"); it != json.end()) {
+    it->is_number() && it->get<double>() >= 0.0 && it->get<double>() <= 60.0
+        ? void(values.adCountdownSeconds = it->get<double>())
+        : bad("adCountdownSeconds");
+  }
+}
+
+}  // namespace
+
+PlatformSetup::Values PlatformSetup::Read(const AppOptions& options) {
+  Values values;
+  ReadFile(values);
+  if (options.platform) {
+    if (auto platform = engine::GameServices::ParsePlatform(*options.platform))
+      values.platform = *platform;
+  }
+  if (options.cloudDir)
+    values.cloudDir = *options.cloudDir;
+  if (options.onlineCheckUrl)
+    values.onlineCheckUrl = *options.onlineCheckUrl;
+  return values;
+}
+
+void PlatformSetup::Install(const Values& values) {
+  engine::LocalGameServices::Options games;
+  games.platform = values.platform;
+  games.cloudDir = values.cloudDir;
+  engine::GameServices::Install(std::make_unique<engine::LocalGameServices>(games));
+  engine::SecureStore::Install(std::make_unique<engine::LocalSecureStore>());
+  engine::LocalAdService::Options adOptions;
+  adOptions.countdownSeconds = values.adCountdownSeconds;
+  auto ads = std::make_unique<engine::LocalAdService>(adOptions);
+  ads->SetContent(HouseAd());
+  ads->SetReadyByDefault(values.adsReady);
+  engine::AdService::Install(std::move(ads));
+  if (!values.onlineCheckUrl.empty())
+    Internet::SetAddress(values.onlineCheckUrl);
+  engine::Log::Info("Platform " + std::string(engine::GameServices::PlatformName(values.platform)) +
+                    ", cloud folder " +
+                    (values.cloudDir.empty() ? (engine::DataDirectory::Path() / "cloud").string()
+                                             : values.cloudDir.string()));
+}
+
+void PlatformSetup::Uninstall() {
+  engine::AdService::Install(nullptr);
+  engine::SecureStore::Install(nullptr);
+  engine::GameServices::Install(nullptr);
+}
+
+engine::AdContent PlatformSetup::HouseAd() {
+  engine::AdContent content;
+  std::vector<const BallCharacteristics*> forSale;
+  for (const BallCharacteristics* set : BallCharacteristics::GetList(false, false)) {
+    if (set->PriceCoins() > 0 && !set->Unlocked())
+      forSale.push_back(set);
+  }
+  if (forSale.empty()) {
+    content.title = "Bocce";
+    content.text = "New ball sets in the store";
+    return content;
+  }
+  const BallCharacteristics& set =
+      *forSale[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(forSale.size())))];
+  content.title = set.Text().empty() ? "A new ball set" : set.Text();
+  content.text = "In the store for " + std::to_string(set.PriceCoins()) + " coins";
+  content.image = set.Texture();
+  content.imageColor = set.Color();
+  content.imageColor.a = 1.0f;
+  return content;
+}
+
+}  // namespace bocce

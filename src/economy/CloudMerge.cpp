@@ -1,0 +1,166 @@
+#include "economy/CloudMerge.h"
+
+#include <charconv>
+#include <limits>
+
+#include "economy/CloudSyncJournal.h"
+#include "economy/Settings.h"
+#include "engine/core/Log.h"
+
+namespace bocce {
+namespace {
+
+std::int32_t Wrap(std::int64_t v) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+}
+
+}  // namespace
+
+std::optional<std::int32_t> CloudMerge::ParseTotal(std::string_view text) {
+  std::int64_t value = 0;
+  const char* end = text.data() + text.size();
+  if (text.empty() || text.front() == '+')
+    return std::nullopt;
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end)
+    return std::nullopt;
+  if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+    return std::nullopt;
+  return static_cast<std::int32_t>(value);
+}
+
+std::vector<std::string> CloudMerge::Split(std::string_view text, char separator) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t at = text.find(separator, start);
+    parts.emplace_back(
+        text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    if (at == std::string_view::npos)
+      break;
+    start = at + 1;
+  }
+  return parts;
+}
+
+std::optional<CloudMerge::SavedGameText> CloudMerge::ParseSavedGame(std::string_view text) {
+  std::vector<std::string> fields = Split(text, ';');
+  if (fields.size() < 2)
+    return std::nullopt;
+  const auto points = ParseTotal(fields[0]);
+  const auto coins = ParseTotal(fields[1]);
+  if (!points || !coins)
+    return std::nullopt;
+  return SavedGameText{*points, *coins, std::vector<std::string>(fields.begin() + 2, fields.end())};
+}
+
+std::string CloudMerge::FormatSavedGame(const SavedGameText& copy) {
+  std::string text = std::to_string(copy.points) + ";" + std::to_string(copy.coins);
+  for (const std::string& id : copy.ids)
+    text += ";" + id;
+  return text;
+}
+
+std::string CloudMerge::BallIdList() {
+  std::string list;
+  bool first = true;
+  for (const auto& info : Settings::Data().BallInfos) {
+    if (!first)
+      list += ';';
+    first = false;
+    list += info.Id;
+  }
+  return list;
+}
+
+void CloudMerge::AddBallIds(const std::vector<std::string>& ids) {
+  for (const std::string& id : ids) {
+    if (!id.empty())
+      Settings::Data().AddBallInfo(id);
+  }
+}
+
+void CloudMerge::AddToSync(std::int32_t points, std::int32_t coins) {
+  Settings::SaveData& data = Settings::Data();
+  const std::int32_t p = data.GetPoints();
+  const std::int32_t c = data.GetCoins();
+  data.AddPointsCoins(points, coins);
+  data.SetPointsCoins(p, c);
+}
+
+void CloudMerge::Recover(const std::string& outsideCopyNow) {
+  const bool hasFile = std::filesystem::exists(CloudSyncJournal::FilePath());
+  const std::optional<CloudSyncJournal::Entry> entry = CloudSyncJournal::Read();
+  if (!entry) {
+    if (hasFile)
+      CloudSyncJournal::Remove();
+    return;
+  }
+  if (CloudSyncJournal::ProfileFingerprint() == entry->profileBefore) {
+    engine::Log::Info("Cloud merge journal: the last merge stopped before the profile was saved.");
+    CloudSyncJournal::Remove();
+    return;
+  }
+  if (outsideCopyNow == entry->outsideCopy) {
+    engine::Log::Info("Cloud merge journal: the last merge was complete.");
+    CloudSyncJournal::Remove();
+    return;
+  }
+  engine::Log::Warning("Cloud merge journal: the last merge stopped before the outside copy was written; " +
+                       std::to_string(entry->pointsMoved) + " points and " +
+                       std::to_string(entry->coinsMoved) + " coins go back to the amounts to sync.");
+  AddToSync(entry->pointsMoved, entry->coinsMoved);
+  CloudSyncJournal::Entry settled = *entry;
+  const auto bytes = Settings::EncodedData();
+  settled.profileBefore = bytes ? CloudSyncJournal::Fingerprint(*bytes) : 0;
+  if (CloudSyncJournal::Write(settled) && Settings::Save(false))
+    CloudSyncJournal::Remove();
+}
+
+std::optional<CloudMerge::Pending> CloudMerge::Begin(std::int32_t points, std::int32_t coins,
+                                                     const std::string& outsideCopy) {
+  Settings::SaveData& data = Settings::Data();
+  Pending pending{
+      points, coins, data.GetPoints(), data.GetCoins(), data.GetPointsToSync(), data.GetCoinsToSync()};
+  CloudSyncJournal::Entry entry{CloudSyncJournal::ProfileFingerprint(), pending.pointsMoved,
+                                pending.coinsMoved, outsideCopy};
+  if (!CloudSyncJournal::Write(entry))
+    return std::nullopt;
+  CloudSyncJournal::ReachedStep("journal-written");
+  data.SetPointsCoins(points, coins);
+  data.ResetSyncValues();
+  if (!Settings::Save(false)) {
+    data.SetPointsCoins(pending.pointsBefore, pending.coinsBefore);
+    AddToSync(pending.pointsMoved, pending.coinsMoved);
+    CloudSyncJournal::Remove();
+    return std::nullopt;
+  }
+  CloudSyncJournal::ReachedStep("profile-saved");
+  return pending;
+}
+
+void CloudMerge::Committed() {
+  CloudSyncJournal::ReachedStep("outside-written");
+  CloudSyncJournal::Remove();
+  CloudSyncJournal::ReachedStep("journal-removed");
+}
+
+void CloudMerge::NotCommitted(const Pending& pending) {
+  Settings::SaveData& data = Settings::Data();
+  // What was earned or spent while the outside copy was being written stays on top.
+  data.SetPointsCoins(Wrap(std::int64_t{data.GetPoints()} - pending.points + pending.pointsBefore),
+                      Wrap(std::int64_t{data.GetCoins()} - pending.coins + pending.coinsBefore));
+  AddToSync(pending.pointsMoved, pending.coinsMoved);
+  // The journal first learns the profile as it is about to be saved, so that a death between
+  // the two saves is read as "nothing moved" rather than moving the amounts back twice.
+  std::optional<CloudSyncJournal::Entry> entry = CloudSyncJournal::Read();
+  const auto bytes = Settings::EncodedData();
+  if (entry && bytes) {
+    entry->profileBefore = CloudSyncJournal::Fingerprint(*bytes);
+    CloudSyncJournal::Write(*entry);
+  }
+  if (Settings::Save(false))
+    CloudSyncJournal::Remove();
+}
+
+}  // namespace bocce

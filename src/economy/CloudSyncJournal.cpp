@@ -1,0 +1,98 @@
+#include "economy/CloudSyncJournal.h"
+
+#include <sstream>
+
+#include "economy/Settings.h"
+#include "engine/core/DataDirectory.h"
+#include "engine/core/FileStore.h"
+#include "engine/core/Log.h"
+
+namespace bocce {
+namespace {
+
+std::function<void(std::string_view)>& Hook() {
+  static std::function<void(std::string_view)> hook;
+  return hook;
+}
+
+// The journal's text: a first line naming it, one "key value" line each for the numbers, then
+// the outside copy, which is the rest of the file (it may hold anything but is written last).
+constexpr std::string_view kHeader = "bocce cloud merge 1\n";
+
+}  // namespace
+
+std::filesystem::path CloudSyncJournal::FilePath() {
+  return engine::DataDirectory::Path() / kFileName;
+}
+
+std::optional<CloudSyncJournal::Entry> CloudSyncJournal::Read() {
+  std::error_code ec;
+  if (!std::filesystem::exists(FilePath(), ec))
+    return std::nullopt;
+  const auto bytes = engine::FileStore::ReadAll(FilePath());
+  const std::string text = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+  Entry entry;
+  std::istringstream in(text);
+  std::string header, key;
+  bool ok = std::getline(in, header) && header + "\n" == kHeader;
+  ok = ok && (in >> key >> entry.profileBefore) && key == "profile";
+  ok = ok && (in >> key >> entry.pointsMoved) && key == "points";
+  ok = ok && (in >> key >> entry.coinsMoved) && key == "coins";
+  ok = ok && (in >> key) && key == "outside" && in.get() == '\n';
+  if (!ok) {
+    engine::Log::Error("Cloud merge journal '" + FilePath().string() + "' is damaged; it is ignored.");
+    return std::nullopt;
+  }
+  std::ostringstream rest;
+  rest << in.rdbuf();
+  entry.outsideCopy = rest.str();
+  return entry;
+}
+
+bool CloudSyncJournal::Write(const Entry& entry) {
+  std::ostringstream out;
+  out << kHeader << "profile " << entry.profileBefore << "\npoints " << entry.pointsMoved << "\ncoins "
+      << entry.coinsMoved << "\noutside\n"
+      << entry.outsideCopy;
+  engine::DataDirectory::Ensure();
+  std::string error;
+  if (!engine::FileStore::WriteAtomic(FilePath(), out.str(), &error)) {
+    engine::Log::Error("Cloud merge journal not written: " + error);
+    return false;
+  }
+  return true;
+}
+
+void CloudSyncJournal::Remove() {
+  std::error_code ec;
+  std::filesystem::remove(FilePath(), ec);
+}
+
+std::uint64_t CloudSyncJournal::Fingerprint(std::span<const std::uint8_t> bytes) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (std::uint8_t b : bytes) {
+    h ^= b;
+    h *= 1099511628211ull;
+  }
+  // 0 is kept for "no file".
+  return h == 0 ? 1 : h;
+}
+
+std::uint64_t CloudSyncJournal::ProfileFingerprint() {
+  std::error_code ec;
+  if (!std::filesystem::exists(Settings::FilePath(), ec))
+    return 0;
+  const auto bytes = engine::FileStore::ReadAll(Settings::FilePath());
+  return bytes ? Fingerprint(*bytes) : 0;
+}
+
+void CloudSyncJournal::SetStepHook(std::function<void(std::string_view step)> hook) {
+  Hook() = std::move(hook);
+}
+
+void CloudSyncJournal::ReachedStep(std::string_view step) {
+  if (Hook())
+    Hook()(step);
+}
+
+}  // namespace bocce

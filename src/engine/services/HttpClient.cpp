@@ -1,0 +1,71 @@
+#include "engine/services/HttpClient.h"
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "engine/core/MainThread.h"
+#include "engine/services/CurlHttpClient.h"
+
+namespace engine {
+namespace {
+
+std::mutex& InstalledMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::shared_ptr<HttpClient>& Installed() {
+  static std::shared_ptr<HttpClient> client;
+  return client;
+}
+
+std::atomic<int>& InFlightCount() {
+  static std::atomic<int> count{0};
+  return count;
+}
+
+}  // namespace
+
+std::shared_ptr<HttpClient> HttpClient::Service() {
+  std::lock_guard lock(InstalledMutex());
+  if (!Installed())
+    Installed() = std::make_shared<CurlHttpClient>();
+  return Installed();
+}
+
+void HttpClient::Install(std::shared_ptr<HttpClient> client) {
+  std::lock_guard lock(InstalledMutex());
+  Installed() = std::move(client);
+}
+
+void HttpClient::GetAsync(std::string url, HttpRequestOptions options,
+                          std::function<void(HttpResponse)> done) {
+  std::shared_ptr<HttpClient> client = Service();
+  ++InFlightCount();
+  // Detached: the worker owns everything it touches (the client is shared), and its only way
+  // back into the game is the main-thread queue.
+  std::thread([client, url = std::move(url), options, done = std::move(done)]() mutable {
+    HttpResponse response = client->Get(url, options);
+    MainThread::Post([done = std::move(done), response = std::move(response)]() mutable {
+      if (done)
+        done(std::move(response));
+    });
+    --InFlightCount();
+  }).detach();
+}
+
+int HttpClient::InFlight() {
+  return InFlightCount().load();
+}
+
+bool HttpClient::WaitIdle(double maxSeconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+  while (InFlightCount().load() > 0 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return InFlightCount().load() == 0;
+}
+
+}  // namespace engine

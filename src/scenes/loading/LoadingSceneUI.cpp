@@ -1,0 +1,68 @@
+#include "scenes/loading/LoadingSceneUI.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "economy/LoginManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Slider.h"
+
+namespace bocce {
+
+void LoadingSceneUI::Start() {
+  loadGame_ = StartRoutine(LoadGame());
+  const engine::Ref<LoadingSceneUI> self(this);
+  // The answer comes on a later frame, a few frames or many seconds later; either way the bar's
+  // simulation stops there and the real load takes over.
+  LoginManager::Login([self] {
+    if (self)
+      self->OnSignedIn();
+  });
+}
+
+void LoadingSceneUI::OnSignedIn() {
+  if (signedIn_)
+    return;
+  signedIn_ = true;
+  StopRoutine(loadGame_);
+  StartRoutine(StartGame());
+}
+
+engine::Routine LoadingSceneUI::LoadGame() {
+  engine::Slider* bar = slider.Get();
+  if (!bar)
+    co_return;
+  bar->SetMaxValue(dummyLoadingTime + sceneLoadingTime);
+  // Held at dummyLoadingTime, not one frame past it: the real load starts the bar from there, and
+  // a bar must not step back.
+  while (slider && slider->Value() < dummyLoadingTime) {
+    slider->SetValue(std::min(dummyLoadingTime, slider->Value() + World().Clock().UnscaledDeltaTime()));
+    co_await engine::NextFrame();
+  }
+}
+
+engine::Routine LoadingSceneUI::StartGame() {
+  std::shared_ptr<engine::AsyncSceneLoad> load = World().Scenes().LoadSceneAsync(kNextScene);
+  if (!load) {
+    engine::Log::Error(std::string("LoadingSceneUI: cannot load '") + kNextScene + "'.");
+    co_return;
+  }
+  load->SetAllowSceneActivation(false);
+  if (engine::Slider* bar = slider.Get())
+    bar->SetMaxValue(dummyLoadingTime + sceneLoadingTime);
+  while (!load->IsDone()) {
+    if (engine::Slider* bar = slider.Get())
+      bar->SetValue(dummyLoadingTime + load->Progress() * sceneLoadingTime);
+    if (load->Progress() >= 0.9f && !load->AllowSceneActivation()) {
+      if (engine::Slider* bar = slider.Get())
+        bar->SetValue(bar->MaxValue());
+      co_await engine::NextFrame();
+      load->SetAllowSceneActivation(true);
+    }
+    co_await engine::NextFrame();
+  }
+}
+
+}  // namespace bocce

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+class Slider;
+}
+
+namespace bocce {
+
+// The first scene of every start: a progress bar that runs while the player is signed in, then
+// loads "MainMenuScene" in the background and lets it in once the bar is full. The main menu never
+// starts before sign-in has ended, whether it worked or not.
+class LoadingSceneUI : public engine::Component {
+ public:
+  // Seconds of simulated progress shown while sign-in runs.
+  static constexpr float dummyLoadingTime = 2.0f;
+  // The share of the bar the real scene load fills.
+  static constexpr float sceneLoadingTime = 0.2f;
+  static constexpr const char* kNextScene = "MainMenuScene";
+
+  // Set by the builder.
+  engine::Ref<engine::Slider> slider;
+
+  void Start() override;
+
+ private:
+  engine::Routine LoadGame();
+  engine::Routine StartGame();
+  void OnSignedIn();
+
+  engine::RoutineHandle loadGame_{};
+  bool signedIn_ = false;
+};
+
+}  // namespace bocce

@@ -1,0 +1,266 @@
+#include "scenes/mainmenu/MainMenuSceneBuilder.h"
+
+#include <array>
+#include <string>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ChangeVisibleState.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiBuilder.h"
+#include "match/hud/DropDownControl.h"
+#include "match/hud/MatchPanelsBuilder.h"
+#include "match/hud/PanelMessage.h"
+#include "match/hud/PanelPoints.h"
+#include "scenes/mainmenu/MainMenuSceneUI.h"
+#include "scenes/mainmenu/PanelDailyBonus.h"
+#include "scenes/shared/ButtonEarnCoins.h"
+#include "scenes/shared/SceneWidgets.h"
+
+namespace bocce {
+
+namespace {
+
+using engine::TextAnchor;
+using engine::UiBuilder;
+using Keys = Localization::Keys;
+using W = SceneWidgets;
+using Box = W::Box;
+
+// Canvas units at the 1280x720 reference.
+constexpr glm::vec2 kModeButtonSize{420.0f, 80.0f};
+constexpr float kModeButtonStep = 96.0f;
+constexpr glm::vec2 kDifficultyButtonSize{240.0f, 72.0f};
+constexpr glm::vec2 kSettingsBoxSize{640.0f, 430.0f};
+constexpr glm::vec2 kBonusBoxSize{560.0f, 300.0f};
+
+// A hidden element: its components wake only when it is first shown, after its fields are set.
+engine::SceneObject& Hidden(engine::SceneObject& object) {
+  object.SetActive(false);
+  return object;
+}
+
+engine::SceneObject& BuildMenuBalls(engine::SceneObject& root) {
+  engine::SceneObject& balls =
+      UiBuilder::CreateRect(root, "MenuBalls", W::AtBottom({0.0f, 24.0f}, {640.0f, 120.0f})).Owner();
+  // Two balls of each side and the little ball, as they might lie after a good throw.
+  struct Ball {
+    float x;
+    int size;
+    engine::Color color;
+  };
+  constexpr std::array<Ball, 5> kBalls{{
+      {-220.0f, 96, {0.80f, 0.15f, 0.12f, 1.0f}},
+      {-110.0f, 96, {0.15f, 0.30f, 0.80f, 1.0f}},
+      {0.0f, 44, {0.98f, 0.86f, 0.20f, 1.0f}},
+      {100.0f, 96, {0.80f, 0.15f, 0.12f, 1.0f}},
+      {210.0f, 96, {0.15f, 0.30f, 0.80f, 1.0f}},
+  }};
+  int index = 0;
+  for (const Ball& ball : kBalls) {
+    engine::Text& text = UiBuilder::CreateText(balls, "Ball" + std::to_string(++index),
+                                               Box::At({0.5f, 0.5f}, {ball.x, 0.0f}, {110.0f, 110.0f}),
+                                               "\u25CF", ball.size, TextAnchor::MiddleCenter, ball.color);
+    text.SetRaycastTarget(false);
+  }
+  return balls;
+}
+
+engine::Button& ModeButton(engine::SceneObject& column, const std::string& name, int row, Keys key,
+                           const std::string& fallback) {
+  return W::LocalizedButton(column, name, W::AtTop({0.0f, -row * kModeButtonStep}, kModeButtonSize), key,
+                            fallback, 32);
+}
+
+engine::SceneObject& BuildSettings(engine::SceneObject& root, MainMenuSceneUI& ui) {
+  engine::SceneObject& object = Hidden(UiBuilder::CreateRect(root, "PanelSettings", Box::Fill()).Owner());
+  object.AddComponent<engine::Image>().SetColor(W::kBackdrop);
+  engine::SceneObject& box = W::FramedBox(object, "SettingsFrame", {0.0f, 0.0f}, kSettingsBoxSize);
+  W::LocalizedText(box, "Caption", W::AtTop({0.0f, -20.0f}, {600.0f, 56.0f}), Keys::MainMenuScene_Settings,
+                   "Settings", 36);
+  W::LocalizedText(box, "LabelPlayerName",
+                   Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -100.0f}, {560.0f, 36.0f}},
+                   Keys::MainMenuScene_Settings_PlayerName_Label, "Your name", 24, TextAnchor::MiddleLeft);
+  engine::InputField& name = UiBuilder::CreateInputField(
+      box, "InputPlayerName",
+      Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -140.0f}, {560.0f, 60.0f}},
+      W::Localized(Keys::MainMenuScene_Settings_PlayerName_Edit, "Enter your name"), 28);
+  engine::Toggle& sound = UiBuilder::CreateToggle(
+      box, "TogglePlaySound",
+      Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -220.0f}, {560.0f, 48.0f}},
+      W::Localized(Keys::MainMenuScene_Settings_PlaySound, "Sound"), true, 28);
+  engine::Toggle& music = UiBuilder::CreateToggle(
+      box, "TogglePlayMusic",
+      Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -280.0f}, {560.0f, 48.0f}},
+      W::Localized(Keys::MainMenuScene_Settings_PlayMusic, "Music"), true, 28);
+  engine::Button& ok = W::LocalizedButton(box, "ButtonSettingsOk",
+                                          W::AtBottom({0.0f, 24.0f}, {200.0f, 72.0f}), Keys::String_Ok, "Ok");
+  ui.inputPlayerName = engine::Ref<engine::InputField>(name);
+  ui.togglePlaySound = engine::Ref<engine::Toggle>(sound);
+  ui.togglePlayMusic = engine::Ref<engine::Toggle>(music);
+  const engine::Ref<MainMenuSceneUI> self(ui);
+  ok.OnClick().Connect([self] {
+    if (self)
+      self->HideSettings();
+  });
+  music.OnValueChanged().Connect([self](bool) {
+    if (self)
+      self->PlayMusic();
+  });
+  return object;
+}
+
+// The coins button beside the settings: its glow "Outline" behind it, and the countdown
+// "TimeBackground" with "TextTime" over its lower part while it must wait.
+ButtonEarnCoins& BuildEarnCoins(engine::SceneObject& tools) {
+  const Box box{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {240.0f, 0.0f}, {240.0f, 72.0f}};
+  engine::Image& outline = UiBuilder::CreatePanel(
+      tools, "Outline",
+      Box{box.anchorMin, box.anchorMax, box.pivot, box.position - glm::vec2(6.0f, 0.0f), box.size + 12.0f},
+      engine::Color{1.0f, 0.85f, 0.2f, 0.0f});
+  outline.SetRaycastTarget(false);
+  engine::Button& button =
+      W::LocalizedButton(tools, "ButtonEarnCoins", box, Keys::StoreScene_EarnCoins, "Earn coins", 28);
+  engine::SceneObject& waiting =
+      UiBuilder::CreatePanel(button.Owner(), "TimeBackground",
+                             Box{{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, 30.0f}},
+                             engine::Color{0.0f, 0.0f, 0.0f, 0.7f})
+          .Owner();
+  waiting.GetComponent<engine::Image>()->SetRaycastTarget(false);
+  engine::Text& time =
+      UiBuilder::CreateText(waiting, "TextTime", Box::Fill(), "", 22, TextAnchor::MiddleCenter, W::kLightInk);
+  time.SetRaycastTarget(false);
+  waiting.SetActive(false);
+  ButtonEarnCoins& earn = button.Owner().AddComponent<ButtonEarnCoins>();
+  earn.outline = engine::Ref<engine::Image>(outline);
+  earn.timeBackground = engine::Ref<engine::SceneObject>(waiting);
+  earn.textTime = engine::Ref<engine::Text>(time);
+  return earn;
+}
+
+PanelDailyBonus& BuildDailyBonus(engine::SceneObject& root) {
+  engine::SceneObject& object = Hidden(UiBuilder::CreateRect(root, "PanelDailyBonus", Box::Fill()).Owner());
+  object.AddComponent<engine::Image>().SetColor(W::kBackdrop);
+  engine::SceneObject& box = W::FramedBox(object, "DailyBonusFrame", {0.0f, 0.0f}, kBonusBoxSize);
+  W::LocalizedText(box, "Caption", W::AtTop({0.0f, -24.0f}, {520.0f, 56.0f}), Keys::PanelDailyBonus_Caption,
+                   "Daily bonus", 36);
+  engine::Text& coins =
+      UiBuilder::CreateText(box, "TextDailyBonus", W::Centred({0.0f, 10.0f}, {520.0f, 80.0f}), "", 40,
+                            TextAnchor::MiddleCenter, W::kInk);
+  engine::Button& ok = W::LocalizedButton(box, "ButtonDailyBonusOk",
+                                          W::AtBottom({0.0f, 24.0f}, {200.0f, 72.0f}), Keys::String_Ok, "Ok");
+  PanelDailyBonus& panel = object.AddComponent<PanelDailyBonus>();
+  panel.textCoins = engine::Ref<engine::Text>(coins);
+  panel.buttonOk = engine::Ref<engine::Button>(ok);
+  return panel;
+}
+
+}  // namespace
+
+void MainMenuSceneBuilder::Register(engine::Runtime& runtime) {
+  runtime.Scenes().Register(kName, [](engine::Runtime& rt) { Build(rt); });
+}
+
+MainMenuSceneUI& MainMenuSceneBuilder::Build(engine::Runtime& runtime) {
+  engine::SceneObject& root = W::SceneCanvas(runtime, kCanvasName);
+  MainMenuSceneUI& ui = runtime.CreateObject("MainMenuSceneUI").AddComponent<MainMenuSceneUI>();
+  const engine::Ref<MainMenuSceneUI> self(ui);
+
+  UiBuilder::CreateText(root, "Title", W::AtTop({0.0f, -20.0f}, {700.0f, 110.0f}), "Bocce", 84,
+                        TextAnchor::MiddleCenter, W::kLightInk);
+  ui.menuBalls = engine::Ref<engine::SceneObject>(BuildMenuBalls(root));
+  ui.panelPoints = engine::Ref<PanelPoints>(W::BuildPanelPoints(root));
+
+  // The main column, and the difficulties beside it (hidden with it).
+  engine::SceneObject& column =
+      UiBuilder::CreateRect(root, "PanelButtons", W::Centred({-150.0f, -20.0f}, {440.0f, 380.0f})).Owner();
+  engine::Button& singlePlayer =
+      ModeButton(column, "ButtonSinglePlayer", 0, Keys::MainMenuScene_SP, "Single player");
+  engine::Button& tutorial =
+      ModeButton(column, "ButtonTutorial", 1, Keys::MainMenuScene_SP_Tutorial, "Tutorial");
+  engine::Button& local = ModeButton(column, "ButtonLocal", 2, Keys::MainMenuScene_MP_Local, "Local network");
+  engine::Button& online = ModeButton(column, "ButtonOnline", 3, Keys::MainMenuScene_MP_Global, "Online");
+  // Two-device play has its own lobby panels, which this menu does not open yet.
+  local.SetInteractable(false);
+  online.SetInteractable(false);
+  tutorial.OnClick().Connect([self] {
+    if (self)
+      self->StartTutorial();
+  });
+
+  engine::RectTransform& difficulties =
+      UiBuilder::CreateRect(column, "PanelDifficulty", W::Centred({400.0f, 0.0f}, {260.0f, 380.0f}));
+  struct Difficulty {
+    const char* object;
+    const char* difficulty;
+    Keys key;
+    const char* fallback;
+  };
+  constexpr std::array<Difficulty, 3> kDifficulties{{
+      {"ButtonEasy", "Easy", Keys::MainMenuScene_SP_Easy, "Easy"},
+      {"ButtonMedium", "Medium", Keys::MainMenuScene_SP_Medium, "Medium"},
+      {"ButtonHard", "Hard", Keys::MainMenuScene_SP_Hard, "Hard"},
+  }};
+  int row = 0;
+  for (const Difficulty& d : kDifficulties) {
+    engine::Button& button = W::LocalizedButton(
+        difficulties.Owner(), d.object, W::AtTop({0.0f, -(row++) * kModeButtonStep}, kDifficultyButtonSize),
+        d.key, d.fallback, 30);
+    const std::string difficulty = d.difficulty;
+    button.OnClick().Connect([self, difficulty] {
+      if (self)
+        self->StartSinglePlayer(difficulty);
+    });
+  }
+  difficulties.Owner().SetActive(false);
+  DropDownControl& difficultyDropDown = root.AddComponent<DropDownControl>();
+  difficultyDropDown.button = engine::Ref<engine::Button>(singlePlayer);
+  difficultyDropDown.dropDown = engine::Ref<engine::RectTransform>(difficulties);
+  ui.panel = engine::Ref<engine::ChangeVisibleState>(ui.Owner().AddComponent<engine::ChangeVisibleState>(
+      std::vector<engine::Ref<engine::SceneObject>>{engine::Ref<engine::SceneObject>(column)}, true));
+
+  // The tools at the top left: open in the menu, closed while the settings are open.
+  engine::RectTransform& tools = UiBuilder::CreateRect(
+      root, "PanelTools", Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {16.0f, -16.0f}, {520.0f, 72.0f}});
+  engine::Button& settings =
+      W::LocalizedButton(tools.Owner(), "ButtonSettings",
+                         Box{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {220.0f, 72.0f}},
+                         Keys::MainMenuScene_Settings, "Settings", 28);
+  settings.OnClick().Connect([self] {
+    if (self)
+      self->ShowSettings();
+  });
+  ButtonEarnCoins& earnCoins = BuildEarnCoins(tools.Owner());
+  DropDownControl& toolsDropDown = ui.Owner().AddComponent<DropDownControl>();
+  toolsDropDown.dropDown = engine::Ref<engine::RectTransform>(tools);
+  ui.dropDown = engine::Ref<DropDownControl>(toolsDropDown);
+
+  engine::SceneObject& settingsPanel = BuildSettings(root, ui);
+  ui.panelSettings =
+      engine::Ref<engine::ChangeVisibleState>(ui.Owner().AddComponent<engine::ChangeVisibleState>(
+          std::vector<engine::Ref<engine::SceneObject>>{engine::Ref<engine::SceneObject>(settingsPanel)},
+          false));
+
+  ui.panelDailyBonus = engine::Ref<PanelDailyBonus>(BuildDailyBonus(root));
+  engine::SceneObject& loading = Hidden(UiBuilder::CreateRect(root, "PanelLoading", Box::Fill()).Owner());
+  loading.AddComponent<engine::Image>().SetColor(W::kBackdrop);
+  UiBuilder::CreateText(loading, "Text", Box::Fill(), "...", 64, TextAnchor::MiddleCenter, W::kLightInk);
+  ui.panelLoading = engine::Ref<engine::SceneObject>(loading);
+  // Last, so that the question covers everything.
+  ui.panelMessage = engine::Ref<PanelMessage>(MatchPanelsBuilder::BuildPanelMessage(root));
+  earnCoins.panelPoints = ui.panelPoints;
+  earnCoins.panelMessage = ui.panelMessage;
+  earnCoins.panelLoading = ui.panelLoading;
+  earnCoins.menuBalls = ui.menuBalls;
+
+  W::AddSounds(runtime);
+  return ui;
+}
+
+}  // namespace bocce

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class ChangeVisibleState;
+class InputField;
+class SceneObject;
+class Toggle;
+}  // namespace engine
+
+namespace bocce {
+
+class DropDownControl;
+class PanelDailyBonus;
+class PanelMessage;
+class PanelPoints;
+
+// The hub of the game. On each entry it asks a new player whether to start the tutorial, or else
+// pays the daily bonus once a calendar day, or else (after a match in this run) asks for an
+// interstitial advertisement: at most one of the three, in that order. Its buttons choose the mode
+// and load "LobbyScene"; the settings panel edits the name, the sound and the music.
+class MainMenuSceneUI : public engine::Component {
+ public:
+  static constexpr const char* kLobbyScene = "LobbyScene";
+  static constexpr const char* kMatchScene = "BocceScene";
+  // Seconds between entering the menu and the question or the bonus.
+  static constexpr float kPanelDelaySeconds = 2.0f;
+  // The daily bonus: whole coins from 5 to 15, both included.
+  static constexpr int kDailyBonusMin = 5;
+  static constexpr int kDailyBonusMax = 15;
+
+  // Set by the builder.
+  engine::Ref<engine::Toggle> togglePlaySound;
+  engine::Ref<engine::Toggle> togglePlayMusic;
+  engine::Ref<engine::InputField> inputPlayerName;
+  engine::Ref<DropDownControl> dropDown;
+  engine::Ref<engine::ChangeVisibleState> panel;
+  engine::Ref<engine::ChangeVisibleState> panelSettings;
+  engine::Ref<PanelPoints> panelPoints;
+  engine::Ref<PanelMessage> panelMessage;
+  engine::Ref<engine::SceneObject> panelLoading;
+  engine::Ref<PanelDailyBonus> panelDailyBonus;
+  engine::Ref<engine::SceneObject> menuBalls;
+
+  // Bound to the buttons and toggles.
+  void StartTutorial();
+  void StartSinglePlayer(const std::string& difficulty);
+  void StartLocalLobby();
+  void StartGlobalLobby();
+  void ShowSettings();
+  void HideSettings();
+  void PlayMusic();
+
+  void Start() override;
+
+ private:
+  void AskTutorialQuestion();
+  void OfferDailyBonus();
+  void ShowInterstitial();
+  void ShowMenuBalls(bool shown);
+};
+
+}  // namespace bocce

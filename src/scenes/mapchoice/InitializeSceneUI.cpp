@@ -1,0 +1,106 @@
+#include "scenes/mapchoice/InitializeSceneUI.h"
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "net/GameNetworkLobbyManager.h"
+#include "scenes/mapchoice/ItemBocceMap.h"
+#include "services/AudioManager.h"
+#include "services/GameManager.h"
+#include "services/LocalPlayerRole.h"
+#include "services/Localization.h"
+
+namespace bocce {
+
+void InitializeSceneUI::Start() {
+  GameManager* gm = GameManager::Instance();
+  if (gm->IsTutorial()) {
+    gm->SetCurrentBocceMapTemplate(bocceMapTutorialTemplate);
+    GameNetworkLobbyManager::ChangeSceneEverywhere(kMatchScene);
+    return;
+  }
+  const bool host = LocalPlayerRole::IsHost();
+  if (!host) {
+    if (engine::Button* start = buttonStartGame.Get())
+      start->Owner().SetActive(false);
+    if (engine::Text* label = labelScene.Get())
+      label->SetText(
+          Localization::GetString(Localization::Keys::InitScene_InstructionsWaitForServer).value_or(""));
+  }
+
+  engine::RectTransform* list = listBocceMaps.Get();
+  if (!list || !itemBocceMap)
+    return;
+  list->SetSizeDelta({0.0f, itemHeight * static_cast<float>(bocceMapTemplates.size())});
+  float top = 0.0f;
+  for (const MapTemplates::Listing& map : bocceMapTemplates) {
+    ItemBocceMap& item = itemBocceMap(list->Owner());
+    item.SetBocceMap(map);
+    if (host) {
+      const engine::Ref<InitializeSceneUI> self(this);
+      const std::string name = map.templateName;
+      if (engine::Button* button = item.Owner().GetComponent<engine::Button>()) {
+        button->OnClick().Connect([self, name] {
+          if (AudioManager* audio = AudioManager::Instance())
+            audio->PlayButtonClick();
+          if (self)
+            self->OnSelectScene(name);
+        });
+      }
+      if (bocceMapName_.empty())
+        bocceMapName_ = map.templateName;
+    }
+    if (auto* rect = item.Owner().GetComponent<engine::RectTransform>())
+      rect->SetAnchoredPosition({0.0f, top});
+    top -= itemHeight;
+    items_.emplace_back(item);
+  }
+}
+
+void InitializeSceneUI::OnSelectScene(const std::string& mapName) {
+  if (LocalPlayerRole::IsHost())
+    bocceMapName_ = mapName;
+}
+
+void InitializeSceneUI::Update() {
+  if (bocceMapName_.empty())
+    return;
+  const MapTemplates::Listing* chosen = nullptr;
+  for (const MapTemplates::Listing& map : bocceMapTemplates) {
+    if (map.templateName == bocceMapName_) {
+      chosen = &map;
+      break;
+    }
+  }
+  // A name outside this device's list leaves the choice empty and highlights nothing.
+  GameManager::Instance()->SetCurrentBocceMapTemplate(chosen ? chosen->templateName : std::string());
+  if (!chosen)
+    return;
+  if (engine::Text* label = labelScene.Get())
+    label->SetText(chosen->text);
+  for (const engine::Ref<ItemBocceMap>& item : items_) {
+    if (item && item->MapName() == bocceMapName_) {
+      if (!item->Selected())
+        item->Select();
+      break;
+    }
+  }
+}
+
+void InitializeSceneUI::StartGame() {
+  if (bocceMapName_.empty() || GameManager::Instance()->CurrentBocceMapTemplate().empty())
+    return;
+  GameNetworkLobbyManager::ChangeSceneEverywhere(kMatchScene);
+}
+
+void InitializeSceneUI::ExitToMainMenu() {
+  GameNetworkLobbyManager::Shutdown();
+  World().Scenes().LoadScene(kMainMenuScene);
+}
+
+}  // namespace bocce

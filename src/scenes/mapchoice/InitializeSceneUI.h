@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "match/MapTemplates.h"
+
+namespace engine {
+class Button;
+class RectTransform;
+class SceneObject;
+class Text;
+}  // namespace engine
+
+namespace bocce {
+
+class ItemBocceMap;
+
+// The controller of the map-choice scene, loaded by the host once the lobby is complete. The host
+// picks a map from the list (the first is chosen to begin with) and starts "BocceScene"; in the
+// tutorial the tutorial map is taken and the match starts at once.
+class InitializeSceneUI : public engine::Component {
+ public:
+  static constexpr const char* kMatchScene = "BocceScene";
+  static constexpr const char* kMainMenuScene = "MainMenuScene";
+
+  // Set by the builder.
+  std::vector<MapTemplates::Listing> bocceMapTemplates;
+  std::string bocceMapTutorialTemplate;
+  engine::Ref<engine::RectTransform> listBocceMaps;
+  // Makes one entry under the list (the entry's template).
+  std::function<ItemBocceMap&(engine::SceneObject& list)> itemBocceMap;
+  float itemHeight = 100.0f;
+  engine::Ref<engine::Button> buttonStartGame;
+  engine::Ref<engine::Text> labelScene;
+
+  // The template name of the chosen map; empty until one is chosen.
+  const std::string& BocceMapName() const { return bocceMapName_; }
+  void OnSelectScene(const std::string& mapName);
+  void OnSceneNameChanged(const std::string& mapName) { bocceMapName_ = mapName; }
+
+  void StartGame();
+  void ExitToMainMenu();
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  std::string bocceMapName_;
+  std::vector<engine::Ref<ItemBocceMap>> items_;
+};
+
+}  // namespace bocce

@@ -1,0 +1,112 @@
+#include "scenes/mapchoice/MapChoiceSceneBuilder.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
+#include "match/MapTemplates.h"
+#include "scenes/mapchoice/InitializeSceneUI.h"
+#include "scenes/mapchoice/ItemBocceMap.h"
+#include "scenes/shared/SceneWidgets.h"
+#include "services/AudioManager.h"
+#include "services/MapList.h"
+
+namespace bocce {
+
+namespace {
+
+using engine::TextAnchor;
+using engine::UiBuilder;
+using Keys = Localization::Keys;
+using W = SceneWidgets;
+using Box = W::Box;
+
+constexpr glm::vec2 kItemSize{640.0f, MapChoiceSceneBuilder::kItemHeight - 8.0f};
+// The pictures are 16:9, as the court is seen from its throwing end.
+constexpr glm::vec2 kPictureSize{148.0f, 83.0f};
+
+Box TopLeft(glm::vec2 position, glm::vec2 size) {
+  return Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, position, size};
+}
+
+}  // namespace
+
+void MapChoiceSceneBuilder::Register(engine::Runtime& runtime) {
+  runtime.Scenes().Register(kName, [](engine::Runtime& rt) { Build(rt); });
+}
+
+ItemBocceMap& MapChoiceSceneBuilder::BuildItem(engine::SceneObject& list) {
+  // Named once its map is known (InitializeSceneUI gives it the map right after this).
+  engine::Button& plate =
+      UiBuilder::CreateButton(list, "ItemBocceMap", TopLeft({0.0f, 0.0f}, kItemSize), "", 28);
+  engine::SceneObject& item = plate.Owner();
+  if (engine::SceneObject* unused = item.FindChild("Text"))
+    unused->SetActive(false);
+  if (auto* image = item.GetComponent<engine::Image>())
+    image->SetColor(engine::Color::White());
+  engine::Image& picture = UiBuilder::CreatePanel(
+      item, "MapImage", Box{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {6.0f, 0.0f}, kPictureSize},
+      engine::Color::White());
+  picture.SetRaycastTarget(false);
+  engine::Text& label = UiBuilder::CreateText(
+      item, "Label",
+      Box{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {kPictureSize.x + 28.0f, 0.0f}, {440.0f, 80.0f}}, "", 32,
+      TextAnchor::MiddleLeft, W::kInk);
+  label.SetRaycastTarget(false);
+  ItemBocceMap& entry = item.AddComponent<ItemBocceMap>();
+  entry.label = engine::Ref<engine::Text>(label);
+  entry.mapImage = engine::Ref<engine::Image>(picture);
+  return entry;
+}
+
+InitializeSceneUI& MapChoiceSceneBuilder::Build(engine::Runtime& runtime) {
+  engine::SceneObject& root = W::SceneCanvas(runtime, kCanvasName);
+  InitializeSceneUI& ui = runtime.CreateObject("InitializeSceneUI").AddComponent<InitializeSceneUI>();
+  const engine::Ref<InitializeSceneUI> self(ui);
+
+  W::LocalizedText(root, "Title", TopLeft({40.0f, -24.0f}, {1200.0f, 80.0f}), Keys::InitScene_Instructions,
+                   "Choose a map", 40, TextAnchor::MiddleLeft, W::kLightInk);
+  engine::RectTransform& list =
+      UiBuilder::CreateRect(root, "ListBocceMaps", TopLeft({40.0f, -120.0f}, {0.0f, 0.0f}));
+
+  for (const MapList::Entry& entry : MapTemplates::kMaps) {
+    if (entry.type == MapList::Type::SGTutorial) {
+      ui.bocceMapTutorialTemplate = entry.templateName;
+    } else {
+      ui.bocceMapTemplates.push_back(MapTemplates::ListingOf(entry));
+    }
+  }
+  ui.listBocceMaps = engine::Ref<engine::RectTransform>(list);
+  ui.itemHeight = kItemHeight;
+  ui.itemBocceMap = [](engine::SceneObject& parent) -> ItemBocceMap& { return BuildItem(parent); };
+
+  engine::Text& chosen =
+      UiBuilder::CreateText(root, "LabelScene", Box::At({1.0f, 0.5f}, {-40.0f, 120.0f}, {500.0f, 100.0f}), "",
+                            44, TextAnchor::MiddleCenter, W::kLightInk);
+  ui.labelScene = engine::Ref<engine::Text>(chosen);
+  engine::Button& start =
+      W::LocalizedButton(root, "ButtonStartGame", Box::At({1.0f, 0.0f}, {-40.0f, 140.0f}, {320.0f, 96.0f}),
+                         Keys::InitScene_Start, "Start", 36);
+  start.OnClick().Connect([self] {
+    if (AudioManager* audio = AudioManager::Instance())
+      audio->PlayButtonClick();
+    if (self)
+      self->StartGame();
+  });
+  ui.buttonStartGame = engine::Ref<engine::Button>(start);
+  engine::Button& exit =
+      W::LocalizedButton(root, "ButtonExit", Box::At({1.0f, 0.0f}, {-40.0f, 30.0f}, {320.0f, 80.0f}),
+                         Keys::String_MainMenu, "Main menu");
+  exit.OnClick().Connect([self] {
+    if (self)
+      self->ExitToMainMenu();
+  });
+  W::AddSounds(runtime);
+  return ui;
+}
+
+}  // namespace bocce

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <string>
+
+#include "engine/core/Color.h"
+#include "engine/ui/TextAnchor.h"
+#include "engine/ui/UiBuilder.h"
+#include "services/Localization.h"
+
+namespace engine {
+class Button;
+class Runtime;
+class SceneObject;
+class Text;
+}  // namespace engine
+
+namespace bocce {
+
+class PanelPoints;
+
+// The pieces the menu scenes are made of, in one look: texts and buttons that take their words
+// from the localization tables (the fallback shows until the table is read, and where a language
+// lacks the key), framed boxes, and the points and coins display.
+class SceneWidgets {
+ public:
+  using Box = engine::UiBuilder::Box;
+
+  SceneWidgets() = delete;
+
+  static constexpr engine::Color kBackground{0.16f, 0.36f, 0.22f, 1.0f};
+  static constexpr engine::Color kBoxColor{0.97f, 0.96f, 0.92f, 1.0f};
+  static constexpr engine::Color kInk{0.12f, 0.12f, 0.14f, 1.0f};
+  static constexpr engine::Color kLightInk{1.0f, 1.0f, 1.0f, 1.0f};
+  static constexpr engine::Color kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
+  static constexpr float kFrameWidth = 4.0f;
+  // How long a menu scene takes to come in from black.
+  static constexpr float kFadeSeconds = 0.4f;
+
+  // The start of every menu scene: the event system, the root canvas `name` (1280x720 reference),
+  // its full-screen "Background" and the scene's fader; returns the canvas's object.
+  static engine::SceneObject& SceneCanvas(engine::Runtime& runtime, const std::string& name);
+  // The scene's "AudioManager" with the game's clips (clicks, coins).
+  static void AddSounds(engine::Runtime& runtime);
+
+  static Box AtTop(glm::vec2 position, glm::vec2 size);
+  static Box AtBottom(glm::vec2 position, glm::vec2 size);
+  static Box Centred(glm::vec2 position, glm::vec2 size);
+
+  static engine::Text& LocalizedText(engine::SceneObject& parent, const std::string& name, const Box& box,
+                                     Localization::Keys key, const std::string& fallback, int fontSize,
+                                     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter,
+                                     const engine::Color& color = kInk);
+  static engine::Button& LocalizedButton(engine::SceneObject& parent, const std::string& name, const Box& box,
+                                         Localization::Keys key, const std::string& fallback,
+                                         int fontSize = 28);
+  // A framed box of `size` at `position` from the parent's centre; returns the inner box.
+  static engine::SceneObject& FramedBox(engine::SceneObject& parent, const std::string& name,
+                                        glm::vec2 position, glm::vec2 size);
+  // The points and coins in a strip at the top right: "PanelPoints" with "TextPoints" and
+  // "TextCoins".
+  static PanelPoints& BuildPanelPoints(engine::SceneObject& parent);
+  // The text a key has in the current language, or the fallback.
+  static std::string Localized(Localization::Keys key, const std::string& fallback = {});
+};
+
+}  // namespace bocce

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <vector>
+
+#include "economy/CloudSyncJournal.h"
+#include "economy/GPGManager.h"
+#include "economy/LoginManager.h"
+#include "economy/Settings.h"
+#include "engine/core/FileStore.h"
+#include "support/PlatformFixture.h"
+
+extern char** environ;
+
+namespace bocce {
+namespace {
+
+// A child process merges 50 points and 5 coins earned on this device into an outside copy
+// holding 100 and 10, and dies at one step of the merge. The next start of the game (this test
+// process, signing in on the same folders) must end with 150 and 15 on both sides: the local
+// amounts counted exactly once, whichever step the first process died at.
+class MergeCrashTest : public testing_support::PlatformFixture,
+                       public ::testing::WithParamInterface<std::tuple<const char*, const char*>> {
+ protected:
+  // The exit code of the child, or -1 when it did not exit normally.
+  int RunChild(const std::string& platform, const std::string& step) {
+    std::vector<std::string> args = {BOCCE_MERGE_CRASH_CHILD, dir.string(), platform, step};
+    std::vector<char*> argv;
+    for (auto& a : args)
+      argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+      return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+      return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string Outside(Platform platform) {
+    if (platform == Platform::Ios)
+      return keychain->Get("Points").value_or("") + ";" + keychain->Get("Coins").value_or("");
+    const auto bytes = engine::FileStore::ReadAll(games->SavedGameFile(GPGManager::kSavedGameName));
+    return bytes ? std::string(bytes->begin(), bytes->end()) : "";
+  }
+};
+
+TEST_P(MergeCrashTest, AProcessKilledAtAnyStepOfTheMergeCreditsTheLocalAmountsExactlyOnce) {
+  const std::string platformName = std::get<0>(GetParam());
+  const std::string step = std::get<1>(GetParam());
+  const Platform platform = *engine::GameServices::ParsePlatform(platformName);
+  UsePlatform(platform);
+  if (platform == Platform::Ios) {
+    ASSERT_TRUE(keychain->Set("Points", "100"));
+    ASSERT_TRUE(keychain->Set("Coins", "10"));
+  } else {
+    std::filesystem::create_directories(dir / "cloud");
+    ASSERT_TRUE(engine::FileStore::WriteAtomic(games->SavedGameFile(GPGManager::kSavedGameName),
+                                               std::string("100;10")));
+  }
+  Settings::Data().SetPointsCoins(0, 0);
+  Settings::Data().AddPointsCoins(50, 5);
+  ASSERT_TRUE(Settings::Save(false));
+  Settings::ResetForTesting();
+
+  EXPECT_EQ(RunChild(platformName, step), step == "none" ? 0 : 3) << "the child must die at " << step;
+
+  int finished = 0;
+  LoginManager::Login([&] { ++finished; });
+  ASSERT_TRUE(FramesUntil([&] { return finished > 0; }));
+  EXPECT_EQ(Settings::Data().GetPoints(), 150);
+  EXPECT_EQ(Settings::Data().GetCoins(), 15);
+  EXPECT_EQ(Settings::Data().GetPointsToSync(), 0);
+  EXPECT_EQ(Settings::Data().GetCoinsToSync(), 0);
+  EXPECT_EQ(Outside(platform), "150;15");
+  EXPECT_FALSE(std::filesystem::exists(CloudSyncJournal::FilePath()));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, MergeCrashTest,
+                         ::testing::Combine(::testing::Values("android", "ios"),
+                                            ::testing::Values("none", "journal-written", "profile-saved",
+                                                              "outside-written", "journal-removed")),
+                         [](const auto& param) {
+                           std::string name =
+                               std::string(std::get<0>(param.param)) + "_" + std::get<1>(param.param);
+                           for (char& c : name)
+                             if (c == '-')
+                               c = '_';
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace bocce
