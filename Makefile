@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell n=$$(nproc); [ $$n -gt 4 ] && n=4; echo $$n)
 ARGS ?=
 
-.PHONY: all deps configure build run test soak bench fuzz format clean
+.PHONY: test-lossy all deps configure build run test soak bench fuzz format clean
 
 all: build
 
@@ -21,11 +21,15 @@ run: build
 	./$(BUILD_DIR)/bocce $(ARGS)
 
 test: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 300 -LE soak
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 300 -LE 'soak|lossy' 
 
 # 200 autoplayed matches with memory checks; long, so not part of `make test`.
 soak: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -L soak
+
+# A LAN match on a link with delay, jitter and loss (network namespaces; root).
+test-lossy: build
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -L lossy
 
 bench: build
 	./$(BUILD_DIR)/bocce_bench $(ARGS)

@@ -159,6 +159,15 @@ bool GameNetworkLobbyManager::LocalPlayerReady() {
   return network && network->LocalPlayer() != nullptr;
 }
 
+int GameNetworkLobbyManager::RemotePlayersReady() {
+  engine::NetworkManager* network = RunningNetwork();
+  if (!network || !network->IsServer()) return 0;
+  int ready = 0;
+  for (engine::ConnectionId id : network->Connections())
+    if (network->IsReady(id) && network->PlayerOf(id)) ++ready;
+  return ready;
+}
+
 bool GameNetworkLobbyManager::ReloadSceneEverywhere() {
   engine::Runtime* runtime = engine::Runtime::Current();
   if (!runtime) {

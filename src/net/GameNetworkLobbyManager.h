@@ -50,6 +50,8 @@ class GameNetworkLobbyManager : public engine::Component {
   static bool StartClient(const std::string& address, std::uint16_t port);
   // The host's own player has been spawned (a one-player lobby is complete once it has).
   static bool LocalPlayerReady();
+  // On the host: the other devices that are connected, ready and have their player.
+  static int RemotePlayersReady();
 
   // When a guest's first connection attempt fails: back to the main menu (the lobby's path), or
   // left to whoever started it (a script's join that retries).

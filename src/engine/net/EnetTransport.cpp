@@ -131,8 +131,6 @@ bool EnetTransport::PollSilence(NetTransportEvent& event) {
 bool EnetTransport::Poll(NetTransportEvent& event) {
   if (!impl_->host)
     return false;
-  if (PollSilence(event))
-    return true;
   ENetEvent e;
   // A timeout of 0: look at the socket and return; the game never waits here.
   const int result = enet_host_service(impl_->host, &e, 0);
@@ -142,8 +140,10 @@ bool EnetTransport::Poll(NetTransportEvent& event) {
     impl_->serviceFailed = true;
     return false;
   }
+  // Silence is judged only once everything that arrived has been taken: after a long frame of
+  // this device's own, the peer's packets are waiting, not missing.
   if (result == 0)
-    return false;
+    return PollSilence(event);
   impl_->serviceFailed = false;
   switch (e.type) {
     case ENET_EVENT_TYPE_CONNECT:
