@@ -1,7 +1,10 @@
 #include "net/MatchMaker.h"
 
 #include "economy/Settings.h"
+#include "engine/core/ApplicationLifecycle.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Ref.h"
 #include "net/DiscoveryConfig.h"
 #include "net/GameNetworkLobbyManager.h"
@@ -30,7 +33,22 @@ MatchMaker* MatchMaker::Instance() { return Current().Get(); }
 int MatchMaker::Port() { return GamePort(); }
 void MatchMaker::SetPort(int port) { GamePort() = port; }
 
-void MatchMaker::Awake() { Current() = engine::Ref<MatchMaker>(this); }
+void MatchMaker::Awake() {
+  Current() = engine::Ref<MatchMaker>(this);
+  pauseChanged_ = engine::ScopedConnection<bool>(
+      World().AddSystem<engine::ApplicationLifecycle>().PauseChanged(), [this](bool paused) {
+        if (paused) OnApplicationPaused();
+      });
+}
+
+// A match cannot wait while the device is away (the other side would be left hanging): the
+// networking ends and the player comes back to the main menu. Coming back does nothing more.
+void MatchMaker::OnApplicationPaused() {
+  engine::Log::Info("MatchMaker: the application went to the background; leaving for the main menu.");
+  GameNetworkLobbyManager::Shutdown();
+  if (World().Scenes().Has(GameNetworkLobbyManager::kMainMenuScene))
+    World().Scenes().LoadScene(GameNetworkLobbyManager::kMainMenuScene);
+}
 
 void MatchMaker::Start() {
   retryCount = retryConnection ? retryCount + 1 : 1;
@@ -96,6 +114,7 @@ void MatchMaker::Update() {
 }
 
 void MatchMaker::OnDestroy() {
+  pauseChanged_.Reset();
   discovery_.reset();
   broadcastActive_ = false;
   if (Current().Get() == this) Current().Reset();

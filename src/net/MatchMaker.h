@@ -57,14 +57,18 @@ class MatchMaker : public engine::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  // Going to the background (see engine::ApplicationLifecycle) shuts the networking down and
+  // loads "MainMenuScene".
   void OnDestroy() override;
 
  private:
   engine::Routine StartByMode();
+  void OnApplicationPaused();
 
   engine::Signal<const std::string&, bool> matchMakerProgress_;
   std::unique_ptr<engine::NetworkDiscovery> discovery_;
   bool broadcastActive_ = false;
+  engine::ScopedConnection<bool> pauseChanged_;
 };
 
 }  // namespace bocce
