@@ -12,16 +12,6 @@
 namespace bocce {
 namespace {
 
-GameSession::Options Returning() {
-  GameSession::Options options;
-  options.profile = [](Settings::SaveData& profile) {
-    profile.PlayerName = "Ada";
-    profile.TutorialCompleted = true;
-    profile.DailyLoginRewardLastCollectedTime = engine::DateTime::Now();
-  };
-  return options;
-}
-
 // Announcements stay on this machine's loopback, on a port of this test's own; the host takes
 // any free port.
 class LobbyBackground : public ::testing::Test {
@@ -39,7 +29,7 @@ class LobbyBackground : public ::testing::Test {
 };
 
 TEST_F(LobbyBackground, AHostSentToTheBackgroundStopsAndGoesBackToTheMainMenu) {
-  GameSession game(Returning());
+  GameSession game(GameSession::Returning());
   ASSERT_TRUE(game.RunUntil([&] { return game.Scene() == "MainMenuScene"; }, 5.0));
   game.Frames(2);
   game.Script().TapElement("ButtonLocal");
@@ -66,7 +56,7 @@ TEST_F(LobbyBackground, AHostSentToTheBackgroundStopsAndGoesBackToTheMainMenu) {
 }
 
 TEST_F(LobbyBackground, OutsideTheLobbyTheBackgroundChangesNothing) {
-  GameSession game(Returning());
+  GameSession game(GameSession::Returning());
   ASSERT_TRUE(game.RunUntil([&] { return game.Scene() == "MainMenuScene"; }, 5.0));
   game.Frames(2);
   auto& lifecycle = game.Runtime().AddSystem<engine::ApplicationLifecycle>();

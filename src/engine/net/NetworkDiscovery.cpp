@@ -3,6 +3,7 @@
 #include <enet/enet.h>
 
 #include "engine/core/Log.h"
+#include "engine/ui/Utf8.h"
 
 namespace engine {
 namespace {
@@ -55,24 +56,6 @@ bool DecodeUtf8(std::string_view text, std::vector<char32_t>& out) {
     i += static_cast<std::size_t>(length);
   }
   return true;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
 }
 
 std::string AddressText(const ENetAddress& address) {
@@ -196,7 +179,7 @@ NetworkDiscovery::Decoded NetworkDiscovery::Decode(const NetworkDiscoverySetting
         d.text.clear();
         return d;
       }
-      AppendUtf8(d.text, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+      Utf8::Append(d.text, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
       i += 2;
     } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
       d.status = DecodeStatus::BadText;
@@ -204,7 +187,7 @@ NetworkDiscovery::Decoded NetworkDiscovery::Decode(const NetworkDiscoverySetting
       d.text.clear();
       return d;
     } else {
-      AppendUtf8(d.text, unit);
+      Utf8::Append(d.text, unit);
     }
   }
   d.status = DecodeStatus::Ok;
