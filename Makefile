@@ -21,7 +21,7 @@ run: build
 	./$(BUILD_DIR)/bocce $(ARGS)
 
 test: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 300 -LE 'soak|lossy' 
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 300 -LE soak 
 
 # 200 autoplayed matches with memory checks; long, so not part of `make test`.
 soak: build
