@@ -566,9 +566,11 @@ void TutorialSceneUI::TutorialEarnCoinsByWatchingAds() {
     self->ShowClicking(self->handPointEarnCoins);
     // Whatever the advertisement's result (or a no to the offer), the tour of the store is over.
     ButtonEarnCoins::AdFinished() = [self](AdManager::Result) {
+      // Clearing the handler destroys this lambda's captures: keep what is needed first.
+      const engine::Ref<TutorialSceneUI> script = self;
       ButtonEarnCoins::AdFinished() = nullptr;
-      if (self)
-        self->TutorialEndOfTutorial();
+      if (script)
+        script->TutorialEndOfTutorial();
     };
   });
 }
