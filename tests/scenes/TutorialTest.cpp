@@ -30,6 +30,7 @@
 #include "economy/Settings.h"
 #include "engine/core/DateTime.h"
 #include "engine/input/Key.h"
+#include "engine/net/NetworkManager.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
@@ -303,6 +304,9 @@ class Tutorial : public ::testing::Test {
     EXPECT_TRUE(HUD::Instance()->ToggleToss()->IsOn());
     EXPECT_TRUE(Usable("ToggleToss"));
     EXPECT_FALSE(Usable("ToggleLob")) << "the lob comes later";
+    // Refreshing the perks for the throw makes the focus toggle pressable; the step keeps it locked.
+    EXPECT_FALSE(Usable("ToggleFocusAim"));
+    EXPECT_TRUE(Usable("ToggleSteadyAim"));
     ASSERT_TRUE(ThrowMyBall()) << "the toss was not thrown";
     ASSERT_TRUE(WaitForPanel(Step::SwitchToLob, 60.0));
     EXPECT_FALSE(GreenArea("BallLegalBounds"));
@@ -325,6 +329,34 @@ class Tutorial : public ::testing::Test {
     EXPECT_TRUE(HUD::Instance()->ToggleLob()->IsOn());
     ASSERT_TRUE(ThrowMyBall()) << "the lob was not thrown";
     ASSERT_TRUE(WaitForPanel(Step::QuickRules, 60.0));
+  }
+
+  // Skip, answered on the question box; true when the question was the skip question.
+  bool AnswerSkip(const char* answer) {
+    Tap("ButtonTutorialSkip");
+    if (!game->Shown("PanelMessage") || ShownPanel())
+      return false;
+    const bool asked = TextOf("Caption") ==
+                       Localization::GetString(Localization::Keys::PanelMessage_Caption_SkipTutorial).value_or("?");
+    Tap(answer);
+    return asked;
+  }
+  // After a confirmed skip: the menu, networking down, tutorial mode over, nothing recorded.
+  void ExpectSkippedToTheMenu(int coinsBefore) {
+    GameSession& g = *game;
+    ASSERT_TRUE(g.RunUntil([&] { return g.Scene() == "MainMenuScene"; }, 3.0));
+    EXPECT_FALSE(GameManager::Instance()->IsTutorial());
+    EXPECT_FALSE(engine::NetworkManager::Of(g.Runtime())->IsActive());
+    EXPECT_FALSE(Settings::Data().TutorialCompleted);
+    EXPECT_EQ(Settings::Data().GetCoins(), coinsBefore);
+    EXPECT_TRUE(Reported("tutorial_skip"));
+    EXPECT_FALSE(Reported("tutorial_complete"));
+    // The first-run question is not asked again: the player has a name now.
+    g.Seconds(3.0);
+    if (g.Shown("PanelMessage")) {
+      EXPECT_NE(TextOf("Caption"),
+                Localization::GetString(Localization::Keys::PanelMessage_Caption_Tutorial).value_or("?"));
+    }
   }
 
   std::unique_ptr<engine::Window> window;
@@ -464,6 +496,105 @@ TEST_F(Tutorial, ANewPlayerPlaysItThroughFromTheFirstRunQuestionToTheMenu) {
   const Settings::BallInfo* bought = Settings::Data().FindBallInfo(iron->Id());
   ASSERT_NE(bought, nullptr);
   EXPECT_TRUE(bought->Unlocked);
+}
+
+TEST_F(Tutorial, SkippingAtTheFirstStepAsksFirstThenEndsItWithoutTheReward) {
+  StartTheTutorial();
+  ASSERT_FALSE(HasFatalFailure());
+  const int coins = Settings::Data().GetCoins();
+  // "No" to the question: the same step's panel again, and it still works.
+  ASSERT_TRUE(AnswerSkip("ButtonNo"));
+  EXPECT_EQ(game->Scene(), "BocceScene");
+  ASSERT_TRUE(PanelShown(Step::ShowAimOption));
+  EXPECT_TRUE(GameManager::Instance()->IsTutorial());
+  ASSERT_TRUE(AnswerSkip("ButtonYes"));
+  ExpectSkippedToTheMenu(coins);
+}
+
+TEST_F(Tutorial, SkippingAtAMiddleStepEndsItThere) {
+  StartTheTutorial();
+  ASSERT_FALSE(HasFatalFailure());
+  PlayTo(Step::TryPerkFocus);
+  ASSERT_FALSE(HasFatalFailure());
+  const int coins = Settings::Data().GetCoins();
+  ASSERT_TRUE(AnswerSkip("ButtonYes"));
+  ExpectSkippedToTheMenu(coins);
+}
+
+// A player who does nothing sees each step again when its wait gives up, and not before.
+TEST_F(Tutorial, AStepComesAgainWhenThePlayerDoesNothingInTime) {
+  StartTheTutorial();
+  ASSERT_FALSE(HasFatalFailure());
+  GameSession& g = *game;
+  struct Case {
+    Step step;
+    double timeout;
+  };
+  for (const Case c : {Case{Step::ShowAimOption, TutorialSceneUI::kToggleTimeoutSeconds},
+                       Case{Step::HowToAim, TutorialSceneUI::kAimTimeoutSeconds},
+                       Case{Step::HowToThrow, TutorialSceneUI::kNextBallTimeoutSeconds}}) {
+    SCOPED_TRACE(TutorialSceneUI::StepName(c.step));
+    PlayTo(c.step);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::size_t reportsBefore = StepsReported().size();
+    Next();
+    const double pressed = RealTime();
+    g.Seconds(c.timeout - 0.2);
+    EXPECT_FALSE(ShownPanel()) << "came again early";
+    ASSERT_TRUE(WaitForPanel(c.step, 0.5)) << "did not come again";
+    EXPECT_NEAR(RealTime() - pressed, c.timeout, 0.1);
+    EXPECT_EQ(StepsReported().size(), reportsBefore + 1);
+    EXPECT_EQ(StepsReported().back(), static_cast<int>(c.step));
+  }
+  // The repeated step still works: the little ball thrown now goes on to the perks.
+  Next();
+  ASSERT_TRUE(ThrowMyBall());
+  ASSERT_TRUE(WaitForPanel(Step::TryPerkFocus, 40.0));
+}
+
+// Before a step asks for a throw, neither the throw button nor the keyboard throws, even after
+// the turn flow has made the button pressable for the ball on the spot.
+TEST_F(Tutorial, AThrowBeforeTheStepAsksForItDoesNothing) {
+  StartTheTutorial();
+  ASSERT_FALSE(HasFatalFailure());
+  GameSession& g = *game;
+  int requests = 0;
+  engine::ScopedConnection<const glm::vec3&, bool, bool> thrown(
+      Player::Local()->ThrowRequested, [&](const glm::vec3&, bool, bool) { ++requests; });
+  auto tryToThrow = [&] {
+    g.Script().TapElement("ButtonThrow").Wait(2).PressKey(engine::Key::Space).Wait(2);
+    ASSERT_TRUE(g.Play());
+  };
+  // While the first panel shows, and while the aiming step's wait runs.
+  tryToThrow();
+  PlayTo(Step::HowToAim);
+  ASSERT_FALSE(HasFatalFailure());
+  Next();
+  tryToThrow();
+  EXPECT_FALSE(Usable("ButtonThrow"));
+  DragTheAim(40.0f);
+  ASSERT_TRUE(WaitForPanel(Step::HowToAim2D, 4.0));
+  PlayTo(Step::HowToThrow);
+  ASSERT_FALSE(HasFatalFailure());
+  // The panel that asks for it is up, but "Next" has not been pressed.
+  tryToThrow();
+  EXPECT_EQ(requests, 0);
+  EXPECT_TRUE(Held(Ball::Last()));
+  Next();
+  EXPECT_TRUE(Usable("ButtonThrow"));
+  ASSERT_TRUE(ThrowMyBall());
+  EXPECT_EQ(requests, 1);
+
+  // The next ball comes up pressable by the turn flow; the perk step keeps it locked.
+  ASSERT_TRUE(WaitForPanel(Step::TryPerkFocus, 40.0));
+  ASSERT_TRUE(g.RunUntil(MyBallWaits, 10.0));
+  g.Seconds(1.2);
+  EXPECT_FALSE(Usable("ButtonThrow"));
+  tryToThrow();
+  Next();
+  tryToThrow();
+  EXPECT_EQ(requests, 1);
+  EXPECT_TRUE(Held(Ball::Last()));
 }
 
 }  // namespace

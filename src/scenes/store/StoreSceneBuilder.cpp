@@ -255,7 +255,7 @@ void RegisterPlate(engine::Runtime& rt) {
                                                 TextAnchor::MiddleCenter, {0.1f, 0.55f, 0.2f, 1.0f});
     check.SetRaycastTarget(false);
     check.Owner().SetActive(false);
-    HandPoint& hand = TutorialBuilder::AddHandPoint(root, {36.0f, 48.0f});
+    HandPoint& hand = TutorialBuilder::AddHandPoint(root, {36.0f, 48.0f}, {0.5f, 0.1f});
     BallStorePlate& plate = root.AddComponent<BallStorePlate>();
     plate.background = engine::Ref<engine::Image>(background);
     plate.image = engine::Ref<engine::Image>(image);

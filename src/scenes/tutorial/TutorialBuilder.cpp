@@ -102,11 +102,11 @@ PanelMessageTutorial& TutorialBuilder::BuildPanel(SceneObject& parent, int step)
   return panel;
 }
 
-HandPoint& TutorialBuilder::AddHandPoint(SceneObject& control, glm::vec2 size) {
+HandPoint& TutorialBuilder::AddHandPoint(SceneObject& control, glm::vec2 size, glm::vec2 at) {
   // The fingertip is at about a third of the picture's width, at its top (the pictures' layout).
   engine::Image& image = UiBuilder::CreatePanel(
       control, TutorialSceneUI::kHandPoint,
-      Box{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.35f, 0.95f}, {0.0f, 10.0f}, size}, engine::Color::White());
+      Box{at, at, {0.35f, 0.95f}, {0.0f, 0.0f}, size}, engine::Color::White());
   image.SetRaycastTarget(false);
   HandPoint& hand = image.Owner().AddComponent<HandPoint>();
   hand.image = engine::Ref<engine::Image>(image);

@@ -49,8 +49,11 @@ class TutorialBuilder {
   static void SetQuestionBox(engine::SceneObject& canvasObject, PanelMessage& panelMessage);
   // One step panel, hidden, under `parent`.
   static PanelMessageTutorial& BuildPanel(engine::SceneObject& parent, int step);
-  // A hidden hand "HandPoint" whose fingertip rests on the middle of `control`'s lower edge.
-  static HandPoint& AddHandPoint(engine::SceneObject& control, glm::vec2 size = {48.0f, 64.0f});
+  // A hidden hand "HandPoint" whose fingertip rests on `at` of `control` (fractions of its
+  // rectangle): by default right of the middle and a little low, where it leaves the label
+  // readable and, on the bottom row of the play buttons, stays on the screen.
+  static HandPoint& AddHandPoint(engine::SceneObject& control, glm::vec2 size = {44.0f, 58.0f},
+                                 glm::vec2 at = {0.72f, 0.4f});
 };
 
 }  // namespace bocce
