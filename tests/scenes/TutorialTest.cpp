@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
@@ -94,9 +95,11 @@ class Tutorial : public ::testing::Test {
     engine::HttpClient::Install(nullptr);
   }
 
-  // A first run, up to the first step's panel in the match.
-  void StartTheTutorial() {
+  // A first run (yes to the question), or a returning player's (the menu's tutorial button), up
+  // to the first step's panel in the match.
+  void StartTheTutorial(std::function<void(Settings::SaveData&)> returning = nullptr) {
     GameSession::Options options;
+    options.profile = returning;
     options.beforeStart = [this](engine::Runtime& rt) {
       DateTime::SetNowForTesting(kNow);
       Internet::SetAddress("http://127.0.0.1:9/");
@@ -111,10 +114,15 @@ class Tutorial : public ::testing::Test {
     ASSERT_TRUE(game->Started());
     GameSession& g = *game;
     ASSERT_TRUE(g.RunUntil([&] { return g.Scene() == "MainMenuScene"; }, 5.0));
-    ASSERT_TRUE(g.RunUntil([&] { return g.Shown("PanelMessage"); }, 3.0));
-    ASSERT_EQ(TextOf("Caption"),
-              Localization::GetString(Localization::Keys::PanelMessage_Caption_Tutorial).value_or("?"));
-    Tap("ButtonYes");
+    if (returning) {
+      g.Seconds(0.5);
+      Tap("ButtonTutorial");
+    } else {
+      ASSERT_TRUE(g.RunUntil([&] { return g.Shown("PanelMessage"); }, 3.0));
+      ASSERT_EQ(TextOf("Caption"),
+                Localization::GetString(Localization::Keys::PanelMessage_Caption_Tutorial).value_or("?"));
+      Tap("ButtonYes");
+    }
     EXPECT_TRUE(GameManager::Instance()->IsTutorial());
     ASSERT_TRUE(g.RunUntil([&] { return g.Scene() == "BocceScene"; }, 5.0)) << "no match after the lobby";
     ASSERT_TRUE(WaitForPanel(Step::ShowAimOption, 4.0));
@@ -331,6 +339,23 @@ class Tutorial : public ::testing::Test {
     ASSERT_TRUE(WaitForPanel(Step::QuickRules, 60.0));
   }
 
+  // After the quick rules: the player throws their last balls; the match scene comes again for
+  // the next round, and the lesson ends there.
+  void FinishTheRound() {
+    GameSession& g = *game;
+    int thrown = 0;
+    while (g.Scene() == "BocceScene" && !PanelShown(Step::EndOfPlayTutorial) && thrown < 4) {
+      if (!g.RunUntil([&] { return MyBallWaits() || PanelShown(Step::EndOfPlayTutorial); }, 90.0))
+        break;
+      if (PanelShown(Step::EndOfPlayTutorial))
+        break;
+      ASSERT_TRUE(ThrowMyBall());
+      ++thrown;
+    }
+    EXPECT_GE(thrown, 1) << "the player had balls left for the free part";
+    ASSERT_TRUE(WaitForPanel(Step::EndOfPlayTutorial, 60.0));
+  }
+
   // Skip, answered on the question box; true when the question was the skip question.
   bool AnswerSkip(const char* answer) {
     Tap("ButtonTutorialSkip");
@@ -387,19 +412,8 @@ TEST_F(Tutorial, ANewPlayerPlaysItThroughFromTheFirstRunQuestionToTheMenu) {
   Next();
   for (const char* control : {"ToggleToss", "ToggleLob", "ButtonThrow"})
     EXPECT_TRUE(!MyBallWaits() || Usable(control)) << control;
-  int thrown = 0;
-  while (g.Scene() == "BocceScene" && !PanelShown(Step::EndOfPlayTutorial) && thrown < 4) {
-    if (!g.RunUntil([&] { return MyBallWaits() || PanelShown(Step::EndOfPlayTutorial); }, 90.0))
-      break;
-    if (PanelShown(Step::EndOfPlayTutorial))
-      break;
-    ASSERT_TRUE(ThrowMyBall());
-    ++thrown;
-  }
-  EXPECT_GE(thrown, 1) << "the player had balls left for the free part";
-
-  // The match scene comes again for the next round, and the lesson ends there.
-  ASSERT_TRUE(WaitForPanel(Step::EndOfPlayTutorial, 60.0));
+  FinishTheRound();
+  ASSERT_FALSE(HasFatalFailure());
   EXPECT_FALSE(Settings::Data().TutorialCompleted);
   const int coinsBefore = Settings::Data().GetCoins();
   Next();
@@ -496,6 +510,30 @@ TEST_F(Tutorial, ANewPlayerPlaysItThroughFromTheFirstRunQuestionToTheMenu) {
   const Settings::BallInfo* bought = Settings::Data().FindBallInfo(iron->Id());
   ASSERT_NE(bought, nullptr);
   EXPECT_TRUE(bought->Unlocked);
+}
+
+// A returning player takes the tutorial again from the menu, without a coin to spend: no second
+// reward, no store part, and back to the menu.
+TEST_F(Tutorial, ASecondCompletionWithoutCoinsGivesNothingAndEndsOnTheMenu) {
+  StartTheTutorial([](Settings::SaveData& profile) {
+    profile.PlayerName = "Ada";
+    profile.TutorialCompleted = true;
+    profile.DailyLoginRewardLastCollectedTime = kNow;
+  });
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_LT(Settings::Data().GetCoins(), 10) << "the cheapest sets cost 10";
+  PlayTo(Step::QuickRules);
+  ASSERT_FALSE(HasFatalFailure());
+  Next();
+  FinishTheRound();
+  ASSERT_FALSE(HasFatalFailure());
+  const int coins = Settings::Data().GetCoins();
+  Next();
+  ASSERT_TRUE(game->RunUntil([&] { return game->Scene() == "MainMenuScene"; }, 3.0));
+  EXPECT_EQ(Settings::Data().GetCoins(), coins);
+  EXPECT_TRUE(Settings::Data().TutorialCompleted);
+  EXPECT_FALSE(GameManager::Instance()->IsTutorial());
+  EXPECT_FALSE(engine::NetworkManager::Of(game->Runtime())->IsActive());
 }
 
 TEST_F(Tutorial, SkippingAtTheFirstStepAsksFirstThenEndsItWithoutTheReward) {
