@@ -451,6 +451,11 @@ TEST_F(Tutorial, ANewPlayerPlaysItThroughFromTheFirstRunQuestionToTheMenu) {
   EXPECT_TRUE(plateHand(4)) << "Iron, affordable";
   EXPECT_FALSE(plateHand(1)) << "Rubber, owned";
   EXPECT_FALSE(plateHand(22)) << "the dearest set";
+  // A player who taps nothing sees the step again once the store's wait gives up.
+  Next();
+  g.Seconds(TutorialSceneUI::kCameraTimeoutSeconds - 0.2);
+  EXPECT_FALSE(ShownPanel());
+  ASSERT_TRUE(WaitForPanel(Step::SelectBallsBox, 0.5));
   Next();
   tapBag(1);
   ASSERT_TRUE(g.RunUntil([&] { return PanelShown(Step::SelectBallsBox); }, 2.0)) << "an owned set is refused";
