@@ -130,8 +130,9 @@ void ButtonEarnCoins::OnClick() {
 
 void ButtonEarnCoins::OnAnswer(bool yes, int coins) {
   if (!yes) {
-    if (AdFinished())
-      AdFinished()(AdManager::Result::Skipped);
+    // A copy: the handler may clear itself while it runs.
+    if (const auto handler = AdFinished())
+      handler(AdManager::Result::Skipped);
     ShowMenuBalls(true);
     return;
   }
@@ -190,8 +191,8 @@ void ButtonEarnCoins::OnAdResult(AdManager::Result result, int /*coins*/) {
     points->Refresh();
   // The rules changed with the payment: ask them again on the next frame.
   nextSample_ = 0.0;
-  if (AdFinished())
-    AdFinished()(result);
+  if (const auto handler = AdFinished())
+    handler(result);
   ShowMenuBalls(true);
 }
 

@@ -10,7 +10,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "scenes/store/BallsBag.h"
+#include "scenes/tutorial/HandPoint.h"
 #include "services/ClickEvent.h"
+#include "services/GameManager.h"
 
 namespace bocce {
 
@@ -34,7 +36,9 @@ void BallStorePlate::OnDestroy() {
 }
 
 void BallStorePlate::Refresh() {
-  if (handPoint)
+  if (HandPoint* hand = handPoint ? handPoint->GetComponent<HandPoint>() : nullptr)
+    hand->Hide();
+  else if (handPoint)
     handPoint->SetActive(false);
   const BallsBag* bag = ballsBag_.Get();
   const BallCharacteristics* set = bag ? bag->GetBallCharacteristics() : nullptr;
@@ -63,6 +67,12 @@ void BallStorePlate::Refresh() {
   if (background)
     background->SetColor(affordable ? engine::Color{1.0f, 1.0f, 1.0f, 1.0f}
                                     : engine::Color{0.5f, 0.5f, 0.5f, 1.0f});
+  // The tutorial points at every set the player can buy.
+  const GameManager* gm = GameManager::Instance();
+  if (affordable && gm && gm->IsTutorial() && handPoint) {
+    if (HandPoint* hand = handPoint->GetComponent<HandPoint>())
+      hand->ShowClicking(0.0f, false);
+  }
 }
 
 void BallStorePlate::LateUpdate() {

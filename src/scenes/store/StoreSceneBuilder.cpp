@@ -40,6 +40,8 @@
 #include "scenes/store/ItemProduct.h"
 #include "scenes/store/ListProducts.h"
 #include "scenes/store/StoreSceneUI.h"
+#include "scenes/tutorial/HandPoint.h"
+#include "scenes/tutorial/TutorialBuilder.h"
 #include "services/ClickEvent.h"
 
 namespace bocce {
@@ -253,10 +255,7 @@ void RegisterPlate(engine::Runtime& rt) {
                                                 TextAnchor::MiddleCenter, {0.1f, 0.55f, 0.2f, 1.0f});
     check.SetRaycastTarget(false);
     check.Owner().SetActive(false);
-    engine::Text& hand =
-        UiBuilder::CreateText(root, "HandPoint", Box::At({0.5f, 0.0f}, {0.0f, -24.0f}, {40.0f, 40.0f}),
-                              "\u261D", 30, TextAnchor::MiddleCenter, W::kLightInk);
-    hand.Owner().SetActive(false);
+    HandPoint& hand = TutorialBuilder::AddHandPoint(root, {36.0f, 48.0f}, {0.5f, 0.1f});
     BallStorePlate& plate = root.AddComponent<BallStorePlate>();
     plate.background = engine::Ref<engine::Image>(background);
     plate.image = engine::Ref<engine::Image>(image);
@@ -482,13 +481,18 @@ StoreSceneUI& StoreSceneBuilder::Build(engine::Runtime& runtime) {
   ui.itemBallLookAndFeel = engine::Ref<ItemBallLookAndFeel>(BuildDetails(root));
   ui.itemInvoice = engine::Ref<SceneObject>(BuildInvoice(root, ui));
 
+  // The tutorial's panels over the store, under the loading cover and the question box.
+  if (engine::Button* earnButton = earn.Owner().GetComponent<engine::Button>())
+    TutorialBuilder::BuildStore(runtime, root, ui, *earnButton, exit);
   SceneObject& loading = UiBuilder::CreateRect(root, "PanelLoading", Box::Fill()).Owner();
   loading.SetActive(false);
   loading.AddComponent<engine::Image>().SetColor(W::kBackdrop);
   UiBuilder::CreateText(loading, "Text", Box::Fill(), "...", 64, TextAnchor::MiddleCenter, W::kLightInk);
   earn.panelPoints = ui.panelPoints;
   earn.panelLoading = engine::Ref<SceneObject>(loading);
-  earn.panelMessage = engine::Ref<PanelMessage>(MatchPanelsBuilder::BuildPanelMessage(root));
+  PanelMessage& question = MatchPanelsBuilder::BuildPanelMessage(root);
+  earn.panelMessage = engine::Ref<PanelMessage>(question);
+  TutorialBuilder::SetQuestionBox(root, question);
 
   W::AddSounds(runtime);
   return ui;
