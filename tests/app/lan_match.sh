@@ -33,6 +33,7 @@ start_guest() {
 }
 
 if [ "$order" = guest-first ]; then
+  : >"$dir/guest.err"  # so that tail finds it even before the guest has opened it
   start_guest info
   if ! timeout 20 tail -n +1 -f "$dir/guest.err" | grep -q -m 1 "ended (connect failed)"; then
     echo "the guest never heard that its attempt failed"
