@@ -14,6 +14,7 @@
 #include "services/AudioManagerMusic.h"
 #include "services/GameManager.h"
 #include "services/Localization.h"
+#include "services/UiScaleSetting.h"
 
 namespace bocce {
 
@@ -30,6 +31,7 @@ double MatchRunner::RealNow() const {
 
 bool MatchRunner::Start() {
   Settings::Load();
+  UiScaleSetting::Load(runtime_);
   Localization::Load();
   GameManager* gm = GameManager::Instance();
   if (options_.match == MatchMode::SinglePlayer) {

@@ -12,7 +12,9 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/KeyboardBack.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UiBuilder.h"
 #include "match/hud/DropDownControl.h"
 #include "match/hud/MatchPanelsBuilder.h"
@@ -23,6 +25,7 @@
 #include "scenes/mainmenu/PanelDailyBonus.h"
 #include "scenes/shared/ButtonEarnCoins.h"
 #include "scenes/shared/SceneWidgets.h"
+#include "services/UiScaleSetting.h"
 
 namespace bocce {
 
@@ -38,7 +41,7 @@ using Box = W::Box;
 constexpr glm::vec2 kModeButtonSize{420.0f, 80.0f};
 constexpr float kModeButtonStep = 96.0f;
 constexpr glm::vec2 kDifficultyButtonSize{240.0f, 72.0f};
-constexpr glm::vec2 kSettingsBoxSize{640.0f, 430.0f};
+constexpr glm::vec2 kSettingsBoxSize{640.0f, 470.0f};
 constexpr glm::vec2 kBonusBoxSize{560.0f, 300.0f};
 
 // A hidden element: its components wake only when it is first shown, after its fields are set.
@@ -100,8 +103,24 @@ engine::SceneObject& BuildSettings(engine::SceneObject& root, MainMenuSceneUI& u
       box, "TogglePlayMusic",
       Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -280.0f}, {560.0f, 48.0f}},
       W::Localized(Keys::MainMenuScene_Settings_PlayMusic, "Music"), true, 28);
+  // The UI scale: one of three, "ToggleUiScale100" ... "ToggleUiScale150", applied at a click.
+  W::LocalizedText(box, "LabelUiScale",
+                   Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -336.0f}, {220.0f, 48.0f}},
+                   Keys::MainMenuScene_Settings_UiScale, "UI size", 24, TextAnchor::MiddleLeft);
+  engine::ToggleGroup& scales = box.AddComponent<engine::ToggleGroup>();
+  float x = 270.0f;
+  for (std::size_t i = 0; i < UiScaleSetting::kChoices.size(); ++i, x += 112.0f) {
+    const int percent = UiScaleSetting::kChoices[i];
+    engine::Toggle& toggle = UiBuilder::CreateToggle(
+        box, "ToggleUiScale" + std::to_string(percent),
+        Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {x, -336.0f}, {104.0f, 48.0f}},
+        std::to_string(percent) + " %", false, 24);
+    toggle.SetGroup(&scales);
+    ui.toggleUiScale[i] = engine::Ref<engine::Toggle>(toggle);
+  }
   engine::Button& ok = W::LocalizedButton(box, "ButtonSettingsOk",
                                           W::AtBottom({0.0f, 24.0f}, {200.0f, 72.0f}), Keys::String_Ok, "Ok");
+  ok.Owner().AddComponent<engine::KeyboardBack>();
   ui.inputPlayerName = engine::Ref<engine::InputField>(name);
   ui.togglePlaySound = engine::Ref<engine::Toggle>(sound);
   ui.togglePlayMusic = engine::Ref<engine::Toggle>(music);
@@ -114,6 +133,13 @@ engine::SceneObject& BuildSettings(engine::SceneObject& root, MainMenuSceneUI& u
     if (self)
       self->PlayMusic();
   });
+  for (std::size_t i = 0; i < UiScaleSetting::kChoices.size(); ++i) {
+    const int percent = UiScaleSetting::kChoices[i];
+    ui.toggleUiScale[i]->OnValueChanged().Connect([self, percent](bool on) {
+      if (self && on)
+        self->SetUiScale(percent);
+    });
+  }
   return object;
 }
 
