@@ -19,9 +19,12 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/services/Analytics.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Extensions.h"
 #include "engine/ui/InputHelper.h"
 #include "engine/ui/Toggle.h"
@@ -543,6 +546,7 @@ engine::Routine Player::Aim() {
     const glm::vec2 screen = engine::InputHelper::GetMousePosition();
     MoveBallOnTap(rig.court.Get(), screen);
     DragAim(rig.aimCamera.Get(), screen, pointPrev);
+    KeyAim(rig.aimCamera.Get());
     ShowAim();
     co_await engine::NextFrame();
   }
@@ -577,6 +581,35 @@ void Player::DragAim(const engine::Camera* aimCamera, glm::vec2 screenPosition, 
   // In the second press of the 2D aim the chosen point holds still while the marker sweeps.
   if (Settings::Data().Aim3DEnabled || !aim2DSecond) aimPosition = PlayGround::FixAimPosition(aimPosition + delta);
   pointPrev = point;
+}
+
+void Player::KeyAim(const engine::Camera* aimCamera) {
+  const engine::EventSystem* events = World().GetSystem<engine::EventSystem>();
+  const engine::Input* input = World().GetSystem<engine::Input>();
+  const engine::Screen* screen = World().GetSystem<engine::Screen>();
+  if (!aimCamera || !events || !input || !screen || !events->Navigator().ArrowsTaken() || input->TextInputActive())
+    return;
+  glm::vec2 direction(0.0f);
+  if (input->GetKey(engine::Key::Left)) direction.x -= 1.0f;
+  if (input->GetKey(engine::Key::Right)) direction.x += 1.0f;
+  if (input->GetKey(engine::Key::Up)) direction.y += 1.0f;
+  if (input->GetKey(engine::Key::Down)) direction.y -= 1.0f;
+  if (direction != glm::vec2(0.0f) && (Settings::Data().Aim3DEnabled || !aim2DSecond)) {
+    const bool fine = input->GetKey(engine::Key::LeftShift) || input->GetKey(engine::Key::RightShift);
+    const float pixels =
+        kKeyAimPixelsPerSecond * (fine ? kKeyAimFineFactor : 1.0f) * static_cast<float>(World().Clock().DeltaTime());
+    const glm::vec2 centre(0.5f * static_cast<float>(screen->Width()), 0.5f * static_cast<float>(screen->Height()));
+    const glm::vec2 moved = centre + direction * pixels;
+    const glm::vec3 delta = aimCamera->ScreenToWorldPoint({moved.x, moved.y, kAimPointDepth}) -
+                            aimCamera->ScreenToWorldPoint({centre.x, centre.y, kAimPointDepth});
+    aimPosition = PlayGround::FixAimPosition(aimPosition + delta);
+  }
+  const int side = (input->GetKeyDown(engine::Key::D) ? 1 : 0) - (input->GetKeyDown(engine::Key::A) ? 1 : 0);
+  const Ball* ball = Ball::Last();
+  if (side == 0 || !ball || !OnHost()) return;
+  const glm::vec3 ballPosition = ball->Position();
+  const glm::vec3 to = ballPosition + glm::vec3(static_cast<float>(side) * kKeyBallStep, 0.0f, 0.0f);
+  if (PlayGround::IsInThrowingBounds(to)) SendRpc(kRpcSetThrowPosition, to);
 }
 
 void Player::ShowAim() {

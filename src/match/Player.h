@@ -61,6 +61,12 @@ class Player : public engine::NetworkBehaviour {
   // of its gap to the finger's (a tenth per hundredth of a second, at most all of it).
   static constexpr float kAimPointDepth = 3.0f;
   static constexpr float kAimDragCatchUp = 10.0f;
+  // The arrow keys aim as a finger moving this many screen pixels a second would (with Shift a
+  // fifth of it, for the last centimetres); A and D move the ball this many metres sideways on
+  // the throwing line, as a tap beside it would.
+  static constexpr float kKeyAimPixelsPerSecond = 240.0f;
+  static constexpr float kKeyAimFineFactor = 0.2f;
+  static constexpr float kKeyBallStep = 0.1f;
 
   // Commands.
   static constexpr std::uint32_t kCmdSetClientBallCharacteristics = 0x6A46BA0D;
@@ -227,6 +233,8 @@ class Player : public engine::NetworkBehaviour {
   // The drag step; `pointPrev` is the smoothed finger point of the last frame, zero when no drag
   // is under way.
   void DragAim(const engine::Camera* aimCamera, glm::vec2 screenPosition, glm::vec3& pointPrev);
+  // The keyboard's aim step, while the HUD gives the arrows to the aim (see KeyboardShortcuts).
+  void KeyAim(const engine::Camera* aimCamera);
   void ShowAim();
 
   std::string prevSceneName_;

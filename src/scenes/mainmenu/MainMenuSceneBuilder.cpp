@@ -171,6 +171,7 @@ PanelDailyBonus& BuildDailyBonus(engine::SceneObject& root) {
                             TextAnchor::MiddleCenter, W::kInk);
   engine::Button& ok = W::LocalizedButton(box, "ButtonDailyBonusOk",
                                           W::AtBottom({0.0f, 24.0f}, {200.0f, 72.0f}), Keys::String_Ok, "Ok");
+  ok.Owner().AddComponent<engine::KeyboardBack>();
   PanelDailyBonus& panel = object.AddComponent<PanelDailyBonus>();
   panel.textCoins = engine::Ref<engine::Text>(coins);
   panel.buttonOk = engine::Ref<engine::Button>(ok);
