@@ -1,6 +1,7 @@
 #include "match/Player.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include <glm/common.hpp>
@@ -29,12 +30,14 @@
 #include "engine/ui/InputHelper.h"
 #include "engine/ui/Toggle.h"
 #include "match/Ball.h"
+#include "match/CloseCall.h"
 #include "match/ComputerAi.h"
 #include "match/CourtTemplate.h"
 #include "match/MatchAnalytics.h"
 #include "match/PlayGround.h"
 #include "match/Referee.h"
 #include "match/hud/ButtonReward.h"
+#include "match/hud/CloseCallView.h"
 #include "match/hud/CameraPlayStateController.h"
 #include "match/hud/CountDown.h"
 #include "match/hud/DropDownControl.h"
@@ -155,6 +158,7 @@ void Player::RegisterNetwork(engine::NetworkClass<Player>& net) {
   net.RegisterRpc(kRpcHandleCurrentScore, "RpcHandleCurrentScore", &Player::RpcHandleCurrentScore);
   net.RegisterRpc(kRpcFlipPlaygroundSides, "RpcFlipPlaygroundSides", &Player::RpcFlipPlaygroundSides);
   net.RegisterRpc(kRpcRestart, "RpcRestart", &Player::RpcRestart);
+  net.RegisterRpc(kRpcShowCloseCall, "RpcShowCloseCall", &Player::RpcShowCloseCall);
 }
 
 Player* Player::Local() {
@@ -186,6 +190,7 @@ void Player::ResetForTesting() {
   Events().left.DisconnectAll();
   Events().restarted.DisconnectAll();
   Events().bothReady.DisconnectAll();
+  Events().closeCallShown.DisconnectAll();
 }
 
 bool Player::IsLocalPlayer() const { return Player::Local() == this; }
@@ -487,14 +492,29 @@ void Player::PrepareNextBall() {
   SendRpc(kRpcHandleCurrentScore, ToWire(next.scoreServer), ToWire(next.scoreClient));
   if (next.isEndOfRound) {
     SendRpc(kRpcFlipPlaygroundSides);
-    ChangeCamera(CameraState::Throw, true);
-    SendRpc(kRpcHandleScore, ToWire(next.scoreServer), ToWire(next.scoreClient));
+    // Too close to tell by eye: everyone sees the measure first, and the score after it.
+    if (const auto close = CloseCall::Judge(Ball::PlayBalls(), Ball::LittleBall())) {
+      SendRpc(kRpcShowCloseCall, static_cast<std::int32_t>(std::lround(close->serverDistance * 1e6f)),
+              static_cast<std::int32_t>(std::lround(close->clientDistance * 1e6f)));
+      auto measure = [](Player* self, int scoreServer, int scoreClient) -> engine::Routine {
+        co_await engine::WaitSeconds(kCloseCallSeconds);
+        self->GiveRoundScore(scoreServer, scoreClient);
+      };
+      StartRoutine("CloseCall", measure(this, next.scoreServer, next.scoreClient));
+      return;
+    }
+    GiveRoundScore(next.scoreServer, next.scoreClient);
     return;
   }
   if (!next.littleBall) SendRpc(kRpcSetBallThrown, next.owner);
   if (!Ball::Prepare(next.littleBall, next.owner)) return;
   if (IsNetworkedMatch() || IsMe(next.owner)) return;
   ScheduleComputerThrow(next.scoreServer);
+}
+
+void Player::GiveRoundScore(int scoreServer, int scoreClient) {
+  ChangeCamera(CameraState::Throw, true);
+  SendRpc(kRpcHandleScore, ToWire(scoreServer), ToWire(scoreClient));
 }
 
 void Player::ScheduleComputerThrow(int scoreHuman) {
@@ -774,7 +794,20 @@ void Player::RpcSetBallThrown(BallOwner owner) {
   if (Referee* referee = Referee::Instance()) referee->SetBallThrown(owner);
 }
 
+void Player::RpcShowCloseCall(std::int32_t serverMicrometres, std::int32_t clientMicrometres) {
+  if (serverMicrometres < 0 || clientMicrometres < 0) {
+    engine::Log::Warning("Player: a close call with distances " + std::to_string(serverMicrometres) + " and " +
+                         std::to_string(clientMicrometres) + " um was ignored.");
+    return;
+  }
+  const float serverDistance = static_cast<float>(serverMicrometres) * 1e-6f;
+  const float clientDistance = static_cast<float>(clientMicrometres) * 1e-6f;
+  if (CloseCallView* view = CloseCallView::Instance()) view->Show(serverDistance, clientDistance);
+  Events().closeCallShown.Emit(serverDistance, clientDistance);
+}
+
 void Player::RpcHandleScore(engine::PackedUInt scoreServerWire, engine::PackedUInt scoreClientWire) {
+  if (CloseCallView* view = CloseCallView::Instance()) view->Hide();
   const int scoreServer = ToScore(scoreServerWire);
   const int scoreClient = ToScore(scoreClientWire);
   RoundScored.Emit(scoreServer, scoreClient);

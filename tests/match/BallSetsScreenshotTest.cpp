@@ -1,8 +1,10 @@
 // Three matches, each with the local side on another ball set (as the ball picker would choose it
-// before the first ball) against the computer's own draw, drawn in an offscreen window once balls
-// of both sides lie on the court and saved in the build's screenshots folder for people to look at
-// ("sets-<local set>-<computer set>.png"): the sets' patterns and colours tell the balls apart.
-// Each ball's material is checked to carry its own set's texture and normal map.
+// before the first ball) against the computer's own draw, and one with both sides on the same set,
+// drawn in an offscreen window once balls of both sides lie on the court and saved in the build's
+// screenshots folder for people to look at ("sets-<local set>-<computer set>.png"): the sets'
+// motifs and colours tell the balls apart, and on one set the sides' patterns do (stripes for the
+// host's side, dots for the computer's). Each ball's material is checked to carry its own set's
+// texture with its side's pattern, and the set's normal map.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -30,6 +32,8 @@ namespace {
 struct SetsCase {
   const char* host;
   std::uint64_t seed;
+  // The computer's set; null for its own draw.
+  const char* client = nullptr;
 };
 
 class BallSetsScreenshot : public ::testing::TestWithParam<SetsCase> {
@@ -68,8 +72,11 @@ TEST_P(BallSetsScreenshot, BallsOfDifferentSetsLookDifferent) {
   o.beforeStart = [this, &c](engine::Runtime& rt) {
     // The match draws the sides' sets when it starts; the local choice holds until the first ball.
     rt.AddHook(engine::FramePhase::Input, [&c] {
-      if (!Ball::Last())
+      if (!Ball::Last()) {
         BallCharacteristics::SetServer(SetNamed(c.host)->Id());
+        if (c.client)
+          BallCharacteristics::SetClient(SetNamed(c.client)->Id());
+      }
     });
     rt.AddSystem<engine::Screen>().Set(1280, 720);
     rt.AddHook(engine::FramePhase::Render, [this, &rt] {
@@ -89,7 +96,11 @@ TEST_P(BallSetsScreenshot, BallsOfDifferentSetsLookDifferent) {
   };
   ASSERT_TRUE(match->RunUntil(bothSides, 240.0));
   ASSERT_EQ(BallCharacteristics::Server()->Text(), c.host);
-  ASSERT_NE(BallCharacteristics::Client(), BallCharacteristics::Server());
+  if (c.client) {
+    ASSERT_EQ(BallCharacteristics::Client()->Text(), c.client);
+  } else {
+    ASSERT_NE(BallCharacteristics::Client(), BallCharacteristics::Server());
+  }
   for (const Ball* ball : Ball::PlayBalls()) {
     const BallCharacteristics* set =
         ball->Owner() == BallOwner::Server ? BallCharacteristics::Server() : BallCharacteristics::Client();
@@ -98,7 +109,7 @@ TEST_P(BallSetsScreenshot, BallsOfDifferentSetsLookDifferent) {
     ASSERT_NE(renderer3d, nullptr);
     const auto& material = renderer3d->GetMaterial();
     ASSERT_TRUE(material->GetTexture("_MainTex"));
-    EXPECT_EQ(material->GetTexture("_MainTex")->Name(), set->Texture());
+    EXPECT_EQ(material->GetTexture("_MainTex")->Name(), set->Texture() + "_" + Ball::SidePattern(ball->Owner()));
     ASSERT_TRUE(material->GetTexture("_BumpMap"));
     EXPECT_EQ(material->GetTexture("_BumpMap")->Name(), set->Texture() + "_nm");
   }
@@ -133,9 +144,9 @@ TEST_P(BallSetsScreenshot, BallsOfDifferentSetsLookDifferent) {
 
 INSTANTIATE_TEST_SUITE_P(ThreePairs, BallSetsScreenshot,
                          ::testing::Values(SetsCase{"Rubber", 11}, SetsCase{"Iron", 12},
-                                           SetsCase{"Tmesis", 13}),
+                                           SetsCase{"Tmesis", 13}, SetsCase{"Iron", 14, "Iron"}),
                          [](const ::testing::TestParamInfo<SetsCase>& param) {
-                           return std::string(param.param.host);
+                           return std::string(param.param.host) + (param.param.client ? "_both" : "");
                          });
 
 }  // namespace

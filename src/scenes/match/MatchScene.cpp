@@ -14,6 +14,7 @@
 #include "match/hud/AimingAidsBuilder.h"
 #include "match/hud/BallPickerBuilder.h"
 #include "match/hud/ButtonReward.h"
+#include "match/hud/CloseCallView.h"
 #include "match/hud/DropDownControl.h"
 #include "match/hud/HUD.h"
 #include "match/hud/HudBuilder.h"
@@ -49,6 +50,7 @@ void MatchScene::Build(engine::Runtime& runtime) {
   }
   // Over the HUD and under the panels, which cover the whole screen when they come up.
   AimingAidsBuilder::Build(runtime, canvasObject);
+  CloseCallView::Build(runtime, canvasObject);
   const MatchPanelsBuilder::Built panels = MatchPanelsBuilder::Build(canvasObject);
   if (engine::Button* reward = hud.ButtonReward()) {
     if (auto* button = reward->Owner().GetComponent<ButtonReward>()) {
