@@ -14,6 +14,7 @@
 
 #include "economy/BallCharacteristics.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Material.h"
@@ -113,8 +114,29 @@ TEST_P(BallSetsScreenshot, BallsOfDifferentSetsLookDifferent) {
     ASSERT_TRUE(material->GetTexture("_BumpMap"));
     EXPECT_EQ(material->GetTexture("_BumpMap")->Name(), set->Texture() + "_nm");
   }
+  // On one set, a ball of each side is laid side by side, so that the picture shows the two
+  // patterns next to each other; the glow that marks the local side's balls is switched off on
+  // them for the picture, so that nothing but the pattern tells them apart.
+  if (c.client) {
+    Ball* pair[3] = {nullptr, nullptr, nullptr};
+    for (Ball* ball : Ball::PlayBalls()) {
+      if (ball->Object().Position().z < 0.0f && !pair[static_cast<int>(ball->Owner())])
+        pair[static_cast<int>(ball->Owner())] = ball;
+    }
+    ASSERT_TRUE(pair[1] && pair[2]);
+    const glm::vec3 spot = pair[1]->Object().Position();
+    for (int side = 1; side <= 2; ++side) {
+      engine::Rigidbody* body = pair[side]->Body();
+      ASSERT_NE(body, nullptr);
+      body->SetPosition(spot + glm::vec3(side == 1 ? 0.0f : 0.14f, 0.0f, 0.0f));
+      body->SetVelocity(glm::vec3(0.0f));
+      body->SetAngularVelocity(glm::vec3(0.0f));
+      pair[side]->Object().GetComponentInChildren<engine::MeshRenderer>()->GetMaterial()->DisableKeyword("_EMISSION");
+    }
+    match->Frames(1);
+  }
   // A close look from behind the throwing end at the balls that lie there, over the play camera.
-  // (The ball waiting on the throwing spot, at positive z, is left out.)
+  // (The ball waiting on the throwing spot, at positive z, is left out.) On one set, at the pair.
   glm::vec3 centre{0.0f};
   int thrown = 0;
   for (const Ball* ball : Ball::PlayBalls()) {
@@ -125,8 +147,18 @@ TEST_P(BallSetsScreenshot, BallsOfDifferentSetsLookDifferent) {
   }
   ASSERT_GT(thrown, 0);
   centre /= static_cast<float>(thrown);
+  glm::vec3 offset(0.0f, 0.7f, 1.3f);
+  if (c.client) {
+    for (const Ball* ball : Ball::PlayBalls()) {
+      if (ball->Owner() == BallOwner::Server && ball->Object().Position().z < 0.0f) {
+        centre = ball->Object().Position() + glm::vec3(0.07f, 0.0f, 0.0f);
+        break;
+      }
+    }
+    offset = glm::vec3(0.0f, 0.18f, 0.32f);
+  }
   engine::SceneObject& eye = match->Runtime().CreateObject("SetsCamera");
-  eye.SetPosition(centre + glm::vec3(0.0f, 0.7f, 1.3f));
+  eye.SetPosition(centre + offset);
   eye.LookAt(centre);
   engine::Camera& camera = eye.AddComponent<engine::Camera>();
   camera.SetFieldOfView(45.0f);
