@@ -35,8 +35,9 @@ constexpr Color kServerColor{1.0f, 0.93f, 0.55f, 1.0f};
 constexpr Color kClientColor{0.55f, 0.85f, 1.0f, 1.0f};
 constexpr Color kLabelBacking{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr glm::vec2 kLabelSize{170.0f, 48.0f};
-// Canvas units between a ball's centre on the screen and its label.
-constexpr float kLabelOffset = 56.0f;
+// Canvas units between a ball's centre on the screen and the near edge of its label: clear of a
+// ball seen from the highest camera the view uses for balls a few decimetres apart.
+constexpr float kLabelOffset = 44.0f;
 
 engine::LineRenderer& MakeLine(engine::Runtime& runtime, const char* name, const Color& color) {
   engine::SceneObject& object = runtime.CreateObject(name);
@@ -105,7 +106,7 @@ CloseCallView& CloseCallView::Build(engine::Runtime& runtime, engine::SceneObjec
 
   engine::SceneObject& panel = UiBuilder::CreateRect(canvasObject, kPanelName, Box::Fill()).Owner();
   engine::Image& strip = UiBuilder::CreatePanel(panel, "CloseCallCaptionBacking",
-                                                Box::At({0.5f, 1.0f}, {0.0f, -70.0f}, {420.0f, 64.0f}), kLabelBacking);
+                                                Box::At({0.5f, 1.0f}, {0.0f, -176.0f}, {420.0f, 64.0f}), kLabelBacking);
   strip.SetRaycastTarget(false);
   engine::Text& caption =
       UiBuilder::CreateText(strip.Owner(), "Caption", Box::Fill(),
@@ -203,7 +204,8 @@ void CloseCallView::Place() {
     glm::vec2 away(onScreen.x - littleOnScreen.x, onScreen.y - littleOnScreen.y);
     const float length = std::sqrt(away.x * away.x + away.y * away.y);
     away = length > 1e-3f ? away / length : glm::vec2(0.0f, 1.0f);
-    const glm::vec2 at = glm::vec2(onScreen.x, onScreen.y) * unitsPerPixel + away * kLabelOffset;
+    const float halfExtent = 0.5f * (std::fabs(away.x) * kLabelSize.x + std::fabs(away.y) * kLabelSize.y);
+    const glm::vec2 at = glm::vec2(onScreen.x, onScreen.y) * unitsPerPixel + away * (kLabelOffset + halfExtent);
     if (auto* rect = backing->GetComponent<engine::RectTransform>())
       rect->SetAnchoredPosition(at);
   };
