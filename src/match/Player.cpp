@@ -18,6 +18,7 @@
 #include "engine/net/NetworkManager.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Ray.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/input/Input.h"
@@ -603,26 +604,44 @@ void Player::DragAim(const engine::Camera* aimCamera, glm::vec2 screenPosition, 
   pointPrev = point;
 }
 
-void Player::KeyAim(const engine::Camera* aimCamera) {
+namespace {
+
+// Where a screen point's ray meets the court's level; false when it runs parallel or away.
+bool OnCourt(const engine::Camera& camera, glm::vec2 pixel, glm::vec3& point) {
+  const engine::Ray ray = camera.ScreenPointToRay(pixel);
+  const glm::vec3 direction = glm::normalize(ray.direction);
+  if (direction.y > -1e-4f) return false;
+  point = ray.origin + direction * (-ray.origin.y / direction.y);
+  return true;
+}
+
+}  // namespace
+
+void Player::KeyAim(const engine::Camera* camera) {
   const engine::EventSystem* events = World().GetSystem<engine::EventSystem>();
   const engine::Input* input = World().GetSystem<engine::Input>();
   const engine::Screen* screen = World().GetSystem<engine::Screen>();
-  if (!aimCamera || !events || !input || !screen || !events->Navigator().ArrowsTaken() || input->TextInputActive())
+  if (!camera || !events || !input || !screen || !events->Navigator().ArrowsTaken() || input->TextInputActive())
     return;
   glm::vec2 direction(0.0f);
   if (input->GetKey(engine::Key::Left)) direction.x -= 1.0f;
   if (input->GetKey(engine::Key::Right)) direction.x += 1.0f;
   if (input->GetKey(engine::Key::Up)) direction.y += 1.0f;
   if (input->GetKey(engine::Key::Down)) direction.y -= 1.0f;
-  if (direction != glm::vec2(0.0f) && (Settings::Data().Aim3DEnabled || !aim2DSecond)) {
+  // The arrows move the point as the thrower sees the court through the aim camera (the one a
+  // drag goes through, still while the intro's camera flies): Right to the right of the picture,
+  // Up away from the thrower.
+  const glm::vec2 centre(0.5f * static_cast<float>(screen->Width()), 0.5f * static_cast<float>(screen->Height()));
+  glm::vec3 at, across, along;
+  if (direction != glm::vec2(0.0f) && (Settings::Data().Aim3DEnabled || !aim2DSecond) &&
+      OnCourt(*camera, centre, at) && OnCourt(*camera, centre + glm::vec2(40.0f, 0.0f), across) &&
+      OnCourt(*camera, centre + glm::vec2(0.0f, 40.0f), along)) {
+    glm::vec3 move = direction.x * glm::normalize(across - at) + direction.y * glm::normalize(along - at);
+    move.y = 0.0f;
     const bool fine = input->GetKey(engine::Key::LeftShift) || input->GetKey(engine::Key::RightShift);
-    const float pixels =
-        kKeyAimPixelsPerSecond * (fine ? kKeyAimFineFactor : 1.0f) * static_cast<float>(World().Clock().DeltaTime());
-    const glm::vec2 centre(0.5f * static_cast<float>(screen->Width()), 0.5f * static_cast<float>(screen->Height()));
-    const glm::vec2 moved = centre + direction * pixels;
-    const glm::vec3 delta = aimCamera->ScreenToWorldPoint({moved.x, moved.y, kAimPointDepth}) -
-                            aimCamera->ScreenToWorldPoint({centre.x, centre.y, kAimPointDepth});
-    aimPosition = PlayGround::FixAimPosition(aimPosition + delta);
+    const float metres =
+        kKeyAimMetresPerSecond * (fine ? kKeyAimFineFactor : 1.0f) * static_cast<float>(World().Clock().DeltaTime());
+    if (glm::length(move) > 0.0f) aimPosition = PlayGround::FixAimPosition(aimPosition + glm::normalize(move) * metres);
   }
   const int side = (input->GetKeyDown(engine::Key::D) ? 1 : 0) - (input->GetKeyDown(engine::Key::A) ? 1 : 0);
   const Ball* ball = Ball::Last();

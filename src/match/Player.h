@@ -61,10 +61,10 @@ class Player : public engine::NetworkBehaviour {
   // of its gap to the finger's (a tenth per hundredth of a second, at most all of it).
   static constexpr float kAimPointDepth = 3.0f;
   static constexpr float kAimDragCatchUp = 10.0f;
-  // The arrow keys aim as a finger moving this many screen pixels a second would (with Shift a
+  // The arrow keys move the aim point this many metres a second across the court (with Shift a
   // fifth of it, for the last centimetres); A and D move the ball this many metres sideways on
   // the throwing line, as a tap beside it would.
-  static constexpr float kKeyAimPixelsPerSecond = 240.0f;
+  static constexpr float kKeyAimMetresPerSecond = 1.2f;
   static constexpr float kKeyAimFineFactor = 0.2f;
   static constexpr float kKeyBallStep = 0.1f;
 

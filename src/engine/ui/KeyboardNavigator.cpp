@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/KeyboardBack.h"
 #include "engine/ui/PointerClickHandler.h"
@@ -60,7 +61,15 @@ bool KeyboardNavigator::OnScreen(const SceneObject& object) const {
   const Rect rect = UiPlacement::Of(object).ScreenRect();
   if (!(rect.width >= 1.0f) || !(rect.height >= 1.0f))
     return false;
-  return IsSelfOrBelow(events_.ElementAt(rect.Center()), object);
+  if (IsSelfOrBelow(events_.ElementAt(rect.Center()), object))
+    return true;
+  // A control whose middle is a gap (a toggle's box beside its label) is on screen where its
+  // tinted graphic is.
+  const Selectable* control = object.GetComponent<Selectable>();
+  const Graphic* graphic = control ? control->TargetGraphic() : nullptr;
+  if (!graphic || &graphic->Owner() == &object)
+    return false;
+  return IsSelfOrBelow(events_.ElementAt(UiPlacement::Of(graphic->Owner()).ScreenRect().Center()), object);
 }
 
 std::vector<Selectable*> KeyboardNavigator::ControlsOnScreen() const {
@@ -132,8 +141,10 @@ void KeyboardNavigator::Cycle(int step, const std::vector<Selectable*>& controls
   focused_ = &ordered[static_cast<std::size_t>(next)]->Owner();
 }
 
-// The nearest control whose centre lies ahead in the direction, within 60 degrees either side;
-// a sideways offset counts double, so the control straight ahead wins over a nearer one off the
+// Ahead in the direction: first the controls in line with the focus (their rectangle spans the
+// focus's centre across the direction, as a button in the same row does for Right), nearest
+// first; when there is none, the nearest control whose centre lies within 60 degrees either side,
+// a sideways offset counting double, so the control straight ahead wins over a nearer one off the
 // line.
 void KeyboardNavigator::Move(glm::vec2 direction, const std::vector<Selectable*>& controls) {
   const SceneObject* focused = focused_.Get();
@@ -145,24 +156,36 @@ void KeyboardNavigator::Move(glm::vec2 direction, const std::vector<Selectable*>
     return;
   direction = direction / std::sqrt(direction.x * direction.x + direction.y * direction.y);
   const glm::vec2 from = CentreOf(*focused);
-  SceneObject* best = nullptr;
-  float bestCost = std::numeric_limits<float>::max();
+  const bool horizontal = std::fabs(direction.x) > std::fabs(direction.y);
+  SceneObject* inLine = nullptr;
+  float inLineAhead = std::numeric_limits<float>::max();
+  SceneObject* inCone = nullptr;
+  float inConeCost = std::numeric_limits<float>::max();
   for (Selectable* s : controls) {
     SceneObject& candidate = s->Owner();
     if (&candidate == focused)
       continue;
-    const glm::vec2 d = CentreOf(candidate) - from;
+    const Rect rect = UiPlacement::Of(candidate).ScreenRect();
+    const glm::vec2 d = rect.Center() - from;
     const float ahead = d.x * direction.x + d.y * direction.y;
+    if (ahead <= 0.0f)
+      continue;
+    const bool spans = horizontal ? (from.y >= rect.y && from.y <= rect.y + rect.height)
+                                  : (from.x >= rect.x && from.x <= rect.x + rect.width);
+    if (spans && ahead < inLineAhead) {
+      inLineAhead = ahead;
+      inLine = &candidate;
+    }
     const float side = std::fabs(d.x * direction.y - d.y * direction.x);
-    if (ahead <= 0.0f || side > ahead * 1.7320508f)
+    if (side > ahead * 1.7320508f)
       continue;
     const float cost = ahead + 2.0f * side;
-    if (cost < bestCost) {
-      bestCost = cost;
-      best = &candidate;
+    if (cost < inConeCost) {
+      inConeCost = cost;
+      inCone = &candidate;
     }
   }
-  if (best)
+  if (SceneObject* best = inLine ? inLine : inCone)
     focused_ = best;
 }
 

@@ -22,8 +22,9 @@ class UiSystem;
 //   Enter, Space    the focused control is clicked as a tap would (a text field starts editing);
 //   Escape          presses the topmost KeyboardBack button on screen.
 // A control is on screen when it is active, interactable and a hit test at its centre lands on
-// it (or on a child of it): a control under a modal panel's backdrop, or shrunk away by a hide,
-// cannot take the focus. A focus that leaves the screen is dropped.
+// it (or on a child of it), or at the centre of its tinted graphic: a control under a modal
+// panel's backdrop, or shrunk away by a hide, cannot take the focus. A focus that leaves the
+// screen is dropped.
 //
 // Nothing reacts while a text field takes the keyboard (it was editing when the frame began), so
 // the Return that ends an edit does not click anything. While the game takes the arrows (a
@@ -46,7 +47,7 @@ class KeyboardNavigator {
 
   // The controls on screen, in drawing order.
   std::vector<Selectable*> ControlsOnScreen() const;
-  // Whether a hit test at the object's centre lands on it or on one of its children.
+  // Whether the object is on screen as above.
   bool OnScreen(const SceneObject& object) const;
 
  private:

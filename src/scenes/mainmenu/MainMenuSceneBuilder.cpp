@@ -41,7 +41,7 @@ using Box = W::Box;
 constexpr glm::vec2 kModeButtonSize{420.0f, 80.0f};
 constexpr float kModeButtonStep = 96.0f;
 constexpr glm::vec2 kDifficultyButtonSize{240.0f, 72.0f};
-constexpr glm::vec2 kSettingsBoxSize{640.0f, 470.0f};
+constexpr glm::vec2 kSettingsBoxSize{640.0f, 476.0f};
 constexpr glm::vec2 kBonusBoxSize{560.0f, 300.0f};
 
 // A hidden element: its components wake only when it is first shown, after its fields are set.
@@ -97,23 +97,23 @@ engine::SceneObject& BuildSettings(engine::SceneObject& root, MainMenuSceneUI& u
       W::Localized(Keys::MainMenuScene_Settings_PlayerName_Edit, "Enter your name"), 28);
   engine::Toggle& sound = UiBuilder::CreateToggle(
       box, "TogglePlaySound",
-      Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -220.0f}, {560.0f, 48.0f}},
+      Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -218.0f}, {560.0f, 48.0f}},
       W::Localized(Keys::MainMenuScene_Settings_PlaySound, "Sound"), true, 28);
   engine::Toggle& music = UiBuilder::CreateToggle(
       box, "TogglePlayMusic",
-      Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -280.0f}, {560.0f, 48.0f}},
+      Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -274.0f}, {560.0f, 48.0f}},
       W::Localized(Keys::MainMenuScene_Settings_PlayMusic, "Music"), true, 28);
   // The UI scale: one of three, "ToggleUiScale100" ... "ToggleUiScale150", applied at a click.
   W::LocalizedText(box, "LabelUiScale",
-                   Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -336.0f}, {220.0f, 48.0f}},
+                   Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -334.0f}, {170.0f, 48.0f}},
                    Keys::MainMenuScene_Settings_UiScale, "UI size", 24, TextAnchor::MiddleLeft);
   engine::ToggleGroup& scales = box.AddComponent<engine::ToggleGroup>();
-  float x = 270.0f;
-  for (std::size_t i = 0; i < UiScaleSetting::kChoices.size(); ++i, x += 112.0f) {
+  float x = 214.0f;
+  for (std::size_t i = 0; i < UiScaleSetting::kChoices.size(); ++i, x += 136.0f) {
     const int percent = UiScaleSetting::kChoices[i];
     engine::Toggle& toggle = UiBuilder::CreateToggle(
         box, "ToggleUiScale" + std::to_string(percent),
-        Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {x, -336.0f}, {104.0f, 48.0f}},
+        Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {x, -334.0f}, {130.0f, 40.0f}},
         std::to_string(percent) + " %", false, 24);
     toggle.SetGroup(&scales);
     ui.toggleUiScale[i] = engine::Ref<engine::Toggle>(toggle);
