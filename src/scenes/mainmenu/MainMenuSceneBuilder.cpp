@@ -21,6 +21,7 @@
 #include "match/hud/PanelMessage.h"
 #include "match/hud/PanelPoints.h"
 #include "scenes/mainmenu/ButtonStore.h"
+#include "scenes/mainmenu/MainMenuCompactLayout.h"
 #include "scenes/mainmenu/MainMenuSceneUI.h"
 #include "scenes/mainmenu/PanelDailyBonus.h"
 #include "scenes/shared/ButtonEarnCoins.h"
@@ -105,7 +106,7 @@ engine::SceneObject& BuildSettings(engine::SceneObject& root, MainMenuSceneUI& u
       W::Localized(Keys::MainMenuScene_Settings_PlayMusic, "Music"), true, 28);
   // The UI scale: one of three, "ToggleUiScale100" ... "ToggleUiScale150", applied at a click.
   W::LocalizedText(box, "LabelUiScale",
-                   Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -334.0f}, {170.0f, 48.0f}},
+                   Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -334.0f}, {170.0f, 40.0f}},
                    Keys::MainMenuScene_Settings_UiScale, "UI size", 24, TextAnchor::MiddleLeft);
   engine::ToggleGroup& scales = box.AddComponent<engine::ToggleGroup>();
   float x = 214.0f;
@@ -189,8 +190,8 @@ MainMenuSceneUI& MainMenuSceneBuilder::Build(engine::Runtime& runtime) {
   MainMenuSceneUI& ui = runtime.CreateObject("MainMenuSceneUI").AddComponent<MainMenuSceneUI>();
   const engine::Ref<MainMenuSceneUI> self(ui);
 
-  UiBuilder::CreateText(root, "Title", W::AtTop({0.0f, -20.0f}, {700.0f, 110.0f}), "Bocce", 84,
-                        TextAnchor::MiddleCenter, W::kLightInk);
+  engine::Text& title = UiBuilder::CreateText(root, "Title", W::AtTop({0.0f, -20.0f}, {700.0f, 110.0f}), "Bocce",
+                                              84, TextAnchor::MiddleCenter, W::kLightInk);
   ui.menuBalls = engine::Ref<engine::SceneObject>(BuildMenuBalls(root));
   ui.panelPoints = engine::Ref<PanelPoints>(W::BuildPanelPoints(root));
 
@@ -259,6 +260,11 @@ MainMenuSceneUI& MainMenuSceneBuilder::Build(engine::Runtime& runtime) {
   ui.dropDown = engine::Ref<DropDownControl>(toolsDropDown);
 
   BuildStoreButton(root);
+
+  MainMenuCompactLayout& compact = root.AddComponent<MainMenuCompactLayout>();
+  compact.title = engine::Ref<engine::SceneObject>(title.Owner());
+  compact.menuBalls = ui.menuBalls;
+  compact.column = engine::Ref<engine::RectTransform>(column.GetComponent<engine::RectTransform>());
 
   engine::SceneObject& settingsPanel = BuildSettings(root, ui);
   ui.panelSettings =
