@@ -55,14 +55,27 @@ void UiScaleSetting::Load(engine::Runtime& runtime) {
     Apply(runtime);
     return;
   }
-  const nlohmann::json file = nlohmann::json::parse(read.bytes.begin(), read.bytes.end(), nullptr, false);
-  const auto value = file.is_object() ? file.find("uiScalePercent") : file.end();
-  if (file.is_object() && value != file.end() && value->is_number_integer() && IsChoice(value->get<int>())) {
-    Current() = value->get<int>();
+  if (const std::optional<int> percent = Parse(read.bytes)) {
+    Current() = *percent;
   } else {
     engine::Log::Warning("UI scale file " + FilePath().string() + " holds no scale of 100, 125 or 150; using 100 %");
   }
   Apply(runtime);
+}
+
+std::optional<int> UiScaleSetting::Parse(std::span<const std::uint8_t> bytes) {
+  const nlohmann::json file = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+  if (!file.is_object())
+    return std::nullopt;
+  const auto value = file.find("uiScalePercent");
+  if (value == file.end() || !value->is_number_integer())
+    return std::nullopt;
+  const std::int64_t percent = value->get<std::int64_t>();
+  for (const int choice : kChoices) {
+    if (percent == choice)
+      return choice;
+  }
+  return std::nullopt;
 }
 
 void UiScaleSetting::Apply(engine::Runtime& runtime) {

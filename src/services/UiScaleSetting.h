@@ -1,7 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <span>
 
 namespace engine {
 class Runtime;
@@ -28,6 +31,9 @@ class UiScaleSetting {
   // Hands the scale to the runtime's UI.
   static void Apply(engine::Runtime& runtime);
   static std::filesystem::path FilePath();
+  // The scale a file's bytes hold, when they are a JSON object whose "uiScalePercent" is one of
+  // the choices; nothing otherwise.
+  static std::optional<int> Parse(std::span<const std::uint8_t> bytes);
   static bool IsChoice(int percent);
   static void ResetForTesting();
 
