@@ -17,6 +17,7 @@
 #include "services/GameManager.h"
 #include "services/Localization.h"
 #include "services/SceneVisitCounter.h"
+#include "services/UiScaleSetting.h"
 
 namespace bocce {
 
@@ -39,6 +40,7 @@ bool GameScenes::Start(engine::Runtime& runtime) {
   runtime.MakeCurrent();
   Register(runtime);
   Settings::Load();
+  UiScaleSetting::Load(runtime);
   Localization::Load();
   GameManager::Instance();
   // Kept for the whole run: the music follows the scenes, the counter sees every match.

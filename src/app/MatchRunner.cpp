@@ -20,6 +20,7 @@
 #include "services/AudioManagerMusic.h"
 #include "services/GameManager.h"
 #include "services/Localization.h"
+#include "services/UiScaleSetting.h"
 
 namespace bocce {
 
@@ -36,6 +37,7 @@ double MatchRunner::RealNow() const {
 
 bool MatchRunner::Start() {
   Settings::Load();
+  UiScaleSetting::Load(runtime_);
   Localization::Load();
   GameManager* gm = GameManager::Instance();
   if (options_.match == MatchMode::SinglePlayer) {

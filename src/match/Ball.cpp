@@ -221,7 +221,7 @@ void Ball::Initialize() {
   }
   if (characteristics_) {
     if (auto* renderer = Object().GetComponentInChildren<engine::MeshRenderer>(true)) {
-      AdjustRenderer(*renderer->GetMaterial(), *characteristics_, IsMyBall());
+      AdjustRenderer(*renderer->GetMaterial(), *characteristics_, IsMyBall(), Owner());
     }
   }
   State().waitingBalls.push_back(this);
@@ -236,10 +236,27 @@ void Ball::OnDestroy() {
   if (slowMotionActive_) EndSlowMotion();
 }
 
+std::string Ball::SidePattern(BallOwner side) {
+  switch (side) {
+    case BallOwner::Server:
+      return "stripes";
+    case BallOwner::Client:
+      return "dots";
+    case BallOwner::None:
+      break;
+  }
+  return {};
+}
+
 void Ball::AdjustRenderer(engine::Material& material, const BallCharacteristics& characteristics,
-                          bool drawMyBallMark) {
+                          bool drawMyBallMark, BallOwner side) {
   material.SetColor("_Color", characteristics.Color());
-  material.SetTexture("_MainTex", BallTexture(characteristics.Texture()));
+  const std::string pattern = SidePattern(side);
+  engine::TextureHandle texture;
+  if (!pattern.empty()) texture = BallTexture(characteristics.Texture() + "_" + pattern);
+  // A missing patterned texture (warned about once) leaves the set's plain one.
+  if (!texture) texture = BallTexture(characteristics.Texture());
+  material.SetTexture("_MainTex", texture);
   material.SetTexture("_BumpMap", BallTexture(characteristics.Texture() + "_nm"));
   if (drawMyBallMark) {
     material.SetColor("_EmissionColor", characteristics.MyBallMarkColor());

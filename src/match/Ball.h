@@ -113,9 +113,14 @@ class Ball : public engine::NetworkBehaviour {
   void Hide();
   void SetDrawLobValidLine(bool draw);
 
-  // Paints a ball model with a ball set; the local side's balls glow.
+  // Paints a ball model with a ball set; the local side's balls glow. A ball of a side in a
+  // match also carries its side's pattern (SidePattern); previews pass no side.
   static void AdjustRenderer(engine::Material& material, const BallCharacteristics& characteristics,
-                             bool drawMyBallMark);
+                             bool drawMyBallMark, BallOwner side = BallOwner::None);
+  // What tells the sides apart whatever their sets' colours: "stripes" for the host's side,
+  // "dots" for the other; empty for no side. The set's texture path followed by "_" and the
+  // pattern is the patterned texture (the normal map is the set's own).
+  static std::string SidePattern(BallOwner side);
 
   // The internal steps that the host-to-client calls run on every device.
   void InternalPrepare();

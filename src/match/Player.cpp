@@ -1,6 +1,7 @@
 #include "match/Player.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include <glm/common.hpp>
@@ -17,21 +18,27 @@
 #include "engine/net/NetworkManager.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Ray.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/services/Analytics.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Extensions.h"
 #include "engine/ui/InputHelper.h"
 #include "engine/ui/Toggle.h"
 #include "match/Ball.h"
+#include "match/CloseCall.h"
 #include "match/ComputerAi.h"
 #include "match/CourtTemplate.h"
 #include "match/MatchAnalytics.h"
 #include "match/PlayGround.h"
 #include "match/Referee.h"
 #include "match/hud/ButtonReward.h"
+#include "match/hud/CloseCallView.h"
 #include "match/hud/CameraPlayStateController.h"
 #include "match/hud/CountDown.h"
 #include "match/hud/DropDownControl.h"
@@ -152,6 +159,7 @@ void Player::RegisterNetwork(engine::NetworkClass<Player>& net) {
   net.RegisterRpc(kRpcHandleCurrentScore, "RpcHandleCurrentScore", &Player::RpcHandleCurrentScore);
   net.RegisterRpc(kRpcFlipPlaygroundSides, "RpcFlipPlaygroundSides", &Player::RpcFlipPlaygroundSides);
   net.RegisterRpc(kRpcRestart, "RpcRestart", &Player::RpcRestart);
+  net.RegisterRpc(kRpcShowCloseCall, "RpcShowCloseCall", &Player::RpcShowCloseCall);
 }
 
 Player* Player::Local() {
@@ -183,6 +191,7 @@ void Player::ResetForTesting() {
   Events().left.DisconnectAll();
   Events().restarted.DisconnectAll();
   Events().bothReady.DisconnectAll();
+  Events().closeCallShown.DisconnectAll();
 }
 
 bool Player::IsLocalPlayer() const { return Player::Local() == this; }
@@ -484,14 +493,29 @@ void Player::PrepareNextBall() {
   SendRpc(kRpcHandleCurrentScore, ToWire(next.scoreServer), ToWire(next.scoreClient));
   if (next.isEndOfRound) {
     SendRpc(kRpcFlipPlaygroundSides);
-    ChangeCamera(CameraState::Throw, true);
-    SendRpc(kRpcHandleScore, ToWire(next.scoreServer), ToWire(next.scoreClient));
+    // Too close to tell by eye: everyone sees the measure first, and the score after it.
+    if (const auto close = CloseCall::Judge(Ball::PlayBalls(), Ball::LittleBall())) {
+      SendRpc(kRpcShowCloseCall, static_cast<std::int32_t>(std::lround(close->serverDistance * 1e6f)),
+              static_cast<std::int32_t>(std::lround(close->clientDistance * 1e6f)));
+      auto measure = [](Player* self, int scoreServer, int scoreClient) -> engine::Routine {
+        co_await engine::WaitSeconds(kCloseCallSeconds);
+        self->GiveRoundScore(scoreServer, scoreClient);
+      };
+      StartRoutine("CloseCall", measure(this, next.scoreServer, next.scoreClient));
+      return;
+    }
+    GiveRoundScore(next.scoreServer, next.scoreClient);
     return;
   }
   if (!next.littleBall) SendRpc(kRpcSetBallThrown, next.owner);
   if (!Ball::Prepare(next.littleBall, next.owner)) return;
   if (IsNetworkedMatch() || IsMe(next.owner)) return;
   ScheduleComputerThrow(next.scoreServer);
+}
+
+void Player::GiveRoundScore(int scoreServer, int scoreClient) {
+  ChangeCamera(CameraState::Throw, true);
+  SendRpc(kRpcHandleScore, ToWire(scoreServer), ToWire(scoreClient));
 }
 
 void Player::ScheduleComputerThrow(int scoreHuman) {
@@ -543,6 +567,7 @@ engine::Routine Player::Aim() {
     const glm::vec2 screen = engine::InputHelper::GetMousePosition();
     MoveBallOnTap(rig.court.Get(), screen);
     DragAim(rig.aimCamera.Get(), screen, pointPrev);
+    KeyAim(rig.aimCamera.Get());
     ShowAim();
     co_await engine::NextFrame();
   }
@@ -577,6 +602,53 @@ void Player::DragAim(const engine::Camera* aimCamera, glm::vec2 screenPosition, 
   // In the second press of the 2D aim the chosen point holds still while the marker sweeps.
   if (Settings::Data().Aim3DEnabled || !aim2DSecond) aimPosition = PlayGround::FixAimPosition(aimPosition + delta);
   pointPrev = point;
+}
+
+namespace {
+
+// Where a screen point's ray meets the court's level; false when it runs parallel or away.
+bool OnCourt(const engine::Camera& camera, glm::vec2 pixel, glm::vec3& point) {
+  const engine::Ray ray = camera.ScreenPointToRay(pixel);
+  const glm::vec3 direction = glm::normalize(ray.direction);
+  if (direction.y > -1e-4f) return false;
+  point = ray.origin + direction * (-ray.origin.y / direction.y);
+  return true;
+}
+
+}  // namespace
+
+void Player::KeyAim(const engine::Camera* camera) {
+  const engine::EventSystem* events = World().GetSystem<engine::EventSystem>();
+  const engine::Input* input = World().GetSystem<engine::Input>();
+  const engine::Screen* screen = World().GetSystem<engine::Screen>();
+  if (!camera || !events || !input || !screen || !events->Navigator().ArrowsTaken() || input->TextInputActive())
+    return;
+  glm::vec2 direction(0.0f);
+  if (input->GetKey(engine::Key::Left)) direction.x -= 1.0f;
+  if (input->GetKey(engine::Key::Right)) direction.x += 1.0f;
+  if (input->GetKey(engine::Key::Up)) direction.y += 1.0f;
+  if (input->GetKey(engine::Key::Down)) direction.y -= 1.0f;
+  // The arrows move the point as the thrower sees the court through the aim camera (the one a
+  // drag goes through, still while the intro's camera flies): Right to the right of the picture,
+  // Up away from the thrower.
+  const glm::vec2 centre(0.5f * static_cast<float>(screen->Width()), 0.5f * static_cast<float>(screen->Height()));
+  glm::vec3 at, across, along;
+  if (direction != glm::vec2(0.0f) && (Settings::Data().Aim3DEnabled || !aim2DSecond) &&
+      OnCourt(*camera, centre, at) && OnCourt(*camera, centre + glm::vec2(40.0f, 0.0f), across) &&
+      OnCourt(*camera, centre + glm::vec2(0.0f, 40.0f), along)) {
+    glm::vec3 move = direction.x * glm::normalize(across - at) + direction.y * glm::normalize(along - at);
+    move.y = 0.0f;
+    const bool fine = input->GetKey(engine::Key::LeftShift) || input->GetKey(engine::Key::RightShift);
+    const float metres =
+        kKeyAimMetresPerSecond * (fine ? kKeyAimFineFactor : 1.0f) * static_cast<float>(World().Clock().DeltaTime());
+    if (glm::length(move) > 0.0f) aimPosition = PlayGround::FixAimPosition(aimPosition + glm::normalize(move) * metres);
+  }
+  const int side = (input->GetKeyDown(engine::Key::D) ? 1 : 0) - (input->GetKeyDown(engine::Key::A) ? 1 : 0);
+  const Ball* ball = Ball::Last();
+  if (side == 0 || !ball || !OnHost()) return;
+  const glm::vec3 ballPosition = ball->Position();
+  const glm::vec3 to = ballPosition + glm::vec3(static_cast<float>(side) * kKeyBallStep, 0.0f, 0.0f);
+  if (PlayGround::IsInThrowingBounds(to)) SendRpc(kRpcSetThrowPosition, to);
 }
 
 void Player::ShowAim() {
@@ -741,7 +813,20 @@ void Player::RpcSetBallThrown(BallOwner owner) {
   if (Referee* referee = Referee::Instance()) referee->SetBallThrown(owner);
 }
 
+void Player::RpcShowCloseCall(std::int32_t serverMicrometres, std::int32_t clientMicrometres) {
+  if (serverMicrometres < 0 || clientMicrometres < 0) {
+    engine::Log::Warning("Player: a close call with distances " + std::to_string(serverMicrometres) + " and " +
+                         std::to_string(clientMicrometres) + " um was ignored.");
+    return;
+  }
+  const float serverDistance = static_cast<float>(serverMicrometres) * 1e-6f;
+  const float clientDistance = static_cast<float>(clientMicrometres) * 1e-6f;
+  if (CloseCallView* view = CloseCallView::Instance()) view->Show(serverDistance, clientDistance);
+  Events().closeCallShown.Emit(serverDistance, clientDistance);
+}
+
 void Player::RpcHandleScore(engine::PackedUInt scoreServerWire, engine::PackedUInt scoreClientWire) {
+  if (CloseCallView* view = CloseCallView::Instance()) view->Hide();
   const int scoreServer = ToScore(scoreServerWire);
   const int scoreClient = ToScore(scoreClientWire);
   RoundScored.Emit(scoreServer, scoreClient);

@@ -61,6 +61,12 @@ class Player : public engine::NetworkBehaviour {
   // of its gap to the finger's (a tenth per hundredth of a second, at most all of it).
   static constexpr float kAimPointDepth = 3.0f;
   static constexpr float kAimDragCatchUp = 10.0f;
+  // The arrow keys move the aim point this many metres a second across the court (with Shift a
+  // fifth of it, for the last centimetres); A and D move the ball this many metres sideways on
+  // the throwing line, as a tap beside it would.
+  static constexpr float kKeyAimMetresPerSecond = 1.2f;
+  static constexpr float kKeyAimFineFactor = 0.2f;
+  static constexpr float kKeyBallStep = 0.1f;
 
   // Commands.
   static constexpr std::uint32_t kCmdSetClientBallCharacteristics = 0x6A46BA0D;
@@ -77,6 +83,9 @@ class Player : public engine::NetworkBehaviour {
   static constexpr std::uint32_t kRpcHandleCurrentScore = 0x6D4B3658;
   static constexpr std::uint32_t kRpcFlipPlaygroundSides = 0x987C503D;
   static constexpr std::uint32_t kRpcRestart = 0x3E2A71C9;
+  static constexpr std::uint32_t kRpcShowCloseCall = 0xC1D5EA11;
+  // Game seconds the measuring view of a close call shows before the round's score is given.
+  static constexpr double kCloseCallSeconds = 3.0;
 
   static void RegisterNetwork(engine::NetworkClass<Player>& net);
 
@@ -119,6 +128,9 @@ class Player : public engine::NetworkBehaviour {
     engine::Signal<> restarted;
     // This device has learnt both sides' ball sets: both are ready (once per match).
     engine::Signal<> bothReady;
+    // A round ended in a close call: its measuring view shows, with the distances in metres of
+    // the nearest ball of the host's side and of the other side.
+    engine::Signal<float, float> closeCallShown;
   };
   static MatchEvents& Events();
 
@@ -176,6 +188,9 @@ class Player : public engine::NetworkBehaviour {
   void RpcHandleScore(engine::PackedUInt scoreServer, engine::PackedUInt scoreClient);
   void RpcHandleCurrentScore(engine::PackedUInt scoreServer, engine::PackedUInt scoreClient);
   void RpcFlipPlaygroundSides();
+  // The measuring view of a close call, before the round's score (distances in micrometres: the
+  // replication layer carries no floats but positions).
+  void RpcShowCloseCall(std::int32_t serverMicrometres, std::int32_t clientMicrometres);
   // The other device starts the match again (the host has already, before it sent this).
   void RpcRestart();
 
@@ -213,6 +228,8 @@ class Player : public engine::NetworkBehaviour {
   void InternalRestart();
   void ScheduleComputerThrow(int scoreHuman);
   void SpendPerks(bool lobThrow);
+  // Host, at the end of a round: back to the throwing camera, and the round's score to everyone.
+  void GiveRoundScore(int scoreServer, int scoreClient);
   void ShowEndOfGame(BallOwner winner);
   void ReportLevelEvent(std::string_view event, bool withScore, bool withWin, BallOwner winner) const;
   void OnExitAnswered(int button);
@@ -227,6 +244,8 @@ class Player : public engine::NetworkBehaviour {
   // The drag step; `pointPrev` is the smoothed finger point of the last frame, zero when no drag
   // is under way.
   void DragAim(const engine::Camera* aimCamera, glm::vec2 screenPosition, glm::vec3& pointPrev);
+  // The keyboard's aim step, while the HUD gives the arrows to the aim (see KeyboardShortcuts).
+  void KeyAim(const engine::Camera* aimCamera);
   void ShowAim();
 
   std::string prevSceneName_;

@@ -151,7 +151,9 @@
   X(BocceScene_Points, 130)                                  \
   X(BocceScene_Coins, 131)                                   \
   X(BocceScene_Toss, 132)                                    \
-  X(BocceScene_Lob, 133)
+  X(BocceScene_Lob, 133)                                     \
+  X(MainMenuScene_Settings_UiScale, 134)                     \
+  X(BocceScene_CloseCall, 135)
 
 namespace bocce {
 
@@ -181,7 +183,7 @@ class Localization : public engine::Component {
     BOCCE_LOCALIZATION_KEYS(BOCCE_LOCALIZATION_KEY_ENUM)
 #undef BOCCE_LOCALIZATION_KEY_ENUM
   };
-  static constexpr std::size_t kKeyCount = 134;
+  static constexpr std::size_t kKeyCount = 136;
 
   // A loaded table: texts by key, and the entries in the order they were read.
   class Table {

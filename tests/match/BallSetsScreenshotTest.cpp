@@ -1,8 +1,10 @@
 // Three matches, each with the local side on another ball set (as the ball picker would choose it
-// before the first ball) against the computer's own draw, drawn in an offscreen window once balls
-// of both sides lie on the court and saved in the build's screenshots folder for people to look at
-// ("sets-<local set>-<computer set>.png"): the sets' patterns and colours tell the balls apart.
-// Each ball's material is checked to carry its own set's texture and normal map.
+// before the first ball) against the computer's own draw, and one with both sides on the same set,
+// drawn in an offscreen window once balls of both sides lie on the court and saved in the build's
+// screenshots folder for people to look at ("sets-<local set>-<computer set>.png"): the sets'
+// motifs and colours tell the balls apart, and on one set the sides' patterns do (stripes for the
+// host's side, dots for the computer's). Each ball's material is checked to carry its own set's
+// texture with its side's pattern, and the set's normal map.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +14,7 @@
 
 #include "economy/BallCharacteristics.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Material.h"
@@ -30,6 +33,8 @@ namespace {
 struct SetsCase {
   const char* host;
   std::uint64_t seed;
+  // The computer's set; null for its own draw.
+  const char* client = nullptr;
 };
 
 class BallSetsScreenshot : public ::testing::TestWithParam<SetsCase> {
@@ -68,8 +73,11 @@ TEST_P(BallSetsScreenshot, BallsOfDifferentSetsLookDifferent) {
   o.beforeStart = [this, &c](engine::Runtime& rt) {
     // The match draws the sides' sets when it starts; the local choice holds until the first ball.
     rt.AddHook(engine::FramePhase::Input, [&c] {
-      if (!Ball::Last())
+      if (!Ball::Last()) {
         BallCharacteristics::SetServer(SetNamed(c.host)->Id());
+        if (c.client)
+          BallCharacteristics::SetClient(SetNamed(c.client)->Id());
+      }
     });
     rt.AddSystem<engine::Screen>().Set(1280, 720);
     rt.AddHook(engine::FramePhase::Render, [this, &rt] {
@@ -89,7 +97,11 @@ TEST_P(BallSetsScreenshot, BallsOfDifferentSetsLookDifferent) {
   };
   ASSERT_TRUE(match->RunUntil(bothSides, 240.0));
   ASSERT_EQ(BallCharacteristics::Server()->Text(), c.host);
-  ASSERT_NE(BallCharacteristics::Client(), BallCharacteristics::Server());
+  if (c.client) {
+    ASSERT_EQ(BallCharacteristics::Client()->Text(), c.client);
+  } else {
+    ASSERT_NE(BallCharacteristics::Client(), BallCharacteristics::Server());
+  }
   for (const Ball* ball : Ball::PlayBalls()) {
     const BallCharacteristics* set =
         ball->Owner() == BallOwner::Server ? BallCharacteristics::Server() : BallCharacteristics::Client();
@@ -98,12 +110,33 @@ TEST_P(BallSetsScreenshot, BallsOfDifferentSetsLookDifferent) {
     ASSERT_NE(renderer3d, nullptr);
     const auto& material = renderer3d->GetMaterial();
     ASSERT_TRUE(material->GetTexture("_MainTex"));
-    EXPECT_EQ(material->GetTexture("_MainTex")->Name(), set->Texture());
+    EXPECT_EQ(material->GetTexture("_MainTex")->Name(), set->Texture() + "_" + Ball::SidePattern(ball->Owner()));
     ASSERT_TRUE(material->GetTexture("_BumpMap"));
     EXPECT_EQ(material->GetTexture("_BumpMap")->Name(), set->Texture() + "_nm");
   }
+  // On one set, a ball of each side is laid side by side, so that the picture shows the two
+  // patterns next to each other; the glow that marks the local side's balls is switched off on
+  // them for the picture, so that nothing but the pattern tells them apart.
+  if (c.client) {
+    Ball* pair[3] = {nullptr, nullptr, nullptr};
+    for (Ball* ball : Ball::PlayBalls()) {
+      if (ball->Object().Position().z < 0.0f && !pair[static_cast<int>(ball->Owner())])
+        pair[static_cast<int>(ball->Owner())] = ball;
+    }
+    ASSERT_TRUE(pair[1] && pair[2]);
+    const glm::vec3 spot = pair[1]->Object().Position();
+    for (int side = 1; side <= 2; ++side) {
+      engine::Rigidbody* body = pair[side]->Body();
+      ASSERT_NE(body, nullptr);
+      body->SetPosition(spot + glm::vec3(side == 1 ? 0.0f : 0.14f, 0.0f, 0.0f));
+      body->SetVelocity(glm::vec3(0.0f));
+      body->SetAngularVelocity(glm::vec3(0.0f));
+      pair[side]->Object().GetComponentInChildren<engine::MeshRenderer>()->GetMaterial()->DisableKeyword("_EMISSION");
+    }
+    match->Frames(1);
+  }
   // A close look from behind the throwing end at the balls that lie there, over the play camera.
-  // (The ball waiting on the throwing spot, at positive z, is left out.)
+  // (The ball waiting on the throwing spot, at positive z, is left out.) On one set, at the pair.
   glm::vec3 centre{0.0f};
   int thrown = 0;
   for (const Ball* ball : Ball::PlayBalls()) {
@@ -114,8 +147,18 @@ TEST_P(BallSetsScreenshot, BallsOfDifferentSetsLookDifferent) {
   }
   ASSERT_GT(thrown, 0);
   centre /= static_cast<float>(thrown);
+  glm::vec3 offset(0.0f, 0.7f, 1.3f);
+  if (c.client) {
+    for (const Ball* ball : Ball::PlayBalls()) {
+      if (ball->Owner() == BallOwner::Server && ball->Object().Position().z < 0.0f) {
+        centre = ball->Object().Position() + glm::vec3(0.07f, 0.0f, 0.0f);
+        break;
+      }
+    }
+    offset = glm::vec3(0.0f, 0.18f, 0.32f);
+  }
   engine::SceneObject& eye = match->Runtime().CreateObject("SetsCamera");
-  eye.SetPosition(centre + glm::vec3(0.0f, 0.7f, 1.3f));
+  eye.SetPosition(centre + offset);
   eye.LookAt(centre);
   engine::Camera& camera = eye.AddComponent<engine::Camera>();
   camera.SetFieldOfView(45.0f);
@@ -133,9 +176,9 @@ TEST_P(BallSetsScreenshot, BallsOfDifferentSetsLookDifferent) {
 
 INSTANTIATE_TEST_SUITE_P(ThreePairs, BallSetsScreenshot,
                          ::testing::Values(SetsCase{"Rubber", 11}, SetsCase{"Iron", 12},
-                                           SetsCase{"Tmesis", 13}),
+                                           SetsCase{"Tmesis", 13}, SetsCase{"Iron", 14, "Iron"}),
                          [](const ::testing::TestParamInfo<SetsCase>& param) {
-                           return std::string(param.param.host);
+                           return std::string(param.param.host) + (param.param.client ? "_both" : "");
                          });
 
 }  // namespace

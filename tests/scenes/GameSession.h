@@ -34,6 +34,7 @@
 #include "match/MatchSession.h"
 #include "scenes/mapchoice/ItemBocceMap.h"
 #include "services/SceneVisitCounter.h"
+#include "services/UiScaleSetting.h"
 
 namespace bocce {
 
@@ -144,6 +145,7 @@ class GameSession {
     engine::MainThread::ClearForTesting();
     engine::DateTime::SetNowForTesting(std::nullopt);
     Purchaser::ResetForTesting();
+    UiScaleSetting::ResetForTesting();
     engine::PurchaseService::Install(nullptr);
   }
 

@@ -93,11 +93,13 @@ TEST(LocalizationKeysTest, EveryKeyHasItsValueAndItsExactName) {
       {Keys::PanelReward_Caption_Collected, 121},
       {Keys::BocceScene_Throw, 122},
       {Keys::BocceScene_Lob, 133},
+      {Keys::MainMenuScene_Settings_UiScale, 134},
+      {Keys::BocceScene_CloseCall, 135},
   };
   for (const auto& [key, value] : values)
     EXPECT_EQ(static_cast<std::int32_t>(key), value) << Localization::KeyName(key);
   EXPECT_EQ(Localization::KeyName(Keys::MatchMaker_NoAvailableMatchies), "MatchMaker_NoAvailableMatchies");
-  EXPECT_EQ(Localization::KeyName(static_cast<Keys>(134)), "");
+  EXPECT_EQ(Localization::KeyName(static_cast<Keys>(Localization::kKeyCount)), "");
   EXPECT_EQ(Localization::KeyName(static_cast<Keys>(-1)), "");
   for (const char* bad : {"", "string_try", "STRING_TRY", " String_Try", "String_Try ", "String_Try\r", "0",
                           "121", "MainMenuScene_MP_Global_ComingSoon"}) {

@@ -19,6 +19,13 @@ combined names combine them. The material tints the whole texture with the set's
 motifs differ by brightness first (they must survive the darkest tints) and by hue second; each
 set's palette comes from a generator seeded by its name, so every run draws the same images.
 
+Each set is drawn three times: plain (NAME.png, for the store and the pickers) and once per side of
+a match, NAME_stripes.png for the host's side and NAME_dots.png for the other, so that two sides
+playing the same set, or sets of colours a player cannot tell apart, still differ at a glance. The
+side pattern is painted over the set's motifs as a near-black core inside a near-white rim: one of
+the two survives every tint, from the palest to the darkest set. It is painted only, not engraved,
+so the three share one normal map.
+
 Python's standard library only: PNGs are written with zlib and struct.
 """
 
@@ -114,6 +121,55 @@ PATTERNS = {
 }
 
 
+# The side patterns. Stripes: five parallel rings around the x axis, at these latitudes (radians)
+# from its great circle, each this half-width. Dots: discs of this radius on a Fibonacci lattice of
+# this many points, spread evenly and unlike any set's motif layout.
+STRIPE_LATITUDES = [-1.0, -0.5, 0.0, 0.5, 1.0]
+STRIPE_AXIS = (1.0, 0.0, 0.0)
+STRIPE_HALF_WIDTH = 0.075
+DOT_RADIUS = 0.17
+DOT_COUNT = 26
+# The rim around a pattern's core, in radians (a texel and a half at the equator).
+PATTERN_RIM = 1.5 * 2.0 * math.pi / WIDTH
+PATTERN_CORE = (0.07, 0.07, 0.08)
+PATTERN_RIM_COLOUR = (0.96, 0.96, 0.94)
+
+
+def fibonacci_points(count):
+    golden = math.pi * (3.0 - math.sqrt(5.0))
+    points = []
+    for i in range(count):
+        y = 1.0 - 2.0 * (i + 0.5) / count
+        r = math.sqrt(max(0.0, 1.0 - y * y))
+        points.append((r * math.cos(golden * i), y, r * math.sin(golden * i)))
+    return points
+
+
+DOT_CENTRES = fibonacci_points(DOT_COUNT)
+
+
+def side_pattern_distance(kind, d):
+    """Signed angular distance of direction d from the side pattern's core (negative inside)."""
+    if kind == "stripes":
+        latitude = math.asin(max(-1.0, min(1.0, dot(d, STRIPE_AXIS))))
+        return min(abs(latitude - l) for l in STRIPE_LATITUDES) - STRIPE_HALF_WIDTH
+    best = math.pi
+    for c in DOT_CENTRES:
+        best = min(best, math.acos(max(-1.0, min(1.0, dot(d, c)))))
+    return best - DOT_RADIUS
+
+
+def with_side_pattern(kind, d, c):
+    dist = side_pattern_distance(kind, d)
+    rim = smooth_inside(dist - PATTERN_RIM)
+    c = tuple(c[i] + (PATTERN_RIM_COLOUR[i] - c[i]) * rim for i in range(3))
+    core = smooth_inside(dist)
+    return tuple(c[i] + (PATTERN_CORE[i] - c[i]) * core for i in range(3))
+
+
+SIDE_PATTERNS = ["stripes", "dots"]
+
+
 def smooth_inside(distance):
     """1 well inside a motif (distance < 0), 0 well outside, a soft edge between."""
     t = 0.5 - distance / EDGE
@@ -160,15 +216,22 @@ def direction(x, y):
     return (s * math.sin(phi), math.cos(theta), s * math.cos(phi))
 
 
+def texel_bytes(c):
+    return bytes(int(round(max(0.0, min(1.0, v)) * 255.0)) for v in c)
+
+
 def draw(name):
-    """Returns the RGB rows of the texture and of the normal map of one set."""
+    """Returns the RGB rows of the texture, of each side pattern's texture (by kind) and of the
+    normal map of one set."""
     motifs = PATTERNS[name]
     base, motif_colour, accent = palette(name)
     layer_colours = {1: motif_colour, 2: accent}
     colour_rows = []
+    side_rows = {kind: [] for kind in SIDE_PATTERNS}
     height = [[0.0] * WIDTH for _ in range(HEIGHT)]
     for y in range(HEIGHT):
         row = bytearray()
+        sides = {kind: bytearray() for kind in SIDE_PATTERNS}
         for x in range(WIDTH):
             d = direction(x, y)
             c = base
@@ -180,8 +243,12 @@ def draw(name):
                     c = tuple(c[i] + (lc[i] - c[i]) * cover for i in range(3))
                     h = max(h, cover)
             height[y][x] = -GROOVE_DEPTH * h
-            row += bytes(int(round(max(0.0, min(1.0, v)) * 255.0)) for v in c)
+            row += texel_bytes(c)
+            for kind in SIDE_PATTERNS:
+                sides[kind] += texel_bytes(with_side_pattern(kind, d, c))
         colour_rows.append(bytes(row))
+        for kind in SIDE_PATTERNS:
+            side_rows[kind].append(bytes(sides[kind]))
     normal_rows = []
     for y in range(HEIGHT):
         row = bytearray()
@@ -194,7 +261,7 @@ def draw(name):
             n = normalize((-du, -dv, 1.0))
             row += bytes(int(round((v * 0.5 + 0.5) * 255.0)) for v in n)
         normal_rows.append(bytes(row))
-    return colour_rows, normal_rows
+    return colour_rows, side_rows, normal_rows
 
 
 def png(rows, width, height):
@@ -216,8 +283,10 @@ def write_atomic(path, data):
 
 
 def make(out_dir, name):
-    colour_rows, normal_rows = draw(name)
+    colour_rows, side_rows, normal_rows = draw(name)
     write_atomic(os.path.join(out_dir, name + ".png"), png(colour_rows, WIDTH, HEIGHT))
+    for kind, rows in side_rows.items():
+        write_atomic(os.path.join(out_dir, name + "_" + kind + ".png"), png(rows, WIDTH, HEIGHT))
     write_atomic(os.path.join(out_dir, name + "_nm.png"), png(normal_rows, WIDTH, HEIGHT))
     return name
 
@@ -233,7 +302,7 @@ def main(argv):
         for _ in pool.map(make, [out_dir] * len(PATTERNS), sorted(PATTERNS)):
             pass
     with open(argv[2], "w") as f:
-        f.write("%d ball textures\n" % len(PATTERNS))
+        f.write("%d ball sets, %d textures each\n" % (len(PATTERNS), 2 + len(SIDE_PATTERNS)))
     return 0
 
 

@@ -200,6 +200,19 @@ ScriptedInput& ScriptedInput::PressKey(Key key) {
   return *this;
 }
 
+ScriptedInput& ScriptedInput::HoldKey(Key key, int frames) {
+  Add([this, key] {
+    input_.Enqueue(InputEvent::KeyDown(key));
+    return true;
+  });
+  Wait(frames - 1);
+  Add([this, key] {
+    input_.Enqueue(InputEvent::KeyUp(key));
+    return true;
+  });
+  return *this;
+}
+
 ScriptedInput& ScriptedInput::Wait(int frames) {
   if (frames <= 0)
     return *this;

@@ -56,6 +56,8 @@ class ScriptedInput : public System {
   // Text arrives as one text event (UTF-8); a key is pressed on one frame and released on the next.
   ScriptedInput& Type(std::string utf8);
   ScriptedInput& PressKey(Key key);
+  // Holds a key down for this many frames (at least one), then lets it go.
+  ScriptedInput& HoldKey(Key key, int frames);
   ScriptedInput& Wait(int frames);
   // Waits until the condition holds, checking once a frame; after maxFrames it gives up, notes a
   // failure and goes on.

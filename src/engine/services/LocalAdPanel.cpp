@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeyboardBack.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 
@@ -53,6 +54,8 @@ LocalAdPanel* LocalAdPanel::Create(const AdContent& content, double countdownSec
                                          content.skipLabel, 26);
   Button& close = UiBuilder::CreateButton(root, "AdButtonClose", Box::At({1, 1}, {-90, -45}, {140, 70}),
                                           content.closeLabel, 22);
+  skip.Owner().AddComponent<KeyboardBack>();
+  close.Owner().AddComponent<KeyboardBack>();
   LocalAdPanel& panel = root.AddComponent<LocalAdPanel>();
   panel.closed_ = std::move(closed);
   panel.countdown_ = Ref<Text>(&countdown);

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeyboardBack.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 
@@ -45,6 +46,7 @@ LocalPurchasePanel* LocalPurchasePanel::Create(const PurchasePanelStyle& style, 
     image->SetColor(style.buyColor);
   Button& cancel = UiBuilder::CreateButton(c, "PurchaseButtonCancel",
                                            Box::At({0.5f, 0}, {-130, 60}, {220, 70}), style.cancelLabel, 30);
+  cancel.Owner().AddComponent<KeyboardBack>();
   LocalPurchasePanel& panel = root.AddComponent<LocalPurchasePanel>();
   panel.closed_ = std::move(closed);
   buy.OnClick().Connect([p = &panel] { p->Close(true); });

@@ -34,9 +34,11 @@ float Canvas::ComputeScale(glm::vec2 screen, glm::vec2 reference, float match) {
 }
 
 float Canvas::ComputedScaleFactor() const {
-  const float scale = scaleMode_ == ScaleMode::ScaleWithScreenSize
+  float scale = scaleMode_ == ScaleMode::ScaleWithScreenSize
                           ? ComputeScale(ScreenSize(), referenceResolution_, match_)
                           : scaleFactor_;
+  const UiSystem* ui = World().GetSystem<UiSystem>();
+  scale *= ui ? ui->UserScale() : 1.0f;
   return std::isfinite(scale) && scale > 0.0f ? scale : 1.0f;
 }
 

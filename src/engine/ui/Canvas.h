@@ -43,7 +43,7 @@ class Canvas : public Component {
 
   // The screen in pixels, as the UI system knows it.
   glm::vec2 ScreenSize() const;
-  // Screen pixels per canvas unit.
+  // Screen pixels per canvas unit, the UI system's user scale included.
   float ComputedScaleFactor() const;
   // The canvas in canvas units: the screen size divided by the scale.
   glm::vec2 Size() const;

@@ -69,9 +69,11 @@ EventSystem::EventSystem(Runtime& runtime)
       ui_(runtime.AddSystem<UiSystem>(runtime)) {
   // Input's hook exists already (made by the line above, or earlier), so this one runs after it.
   hook_ = runtime_.AddHook(FramePhase::Input, [this] { Process(); });
+  ui_.SetFocusFrameSource([this](Rect& rect) { return navigator_.FocusRect(rect); });
 }
 
 EventSystem::~EventSystem() {
+  ui_.SetFocusFrameSource(nullptr);
   runtime_.RemoveHook(hook_);
 }
 
@@ -149,7 +151,11 @@ void EventSystem::Process() {
     if (input_.MousePresent())
       ProcessMouse();
   }
+  // A field that was editing when the frame began keeps this frame's keys, also the Return
+  // that ends its editing.
+  const bool textWasActive = input_.TextInputActive();
   ProcessKeyboard();
+  navigator_.Process(textWasActive);
 }
 
 void EventSystem::ProcessMouse() {

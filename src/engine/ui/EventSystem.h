@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/System.h"
 #include "engine/input/Touch.h"
+#include "engine/ui/KeyboardNavigator.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/UiRaycastHit.h"
 
@@ -33,7 +34,8 @@ class UiSystem;
 //   up     the pressed element gets up; it is clicked when the nearest click handler under the
 //          pointer now is that same element and no drag took the press; a drag ends.
 // A cancelled touch gets up but never a click. The selected element receives the frame's
-// typed text and key presses. The left mouse button only.
+// typed text and key presses. The left mouse button only. Then the keyboard navigator takes the
+// frame's keys (see KeyboardNavigator).
 class EventSystem : public System {
  public:
   explicit EventSystem(Runtime& runtime);
@@ -69,6 +71,10 @@ class EventSystem : public System {
   SceneObject* CurrentSelected() const { return selected_.Get(); }
   void SetSelected(SceneObject* object);
 
+  // The keyboard focus over the controls on screen (arrows, Tab, Enter, Escape).
+  KeyboardNavigator& Navigator() { return navigator_; }
+  const KeyboardNavigator& Navigator() const { return navigator_; }
+
   Input& GetInput() const { return input_; }
   UiSystem& Ui() const { return ui_; }
 
@@ -91,6 +97,7 @@ class EventSystem : public System {
   std::map<int, PointerEventData> pointers_;
   Ref<SceneObject> selected_;
   bool selecting_ = false;
+  KeyboardNavigator navigator_{*this};
 };
 
 }  // namespace engine

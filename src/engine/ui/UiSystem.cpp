@@ -41,6 +41,14 @@ void UiSystem::SetScreenSize(glm::vec2 pixels) {
               screen_.PixelsPerPoint());
 }
 
+void UiSystem::SetUserScale(float scale) {
+  if (!std::isfinite(scale) || scale < kMinUserScale || scale > kMaxUserScale) {
+    Log::Warning("UI scale refused: " + std::to_string(scale));
+    return;
+  }
+  userScale_ = scale;
+}
+
 const UiDrawList& UiSystem::DrawList() const {
   const std::uint64_t frame = runtime_.Clock().FrameCount();
   const bool late = runtime_.InFrame() && lateInFrame_ == frame;
@@ -58,7 +66,31 @@ const UiDrawList& UiSystem::Rebuild() const {
   for (const Canvas* canvas : RootCanvases()) {
     UiWalker::Walk(*canvas, [&](const UiWalker::Visit& v) { v.graphic.Populate(drawList_, v.context); });
   }
+  AddFocusFrame();
   return drawList_;
+}
+
+// Four bars just outside the focused rectangle, in a warm yellow that stands out on the menus'
+// greens and the court alike, with a dark edge inside for light backgrounds.
+void UiSystem::AddFocusFrame() const {
+  Rect r;
+  if (!focusFrameSource_ || !focusFrameSource_(r))
+    return;
+  const float w = kFocusFrameWidth * std::max(1.0f, screen_.PixelsPerPoint());
+  const auto bar = [&](Rect rect, Color color) {
+    UiDrawCommand command;
+    command.rect = rect;
+    command.color = color;
+    drawList_.commands.push_back(command);
+  };
+  const auto bars = [&](Rect o, float width, Color color) {
+    bar(Rect{o.x - width, o.y - width, o.width + 2 * width, width}, color);
+    bar(Rect{o.x - width, o.y + o.height, o.width + 2 * width, width}, color);
+    bar(Rect{o.x - width, o.y, width, o.height}, color);
+    bar(Rect{o.x + o.width, o.y, width, o.height}, color);
+  };
+  bars(r, w * 0.5f, Color{0.10f, 0.08f, 0.02f, 1.0f});
+  bars(Rect{r.x - w * 0.5f, r.y - w * 0.5f, r.width + w, r.height + w}, w, Color{1.0f, 0.80f, 0.10f, 1.0f});
 }
 
 std::vector<UiRaycastHit> UiSystem::RaycastAll(glm::vec2 screenPoint) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <vector>
 
@@ -34,6 +35,14 @@ class UiSystem : public UiDrawSource {
   // Sets the Screen system's size; sizes below one pixel are refused (kept as they were).
   void SetScreenSize(glm::vec2 pixels);
 
+  // The player's UI scale: every canvas's scale factor is multiplied by it, so 1.5 draws the
+  // whole UI half as large again (and lays it out on a canvas two thirds as many units wide).
+  // Values outside kMinUserScale..kMaxUserScale, or not finite, are refused.
+  static constexpr float kMinUserScale = 0.5f;
+  static constexpr float kMaxUserScale = 3.0f;
+  float UserScale() const { return userScale_; }
+  void SetUserScale(float scale);
+
   // What to draw, back to front, in screen pixels. From a frame's camera rig phase on it is
   // built on the first call and reused by later calls of that frame; earlier in a frame, and
   // outside frames, every call builds it afresh.
@@ -43,6 +52,11 @@ class UiSystem : public UiDrawSource {
   const UiDrawList& CurrentUiDrawList() const override { return DrawList(); }
   // How many times the list has been built, since this system was made.
   std::uint64_t BuildCount() const { return buildCount_; }
+
+  // Where the keyboard focus frame goes, asked at every build: false when there is none. The
+  // frame is drawn over every canvas, kFocusFrameWidth points wide around the rectangle.
+  static constexpr float kFocusFrameWidth = 4.0f;
+  void SetFocusFrameSource(std::function<bool(Rect&)> source) { focusFrameSource_ = std::move(source); }
 
   // The raycast targets under a screen point on every root canvas, topmost first.
   std::vector<UiRaycastHit> RaycastAll(glm::vec2 screenPoint) const;
@@ -55,10 +69,14 @@ class UiSystem : public UiDrawSource {
   void RemoveCanvas(const Canvas& canvas);
 
  private:
+  void AddFocusFrame() const;
+
   Runtime& runtime_;
   Runtime::HookId invalidateHook_ = 0;
   Screen& screen_;
   std::vector<const Canvas*> canvases_;  // active and enabled, in creation order
+  std::function<bool(Rect&)> focusFrameSource_;
+  float userScale_ = 1.0f;
   // A cache of the frame's list, filled by whichever reader comes first.
   mutable UiDrawList drawList_;
   mutable bool cached_ = false;

@@ -13,6 +13,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeyboardBack.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -300,6 +301,7 @@ void BuildMatchButtons(HUD& hud, SceneObject& root) {
   hud.buttonExit = &MakeButton(root, "ButtonExit", SmallButtonBox(-1.0f, kFirstRowY), "Exit", kBacking,
                                kLabel, kLabelFont);
   Localize(TextPart(hud.buttonExit->Owner(), "Text"), "BocceScene_Exit");
+  hud.buttonExit->Owner().AddComponent<engine::KeyboardBack>();
   hud.buttonRestart = &MakeButton(root, "ButtonRestart", SmallButtonBox(-1.0f, kSecondRowY), "Restart",
                                   kBacking, kLabel, kLabelFont);
   Localize(TextPart(hud.buttonRestart->Owner(), "Text"), "BocceScene_Restart");

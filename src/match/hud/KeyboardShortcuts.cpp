@@ -4,18 +4,13 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Toggle.h"
-#include "match/Player.h"
 #include "match/hud/HUD.h"
-#include "match/hud/PanelMessage.h"
 
 namespace bocce {
 namespace {
-
-bool Usable(const engine::Selectable* control) {
-  return control && control->Owner().ActiveInHierarchy() && control->Enabled() && control->IsInteractable();
-}
 
 // The play layout is up while the local player aims; in the spectator layout the play buttons
 // slide away, and their toggles are not the player's to change.
@@ -25,28 +20,40 @@ bool PlayersTurn() {
 
 }  // namespace
 
+bool KeyboardShortcuts::Usable(const engine::Selectable* control) const {
+  if (!control || !control->Owner().ActiveInHierarchy() || !control->Enabled() || !control->IsInteractable())
+    return false;
+  const engine::EventSystem* events = World().GetSystem<engine::EventSystem>();
+  return !events || events->Navigator().OnScreen(control->Owner());
+}
+
 void KeyboardShortcuts::Update() {
+  engine::EventSystem* events = World().GetSystem<engine::EventSystem>();
+  HUD* hud = HUD::Instance();
+  if (events) {
+    engine::Button* throwButton = hud ? hud->ButtonThrow() : nullptr;
+    events->Navigator().SetArrowsTaken(Usable(throwButton));
+  }
   const engine::Input* input = World().GetSystem<engine::Input>();
-  if (!input || input->TextInputActive())
+  if (!input || input->TextInputActive() || !hud)
     return;
-  if (input->GetKeyDown(engine::Key::Escape))
-    AskToExit();
-  if (input->GetKeyDown(engine::Key::Space) || input->GetKeyDown(engine::Key::Return) ||
-      input->GetKeyDown(engine::Key::KeypadEnter)) {
+  const bool focused = events && events->Navigator().Focused();
+  if (input->GetKeyDown(engine::Key::Space) ||
+      (!focused && (input->GetKeyDown(engine::Key::Return) || input->GetKeyDown(engine::Key::KeypadEnter)))) {
     Throw();
   }
   if (input->GetKeyDown(engine::Key::L))
     SwitchThrowKind();
-}
-
-void KeyboardShortcuts::AskToExit() {
-  const PanelMessage* question = Player::MessagePanel();
-  if (question && question->IsShown())
-    return;
-  HUD* hud = HUD::Instance();
-  engine::Button* exit = hud ? hud->ButtonExit() : nullptr;
-  if (Usable(exit))
-    exit->Click();
+  if (input->GetKeyDown(engine::Key::Alpha1))
+    Flip(hud->ToggleFocusAim(), true);
+  if (input->GetKeyDown(engine::Key::Alpha2))
+    Flip(hud->ToggleSteadyAim(), true);
+  if (input->GetKeyDown(engine::Key::Alpha3))
+    Flip(hud->ToggleBackSpin(), true);
+  if (input->GetKeyDown(engine::Key::V))
+    Flip(hud->Toggle2DAim(), true);
+  if (input->GetKeyDown(engine::Key::M))
+    Flip(hud->ToggleMuteMusic(), false);
 }
 
 void KeyboardShortcuts::Throw() {
@@ -54,6 +61,12 @@ void KeyboardShortcuts::Throw() {
   engine::Button* button = hud ? hud->ButtonThrow() : nullptr;
   if (Usable(button))
     button->Click();
+}
+
+void KeyboardShortcuts::Flip(engine::Toggle* toggle, bool onlyInTurn) {
+  if ((onlyInTurn && !PlayersTurn()) || !Usable(toggle))
+    return;
+  toggle->SetIsOn(!toggle->IsOn());
 }
 
 // Lob and toss are a group that keeps one of them on: lob on means toss is chosen to turn it off.

@@ -2,23 +2,35 @@
 
 #include "engine/core/Component.h"
 
+namespace engine {
+class Selectable;
+class Toggle;
+}  // namespace engine
+
 namespace bocce {
 
 // Keys for players at a desktop, pressing the match HUD's controls as a click would:
-//   Escape          the exit button (asks whether to leave the match);
-//   Space, Enter    the throw button;
-//   L               switches between lob and toss.
-// A key does nothing while its control could not be clicked: hidden, not interactable, or (for
-// the throw kind) outside the local player's turn, when the play buttons are away. Nothing
-// reacts while a text field takes the keyboard, nor while the exit question is already up.
+//   Space, Enter    the throw button (Enter only while no control has the keyboard focus: then
+//                   Enter presses that control);
+//   L               switches between lob and toss;
+//   1, 2, 3         the focus-aim, steady-aim and backspin perks;
+//   V               the 2D/3D aim toggle;   M  the music toggle.
+// While the throw button is on screen (the local player aims, no panel covers it) the arrows
+// belong to the aim, and A and D move the ball (see Player); otherwise they move the keyboard
+// focus over the HUD and its panels. Escape presses the exit button, or answers the panel in
+// front of it, through the keyboard navigator (the buttons are marked KeyboardBack).
+// A key does nothing while its control could not be clicked: hidden, covered, not interactable,
+// or (for the throw kind and the perks) outside the local player's turn, when the play buttons
+// are away. Nothing reacts while a text field takes the keyboard.
 class KeyboardShortcuts : public engine::Component {
  public:
   void Update() override;
 
  private:
-  static void AskToExit();
-  static void Throw();
-  static void SwitchThrowKind();
+  bool Usable(const engine::Selectable* control) const;
+  void Throw();
+  void SwitchThrowKind();
+  void Flip(engine::Toggle* toggle, bool onlyInTurn);
 };
 
 }  // namespace bocce

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeyboardBack.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
@@ -131,6 +132,7 @@ PanelEndOfGame& BuildPanelEndOfGame(engine::SceneObject& canvasObject) {
   panel.buttonExitMainMenu = engine::Ref<engine::Button>(
       LocalizedButton(box, "ButtonExitMainMenu", AtBottom({buttonX, 36.0f}, kEndOfGameButtonSize),
                       Localization::Keys::String_MainMenu, "Main menu"));
+  panel.buttonExitMainMenu->Owner().AddComponent<engine::KeyboardBack>();
   return panel;
 }
 
@@ -163,6 +165,8 @@ PanelReward& BuildPanelReward(engine::SceneObject& canvasObject) {
       box, "ButtonNo", AtBottom({buttonX, 28.0f}, kMessageButtonSize), Localization::Keys::String_No, "No"));
   panel.buttonOk = engine::Ref<engine::Button>(LocalizedButton(
       box, "ButtonOk", AtBottom({0.0f, 28.0f}, kMessageButtonSize), Localization::Keys::String_Ok, "Ok"));
+  panel.buttonNo->Owner().AddComponent<engine::KeyboardBack>();
+  panel.buttonOk->Owner().AddComponent<engine::KeyboardBack>();
   return panel;
 }
 
@@ -200,6 +204,9 @@ PanelMessage& MatchPanelsBuilder::BuildPanelMessage(engine::SceneObject& canvasO
       LocalizedButton(box, "ButtonLater", buttonBox, Localization::Keys::String_Later, "Later"));
   panel.buttonOk = engine::Ref<engine::Button>(
       LocalizedButton(box, "ButtonOk", buttonBox, Localization::Keys::String_Ok, "Ok"));
+  // Escape answers "No", or "Later" where there is one (it sits after "No"), or closes with "Ok".
+  for (const engine::Ref<engine::Button>* button : {&panel.buttonNo, &panel.buttonLater, &panel.buttonOk})
+    (*button)->Owner().AddComponent<engine::KeyboardBack>();
   return panel;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/KeyboardBack.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
@@ -90,6 +91,7 @@ LobbySceneUI& LobbySceneBuilder::Build(engine::Runtime& runtime) {
   engine::Button& exit = W::LocalizedButton(
       root, "ButtonExit", Box{{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {24.0f, 24.0f}, {240.0f, 72.0f}},
       Keys::String_MainMenu, "Main menu");
+  exit.Owner().AddComponent<engine::KeyboardBack>();
   const engine::Ref<LobbySceneUI> self(ui);
   exit.OnClick().Connect([self] {
     if (self)

@@ -12,17 +12,21 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/KeyboardBack.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UiBuilder.h"
 #include "match/hud/DropDownControl.h"
 #include "match/hud/MatchPanelsBuilder.h"
 #include "match/hud/PanelMessage.h"
 #include "match/hud/PanelPoints.h"
 #include "scenes/mainmenu/ButtonStore.h"
+#include "scenes/mainmenu/MainMenuCompactLayout.h"
 #include "scenes/mainmenu/MainMenuSceneUI.h"
 #include "scenes/mainmenu/PanelDailyBonus.h"
 #include "scenes/shared/ButtonEarnCoins.h"
 #include "scenes/shared/SceneWidgets.h"
+#include "services/UiScaleSetting.h"
 
 namespace bocce {
 
@@ -38,7 +42,7 @@ using Box = W::Box;
 constexpr glm::vec2 kModeButtonSize{420.0f, 80.0f};
 constexpr float kModeButtonStep = 96.0f;
 constexpr glm::vec2 kDifficultyButtonSize{240.0f, 72.0f};
-constexpr glm::vec2 kSettingsBoxSize{640.0f, 430.0f};
+constexpr glm::vec2 kSettingsBoxSize{640.0f, 476.0f};
 constexpr glm::vec2 kBonusBoxSize{560.0f, 300.0f};
 
 // A hidden element: its components wake only when it is first shown, after its fields are set.
@@ -94,14 +98,30 @@ engine::SceneObject& BuildSettings(engine::SceneObject& root, MainMenuSceneUI& u
       W::Localized(Keys::MainMenuScene_Settings_PlayerName_Edit, "Enter your name"), 28);
   engine::Toggle& sound = UiBuilder::CreateToggle(
       box, "TogglePlaySound",
-      Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -220.0f}, {560.0f, 48.0f}},
+      Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -218.0f}, {560.0f, 48.0f}},
       W::Localized(Keys::MainMenuScene_Settings_PlaySound, "Sound"), true, 28);
   engine::Toggle& music = UiBuilder::CreateToggle(
       box, "TogglePlayMusic",
-      Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -280.0f}, {560.0f, 48.0f}},
+      Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -274.0f}, {560.0f, 48.0f}},
       W::Localized(Keys::MainMenuScene_Settings_PlayMusic, "Music"), true, 28);
+  // The UI scale: one of three, "ToggleUiScale100" ... "ToggleUiScale150", applied at a click.
+  W::LocalizedText(box, "LabelUiScale",
+                   Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -334.0f}, {170.0f, 40.0f}},
+                   Keys::MainMenuScene_Settings_UiScale, "UI size", 24, TextAnchor::MiddleLeft);
+  engine::ToggleGroup& scales = box.AddComponent<engine::ToggleGroup>();
+  float x = 214.0f;
+  for (std::size_t i = 0; i < UiScaleSetting::kChoices.size(); ++i, x += 136.0f) {
+    const int percent = UiScaleSetting::kChoices[i];
+    engine::Toggle& toggle = UiBuilder::CreateToggle(
+        box, "ToggleUiScale" + std::to_string(percent),
+        Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {x, -334.0f}, {130.0f, 40.0f}},
+        std::to_string(percent) + " %", false, 24);
+    toggle.SetGroup(&scales);
+    ui.toggleUiScale[i] = engine::Ref<engine::Toggle>(toggle);
+  }
   engine::Button& ok = W::LocalizedButton(box, "ButtonSettingsOk",
                                           W::AtBottom({0.0f, 24.0f}, {200.0f, 72.0f}), Keys::String_Ok, "Ok");
+  ok.Owner().AddComponent<engine::KeyboardBack>();
   ui.inputPlayerName = engine::Ref<engine::InputField>(name);
   ui.togglePlaySound = engine::Ref<engine::Toggle>(sound);
   ui.togglePlayMusic = engine::Ref<engine::Toggle>(music);
@@ -114,6 +134,13 @@ engine::SceneObject& BuildSettings(engine::SceneObject& root, MainMenuSceneUI& u
     if (self)
       self->PlayMusic();
   });
+  for (std::size_t i = 0; i < UiScaleSetting::kChoices.size(); ++i) {
+    const int percent = UiScaleSetting::kChoices[i];
+    ui.toggleUiScale[i]->OnValueChanged().Connect([self, percent](bool on) {
+      if (self && on)
+        self->SetUiScale(percent);
+    });
+  }
   return object;
 }
 
@@ -145,6 +172,7 @@ PanelDailyBonus& BuildDailyBonus(engine::SceneObject& root) {
                             TextAnchor::MiddleCenter, W::kInk);
   engine::Button& ok = W::LocalizedButton(box, "ButtonDailyBonusOk",
                                           W::AtBottom({0.0f, 24.0f}, {200.0f, 72.0f}), Keys::String_Ok, "Ok");
+  ok.Owner().AddComponent<engine::KeyboardBack>();
   PanelDailyBonus& panel = object.AddComponent<PanelDailyBonus>();
   panel.textCoins = engine::Ref<engine::Text>(coins);
   panel.buttonOk = engine::Ref<engine::Button>(ok);
@@ -162,8 +190,8 @@ MainMenuSceneUI& MainMenuSceneBuilder::Build(engine::Runtime& runtime) {
   MainMenuSceneUI& ui = runtime.CreateObject("MainMenuSceneUI").AddComponent<MainMenuSceneUI>();
   const engine::Ref<MainMenuSceneUI> self(ui);
 
-  UiBuilder::CreateText(root, "Title", W::AtTop({0.0f, -20.0f}, {700.0f, 110.0f}), "Bocce", 84,
-                        TextAnchor::MiddleCenter, W::kLightInk);
+  engine::Text& title = UiBuilder::CreateText(root, "Title", W::AtTop({0.0f, -20.0f}, {700.0f, 110.0f}), "Bocce",
+                                              84, TextAnchor::MiddleCenter, W::kLightInk);
   ui.menuBalls = engine::Ref<engine::SceneObject>(BuildMenuBalls(root));
   ui.panelPoints = engine::Ref<PanelPoints>(W::BuildPanelPoints(root));
 
@@ -235,6 +263,11 @@ MainMenuSceneUI& MainMenuSceneBuilder::Build(engine::Runtime& runtime) {
   ui.dropDown = engine::Ref<DropDownControl>(toolsDropDown);
 
   BuildStoreButton(root);
+
+  MainMenuCompactLayout& compact = root.AddComponent<MainMenuCompactLayout>();
+  compact.title = engine::Ref<engine::SceneObject>(title.Owner());
+  compact.menuBalls = ui.menuBalls;
+  compact.column = engine::Ref<engine::RectTransform>(column.GetComponent<engine::RectTransform>());
 
   engine::SceneObject& settingsPanel = BuildSettings(root, ui);
   ui.panelSettings =

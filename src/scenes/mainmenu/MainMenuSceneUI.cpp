@@ -23,6 +23,7 @@
 #include "services/GameManager.h"
 #include "services/Localization.h"
 #include "services/SceneVisitCounter.h"
+#include "services/UiScaleSetting.h"
 
 namespace bocce {
 
@@ -73,6 +74,10 @@ void MainMenuSceneUI::Start() {
     music->SetIsOnWithoutNotify(profile.PlayMusic);
   if (engine::InputField* name = inputPlayerName.Get())
     name->SetTextWithoutNotify(profile.PlayerName);
+  for (std::size_t i = 0; i < UiScaleSetting::kChoices.size(); ++i) {
+    if (engine::Toggle* scale = toggleUiScale[i].Get())
+      scale->SetIsOnWithoutNotify(UiScaleSetting::kChoices[i] == UiScaleSetting::Percent());
+  }
 }
 
 void MainMenuSceneUI::AskTutorialQuestion() {
@@ -191,6 +196,10 @@ void MainMenuSceneUI::HideSettings() {
     p->Show();
   if (engine::ChangeVisibleState* s = panelSettings.Get())
     s->Hide();
+}
+
+void MainMenuSceneUI::SetUiScale(int percent) {
+  UiScaleSetting::SetPercent(percent, World());
 }
 
 void MainMenuSceneUI::PlayMusic() {

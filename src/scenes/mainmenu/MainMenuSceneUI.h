@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -23,7 +24,8 @@ class PanelPoints;
 // The hub of the game. On each entry it asks a new player whether to start the tutorial, or else
 // pays the daily bonus once a calendar day, or else (after a match in this run) asks for an
 // interstitial advertisement: at most one of the three, in that order. Its buttons choose the mode
-// and load "LobbyScene"; the settings panel edits the name, the sound and the music.
+// and load "LobbyScene"; the settings panel edits the name, the sound, the music and the UI
+// scale (which, kept beside the profile, changes at once and needs no Ok).
 class MainMenuSceneUI : public engine::Component {
  public:
   static constexpr const char* kLobbyScene = "LobbyScene";
@@ -38,6 +40,8 @@ class MainMenuSceneUI : public engine::Component {
   engine::Ref<engine::Toggle> togglePlaySound;
   engine::Ref<engine::Toggle> togglePlayMusic;
   engine::Ref<engine::InputField> inputPlayerName;
+  // One per UiScaleSetting::kChoices, in that order.
+  std::array<engine::Ref<engine::Toggle>, 3> toggleUiScale;
   engine::Ref<DropDownControl> dropDown;
   engine::Ref<engine::ChangeVisibleState> panel;
   engine::Ref<engine::ChangeVisibleState> panelSettings;
@@ -55,6 +59,8 @@ class MainMenuSceneUI : public engine::Component {
   void ShowSettings();
   void HideSettings();
   void PlayMusic();
+  // Applies and keeps a UI scale in per cent (one of UiScaleSetting::kChoices).
+  void SetUiScale(int percent);
 
   void Start() override;
 

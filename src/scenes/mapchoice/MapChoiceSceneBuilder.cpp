@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeyboardBack.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
@@ -101,6 +102,7 @@ InitializeSceneUI& MapChoiceSceneBuilder::Build(engine::Runtime& runtime) {
   engine::Button& exit =
       W::LocalizedButton(root, "ButtonExit", Box::At({1.0f, 0.0f}, {-40.0f, 30.0f}, {320.0f, 80.0f}),
                          Keys::String_MainMenu, "Main menu");
+  exit.Owner().AddComponent<engine::KeyboardBack>();
   exit.OnClick().Connect([self] {
     if (self)
       self->ExitToMainMenu();

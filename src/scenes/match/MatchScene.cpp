@@ -14,6 +14,7 @@
 #include "match/hud/AimingAidsBuilder.h"
 #include "match/hud/BallPickerBuilder.h"
 #include "match/hud/ButtonReward.h"
+#include "match/hud/CloseCallView.h"
 #include "match/hud/DropDownControl.h"
 #include "match/hud/HUD.h"
 #include "match/hud/HudBuilder.h"
@@ -52,6 +53,7 @@ void MatchScene::Build(engine::Runtime& runtime) {
   AimingAidsBuilder::Build(runtime, canvasObject);
   // The tutorial's panels over the HUD, under the match's panels and the question box.
   TutorialBuilder::BuildMatch(runtime, canvasObject, hud);
+  CloseCallView::Build(runtime, canvasObject);
   const MatchPanelsBuilder::Built panels = MatchPanelsBuilder::Build(canvasObject);
   if (panels.panelMessage)
     TutorialBuilder::SetQuestionBox(canvasObject, *panels.panelMessage);

@@ -23,6 +23,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ChangeVisibleState.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeyboardBack.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -442,6 +443,7 @@ StoreSceneUI& StoreSceneBuilder::Build(engine::Runtime& runtime) {
   engine::Button& exit =
       W::LocalizedButton(root, "ButtonExit", Box::At({0.0f, 1.0f}, {16.0f, -16.0f}, {220.0f, 72.0f}),
                          Keys::String_MainMenu, "Main menu", 28);
+  exit.Owner().AddComponent<engine::KeyboardBack>();
   exit.OnClick().Connect([self] {
     if (self)
       self->ExitToMainMenu();
@@ -457,6 +459,7 @@ StoreSceneUI& StoreSceneBuilder::Build(engine::Runtime& runtime) {
   engine::Button& back =
       W::LocalizedButton(root, "ButtonBack", Box::At({0.0f, 0.0f}, {126.0f, 52.0f}, {220.0f, 72.0f}),
                          Keys::String_Back, "Back", 30);
+  back.Owner().AddComponent<engine::KeyboardBack>();
   back.OnClick().Connect([self] {
     if (self)
       self->Back();

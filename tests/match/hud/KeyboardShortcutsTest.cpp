@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <ostream>
+#include <vector>
 
 #include "engine/input/Key.h"
 #include "engine/ui/Button.h"
@@ -38,6 +39,9 @@ struct KeyCase {
   int throwClicks;
   // Whether lob is chosen afterwards; it starts on toss.
   bool lob;
+  // A toggle the key must flip (null: none may change), and whether the flip must happen.
+  engine::Toggle* (HUD::*toggle)() const = nullptr;
+  bool flips = true;
 };
 
 void PrintTo(const KeyCase& c, std::ostream* os) {
@@ -68,6 +72,17 @@ const KeyCase kCases[] = {
     {"L with the lob toggle out of use", Key::L, [](HUD& hud) { hud.ToggleLob()->SetInteractable(false); }, 0,
      0, false},
     {"another key", Key::T, Nothing, 0, 0, false},
+    {"1 flips the focus-aim perk", Key::Alpha1, Nothing, 0, 0, false, &HUD::ToggleFocusAim},
+    {"2 flips the steady-aim perk", Key::Alpha2, Nothing, 0, 0, false, &HUD::ToggleSteadyAim},
+    {"3 flips the backspin perk", Key::Alpha3, Nothing, 0, 0, false, &HUD::ToggleBackSpin},
+    {"3 while the opponent plays", Key::Alpha3, [](HUD& hud) { hud.Spectate(false); }, 0, 0, false,
+     &HUD::ToggleBackSpin, false},
+    {"2 with the perk used up", Key::Alpha2, [](HUD& hud) { hud.ToggleSteadyAim()->SetInteractable(false); }, 0, 0,
+     false, &HUD::ToggleSteadyAim, false},
+    {"V flips the 2D aim", Key::V, Nothing, 0, 0, false, &HUD::Toggle2DAim},
+    {"M flips the music", Key::M, Nothing, 0, 0, false, &HUD::ToggleMuteMusic},
+    {"M while the opponent plays", Key::M, [](HUD& hud) { hud.Spectate(false); }, 0, 0, false,
+     &HUD::ToggleMuteMusic},
 };
 
 // The match HUD as the scene builds it, in the play layout, with the shortcuts beside it.
@@ -90,9 +105,29 @@ class KeyboardShortcutsTest : public CleanMatchStatics,
 
 TEST_P(KeyboardShortcutsTest, EachKeyPressesItsControlOnlyWhileThePlayerCouldClickIt) {
   const KeyCase& c = GetParam();
+  // Every toggle ready to be flipped, and what each shows before the key.
+  for (engine::Toggle* t : {hud.ToggleFocusAim(), hud.ToggleSteadyAim(), hud.ToggleBackSpin(), hud.Toggle2DAim(),
+                            hud.ToggleMuteMusic()}) {
+    t->Owner().SetActive(true);
+    t->SetInteractable(true);
+  }
   c.before(hud);
+  const auto states = [&] {
+    std::vector<bool> on;
+    for (engine::Toggle* t : {hud.ToggleFocusAim(), hud.ToggleSteadyAim(), hud.ToggleBackSpin(), hud.Toggle2DAim(),
+                              hud.ToggleMuteMusic()})
+      on.push_back(t->IsOn());
+    return on;
+  };
+  const std::vector<bool> before = states();
+  const bool flippedBefore = c.toggle ? (hud.*c.toggle)()->IsOn() : false;
   script.PressKey(c.key);
   Play();
+  if (c.toggle) {
+    EXPECT_EQ((hud.*c.toggle)()->IsOn(), c.flips ? !flippedBefore : flippedBefore);
+  } else {
+    EXPECT_EQ(states(), before) << "a toggle changed";
+  }
   EXPECT_EQ(exitClicks, c.exitClicks);
   EXPECT_EQ(throwClicks, c.throwClicks);
   EXPECT_EQ(hud.ToggleLob()->IsOn(), c.lob);
