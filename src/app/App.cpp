@@ -16,6 +16,8 @@
 #include "app/MatchRunner.h"
 #include "app/MenuAutoplay.h"
 #include "app/PlatformSetup.h"
+#include "app/ReplayPlayback.h"
+#include "app/ReplaySpeed.h"
 #include "economy/Internet.h"
 #include "economy/NrbfReader.h"
 #include "economy/ProfileJson.h"
@@ -40,6 +42,8 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/LocalAnalytics.h"
+#include "engine/ui/Text.h"
+#include "match/MatchRecorder.h"
 #include "services/GameManager.h"
 
 namespace bocce {
@@ -64,6 +68,12 @@ volatile std::sig_atomic_t gStopRequested = 0;
 void OnStopSignal(int) { gStopRequested = 1; }
 
 }  // namespace
+
+#ifndef BOCCE_VERSION
+#define BOCCE_VERSION "dev"
+#endif
+
+const char* App::Version() { return BOCCE_VERSION; }
 
 int App::ShowProfile() {
   // Reads only: a support tool must not repair or replace what it was asked to show.
@@ -96,8 +106,20 @@ int App::Run() {
   if (options_.dataDir) engine::DataDirectory::Set(*options_.dataDir);
   if (options_.profileShow) return ShowProfile();
   if (options_.mapPictures) return MapPictures::Render(*options_.mapPictures);
+  if (options_.replay) {
+    std::string why;
+    std::optional<ReplayRecord> record = ReplayPlayback::Load(*options_.replay, why);
+    if (!record) {
+      std::fprintf(stderr, "bocce: cannot play the replay '%s': %s\n", options_.replay->c_str(), why.c_str());
+      return 1;
+    }
+    ReplayPlayback::Apply(*record, options_);
+    MatchRecorder::StartPlayback(std::move(*record));
+  }
   if (!engine::DataDirectory::Ensure()) return 1;
   engine::Log::OpenFile(engine::DataDirectory::Path() / "bocce.log");
+  // Every match played is kept as a replay; a replay being played is not recorded again.
+  MatchRecorder::SetRecording(!options_.replay);
   if (options_.seed) engine::Random::Seed(*options_.seed);
   if (options_.language) engine::SetSystemLanguageOverride(*options_.language);
   engine::Analytics::Install(std::make_unique<engine::LocalAnalytics>());
@@ -133,7 +155,12 @@ int App::Run() {
   int exitCode = 0;
   {
     engine::Runtime runtime;
-    runtime.AddHook(engine::FramePhase::Render, [&] { renderer.RenderFrame(runtime); });
+    // A window replay runs several game frames for one shown at its higher speeds: only the last
+    // of them is drawn.
+    bool drawFrames = true;
+    runtime.AddHook(engine::FramePhase::Render, [&] {
+      if (drawFrames) renderer.RenderFrame(runtime);
+    });
     // A window run tries the sound device and falls back to silence when none opens.
     engine::AudioSystem& audio =
         engine::AudioSystem::Install(runtime, window ? engine::AudioOutput::Device : engine::AudioOutput::Null);
@@ -163,6 +190,15 @@ int App::Run() {
       if (!match->Start()) exitCode = 1;
     } else if (!options_.view) {
       if (!GameScenes::Start(runtime)) exitCode = 1;
+    }
+    // A window replay's speed, pause and single steps, with their keys and label.
+    std::optional<ReplaySpeed> replaySpeed;
+    engine::Text* replayLabel = nullptr;
+    std::optional<engine::SdlInputAdapter::KeyLink> replayKeys;
+    if (options_.replay && window) {
+      replaySpeed.emplace(options_.replaySpeed);
+      replayLabel = &ReplayPlayback::CreateLabel(runtime);
+      replayKeys.emplace(engine::SdlInputAdapter::OnKeyDown(*window, [&](engine::Key key) { replaySpeed->OnKey(key); }));
     }
     std::optional<MenuAutoplay> menuAutoplay;
     if (!options_.match && !options_.view && options_.autoplay) menuAutoplay.emplace(options_, runtime, stdout);
@@ -205,14 +241,30 @@ int App::Run() {
         seconds = std::chrono::duration<double>(now - last).count();
         last = now;
       }
-      runtime.Step(seconds);
+      if (replaySpeed) {
+        // Game frames of 1/60 s, as headless: the replay's steps fall where they fell.
+        const int frames = replaySpeed->FramesBeforeShowing();
+        for (int i = 0; i < frames && !matchOver; ++i) {
+          drawFrames = i + 1 == frames;
+          runtime.Step(kHeadlessFrameSeconds);
+          if (match) matchOver = match->AfterFrame();
+          if (ReplayPlayback::Stuck()) matchOver = 1;
+        }
+        drawFrames = true;
+        replayLabel->SetText(replaySpeed->Label());
+        // Paused or between slow frames: the same picture again.
+        if (frames == 0) renderer.RenderFrame(runtime);
+      } else {
+        runtime.Step(seconds);
+        if (match && options_.replay && ReplayPlayback::Stuck()) matchOver = 1;
+      }
       ++frame;
       if (window && frame % kReturnFreeMemoryFrames == 0) engine::ProcessMemory::ReturnFreeMemory();
       if (sceneSettlesIn > 0 && --sceneSettlesIn == 0) {
         engine::ProcessMemory::ReturnFreeMemory();
         reportMemory("in scene '" + runtime.Scenes().ActiveScene().name + "' at frame " + std::to_string(frame));
       }
-      if (match) matchOver = match->AfterFrame();
+      if (match && !replaySpeed && !matchOver) matchOver = match->AfterFrame();
       if (menuAutoplay) matchOver = menuAutoplay->AfterFrame();
       if (stopAtMenu && runtime.Scenes().ActiveScene().name == "MainMenuScene") {
         std::printf("main menu ready after %llu frames\n", static_cast<unsigned long long>(frame));
@@ -233,6 +285,10 @@ int App::Run() {
       }
     }
     if (matchOver && exitCode == 0) exitCode = *matchOver;
+    if (options_.replay && match) {
+      const int verdict = ReplayPlayback::Report(stdout, match->Decided());
+      if (exitCode == 0) exitCode = verdict;
+    }
     reportMemory("after the last frame (" + std::to_string(frame) + ")");
     // The run is over: everything the game saves, it saves as the runtime goes (OnDestroy); the
     // sound device is only let go.
