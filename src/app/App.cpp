@@ -114,6 +114,7 @@ int App::Run() {
       return 1;
     }
     ReplayPlayback::Apply(*record, options_);
+    Settings::SetReadOnly(true);
     MatchRecorder::StartPlayback(std::move(*record));
   }
   if (!engine::DataDirectory::Ensure()) return 1;

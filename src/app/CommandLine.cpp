@@ -271,6 +271,11 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
       return result;
     }
   }
+  if (o.replay && (o.match || o.autoplay || o.view || difficultyGiven || mapGiven)) {
+    result.error = "--replay plays the recorded match with its own map, difficulty and sets: it cannot be "
+                   "combined with --match, --autoplay, --view, --difficulty or --map";
+    return result;
+  }
   // Alone, --autoplay goes through the menu: it picks the difficulty and the map there.
   const bool menuAutoplay = o.autoplay && !o.match;
   if (menuAutoplay && o.view) {
@@ -311,11 +316,6 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
   }
   if (o.screenshot && o.frames == 0u) {
     result.error = "bad value '0' for --frames: a screenshot needs at least one frame";
-    return result;
-  }
-  if (o.replay && (o.match || o.autoplay || o.view || difficultyGiven || mapGiven)) {
-    result.error = "--replay plays the recorded match with its own map, difficulty and sets: it cannot be "
-                   "combined with --match, --autoplay, --view, --difficulty or --map";
     return result;
   }
   if (replaySpeedGiven && !o.replay) {

@@ -53,10 +53,10 @@ engine::Text& ReplayPlayback::CreateLabel(engine::Runtime& runtime) {
   engine::Canvas& canvas = engine::UiBuilder::CreateCanvas(runtime, "ReplayCanvas", {1280.0f, 720.0f}, 0.5f, 100);
   canvas.Owner().KeepAcrossSceneLoads();
   engine::UiBuilder::CreatePanel(canvas.Owner(), "ReplayLabelBack",
-                                 engine::UiBuilder::Box::At({0.0f, 1.0f}, {150.0f, -100.0f}, {270.0f, 40.0f}),
+                                 engine::UiBuilder::Box::At({0.0f, 0.0f}, {12.0f, 12.0f}, {270.0f, 40.0f}),
                                  engine::Color{0.0f, 0.0f, 0.0f, 0.55f});
   return engine::UiBuilder::CreateText(canvas.Owner(), "ReplayLabel",
-                                       engine::UiBuilder::Box::At({0.0f, 1.0f}, {150.0f, -100.0f}, {250.0f, 40.0f}),
+                                       engine::UiBuilder::Box::At({0.0f, 0.0f}, {22.0f, 12.0f}, {250.0f, 40.0f}),
                                        "Replay", 22, engine::TextAnchor::MiddleLeft, engine::Color::White());
 }
 

@@ -24,7 +24,7 @@ class ReplayPlayback {
   static std::optional<ReplayRecord> Load(const std::string& path, std::string& error);
   // The options of the match the record was, for MatchRunner.
   static void Apply(const ReplayRecord& record, AppOptions& options);
-  // A line in the top-left corner, kept across the match's scene loads.
+  // A line in the bottom-left corner, kept across the match's scene loads.
   static engine::Text& CreateLabel(engine::Runtime& runtime);
   // The playback is stuck: the turn flow named a ball the recording has no throw for.
   static bool Stuck();
