@@ -18,6 +18,7 @@
 #include "app/PlatformSetup.h"
 #include "app/ReplayPlayback.h"
 #include "app/ReplaySpeed.h"
+#include "app/WindowMemory.h"
 #include "economy/Internet.h"
 #include "economy/NrbfReader.h"
 #include "economy/ProfileJson.h"
@@ -29,6 +30,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ProcessMemory.h"
 #include "engine/core/Random.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SystemLanguage.h"
 #include "engine/input/Input.h"
@@ -103,6 +105,12 @@ int App::ShowProfile() {
 
 int App::Run() {
   engine::Log::SetLevel(options_.logLevel);
+  // Installed (a package, `cmake --install`), the game reads the assets laid out beside it.
+  {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) engine::Resources::UseInstalledAssets(self);
+  }
   if (options_.dataDir) engine::DataDirectory::Set(*options_.dataDir);
   if (options_.profileShow) return ShowProfile();
   if (options_.mapPictures) return MapPictures::Render(*options_.mapPictures);
@@ -137,7 +145,10 @@ int App::Run() {
   std::unique_ptr<engine::Window> window;
   std::unique_ptr<engine::GlRenderer> glRenderer;
   if (!options_.headless) {
-    window = engine::Window::Create(engine::Window::Options{});
+    // A window opened for a picture keeps the default size and is not remembered.
+    const bool rememberWindow = !options_.screenshot;
+    window = engine::Window::Create(rememberWindow ? WindowMemory::Recall(engine::Window::Options{})
+                                                   : engine::Window::Options{});
     if (!window) {
       // The log has already said why; say what to do about it.
       std::fputs("bocce: no window (no display? run with --headless, or set SDL_VIDEODRIVER=offscreen to draw "
@@ -167,7 +178,8 @@ int App::Run() {
         engine::AudioSystem::Install(runtime, window ? engine::AudioOutput::Device : engine::AudioOutput::Null);
     engine::Log::Info(std::string("bocce starting: ") + (window ? "window" : "headless") + ", audio " +
                       audio.Backend().Name() +
-                      ", data in " + engine::DataDirectory::Path().string() + ", seed " +
+                      ", data in " + engine::DataDirectory::Path().string() + ", assets in " +
+                      engine::Resources::Root().string() + ", seed " +
                       std::to_string(engine::Random::CurrentSeed()) + ", language " +
                       std::string(engine::SystemLanguageName(engine::CurrentSystemLanguage())));
     // Touches, mouse, keys and typed text reach the game through the input system; the link
@@ -300,6 +312,7 @@ int App::Run() {
   // The process ends when Run returns. Tearing the GL context down joins the software renderer's
   // threads (some 30 ms); the process's exit frees the context, the renderer's GL objects and the
   // window just as well, so they are let go instead.
+  if (window && !options_.screenshot) WindowMemory::Remember(*window);
   (void)glRenderer.release();
   (void)window.release();
   // An online check still running ends within its time limit.
