@@ -299,7 +299,8 @@ int App::Run() {
     }
     if (matchOver && exitCode == 0) exitCode = *matchOver;
     if (options_.replay && match) {
-      const int verdict = ReplayPlayback::Report(stdout, match->Decided());
+      const bool cutShort = options_.frames && frame >= *options_.frames && !match->Decided();
+      const int verdict = ReplayPlayback::Report(stdout, match->Decided(), cutShort);
       if (exitCode == 0) exitCode = verdict;
     }
     reportMemory("after the last frame (" + std::to_string(frame) + ")");

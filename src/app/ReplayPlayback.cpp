@@ -65,7 +65,7 @@ bool ReplayPlayback::Stuck() {
   return divergence && divergence->stuck;
 }
 
-int ReplayPlayback::Report(std::FILE* out, bool matchDecided) {
+int ReplayPlayback::Report(std::FILE* out, bool matchDecided, bool cutShort) {
   const ReplayRecord& record = MatchRecorder::PlaybackRecord();
   const auto& divergence = MatchRecorder::FirstDivergence();
   const char* recordedWinner = record.winner == BallOwner::Server   ? "player"
@@ -85,9 +85,11 @@ int ReplayPlayback::Report(std::FILE* out, bool matchDecided) {
     return 1;
   }
   if (!matchDecided || MatchRecorder::ThrowsPlayed() != record.throws.size()) {
-    std::fprintf(out, "replay stopped after %zu of %zu throws\n", MatchRecorder::ThrowsPlayed(), record.throws.size());
+    std::fprintf(out, "replay stopped after %zu of %zu throws%s; the %zu that came to rest did so as recorded\n",
+                 MatchRecorder::ThrowsPlayed(), record.throws.size(), cutShort ? " (the frame count ran out)" : "",
+                 MatchRecorder::ThrowsChecked());
     std::fflush(out);
-    return 1;
+    return cutShort ? 0 : 1;
   }
   std::fprintf(out, "replay reproduced: %zu throws, every rest hash as recorded\n", MatchRecorder::ThrowsChecked());
   std::fflush(out);

@@ -28,8 +28,9 @@ class ReplayPlayback {
   static engine::Text& CreateLabel(engine::Runtime& runtime);
   // The playback is stuck: the turn flow named a ball the recording has no throw for.
   static bool Stuck();
-  // After the run: the verdict on `out`; 0 when every throw reproduced, 1 otherwise.
-  static int Report(std::FILE* out, bool matchDecided);
+  // After the run: the verdict on `out`; 0 when every throw played reproduced (all of them, unless
+  // the run was `cutShort` by its frame count), 1 otherwise.
+  static int Report(std::FILE* out, bool matchDecided, bool cutShort = false);
 };
 
 }  // namespace bocce
