@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -75,9 +76,11 @@ glm::vec3 Vector(const Json& object, const char* name) {
   glm::vec3 out(0.0f);
   for (int i = 0; i < 3; ++i) {
     const Json& c = v.at(static_cast<std::size_t>(i));
-    if (!c.is_number() || !std::isfinite(c.get<double>()))
+    // Finite as the float it is played with, not only as the double JSON reads.
+    if (!c.is_number() || !std::isfinite(c.get<double>()) ||
+        std::abs(c.get<double>()) > static_cast<double>(std::numeric_limits<float>::max()))
       throw BadField{std::string("\"") + name + "\" holds a value that is not a finite number"};
-    out[i] = c.get<float>();
+    out[i] = static_cast<float>(c.get<double>());
   }
   return out;
 }

@@ -2,7 +2,8 @@
 # Three recorded matches play back the same rounds and winner headless; a replay whose stored
 # hash or throw no longer matches says which throw is the first to differ and exits 1; a replay
 # leaves the profile as it was. With "window SEED DIFFICULTY MAP" instead: one match recorded and
-# played back in an offscreen window at 8x (exit 77, skipped, when no window can be opened).
+# played back in an offscreen window at 8x (exit 77, skipped, when no window can be opened), in
+# the window size remembered from last time.
 # Usage: replay_matches.sh BOCCE WORKDIR [window SEED DIFFICULTY MAP]
 set -u
 bin=$1
@@ -20,11 +21,16 @@ if [ "${3:-}" = window ]; then
     --log-level warning >"$dir/rec.out" 2>"$dir/rec.err" || fail "recording failed" "$dir/rec.out" "$dir/rec.err"
   replay=$(ls "$dir"/rec/replays/replay-*.json 2>/dev/null | head -n 1)
   [ -n "$replay" ] || fail "the match left no replay" "$dir/rec.out"
-  "$bin" --replay "$replay" --replay-speed 8 --data-dir "$dir/win" --log-level warning --screenshot "$dir/window.png" \
+  # A small window, as the player left it last time: the software renderer draws a quarter of
+  # the default's pixels, and the window's size is remembered across runs.
+  mkdir -p "$dir/win"
+  printf '{"width": 640, "height": 360, "fullscreen": false}\n' >"$dir/win/window.json"
+  "$bin" --replay "$replay" --replay-speed 8 --data-dir "$dir/win" --log-level info \
     >"$dir/win.out" 2>"$dir/win.err" || fail "the window replay failed" "$dir/win.out" "$dir/win.err"
+  grep -q "bocce starting: window" "$dir/win/bocce.log" || fail "the replay did not run in a window" "$dir/win/bocce.log"
   [ "$(rounds "$dir/rec.out")" = "$(rounds "$dir/win.out")" ] || fail "the window replay played other rounds" "$dir/rec.out" "$dir/win.out"
   grep -q '^replay reproduced: ' "$dir/win.out" || fail "the window replay did not reproduce" "$dir/win.out"
-  [ -s "$dir/window.png" ] || fail "no picture of the window replay's last frame"
+  grep -q '"width":640' "$dir/win/window.json" || fail "the window's size was not kept" "$dir/win/window.json"
   cat "$dir/win.out"
   exit 0
 fi

@@ -103,6 +103,7 @@ TEST(ReplayRecordTest, RefusesWhatItCannotPlayAndSaysWhy) {
       {"a throw by nobody", edited("\"side\": \"client\"", "\"side\": \"none\""), "a throw has no side"},
       {"a point of two numbers", edited("\"aim\": [\n    0.30000001192092896,", "\"aim\": ["), "\"aim\" is not three numbers"},
       {"a point of text", edited("0.30000001192092896", "\"far\""), "not a finite number"},
+      {"a point beyond any float", edited("0.30000001192092896", "1e39"), "not a finite number"},
       {"negative steps", edited("\"steps\": 0", "\"steps\": -4"), "\"steps\" is out of range"},
       {"a hash that is not hexadecimal", edited("f2ac002c08750cb6", "not-a-hash"), "\"restHash\""},
       {"a round of text", edited("\"round\": 2,\n   \"side\"", "\"round\": \"two\",\n   \"side\""), "\"round\" is not a whole number"},
