@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell n=$$(nproc); [ $$n -gt 4 ] && n=4; echo $$n)
 ARGS ?=
 
-.PHONY: all deps configure build run test test-lossy soak ladder bench fuzz format clean
+.PHONY: all deps configure build run test test-lossy package package-test soak ladder bench fuzz format clean
 
 all: build
 
@@ -22,6 +22,15 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 300 -LE soak 
+
+# The Debian package (build/packages/bocce_VERSION_ARCH.deb), from the layout of `cmake --install`.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
+
+# Installs the package on this machine, plays a match from /usr/bin, removes it and checks that
+# every installed file is gone (root only).
+package-test: package
+	bash scripts/package-test.sh $(BUILD_DIR)/packages
 
 # 200 autoplayed matches with memory checks; long, so not part of `make test`.
 soak: build

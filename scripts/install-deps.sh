@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game builds and tests with. Does nothing when all are present,
 # so every make target can call it cheaply. With --fuzz it also installs clang and its fuzzer
-# runtime (only `make fuzz` needs them).
+# runtime (only `make fuzz` needs them). dpkg-dev names the package's library dependencies
+# (dpkg-shlibdeps) for `make package`; appstream validates its metadata in the tests.
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,7 @@ packages=(
   xvfb xauth libgl1-mesa-dri libegl-mesa0
   espeak-ng sox libsox-fmt-base fonts-dejavu-core python3
   iproute2 nftables vde2
+  dpkg-dev appstream
 )
 
 if [ "${1:-}" = "--fuzz" ]; then

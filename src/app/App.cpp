@@ -16,6 +16,9 @@
 #include "app/MatchRunner.h"
 #include "app/MenuAutoplay.h"
 #include "app/PlatformSetup.h"
+#include "app/ReplayPlayback.h"
+#include "app/ReplaySpeed.h"
+#include "app/WindowMemory.h"
 #include "economy/Internet.h"
 #include "economy/NrbfReader.h"
 #include "economy/ProfileJson.h"
@@ -28,6 +31,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ProcessMemory.h"
 #include "engine/core/Random.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SystemLanguage.h"
 #include "engine/input/Input.h"
@@ -41,6 +45,8 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/LocalAnalytics.h"
+#include "engine/ui/Text.h"
+#include "match/MatchRecorder.h"
 #include "services/GameManager.h"
 
 namespace bocce {
@@ -65,6 +71,12 @@ volatile std::sig_atomic_t gStopRequested = 0;
 void OnStopSignal(int) { gStopRequested = 1; }
 
 }  // namespace
+
+#ifndef BOCCE_VERSION
+#define BOCCE_VERSION "dev"
+#endif
+
+const char* App::Version() { return BOCCE_VERSION; }
 
 int App::ShowProfile() {
   // Reads only: a support tool must not repair or replace what it was asked to show.
@@ -94,11 +106,30 @@ int App::ShowProfile() {
 
 int App::Run() {
   engine::Log::SetLevel(options_.logLevel);
+  // Installed (a package, `cmake --install`), the game reads the assets laid out beside it.
+  {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) engine::Resources::UseInstalledAssets(self);
+  }
   if (options_.dataDir) engine::DataDirectory::Set(*options_.dataDir);
   if (options_.profileShow) return ShowProfile();
   if (options_.mapPictures) return MapPictures::Render(*options_.mapPictures);
+  if (options_.replay) {
+    std::string why;
+    std::optional<ReplayRecord> record = ReplayPlayback::Load(*options_.replay, why);
+    if (!record) {
+      std::fprintf(stderr, "bocce: cannot play the replay '%s': %s\n", options_.replay->c_str(), why.c_str());
+      return 1;
+    }
+    ReplayPlayback::Apply(*record, options_);
+    Settings::SetReadOnly(true);
+    MatchRecorder::StartPlayback(std::move(*record));
+  }
   if (!engine::DataDirectory::Ensure()) return 1;
   engine::Log::OpenFile(engine::DataDirectory::Path() / "bocce.log");
+  // Every match played is kept as a replay; a replay being played is not recorded again.
+  MatchRecorder::SetRecording(!options_.replay);
   if (options_.seed) engine::Random::Seed(*options_.seed);
   if (options_.language) engine::SetSystemLanguageOverride(*options_.language);
   engine::Analytics::Install(std::make_unique<engine::LocalAnalytics>());
@@ -115,7 +146,10 @@ int App::Run() {
   std::unique_ptr<engine::Window> window;
   std::unique_ptr<engine::GlRenderer> glRenderer;
   if (!options_.headless) {
-    window = engine::Window::Create(engine::Window::Options{});
+    // A window opened for a picture keeps the default size and is not remembered.
+    const bool rememberWindow = !options_.screenshot;
+    window = engine::Window::Create(rememberWindow ? WindowMemory::Recall(engine::Window::Options{})
+                                                   : engine::Window::Options{});
     if (!window) {
       // The log has already said why; say what to do about it.
       std::fputs("bocce: no window (no display? run with --headless, or set SDL_VIDEODRIVER=offscreen to draw "
@@ -134,13 +168,19 @@ int App::Run() {
   int exitCode = 0;
   {
     engine::Runtime runtime;
-    runtime.AddHook(engine::FramePhase::Render, [&] { renderer.RenderFrame(runtime); });
+    // A window replay runs several game frames for one shown at its higher speeds: only the last
+    // of them is drawn.
+    bool drawFrames = true;
+    runtime.AddHook(engine::FramePhase::Render, [&] {
+      if (drawFrames) renderer.RenderFrame(runtime);
+    });
     // A window run tries the sound device and falls back to silence when none opens.
     engine::AudioSystem& audio =
         engine::AudioSystem::Install(runtime, window ? engine::AudioOutput::Device : engine::AudioOutput::Null);
     engine::Log::Info(std::string("bocce starting: ") + (window ? "window" : "headless") + ", audio " +
                       audio.Backend().Name() +
-                      ", data in " + engine::DataDirectory::Path().string() + ", seed " +
+                      ", data in " + engine::DataDirectory::Path().string() + ", assets in " +
+                      engine::Resources::Root().string() + ", seed " +
                       std::to_string(engine::Random::CurrentSeed()) + ", language " +
                       std::string(engine::SystemLanguageName(engine::CurrentSystemLanguage())));
     // Touches, mouse, keys and typed text reach the game through the input system; the link
@@ -170,6 +210,15 @@ int App::Run() {
       if (!match->Start()) exitCode = 1;
     } else if (!options_.view) {
       if (!GameScenes::Start(runtime)) exitCode = 1;
+    }
+    // A window replay's speed, pause and single steps, with their keys and label.
+    std::optional<ReplaySpeed> replaySpeed;
+    engine::Text* replayLabel = nullptr;
+    std::optional<engine::SdlInputAdapter::KeyLink> replayKeys;
+    if (options_.replay && window) {
+      replaySpeed.emplace(options_.replaySpeed);
+      replayLabel = &ReplayPlayback::CreateLabel(runtime);
+      replayKeys.emplace(engine::SdlInputAdapter::OnKeyDown(*window, [&](engine::Key key) { replaySpeed->OnKey(key); }));
     }
     std::optional<MenuAutoplay> menuAutoplay;
     if (!options_.match && !options_.view && options_.autoplay) menuAutoplay.emplace(options_, runtime, stdout);
@@ -212,14 +261,30 @@ int App::Run() {
         seconds = std::chrono::duration<double>(now - last).count();
         last = now;
       }
-      runtime.Step(seconds);
+      if (replaySpeed) {
+        // Game frames of 1/60 s, as headless: the replay's steps fall where they fell.
+        const int frames = replaySpeed->FramesBeforeShowing();
+        for (int i = 0; i < frames && !matchOver; ++i) {
+          drawFrames = i + 1 == frames;
+          runtime.Step(kHeadlessFrameSeconds);
+          if (match) matchOver = match->AfterFrame();
+          if (ReplayPlayback::Stuck()) matchOver = 1;
+        }
+        drawFrames = true;
+        replayLabel->SetText(replaySpeed->Label());
+        // Paused or between slow frames: the same picture again.
+        if (frames == 0) renderer.RenderFrame(runtime);
+      } else {
+        runtime.Step(seconds);
+        if (match && options_.replay && ReplayPlayback::Stuck()) matchOver = 1;
+      }
       ++frame;
       if (window && frame % kReturnFreeMemoryFrames == 0) engine::ProcessMemory::ReturnFreeMemory();
       if (sceneSettlesIn > 0 && --sceneSettlesIn == 0) {
         engine::ProcessMemory::ReturnFreeMemory();
         reportMemory("in scene '" + runtime.Scenes().ActiveScene().name + "' at frame " + std::to_string(frame));
       }
-      if (match) matchOver = match->AfterFrame();
+      if (match && !replaySpeed && !matchOver) matchOver = match->AfterFrame();
       if (menuAutoplay) matchOver = menuAutoplay->AfterFrame();
       if (stopAtMenu && runtime.Scenes().ActiveScene().name == "MainMenuScene") {
         std::printf("main menu ready after %llu frames\n", static_cast<unsigned long long>(frame));
@@ -240,6 +305,11 @@ int App::Run() {
       }
     }
     if (matchOver && exitCode == 0) exitCode = *matchOver;
+    if (options_.replay && match) {
+      const bool cutShort = options_.frames && frame >= *options_.frames && !match->Decided();
+      const int verdict = ReplayPlayback::Report(stdout, match->Decided(), cutShort);
+      if (exitCode == 0) exitCode = verdict;
+    }
     reportMemory("after the last frame (" + std::to_string(frame) + ")");
     // The run is over: everything the game saves, it saves as the runtime goes (OnDestroy); the
     // sound device is only let go.
@@ -250,6 +320,7 @@ int App::Run() {
   // The process ends when Run returns. Tearing the GL context down joins the software renderer's
   // threads (some 30 ms); the process's exit frees the context, the renderer's GL objects and the
   // window just as well, so they are let go instead.
+  if (window && !options_.screenshot) WindowMemory::Remember(*window);
   (void)glRenderer.release();
   (void)window.release();
   // An online check still running ends within its time limit.

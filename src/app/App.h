@@ -10,6 +10,8 @@ class App {
  public:
   explicit App(AppOptions options) : options_(std::move(options)) {}
   int Run();
+  // The version this build was made as ("1.5.0").
+  static const char* Version();
 
  private:
   int ShowProfile();

@@ -44,6 +44,11 @@ struct AppOptions {
   // Trials and tests: a LAN guest activates each scene the host orders this many real seconds
   // late, as a slow device does.
   double sceneLoadDelay = 0.0;
+  bool version = false;  // print the version and exit
+  // Play the replay file back instead of a new match (single player, with its map and sets).
+  std::optional<std::string> replay;
+  // A window replay's speed at the start: one of ReplaySpeed::kSpeeds.
+  double replaySpeed = 1.0;
 };
 
 }  // namespace bocce

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/services/GameServices.h"
+#include "app/ReplaySpeed.h"
 #include "match/Autoplay.h"
 
 namespace bocce {
@@ -71,6 +72,12 @@ std::string CommandLine::Usage() {
          "                      round N; comma-separated, in order\n"
          "  --scene-load-delay MS  (trials) a LAN guest activates each ordered scene MS late\n"
          "                      (a --screenshot is then taken of the last frame)\n"
+         "  --replay FILE       play a recorded match back (the data dir's replays/ keeps the last 20);\n"
+         "                      headless it prints the rounds and whether every throw came to rest\n"
+         "                      where it did; in a window Space pauses, Right steps a frame, Up and\n"
+         "                      Down change the speed\n"
+         "  --replay-speed X    the window replay's speed: 0.25, 0.5, 1 (default), 2, 4 or 8\n"
+         "  --version           print the version and exit\n"
          "  --help              print this text\n";
 }
 
@@ -79,6 +86,7 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
   AppOptions& o = result.options;
   bool difficultyGiven = false;
   bool mapGiven = false;
+  bool replaySpeedGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& flag = args[i];
     auto value = [&](std::string& out) -> bool {
@@ -98,6 +106,24 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
       o.fixedStep = true;
     } else if (flag == "--profile-show") {
       o.profileShow = true;
+    } else if (flag == "--version") {
+      o.version = true;
+    } else if (flag == "--replay") {
+      if (!value(v)) return result;
+      if (v.empty()) {
+        result.error = "bad value '' for --replay: expected a replay file";
+        return result;
+      }
+      o.replay = v;
+    } else if (flag == "--replay-speed") {
+      if (!value(v)) return result;
+      const auto speed = ReplaySpeed::Parse(v);
+      if (!speed) {
+        result.error = "bad value '" + Shown(v) + "' for --replay-speed: expected 0.25, 0.5, 1, 2, 4 or 8";
+        return result;
+      }
+      o.replaySpeed = *speed;
+      replaySpeedGiven = true;
     } else if (flag == "--help" || flag == "-h") {
       o.help = true;
     } else if (flag == "--frames") {
@@ -243,6 +269,11 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
       return result;
     }
   }
+  if (o.replay && (o.match || o.autoplay || o.view || difficultyGiven || mapGiven)) {
+    result.error = "--replay plays the recorded match with its own map, difficulty and sets: it cannot be "
+                   "combined with --match, --autoplay, --view, --difficulty or --map";
+    return result;
+  }
   // Alone, --autoplay goes through the menu: it picks the difficulty and the map there.
   const bool menuAutoplay = o.autoplay && !o.match;
   if (menuAutoplay && o.view) {
@@ -285,7 +316,12 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
     result.error = "bad value '0' for --frames: a screenshot needs at least one frame";
     return result;
   }
-  if (o.screenshot && !o.frames && !o.autoplay) o.frames = 1;
+  if (replaySpeedGiven && !o.replay) {
+    result.error = "--replay-speed needs --replay";
+    return result;
+  }
+  // A replay without a frame count is shot on its last frame, as an autoplayed match is.
+  if (o.screenshot && !o.frames && !o.autoplay && !o.replay) o.frames = 1;
   return result;
 }
 

@@ -195,7 +195,7 @@ std::optional<int> MatchRunner::AfterFrame() {
       return 1;
     }
   }
-  if (decided_ && options_.autoplay && runtime_.Clock().GameTime() - decidedAt_ >= kEndLingerSeconds) {
+  if (decided_ && (options_.autoplay || options_.replay) && runtime_.Clock().GameTime() - decidedAt_ >= kEndLingerSeconds) {
     // A host that hung up at once could cut its last calls off from a guest that runs behind
     // it (two unpaced runs go at different speeds): it waits for the guest to finish and leave.
     const bool guestStays = options_.match == MatchMode::LanHost && !network_->Connections().empty();

@@ -50,6 +50,8 @@ class MatchRunner {
   bool Start();
   // After every frame: the exit code once the run is over.
   std::optional<int> AfterFrame();
+  // The match has a winner.
+  bool Decided() const { return decided_; }
 
  private:
   bool StartNetwork();

@@ -16,5 +16,9 @@ int main(int argc, char** argv) {
     std::fputs(bocce::CommandLine::Usage().c_str(), stdout);
     return 0;
   }
+  if (parsed.options.version) {
+    std::printf("bocce %s\n", bocce::App::Version());
+    return 0;
+  }
   return bocce::App(parsed.options).Run();
 }

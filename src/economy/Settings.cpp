@@ -153,8 +153,21 @@ const std::string& Settings::SaveHeldReason() { return HeldReason(); }
 
 void Settings::HoldSaving(std::string reason) { HeldReason() = std::move(reason); }
 
+namespace {
+bool& ReadOnlyFlag() {
+  static bool readOnly = false;
+  return readOnly;
+}
+}  // namespace
+
+void Settings::SetReadOnly(bool readOnly) { ReadOnlyFlag() = readOnly; }
+
 bool Settings::Save(bool sync) {
   engine::Log::Info("Save settings.");
+  if (ReadOnlyFlag()) {
+    engine::Log::Info("Settings were not saved: this run leaves the profile as it is (a replay).");
+    return false;
+  }
   if (!HeldReason().empty()) {
     engine::Log::Warning("Settings were not saved: " + HeldReason() + ".");
     return false;

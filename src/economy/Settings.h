@@ -99,6 +99,9 @@ class Settings {
   // Why saving is held (empty when it is not): the file on disk could not be read, or a damaged
   // one could not be kept aside, and writing would destroy it.
   static const std::string& SaveHeldReason();
+  // While on, Save writes nothing and asks for no merge (returns false): a replay plays a match
+  // again, and what that match earned was earned once, when it was played.
+  static void SetReadOnly(bool readOnly);
 
   static engine::Signal<>& RefreshCoins();
 

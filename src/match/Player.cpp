@@ -35,6 +35,7 @@
 #include "match/ComputerAi.h"
 #include "match/CourtTemplate.h"
 #include "match/MatchAnalytics.h"
+#include "match/MatchRecorder.h"
 #include "match/PlayGround.h"
 #include "match/Referee.h"
 #include "match/hud/ButtonReward.h"
@@ -261,11 +262,19 @@ void Player::FirstEntry(const std::string& sceneName) {
   if (PlayGround::SidesFlipped()) PlayGround::FlipSides();
   State().rounds = 0;
   prevSceneName_ = sceneName;
+  BeginRecording();
   if (HUD* hud = HUD::Instance()) {
     if (DropDownControl* dropDown = hud->DropDownSelectBall()) dropDown->Show();
     if (engine::Button* skip = hud->ButtonSkipIntro()) skip->Owner().SetActive(true);
   }
   ReportLevelEvent(engine::Analytics::kLevelStart, false, false, BallOwner::None);
+}
+
+// The host's recorder starts on every new match: the first entry and each restart.
+void Player::BeginRecording() {
+  if (!OnHost()) return;
+  const GameManager* gm = GameManager::Instance();
+  MatchRecorder::BeginMatch(gm->CurrentBocceMapTemplate(), std::string(GameManager::DifficultyName(gm->DifficultyLevel())));
 }
 
 void Player::SpawnScene() {
@@ -359,8 +368,13 @@ void Player::WaitUntilBothReady() {
 void Player::SetReady() {
   if (OnHost()) {
     if (!IsNetworkedMatch()) {
-      if (const BallCharacteristics* set = BallCharacteristics::GetRandom(false, true))
+      if (MatchRecorder::Playing()) {
+        // A replay is played with the sets it was recorded with, on both sides.
+        BallCharacteristics::SetServer(MatchRecorder::PlaybackRecord().setServer);
+        BallCharacteristics::SetClient(MatchRecorder::PlaybackRecord().setClient);
+      } else if (const BallCharacteristics* set = BallCharacteristics::GetRandom(false, true)) {
         BallCharacteristics::SetClient(set->Id());
+      }
       GameManager::Instance()->SetClientReady();
     }
     const BallCharacteristics* mine = BallCharacteristics::Server();
@@ -466,6 +480,7 @@ void Player::InternalRestart() {
   StopRoutine(computerThrow_);
   // A restart in the wait after a round: that round's reload must not follow this one.
   StopRoutine("NextRound");
+  BeginRecording();
   Events().restarted.Emit();
 }
 
@@ -488,6 +503,7 @@ void Player::ReportLevelEvent(std::string_view event, bool withScore, bool withW
 // ---- Turn flow ----
 
 void Player::PrepareNextBall() {
+  MatchRecorder::NoteSettled();
   Referee* referee = Referee::Instance();
   const Referee::NextBall next = referee->GetNextBallData();
   SendRpc(kRpcHandleCurrentScore, ToWire(next.scoreServer), ToWire(next.scoreClient));
@@ -509,7 +525,9 @@ void Player::PrepareNextBall() {
   }
   if (!next.littleBall) SendRpc(kRpcSetBallThrown, next.owner);
   if (!Ball::Prepare(next.littleBall, next.owner)) return;
-  if (IsNetworkedMatch() || IsMe(next.owner)) return;
+  MatchRecorder::NotePrepared(World().Clock().FixedTime());
+  // In a replay the recorded throws come from ReplayDriver.
+  if (IsNetworkedMatch() || IsMe(next.owner) || MatchRecorder::Playing()) return;
   ScheduleComputerThrow(next.scoreServer);
 }
 
@@ -534,7 +552,7 @@ void Player::ShowLobValidLines(bool show) { SendCommand(kCmdShowBallLobValidLine
 
 void Player::StartAim() {
   const Ball* ball = Ball::Last();
-  if (!ball) return;
+  if (!ball || MatchRecorder::Playing()) return;
   if (ball->IsLittleBall()) aimPosition = glm::vec3(0.0f);
   if (!ball->IsMyBall()) return;
   if (aimPosition == glm::vec3(0.0f)) {
@@ -676,6 +694,8 @@ void Player::Show2DAim(const glm::vec3& hitPoint, bool secondPhase) {
 }
 
 void Player::ThrowBall() {
+  // A replay's throws are all recorded ones.
+  if (MatchRecorder::Playing()) return;
   HUD* hud = HUD::Instance();
   if (CountDown* countDown = CountDown::Instance()) countDown->StopCount(true, false);
   if (!Settings::Data().Aim3DEnabled && !aim2DSecond) {
@@ -702,22 +722,53 @@ void Player::ThrowBallAt(const glm::vec3& aim) {
   const bool lob = hud && hud->ToggleLob() && hud->ToggleLob()->IsOn();
   const bool backSpin = hud && hud->ToggleBackSpin() && hud->ToggleBackSpin()->IsOn();
   const Ball* current = Ball::Last();
-  if (current && !current->IsLittleBall()) SpendPerks(lob);
+  if (current && !current->IsLittleBall()) {
+    auto on = [](const engine::Toggle* toggle) { return toggle && toggle->IsOn(); };
+    MatchRecorder::NotePerks(hud && on(hud->ToggleFocusAim()), hud && on(hud->ToggleSteadyAim()));
+    SpendPerks(lob);
+  }
   SendCommand(kCmdThrowBall, aim, lob, backSpin);
   if (hud) hud->RefreshPerks(lob);
+}
+
+void Player::ThrowRecorded(const ReplayRecord::Throw& recorded) {
+  Ball* current = Ball::Last();
+  if (!current) return;
+  // The computer never slides its ball; a person's slide reaches the host before the throw, as
+  // it did when it was recorded (both travel on the same ordered channel).
+  if (current->Position() != recorded.from) SendRpc(kRpcSetThrowPosition, recorded.from);
+  if (!IsMe(recorded.side)) {
+    CmdThrowBall(recorded.aim, recorded.lob, recorded.backSpin);
+    return;
+  }
+  HUD* hud = HUD::Instance();
+  if (CountDown* countDown = CountDown::Instance()) countDown->StopCount(true, false);
+  if (hud) hud->Spectate(false);
+  StopRoutine("Aim");
+  if (PlayGround* ground = PlayGround::Instance()) ground->HideAim();
+  if (!current->IsLittleBall()) {
+    MatchRecorder::NotePerks(recorded.focusAim, recorded.steadyAim);
+    SpendPerkUses(recorded.lob, recorded.focusAim, recorded.steadyAim, recorded.backSpin);
+  }
+  SendCommand(kCmdThrowBall, recorded.aim, recorded.lob, recorded.backSpin);
+  if (hud) hud->RefreshPerks(recorded.lob);
 }
 
 void Player::SpendPerks(bool lobThrow) {
   const HUD* hud = HUD::Instance();
   if (!hud) return;
   auto on = [](const engine::Toggle* toggle) { return toggle && toggle->IsOn(); };
+  SpendPerkUses(lobThrow, on(hud->ToggleFocusAim()), on(hud->ToggleSteadyAim()), on(hud->ToggleBackSpin()));
+}
+
+void Player::SpendPerkUses(bool lobThrow, bool focusAim, bool steadyAim, bool backSpin) {
   if (lobThrow) {
-    if (on(hud->ToggleFocusAim())) BallCharacteristics::SetFocusLobAimUsed();
-    if (on(hud->ToggleSteadyAim())) BallCharacteristics::SetSteadyLobAimUsed();
-    if (on(hud->ToggleBackSpin())) BallCharacteristics::SetBackSpinUsed();
+    if (focusAim) BallCharacteristics::SetFocusLobAimUsed();
+    if (steadyAim) BallCharacteristics::SetSteadyLobAimUsed();
+    if (backSpin) BallCharacteristics::SetBackSpinUsed();
   } else {
-    if (on(hud->ToggleFocusAim())) BallCharacteristics::SetFocusTossAimUsed();
-    if (on(hud->ToggleSteadyAim())) BallCharacteristics::SetSteadyTossAimUsed();
+    if (focusAim) BallCharacteristics::SetFocusTossAimUsed();
+    if (steadyAim) BallCharacteristics::SetSteadyTossAimUsed();
   }
 }
 
@@ -753,6 +804,7 @@ void Player::CmdThrowBall(glm::vec3 forcePosition, bool lobThrow, bool backSpin)
     engine::Log::Warning("Player: a throw from the other device out of its turn was ignored.");
     return;
   }
+  MatchRecorder::NoteThrow(*ball, forcePosition, lobThrow, backSpin, World().Clock().FixedTime());
   engine::Ref<Player> self(this);
   ball->Throw(forcePosition, lobThrow, backSpin, [self] {
     if (Player* player = self.Get()) player->PrepareNextBall();
@@ -777,7 +829,12 @@ void Player::RpcSetClientBallCharacteristics(std::string characteristicsId, bool
     BallCharacteristics::SetClient(characteristicsId);
     if (gm) gm->SetClientReady();
   }
-  if (gm && !wasReady && gm->ServerReady() && gm->ClientReady()) Events().bothReady.Emit();
+  if (gm && !wasReady && gm->ServerReady() && gm->ClientReady()) {
+    const BallCharacteristics* serverSet = BallCharacteristics::Server();
+    const BallCharacteristics* clientSet = BallCharacteristics::Client();
+    MatchRecorder::NoteSets(serverSet ? serverSet->Id() : std::string(), clientSet ? clientSet->Id() : std::string());
+    Events().bothReady.Emit();
+  }
   if (HUD* hud = HUD::Instance()) hud->RefreshPerks(hud->ToggleLob() && hud->ToggleLob()->IsOn());
 }
 
@@ -845,6 +902,7 @@ void Player::RpcHandleScore(engine::PackedUInt scoreServerWire, engine::PackedUI
   report.totalServer = localIsServer ? referee->ScoreMe() : referee->ScoreEnemy();
   report.totalClient = localIsServer ? referee->ScoreEnemy() : referee->ScoreMe();
   report.winner = winner;
+  MatchRecorder::NoteRound(report);
   Events().roundScored.Emit(report);
 
   if (winner != BallOwner::None) {

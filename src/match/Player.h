@@ -16,6 +16,7 @@
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/NetworkClass.h"
 #include "engine/net/PackedUInt.h"
+#include "match/ReplayRecord.h"
 #include "services/BallOwner.h"
 
 namespace engine {
@@ -154,6 +155,9 @@ class Player : public engine::NetworkBehaviour {
   // The throw button's work with the aim point given instead of the court's aim marker: what a
   // player that picks its point exactly (the computer's level playing this side) throws with.
   void ThrowBallAt(const glm::vec3& aim);
+  // A replay's throw in place of the person's or the computer's: the ball is put where it stood
+  // and thrown with the recorded aim point, kind and perks, by the side that threw it then.
+  void ThrowRecorded(const ReplayRecord::Throw& recorded);
   // A ball became the current ball: the local side's starts aiming.
   void StartAim();
   // Shows or hides the lob valid lines of this side's opponent's balls.
@@ -217,6 +221,7 @@ class Player : public engine::NetworkBehaviour {
   bool OnHost() const;
   static bool IsNetworkedMatch();
   void FirstEntry(const std::string& sceneName);
+  void BeginRecording();
   void FindPanels();
   void WireHud();
   void StartIntro();
@@ -230,6 +235,7 @@ class Player : public engine::NetworkBehaviour {
   void SpendPerks(bool lobThrow);
   // Host, at the end of a round: back to the throwing camera, and the round's score to everyone.
   void GiveRoundScore(int scoreServer, int scoreClient);
+  static void SpendPerkUses(bool lobThrow, bool focusAim, bool steadyAim, bool backSpin);
   void ShowEndOfGame(BallOwner winner);
   void ReportLevelEvent(std::string_view event, bool withScore, bool withWin, BallOwner winner) const;
   void OnExitAnswered(int button);

@@ -30,6 +30,7 @@
 #include "match/Autoplay.h"
 #include "match/Ball.h"
 #include "match/MapTemplates.h"
+#include "match/MatchRecorder.h"
 #include "match/MatchNetwork.h"
 #include "match/PlayGround.h"
 #include "match/Player.h"
@@ -157,6 +158,7 @@ class MatchSession {
     ButtonReward::Reset();
     ItemBallLookAndFeelSimple::ResetForTesting();
     Autoplay::SetEnabled(false);
+    MatchRecorder::ResetForTesting();
     AudioManagerMusic::ResetForTesting();
     if (PlayGround::SidesFlipped()) PlayGround::FlipSides();
   }

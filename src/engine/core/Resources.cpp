@@ -62,6 +62,19 @@ void Resources::RemoveSearchRoot(const std::filesystem::path& root) {
   State().textCache.clear();
 }
 
+bool Resources::UseInstalledAssets(const std::filesystem::path& executable) {
+  if (const char* env = std::getenv("BOCCE_ASSETS"); env && *env) return false;
+  std::error_code ec;
+  const std::filesystem::path root =
+      std::filesystem::weakly_canonical(executable.parent_path() / ".." / "share" / "bocce" / "assets", ec);
+  if (ec || !std::filesystem::is_directory(root, ec)) return false;
+  std::lock_guard lock(State().mutex);
+  State().root = root;
+  State().searchRoots.clear();
+  State().textCache.clear();
+  return true;
+}
+
 std::vector<std::filesystem::path> Resources::SearchRoots() {
   std::lock_guard lock(State().mutex);
   return State().searchRoots;

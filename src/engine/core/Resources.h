@@ -26,6 +26,11 @@ class Resources {
   static void AddSearchRoot(const std::filesystem::path& root);
   static void RemoveSearchRoot(const std::filesystem::path& root);
   static std::vector<std::filesystem::path> SearchRoots();
+  // An installed program keeps every asset, the generated ones too, in one folder beside its
+  // executable: `executable`/../share/bocce/assets. When that folder exists (and BOCCE_ASSETS
+  // does not name another) it becomes the root and the build's search roots are dropped; true
+  // then. A program run from its build folder has no such folder and keeps the build's places.
+  static bool UseInstalledAssets(const std::filesystem::path& executable);
 
   // The file of a resource, trying the given extensions in order ("" means as named).
   static std::optional<std::filesystem::path> Find(std::string_view resourcePath,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <functional>
 #include <optional>
 
 #include "engine/core/Signal.h"
@@ -44,6 +45,13 @@ class SdlInputAdapter {
     ScopedConnection<bool> textInput;
   };
   static Link Attach(engine::Window& window, Input& input);
+
+  // Calls `pressed` with each key the window reports going down (auto-repeat left out), however
+  // the runtime's frames run: for controls that must answer while the game does not advance.
+  struct KeyLink {
+    ScopedConnection<const SDL_Event&> events;
+  };
+  static KeyLink OnKeyDown(engine::Window& window, std::function<void(Key)> pressed);
 };
 
 }  // namespace engine

@@ -8,6 +8,8 @@
 #include "engine/ui/Extensions.h"
 #include "engine/ui/UiBuilder.h"
 #include "match/Autoplay.h"
+#include "match/MatchRecorder.h"
+#include "match/ReplayDriver.h"
 #include "match/CourtTemplate.h"
 #include "match/MapTemplates.h"
 #include "match/MatchPresentation.h"
@@ -68,6 +70,7 @@ void MatchScene::Build(engine::Runtime& runtime) {
   runtime.CreateObject("MatchPresentation").AddComponent<MatchPresentation>();
   runtime.CreateObject("KeyboardShortcuts").AddComponent<KeyboardShortcuts>();
   if (Autoplay::Enabled()) runtime.CreateObject("Autoplay").AddComponent<Autoplay>();
+  if (MatchRecorder::Playing()) runtime.CreateObject("ReplayDriver").AddComponent<ReplayDriver>();
 }
 
 }  // namespace bocce
