@@ -85,6 +85,24 @@ bool MatchRunner::Start() {
   return StartNetwork();
 }
 
+MatchRunner::~MatchRunner() { StopListening(); }
+
+void MatchRunner::ListenTo(NetworkDiscoveryClient& listener,
+                           std::function<void(const MatchMakerServerData&)> onFound) {
+  listener_ = engine::Ref<NetworkDiscoveryClient>(listener);
+  serverFound_ = engine::ScopedConnection<const MatchMakerServerData&>(listener.ServerFound(), std::move(onFound));
+}
+
+// The listener lives in a scene and goes with it (a lost connection loads the main menu): its
+// signal is then gone too, and there is nothing left to disconnect from.
+void MatchRunner::StopListening() {
+  if (listener_)
+    serverFound_.Reset();
+  else
+    serverFound_.Release();
+  listener_.Reset();
+}
+
 bool MatchRunner::StartNetwork() {
   switch (*options_.match) {
     case MatchMode::SinglePlayer:
@@ -98,8 +116,7 @@ bool MatchRunner::StartNetwork() {
       matchMaker.startByMode = false;
       NetworkDiscoveryClient& listener = object.AddComponent<NetworkDiscoveryClient>();
       // It must never hear itself; a script watches for this line.
-      serverFound_ = engine::ScopedConnection<const MatchMakerServerData&>(
-          listener.ServerFound(), [this](const MatchMakerServerData& server) {
+      ListenTo(listener, [this](const MatchMakerServerData& server) {
         std::fprintf(out_, "the host heard a host: %s at %s:%d\n", server.PlayerName.c_str(), server.Ip.c_str(),
                      server.Port);
         std::fflush(out_);
@@ -120,8 +137,7 @@ bool MatchRunner::StartNetwork() {
       {
         NetworkDiscoveryClient& listener =
             runtime_.CreateObject("NetworkDiscoveryClient").AddComponent<NetworkDiscoveryClient>();
-        serverFound_ = engine::ScopedConnection<const MatchMakerServerData&>(
-            listener.ServerFound(), [this](const MatchMakerServerData& server) { OnServerFound(server); });
+        ListenTo(listener, [this](const MatchMakerServerData& server) { OnServerFound(server); });
         std::fputs("listening for a host\n", out_);
         std::fflush(out_);
       }
@@ -135,7 +151,7 @@ void MatchRunner::OnServerFound(const MatchMakerServerData& server) {
   joinAddress_ = server.Ip;
   std::fprintf(out_, "found %s at %s:%d\n", server.PlayerName.c_str(), server.Ip.c_str(), server.Port);
   std::fflush(out_);
-  serverFound_ = {};
+  StopListening();
   nextJoinAttempt_ = RealNow() + 1.0;
   // The same step as a tap on the host's entry in the lobby.
   if (!server.JoinServer()) lost_ = true;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/AppOptions.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
 #include "engine/net/DisconnectReason.h"
 #include "engine/net/NetIds.h"
@@ -18,6 +19,8 @@ class Runtime;
 }  // namespace engine
 
 namespace bocce {
+
+class NetworkDiscoveryClient;
 
 // A match started from the command line: sets the game's mode and map, starts the replication
 // layer (a one-player host, a LAN host that announces itself and waits for its guest, or a LAN
@@ -41,6 +44,9 @@ class MatchRunner {
   // drive their own).
   MatchRunner(const AppOptions& options, engine::Runtime& runtime, std::FILE* out,
               std::function<double()> realClock = nullptr);
+  ~MatchRunner();
+  MatchRunner(const MatchRunner&) = delete;
+  MatchRunner& operator=(const MatchRunner&) = delete;
 
   // The report of one round ("round N: ..."), and of the winner when it decided the match, as this
   // runner prints them; the sides are "player"/"computer" in single player, else "host"/"guest".
@@ -55,6 +61,8 @@ class MatchRunner {
 
  private:
   bool StartNetwork();
+  void ListenTo(NetworkDiscoveryClient& listener, std::function<void(const MatchMakerServerData&)> onFound);
+  void StopListening();
   bool TryJoin();
   void OnServerFound(const MatchMakerServerData& server);
   void OnRound(const Player::RoundReport& report);
@@ -82,6 +90,7 @@ class MatchRunner {
   engine::ScopedConnection<> restarted_;
   engine::ScopedConnection<> bothReady_;
   engine::ScopedConnection<engine::DisconnectReason> connectionEnded_;
+  engine::Ref<NetworkDiscoveryClient> listener_;
   engine::ScopedConnection<const MatchMakerServerData&> serverFound_;
 };
 

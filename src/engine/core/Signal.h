@@ -97,6 +97,10 @@ class ScopedConnection {
 
   void Reset() {
     if (signal_) signal_->Disconnect(id_);
+    Release();
+  }
+  // Forgets the connection without touching the signal: for a signal whose owner is gone.
+  void Release() {
     signal_ = nullptr;
     id_ = 0;
   }
