@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell n=$$(nproc); [ $$n -gt 4 ] && n=4; echo $$n)
 ARGS ?=
 
-.PHONY: all deps configure build run test soak ladder bench fuzz format clean
+.PHONY: all deps configure build run test test-lossy soak ladder bench fuzz format clean
 
 all: build
 
@@ -21,7 +21,7 @@ run: build
 	./$(BUILD_DIR)/bocce $(ARGS)
 
 test: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 300 -LE soak
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 300 -LE soak 
 
 # 200 autoplayed matches with memory checks; long, so not part of `make test`.
 soak: build
@@ -31,6 +31,10 @@ soak: build
 # level (ARGS="--matches N --seed S --jobs J"); long, so not part of `make test`.
 ladder: build
 	./$(BUILD_DIR)/bocce_ladder $(ARGS)
+
+# A LAN match on a link with delay, jitter and loss (network namespaces; root).
+test-lossy: build
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -L lossy
 
 bench: build
 	./$(BUILD_DIR)/bocce_bench $(ARGS)

@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libimgui-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0
   espeak-ng sox libsox-fmt-base fonts-dejavu-core python3
+  iproute2 nftables vde2
   libcpp-httplib-dev libhiredis-dev libssl-dev redis-server
 )
 

@@ -22,6 +22,7 @@
 #include "economy/Settings.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/ApplicationLifecycle.h"
 #include "engine/core/DataDirectory.h"
 #include "engine/core/FileStore.h"
 #include "engine/core/Log.h"
@@ -150,7 +151,13 @@ int App::Run() {
     // the game takes for itself read the back buffer. Headless runs only record the requests and
     // get black screenshots.
     std::optional<engine::WindowDisplayLink> displayLink;
+    // A minimised window is the application sent to the background.
+    engine::ScopedConnection<bool> backgroundLink;
     if (window) {
+      backgroundLink = engine::ScopedConnection<bool>(
+          window->Backgrounded(), [&runtime](bool paused) {
+            runtime.AddSystem<engine::ApplicationLifecycle>().SetPaused(paused);
+          });
       displayLink.emplace(*window, runtime.AddSystem<engine::DisplaySettings>());
       runtime.AddSystem<engine::ScreenCapture>(runtime).SetSource(
           [&] { return std::make_shared<engine::Texture>(glRenderer->ReadScreen()); });

@@ -34,7 +34,7 @@ struct AppOptions {
   std::optional<std::string> mapPictures;
   std::optional<std::string> view;  // a still view to look at instead of the game ("court")
   std::optional<MatchMode> match;
-  std::string joinAddress;        // the host to join (LanJoin)
+  std::string joinAddress;        // the host to join (LanJoin); empty: the first host heard
   std::uint16_t port = 55000;     // where a LAN host listens and a LAN client connects
   bool autoplay = false;          // the computer plays the local side; the run ends with the match
   std::string difficulty = "Medium";

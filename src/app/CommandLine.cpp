@@ -57,7 +57,8 @@ std::string CommandLine::Usage() {
          "  --map-pictures DIR  draw each map's list picture, seen from its throwing end, into\n"
          "                      DIR/Textures/Maps and exit (the build does this for its assets)\n"
          "  --match MODE        start a match at once: sp (against the computer), lan-host (host on\n"
-         "                      --port and wait for a player), lan-join ADDR (join the host at ADDR)\n"
+         "                      --port, announce the match and wait for a player), lan-join [ADDR]\n"
+         "                      (join the host at ADDR, or the first host heard on the network)\n"
          "  --difficulty NAME   Easy, Medium (default), Hard or Flawless (with --match sp)\n"
          "  --map N             the map: 0 garden, 1 sports hall, 2 forum, 3 bar, 4 garden by night,\n"
          "                      5 practice court (default 0; with --match sp or lan-host)\n"
@@ -191,13 +192,10 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
         o.match = MatchMode::LanHost;
       } else if (v == "lan-join") {
         o.match = MatchMode::LanJoin;
-        if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
-          result.error = "--match lan-join needs the host's address, e.g. --match lan-join 192.168.1.20";
-          return result;
-        }
-        o.joinAddress = args[++i];
+        // Without an address: the first host heard on the network.
+        if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.joinAddress = args[++i];
       } else {
-        result.error = "bad value '" + Shown(v) + "' for --match: expected sp, lan-host or lan-join ADDR";
+        result.error = "bad value '" + Shown(v) + "' for --match: expected sp, lan-host or lan-join [ADDR]";
         return result;
       }
     } else if (flag == "--autoplay-restarts") {

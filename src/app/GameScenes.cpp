@@ -5,10 +5,12 @@
 #include "engine/core/SceneManager.h"
 #include "engine/net/NetworkManager.h"
 #include "match/MatchNetwork.h"
+#include "net/GameNetworkLobbyManager.h"
 #include "scenes/loading/LoadingSceneBuilder.h"
 #include "scenes/lobby/LobbySceneBuilder.h"
 #include "scenes/mainmenu/MainMenuSceneBuilder.h"
 #include "scenes/mapchoice/MapChoiceSceneBuilder.h"
+#include "scenes/mapchoice/MapChoiceSync.h"
 #include "scenes/match/MatchScene.h"
 #include "scenes/store/StoreSceneBuilder.h"
 #include "services/AudioManagerMusic.h"
@@ -23,6 +25,8 @@ void GameScenes::Register(engine::Runtime& runtime) {
   if (!network)
     network = &engine::NetworkManager::Install(runtime);
   MatchNetwork::Register(runtime, *network);
+  MapChoiceSync::Register(runtime, *network);
+  GameNetworkLobbyManager::Install(runtime);
   MatchScene::Register(runtime);
   LoadingSceneBuilder::Register(runtime);
   MainMenuSceneBuilder::Register(runtime);

@@ -2,14 +2,20 @@
 
 #include <chrono>
 
+#include "app/GameScenes.h"
 #include "economy/Settings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "engine/net/NetHostOptions.h"
 #include "engine/net/NetworkManager.h"
 #include "match/Autoplay.h"
 #include "match/MapTemplates.h"
 #include "match/MatchNetwork.h"
+#include "net/GameNetworkLobbyManager.h"
+#include "net/MatchMaker.h"
+#include "net/NetworkDiscoveryClient.h"
 #include "scenes/match/MatchScene.h"
 #include "services/AudioManagerMusic.h"
 #include "services/GameManager.h"
@@ -42,8 +48,8 @@ bool MatchRunner::Start() {
   if (!options_.autoplayRestarts.empty()) Autoplay::SetRestarts(*Autoplay::ParseRestarts(options_.autoplayRestarts));
   network_ = &engine::NetworkManager::Install(runtime_);
   network_->SetSceneLoadDelay(options_.sceneLoadDelay);
-  MatchNetwork::Register(runtime_, *network_);
-  MatchScene::Register(runtime_);
+  // Every scene, so that a lost connection can go back to the main menu as in the lobby's path.
+  GameScenes::Register(runtime_);
   // The music follows the scenes from here on (it lives for the whole run).
   AudioManagerMusic::Instance();
   rounds_ = engine::ScopedConnection<const Player::RoundReport&>(
@@ -62,16 +68,17 @@ bool MatchRunner::Start() {
     std::fputs("left the match\n", out_);
     std::fflush(out_);
   });
-  disconnected_ = engine::ScopedConnection<engine::ConnectionId, engine::DisconnectReason>(
-      network_->Disconnected(), [this](engine::ConnectionId, engine::DisconnectReason reason) {
+  GameNetworkLobbyManager& lobby = GameNetworkLobbyManager::Install(runtime_);
+  // A guest started together with its host retries until the host is up (see TryJoin).
+  lobby.returnOnConnectFailure = false;
+  connectionEnded_ = engine::ScopedConnection<engine::DisconnectReason>(
+      lobby.ConnectionEnded(), [this](engine::DisconnectReason reason) {
     if (decided_ || left_) return;
-    // A guest that cannot reach its host yet keeps trying (see TryJoin).
-    if (options_.match == MatchMode::LanJoin && reason == engine::DisconnectReason::ConnectFailed && !sceneOrdered_)
-      return;
     std::fprintf(stderr, "bocce: the connection ended before the match did (%s)\n",
                  std::string(engine::DisconnectReasonName(reason)).c_str());
     lost_ = true;
   });
+  MatchMaker::SetPort(options_.port);
   startedAt_ = RealNow();
   return StartNetwork();
 }
@@ -83,10 +90,19 @@ bool MatchRunner::StartNetwork() {
       sceneOrdered_ = network_->ChangeScene(MatchScene::kName);
       return sceneOrdered_;
     case MatchMode::LanHost: {
-      engine::NetHostOptions host;
-      host.port = options_.port;
-      host.maxPlayers = 2;
-      if (!network_->StartHost(host)) {
+      // The host listens too, as in the lobby, and so hears (and skips) its own announcements.
+      engine::SceneObject& object = runtime_.CreateObject("MatchMaker");
+      MatchMaker& matchMaker = object.AddComponent<MatchMaker>();
+      matchMaker.startByMode = false;
+      NetworkDiscoveryClient& listener = object.AddComponent<NetworkDiscoveryClient>();
+      // It must never hear itself; a script watches for this line.
+      serverFound_ = engine::ScopedConnection<const MatchMakerServerData&>(
+          listener.ServerFound(), [this](const MatchMakerServerData& server) {
+        std::fprintf(out_, "the host heard a host: %s at %s:%d\n", server.PlayerName.c_str(), server.Ip.c_str(),
+                     server.Port);
+        std::fflush(out_);
+      });
+      if (!matchMaker.StartHost()) {
         std::fprintf(stderr, "bocce: cannot host on port %u\n", options_.port);
         return false;
       }
@@ -95,21 +111,57 @@ bool MatchRunner::StartNetwork() {
       return true;
     }
     case MatchMode::LanJoin:
-      return TryJoin();
+      if (!options_.joinAddress.empty()) {
+        joinAddress_ = options_.joinAddress;
+        return TryJoin();
+      }
+      {
+        NetworkDiscoveryClient& listener =
+            runtime_.CreateObject("NetworkDiscoveryClient").AddComponent<NetworkDiscoveryClient>();
+        serverFound_ = engine::ScopedConnection<const MatchMakerServerData&>(
+            listener.ServerFound(), [this](const MatchMakerServerData& server) { OnServerFound(server); });
+        std::fputs("listening for a host\n", out_);
+        std::fflush(out_);
+      }
+      return true;
   }
   return false;
 }
 
+void MatchRunner::OnServerFound(const MatchMakerServerData& server) {
+  if (!joinAddress_.empty()) return;
+  joinAddress_ = server.Ip;
+  std::fprintf(out_, "found %s at %s:%d\n", server.PlayerName.c_str(), server.Ip.c_str(), server.Port);
+  std::fflush(out_);
+  serverFound_ = {};
+  nextJoinAttempt_ = RealNow() + 1.0;
+  // The same step as a tap on the host's entry in the lobby.
+  if (!server.JoinServer()) lost_ = true;
+}
+
 bool MatchRunner::TryJoin() {
   nextJoinAttempt_ = RealNow() + 1.0;
-  if (network_->StartClient(options_.joinAddress, options_.port)) return true;
-  std::fprintf(stderr, "bocce: cannot join %s:%u\n", options_.joinAddress.c_str(), options_.port);
+  if (network_->StartClient(joinAddress_, options_.port)) return true;
+  std::fprintf(stderr, "bocce: cannot join %s:%u\n", joinAddress_.c_str(), options_.port);
   return false;
 }
 
 std::optional<int> MatchRunner::AfterFrame() {
+  if (!playing_ && runtime_.Scenes().ActiveScene().name == MatchScene::kName) {
+    playing_ = true;
+    std::fputs("playing\n", out_);
+    std::fflush(out_);
+  }
   if (left_) return 0;
-  if (lost_) return 1;
+  if (lost_) {
+    // Like the lobby: the networking is down and the main menu is loaded (when there is one).
+    if (runtime_.Scenes().Has(GameNetworkLobbyManager::kMainMenuScene)) {
+      if (runtime_.Scenes().ActiveScene().name != GameNetworkLobbyManager::kMainMenuScene) return std::nullopt;
+      std::fputs("back at the main menu\n", out_);
+      std::fflush(out_);
+    }
+    return 1;
+  }
   if (options_.match == MatchMode::LanHost && !sceneOrdered_) {
     // The match begins once the guest has joined and has its player.
     for (engine::ConnectionId id : network_->Connections()) {
@@ -126,14 +178,18 @@ std::optional<int> MatchRunner::AfterFrame() {
   if (options_.match == MatchMode::LanJoin && !joined_) {
     // Each failed attempt ends the client (its connect-failed hang-up); a new one starts a
     // second later, until the host answers or the time is up, even in the middle of an attempt.
+    // Without an address, nothing is tried until a host has been heard.
     if (network_->IsConnected()) {
       joined_ = true;
     } else if (RealNow() - startedAt_ > kJoinSeconds) {
       network_->Stop();
-      std::fprintf(stderr, "bocce: could not reach %s:%u in %.0f s; giving up\n", options_.joinAddress.c_str(),
-                   options_.port, kJoinSeconds);
+      if (joinAddress_.empty())
+        std::fputs("bocce: heard no host on the network\n", stderr);
+      else
+        std::fprintf(stderr, "bocce: could not reach %s:%u in %.0f s; giving up\n", joinAddress_.c_str(),
+                     options_.port, kJoinSeconds);
       return 1;
-    } else if (!network_->IsActive() && RealNow() >= nextJoinAttempt_ && !TryJoin()) {
+    } else if (!joinAddress_.empty() && !network_->IsActive() && RealNow() >= nextJoinAttempt_ && !TryJoin()) {
       return 1;
     }
   }

@@ -10,6 +10,7 @@
 #include "engine/net/DisconnectReason.h"
 #include "engine/net/NetIds.h"
 #include "match/Player.h"
+#include "net/MatchMakerServerData.h"
 
 namespace engine {
 class NetworkManager;
@@ -19,9 +20,12 @@ class Runtime;
 namespace bocce {
 
 // A match started from the command line: sets the game's mode and map, starts the replication
-// layer (a one-player host, a LAN host that waits for its guest, or a LAN guest), orders the
-// match scene, and reports each round and the winner on `out`. With autoplay the run ends a
-// few seconds after the match is decided.
+// layer (a one-player host, a LAN host that announces itself and waits for its guest, or a LAN
+// guest that joins a given address or the first host it hears), orders the match scene, and
+// reports each round and the winner on `out`. The host and the guest start, announce, listen
+// and join through the same MatchMaker and NetworkDiscoveryClient the lobby's buttons use. With
+// autoplay the run ends a few seconds after the match is decided; a connection lost before that
+// goes back to the main menu as in the lobby's path, and the run then ends with exit code 1.
 class MatchRunner {
  public:
   // Game seconds the end-of-game panel stays up before an autoplayed run ends.
@@ -50,6 +54,7 @@ class MatchRunner {
  private:
   bool StartNetwork();
   bool TryJoin();
+  void OnServerFound(const MatchMakerServerData& server);
   void OnRound(const Player::RoundReport& report);
   static std::string SideName(BallOwner side, bool singlePlayer);
   double RealNow() const;
@@ -61,18 +66,21 @@ class MatchRunner {
   std::function<double()> realClock_;
   bool sceneOrdered_ = false;
   bool joined_ = false;  // a guest reached its host (it no longer retries)
+  bool playing_ = false;  // the match scene has been loaded here
   bool decided_ = false;
   double decidedAt_ = 0.0;
   double decidedRealAt_ = 0.0;
   double startedAt_ = 0.0;
   double nextJoinAttempt_ = 0.0;
   bool lost_ = false;
+  std::string joinAddress_;  // given, or heard
   bool left_ = false;
   engine::ScopedConnection<const Player::RoundReport&> rounds_;
   engine::ScopedConnection<> leftMatch_;
   engine::ScopedConnection<> restarted_;
   engine::ScopedConnection<> bothReady_;
-  engine::ScopedConnection<engine::ConnectionId, engine::DisconnectReason> disconnected_;
+  engine::ScopedConnection<engine::DisconnectReason> connectionEnded_;
+  engine::ScopedConnection<const MatchMakerServerData&> serverFound_;
 };
 
 }  // namespace bocce

@@ -59,6 +59,14 @@ TEST(CommandLineTest, MatchFlagsChooseTheModeTheSideAndTheMap) {
   EXPECT_EQ(join.options.match, MatchMode::LanJoin);
   EXPECT_EQ(join.options.joinAddress, "127.0.0.1");
   EXPECT_EQ(join.options.port, 56001);
+  // Without an address the guest joins the first host it hears.
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--match", "lan-join"},
+                                               std::vector<std::string>{"--match", "lan-join", "--autoplay"}}) {
+    auto heard = CommandLine::Parse(args);
+    ASSERT_TRUE(heard.ok()) << heard.error;
+    EXPECT_EQ(heard.options.match, MatchMode::LanJoin);
+    EXPECT_EQ(heard.options.joinAddress, "");
+  }
   auto host = CommandLine::Parse({"--match", "lan-host"});
   ASSERT_TRUE(host.ok()) << host.error;
   EXPECT_EQ(host.options.port, 55000);
@@ -107,8 +115,6 @@ TEST(CommandLineTest, RefusesBadFlagsAndValuesNamingThem) {
       {{"--view", "store"}, "--view"},
       {{"--match"}, "--match"},
       {{"--match", "online"}, "--match"},
-      {{"--match", "lan-join"}, "lan-join"},
-      {{"--match", "lan-join", "--autoplay"}, "lan-join"},
       {{"--match", "sp", "--difficulty", "hard"}, "--difficulty"},
       {{"--match", "lan-host", "--difficulty", "Hard"}, "--difficulty"},
       {{"--difficulty", "Hard"}, "--difficulty"},

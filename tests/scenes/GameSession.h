@@ -49,6 +49,17 @@ class GameSession {
     std::function<void(engine::Runtime&)> beforeStart;
   };
 
+  // A player who has played before: named Ada, past the tutorial, today's bonus collected.
+  static Options Returning() {
+    Options options;
+    options.profile = [](Settings::SaveData& profile) {
+      profile.PlayerName = "Ada";
+      profile.TutorialCompleted = true;
+      profile.DailyLoginRewardLastCollectedTime = engine::DateTime::Now();
+    };
+    return options;
+  }
+
   explicit GameSession(const Options& options) {
     ResetStatics();
     dataDir_ = std::filesystem::temp_directory_path() /

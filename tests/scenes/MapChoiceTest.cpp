@@ -16,16 +16,6 @@
 namespace bocce {
 namespace {
 
-GameSession::Options Returning() {
-  GameSession::Options options;
-  options.profile = [](Settings::SaveData& profile) {
-    profile.PlayerName = "Ada";
-    profile.TutorialCompleted = true;
-    profile.DailyLoginRewardLastCollectedTime = engine::DateTime::Now();
-  };
-  return options;
-}
-
 std::vector<std::string> Highlighted(engine::Runtime& runtime) {
   std::vector<std::string> names;
   for (ItemBocceMap* item : runtime.FindObjectsOfType<ItemBocceMap>())
@@ -35,7 +25,7 @@ std::vector<std::string> Highlighted(engine::Runtime& runtime) {
 }
 
 TEST(MapChoice, KeepsExactlyOneEntryHighlighted) {
-  GameSession game(Returning());
+  GameSession game(GameSession::Returning());
   ASSERT_TRUE(game.RunUntil([&] { return game.Scene() == "MainMenuScene"; }, 5.0));
   game.Frames(2);
   game.Script().TapElement("ButtonSinglePlayer").Wait(30).TapElement("ButtonHard");
@@ -60,7 +50,7 @@ TEST(MapChoice, KeepsExactlyOneEntryHighlighted) {
 }
 
 TEST(MapChoice, TheTutorialTakesItsOwnMapAndStartsTheMatch) {
-  GameSession game(Returning());
+  GameSession game(GameSession::Returning());
   ASSERT_TRUE(game.RunUntil([&] { return game.Scene() == "MainMenuScene"; }, 5.0));
   game.Frames(2);
   game.Script().TapElement("ButtonTutorial");
@@ -80,7 +70,7 @@ TEST(MapChoice, TheTutorialTakesItsOwnMapAndStartsTheMatch) {
 }
 
 TEST(Lobby, ItsExitLeavesTheTutorialAndGoesBackToTheMenu) {
-  GameSession game(Returning());
+  GameSession game(GameSession::Returning());
   ASSERT_TRUE(game.RunUntil([&] { return game.Scene() == "MainMenuScene"; }, 5.0));
   game.Frames(2);
   game.Script().TapElement("ButtonTutorial").Wait(5).TapElement("ButtonExit");

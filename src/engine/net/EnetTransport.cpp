@@ -115,6 +115,29 @@ std::unique_ptr<EnetTransport> EnetTransport::Connect(const std::string& address
   return std::unique_ptr<EnetTransport>(new EnetTransport(std::move(impl)));
 }
 
+// A live peer is heard at least every ping interval (half a second), whatever the game sends: a
+// peer silent for kSilenceLimitMs is gone. ENet's own time-out waits for one reliable packet to
+// fail all its resends, which takes far longer on a clean link and can strike early on a lossy
+// one; silence of several seconds needs many datagrams lost in a row.
+bool EnetTransport::PollSilence(NetTransportEvent& event) {
+  const enet_uint32 now = enet_time_get();
+  for (const auto& [peer, id] : impl_->ids) {
+    // Unsigned arithmetic: right across the wrap of ENet's millisecond clock. A receive stamped
+    // after `now` (within this very call) is not silence.
+    const enet_uint32 silent = now - peer->lastReceiveTime;
+    if (peer->state != ENET_PEER_STATE_CONNECTED || silent >= 0x80000000u || silent < kSilenceLimitMs)
+      continue;
+    Log::Warning("Nothing heard from " + AddressText(peer->address) + " for " + std::to_string(silent) +
+                 " ms: the connection is lost.");
+    const NetPeerId lost = id;
+    enet_peer_reset(peer);
+    impl_->Forget(peer);
+    event = NetTransportEvent{NetTransportEvent::Type::Disconnected, lost, NetChannel::Reliable, {}, 0};
+    return true;
+  }
+  return false;
+}
+
 bool EnetTransport::Poll(NetTransportEvent& event) {
   if (!impl_->host)
     return false;
@@ -127,8 +150,10 @@ bool EnetTransport::Poll(NetTransportEvent& event) {
     impl_->serviceFailed = true;
     return false;
   }
+  // Silence is judged only once everything that arrived has been taken: after a long frame of
+  // this device's own, the peer's packets are waiting, not missing.
   if (result == 0)
-    return false;
+    return PollSilence(event);
   impl_->serviceFailed = false;
   switch (e.type) {
     case ENET_EVENT_TYPE_CONNECT:

@@ -16,6 +16,9 @@ class EnetTransport final : public NetTransport {
   // How long a connection attempt waits for an answer before it fails.
   static constexpr std::uint32_t kConnectAttemptMilliseconds = 3000;
 
+  // A connected peer not heard from for this long is lost (see PollSilence).
+  static constexpr std::uint32_t kSilenceLimitMs = 4000;
+
   // bindAddress is a dotted IPv4 address ("0.0.0.0" for every interface); port 0 picks a free
   // port (LocalPort() tells which). Null (with `error` set) when the socket cannot be opened.
   static std::unique_ptr<EnetTransport> Listen(const std::string& bindAddress, std::uint16_t port,
@@ -49,6 +52,7 @@ class EnetTransport final : public NetTransport {
  private:
   struct Impl;
   explicit EnetTransport(std::unique_ptr<Impl> impl);
+  bool PollSilence(NetTransportEvent& event);
 
   std::unique_ptr<Impl> impl_;
 };

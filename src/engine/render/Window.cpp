@@ -80,6 +80,16 @@ void Window::PumpEvents() {
       case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) SetFullscreen(!IsFullscreen());
         break;
+      case SDL_APP_DIDENTERBACKGROUND:
+        backgrounded_.Emit(true);
+        break;
+      case SDL_APP_WILLENTERFOREGROUND:
+        backgrounded_.Emit(false);
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) backgrounded_.Emit(true);
+        if (event.window.event == SDL_WINDOWEVENT_RESTORED) backgrounded_.Emit(false);
+        break;
       default:
         break;
     }

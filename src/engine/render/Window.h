@@ -47,6 +47,9 @@ class Window {
   void Present(bool anotherFrameFollows = true);
 
   Signal<const SDL_Event&>& Events() { return events_; }
+  // True when the window is minimised (or a phone sends the application to the background),
+  // false when it comes back.
+  Signal<bool>& Backgrounded() { return backgrounded_; }
   bool QuitRequested() const { return quitRequested_; }
   void RequestQuit() { quitRequested_ = true; }
 
@@ -67,6 +70,7 @@ class Window {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
   Signal<const SDL_Event&> events_;
+  Signal<bool> backgrounded_;
   FramePacer pacer_;
   std::string glDescription_;
   bool quitRequested_ = false;

@@ -7,7 +7,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
+#include "net/MatchMaker.h"
+#include "net/NetworkDiscoveryClient.h"
+#include "scenes/lobby/ItemServerInfo.h"
 #include "scenes/lobby/LobbySceneUI.h"
+#include "services/AudioManager.h"
 #include "scenes/shared/SceneWidgets.h"
 
 namespace bocce {
@@ -22,6 +26,19 @@ void LobbySceneBuilder::Register(engine::Runtime& runtime) {
   runtime.Scenes().Register(kName, [](engine::Runtime& rt) { Build(rt); });
 }
 
+ItemServerInfo& LobbySceneBuilder::BuildItem(engine::SceneObject& list) {
+  engine::Button& plate = UiBuilder::CreateButton(
+      list, "ItemServerInfo", Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 0.0f}, kItemSize}, "", 28);
+  engine::SceneObject& item = plate.Owner();
+  if (engine::SceneObject* unused = item.FindChild("Text"))
+    unused->SetActive(false);
+  engine::Text& label = UiBuilder::CreateText(item, "Label", Box::Fill(), "", 28, TextAnchor::MiddleCenter, W::kInk);
+  label.SetRaycastTarget(false);
+  ItemServerInfo& entry = item.AddComponent<ItemServerInfo>();
+  entry.label = engine::Ref<engine::Text>(label);
+  return entry;
+}
+
 LobbySceneUI& LobbySceneBuilder::Build(engine::Runtime& runtime) {
   engine::SceneObject& root = W::SceneCanvas(runtime, kCanvasName);
   LobbySceneUI& ui = runtime.CreateObject("LobbySceneUI").AddComponent<LobbySceneUI>();
@@ -34,10 +51,41 @@ LobbySceneUI& LobbySceneBuilder::Build(engine::Runtime& runtime) {
   ui.panelGlobal = engine::Ref<engine::SceneObject>(global);
 
   engine::SceneObject& local = UiBuilder::CreateRect(root, "PanelLocal", Box::Fill()).Owner();
-  W::LocalizedText(local, "TextInstructions", W::AtTop({0.0f, -60.0f}, {1000.0f, 120.0f}),
-                   Keys::LobbyScene_Local_Instructions, "", 30, TextAnchor::MiddleCenter, W::kLightInk);
+  engine::Text& instructions =
+      W::LocalizedText(local, "TextInstructions", W::AtTop({0.0f, -60.0f}, {1000.0f, 120.0f}),
+                       Keys::LobbyScene_Local_Instructions, "", 30, TextAnchor::MiddleCenter, W::kLightInk);
+  ui.textInstructions = engine::Ref<engine::Text>(instructions);
+  engine::Text& status =
+      W::LocalizedText(local, "TextLocalServers", W::AtTop({0.0f, -150.0f}, {1000.0f, 60.0f}),
+                       Keys::LobbyScene_Local_SearchingForGames, "Searching for games...", 30,
+                       TextAnchor::MiddleCenter, W::kLightInk);
+  ui.textLocalServers = engine::Ref<engine::Text>(status);
+  // Entries hang down from the list's top edge.
+  engine::RectTransform& list = UiBuilder::CreateRect(
+      local, "ListLocalServers", Box{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {-320.0f, -190.0f}, {0.0f, 0.0f}});
+  ui.listLocalServers = engine::Ref<engine::RectTransform>(list);
+  ui.itemHeight = kItemHeight;
+  ui.itemServerInfoTemplate = [](engine::SceneObject& parent) -> ItemServerInfo& { return BuildItem(parent); };
+  engine::Button& host = W::LocalizedButton(local, "ButtonStartHost", W::AtBottom({0.0f, 40.0f}, {420.0f, 96.0f}),
+                                            Keys::LobbyScene_Local_StartServer, "Host a game", 34);
+  const engine::Ref<LobbySceneUI> lobby(ui);
+  host.OnClick().Connect([lobby] {
+    if (AudioManager* audio = AudioManager::Instance())
+      audio->PlayButtonClick();
+    if (lobby)
+      lobby->StartHost();
+  });
+  ui.buttonStartHost = engine::Ref<engine::Button>(host);
   local.SetActive(false);
   ui.panelLocal = engine::Ref<engine::SceneObject>(local);
+
+  // The host's announcer and the joiner's listener live as long as the lobby. The one-player host
+  // of single player and the tutorial is started by the lobby's own routine.
+  engine::SceneObject& discovery = runtime.CreateObject("MatchMaker");
+  MatchMaker& matchMaker = discovery.AddComponent<MatchMaker>();
+  matchMaker.startByMode = false;
+  discovery.AddComponent<NetworkDiscoveryClient>();
+  ui.matchMaker = engine::Ref<MatchMaker>(matchMaker);
 
   engine::Button& exit = W::LocalizedButton(
       root, "ButtonExit", Box{{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {24.0f, 24.0f}, {240.0f, 72.0f}},

@@ -1,25 +1,34 @@
 #pragma once
 
+#include <glm/vec2.hpp>
+
 namespace engine {
 class Runtime;
-}
+class SceneObject;
+}  // namespace engine
 
 namespace bocce {
 
+class ItemServerInfo;
 class LobbySceneUI;
 
-// Builds "LobbyScene": the progress panel "PanelGlobal" with its line "TextMatchmakerProgress", the
-// local-network panel "PanelLocal" (its host list comes with two-device play) and "ButtonExit"
-// back to the menu.
+// Builds "LobbyScene": the progress panel "PanelGlobal" with its line "TextMatchmakerProgress"; the
+// local-network panel "PanelLocal" with "TextInstructions", the status line "TextLocalServers",
+// the host list "ListLocalServers" of "ItemServerInfo" entries and "ButtonStartHost"; the
+// announcer and listener on "MatchMaker"; and "ButtonExit" back to the menu.
 class LobbySceneBuilder {
  public:
   static constexpr const char* kName = "LobbyScene";
   static constexpr const char* kCanvasName = "Canvas";
+  static constexpr float kItemHeight = 100.0f;
+  static constexpr glm::vec2 kItemSize{640.0f, kItemHeight - 8.0f};
 
   LobbySceneBuilder() = delete;
 
   static void Register(engine::Runtime& runtime);
   static LobbySceneUI& Build(engine::Runtime& runtime);
+  // One host entry, not yet given its host (the entry's template).
+  static ItemServerInfo& BuildItem(engine::SceneObject& list);
 };
 
 }  // namespace bocce

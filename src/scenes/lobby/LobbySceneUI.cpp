@@ -4,9 +4,15 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "net/GameNetworkLobbyManager.h"
+#include "net/MatchMaker.h"
+#include "net/NetworkDiscoveryClient.h"
+#include "scenes/lobby/ItemServerInfo.h"
 #include "scenes/mapchoice/MapChoiceSceneBuilder.h"
+#include "services/AudioManager.h"
 #include "services/GameManager.h"
 #include "services/Localization.h"
 
@@ -20,10 +26,21 @@ void LobbySceneUI::Start() {
   if (engine::SceneObject* global = panelGlobal.Get())
     global->SetActive(!localTwoPlayer);
 
+  if (localTwoPlayer) {
+    top_ = 0.0f;
+    if (NetworkDiscoveryClient* listener = NetworkDiscoveryClient::Instance()) {
+      const engine::Ref<LobbySceneUI> self(*this);
+      serverFound_ = listener->ServerFound().Connect([self](const MatchMakerServerData& server) {
+        if (self)
+          self->OnServerFound(server);
+      });
+    }
+  }
+
   if (engine::Text* text = textMatchmakerProgress.Get()) {
     if (gm->IsTutorial() || !gm->IsMp()) {
-      const auto key = gm->IsTutorial() ? Localization::Keys::LobbyScene_InitTutorialGame
-                                        : Localization::Keys::LobbyScene_InitSpGame;
+      const auto key =
+          gm->IsTutorial() ? Localization::Keys::LobbyScene_InitTutorialGame : Localization::Keys::LobbyScene_InitSpGame;
       if (auto line = Localization::GetString(key))
         text->SetText(*line);
       text->SetAlignment(engine::TextAnchor::MiddleCenter);
@@ -31,9 +48,60 @@ void LobbySceneUI::Start() {
   }
   if (gm->IsTutorial() || !gm->IsMp()) {
     StartRoutine(StartLocalGame());
-  } else {
-    engine::Log::Warning("LobbySceneUI: two-device play is not offered from this lobby yet.");
+  } else if (gm->IsGlobalMp()) {
+    engine::Log::Warning("LobbySceneUI: online play is not offered from this lobby yet.");
   }
+}
+
+void LobbySceneUI::OnDestroy() {
+  if (NetworkDiscoveryClient* listener = NetworkDiscoveryClient::Instance())
+    listener->ServerFound().Disconnect(serverFound_);
+}
+
+void LobbySceneUI::OnServerFound(const MatchMakerServerData& server) {
+  if (engine::Text* status = textLocalServers.Get())
+    status->SetText("");
+  engine::RectTransform* list = listLocalServers.Get();
+  if (!list || !itemServerInfoTemplate)
+    return;
+  // One entry per host, however often it announces itself.
+  for (engine::SceneObject* child : list->Owner().Children()) {
+    const ItemServerInfo* item = child->GetComponent<ItemServerInfo>();
+    if (item && item->ServerData().Ip == server.Ip && item->ServerData().Port == server.Port)
+      return;
+  }
+  list->SetSizeDelta({0.0f, itemHeight});
+  ItemServerInfo& item = itemServerInfoTemplate(list->Owner());
+  item.SetServerData(server);
+  item.Owner().SetName("ItemServerInfo " + server.Ip);
+  top_ -= itemHeight;
+  if (auto* rect = item.Owner().GetComponent<engine::RectTransform>())
+    rect->SetAnchoredPosition({0.0f, top_});
+  ++listed_;
+  if (AudioManager* audio = AudioManager::Instance())
+    audio->PlayServerFound();
+}
+
+void LobbySceneUI::StartHost() {
+  if (engine::Button* button = buttonStartHost.Get())
+    button->SetInteractable(false);
+  MatchMaker* maker = matchMaker.Get();
+  if (!maker || !maker->StartHost()) {
+    engine::Log::Error("LobbySceneUI: the host could not start.");
+    return;
+  }
+  if (engine::Text* text = textInstructions.Get())
+    text->SetText("");
+  if (engine::Text* status = textLocalServers.Get())
+    status->SetText(Localization::GetString(Localization::Keys::LobbyScene_Local_WaitingForOpponent).value_or(""));
+  StartRoutine(WaitForOpponent());
+}
+
+// The lobby is complete once the guest's player exists on the host: both then go on together.
+engine::Routine LobbySceneUI::WaitForOpponent() {
+  co_await engine::WaitUntil([] { return GameNetworkLobbyManager::RemotePlayersReady() >= 1; });
+  co_await engine::NextFrame();
+  GameNetworkLobbyManager::ChangeSceneEverywhere(MapChoiceSceneBuilder::kName);
 }
 
 engine::Routine LobbySceneUI::StartLocalGame() {

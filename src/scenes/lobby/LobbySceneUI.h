@@ -1,19 +1,33 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Signal.h"
+#include "net/MatchMakerServerData.h"
 
 namespace engine {
+class Button;
+class RectTransform;
 class SceneObject;
 class Text;
 }  // namespace engine
 
 namespace bocce {
 
-// The controller of "LobbyScene", where the mode chosen in the main menu is set up. For single
-// player and the tutorial it shows the progress panel with its line, starts the one-player host a
-// second later and, once the host's player exists, has the host load the map-choice scene.
+class ItemServerInfo;
+class MatchMaker;
+
+// The controller of "LobbyScene", where the mode chosen in the main menu is set up.
+//
+// Single player and the tutorial: the progress panel with its line; the one-player host starts a
+// second later and, once the host's player exists, the host loads the map-choice scene.
+//
+// Local network: the local panel lists every host heard on the network, one entry each, stacked
+// downward; a tap on an entry joins that host. The host button starts hosting and announcing
+// instead. Once the guest's player has joined, the host loads the map-choice scene on both.
 class LobbySceneUI : public engine::Component {
  public:
   static constexpr const char* kMainMenuScene = "MainMenuScene";
@@ -23,14 +37,32 @@ class LobbySceneUI : public engine::Component {
   // Set by the builder.
   engine::Ref<engine::SceneObject> panelLocal;
   engine::Ref<engine::SceneObject> panelGlobal;
+  engine::Ref<engine::Text> textInstructions;
+  engine::Ref<engine::Text> textLocalServers;
+  engine::Ref<engine::RectTransform> listLocalServers;
+  engine::Ref<engine::Button> buttonStartHost;
   engine::Ref<engine::Text> textMatchmakerProgress;
+  // Makes one host entry under the list (the entry's template).
+  std::function<ItemServerInfo&(engine::SceneObject& list)> itemServerInfoTemplate;
+  float itemHeight = 100.0f;
+  engine::Ref<MatchMaker> matchMaker;
 
+  void StartHost();
   void ExitToMainMenu();
+  // The handler of the listener's ServerFound.
+  void OnServerFound(const MatchMakerServerData& server);
+  int ListedServers() const { return listed_; }
 
   void Start() override;
+  void OnDestroy() override;
 
  private:
   engine::Routine StartLocalGame();
+  engine::Routine WaitForOpponent();
+
+  float top_ = 0.0f;
+  int listed_ = 0;
+  engine::Signal<const MatchMakerServerData&>::Connection serverFound_ = 0;
 };
 
 }  // namespace bocce

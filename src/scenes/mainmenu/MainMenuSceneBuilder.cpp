@@ -176,9 +176,12 @@ MainMenuSceneUI& MainMenuSceneBuilder::Build(engine::Runtime& runtime) {
       ModeButton(column, "ButtonTutorial", 1, Keys::MainMenuScene_SP_Tutorial, "Tutorial");
   engine::Button& local = ModeButton(column, "ButtonLocal", 2, Keys::MainMenuScene_MP_Local, "Local network");
   engine::Button& online = ModeButton(column, "ButtonOnline", 3, Keys::MainMenuScene_MP_Global, "Online");
-  // Two-device play has its own lobby panels, which this menu does not open yet.
-  local.SetInteractable(false);
+  // Online play has its own lobby path, which this menu does not open yet.
   online.SetInteractable(false);
+  local.OnClick().Connect([self] {
+    if (self)
+      self->StartLocalLobby();
+  });
   tutorial.OnClick().Connect([self] {
     if (self)
       self->StartTutorial();

@@ -9,7 +9,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "net/GameNetworkLobbyManager.h"
+#include "engine/net/NetworkManager.h"
 #include "scenes/mapchoice/ItemBocceMap.h"
+#include "scenes/mapchoice/MapChoiceSync.h"
 #include "services/AudioManager.h"
 #include "services/GameManager.h"
 #include "services/LocalPlayerRole.h"
@@ -25,6 +27,10 @@ void InitializeSceneUI::Start() {
     return;
   }
   const bool host = LocalPlayerRole::IsHost();
+  // Two devices: the choice travels in the networked state the host spawns here.
+  engine::NetworkManager* network = engine::NetworkManager::Of(World());
+  if (host && gm->IsMp() && network && network->IsServer() && !network->Connections().empty())
+    network->Spawn(MapChoiceSync::kTemplate);
   if (!host) {
     if (engine::Button* start = buttonStartGame.Get())
       start->Owner().SetActive(false);
@@ -68,6 +74,12 @@ void InitializeSceneUI::OnSelectScene(const std::string& mapName) {
 }
 
 void InitializeSceneUI::Update() {
+  if (MapChoiceSync* sync = MapChoiceSync::Current()) {
+    if (LocalPlayerRole::IsHost())
+      sync->SetBocceMapName(bocceMapName_);
+    else
+      bocceMapName_ = sync->BocceMapName();
+  }
   if (bocceMapName_.empty())
     return;
   const MapTemplates::Listing* chosen = nullptr;

@@ -52,5 +52,30 @@ TEST_F(WindowTest, HandsEveryEventToItsListenersAndEndsOnQuit) {
   EXPECT_EQ(seen.back(), static_cast<Uint32>(SDL_QUIT)) << "listeners see the quit too";
 }
 
+// A minimised window (or a phone's sent-to-background notice) is the application in the
+// background; restored, it is back. Focus moving to another window is not.
+TEST_F(WindowTest, TellsWhenTheApplicationGoesToTheBackgroundAndComesBack) {
+  std::vector<bool> seen;
+  ScopedConnection<bool> listener(window->Backgrounded(), [&](bool away) { seen.push_back(away); });
+  auto windowEvent = [&](Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    e.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    return e;
+  };
+  auto appEvent = [](Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    return e;
+  };
+  for (SDL_Event e : {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_MINIMIZED),
+                      windowEvent(SDL_WINDOWEVENT_RESTORED), appEvent(SDL_APP_DIDENTERBACKGROUND),
+                      appEvent(SDL_APP_WILLENTERFOREGROUND)})
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  window->PumpEvents();
+  EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false}));
+}
+
 }  // namespace
 }  // namespace engine

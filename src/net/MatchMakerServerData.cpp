@@ -1,0 +1,96 @@
+#include "net/MatchMakerServerData.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/net/NetworkDiscovery.h"
+#include "net/GameNetworkLobbyManager.h"
+#include "net/NetworkDiscoveryClient.h"
+
+namespace bocce {
+namespace {
+
+std::string JsonString(const std::string& text) {
+  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The longest prefix of `text` of at most `units` UTF-16 code units, cut between characters.
+std::string PrefixOfUnits(const std::string& text, std::size_t units) {
+  std::size_t end = 0;
+  std::size_t used = 0;
+  while (end < text.size()) {
+    const auto b = static_cast<unsigned char>(text[end]);
+    const std::size_t length = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : 4;
+    const std::size_t need = length == 4 ? 2 : 1;
+    if (used + need > units || end + length > text.size()) break;
+    used += need;
+    end += length;
+  }
+  return text.substr(0, end);
+}
+
+}  // namespace
+
+std::string MatchMakerServerData::ToJson() const {
+  return "{\"PlayerName\":" + JsonString(PlayerName) + ",\"Ip\":" + JsonString(Ip) +
+         ",\"Port\":" + std::to_string(Port) + "}";
+}
+
+std::string MatchMakerServerData::Payload() const {
+  MatchMakerServerData sent = *this;
+  if (engine::NetworkDiscovery::Utf16Units(sent.PlayerName) > kMaxPlayerNameUnits)
+    sent.PlayerName = PrefixOfUnits(sent.PlayerName, kMaxPlayerNameUnits);
+  std::string text = sent.ToJson();
+  text.push_back('\0');
+  return text;
+}
+
+std::optional<MatchMakerServerData> MatchMakerServerData::FromJson(std::string_view text, std::string& error) {
+  const std::size_t nul = text.find('\0');
+  if (nul != std::string_view::npos) text = text.substr(0, nul);
+  nlohmann::json json;
+  try {
+    json = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    error = e.what();
+    return std::nullopt;
+  }
+  if (!json.is_object()) {
+    error = "not a JSON object";
+    return std::nullopt;
+  }
+  MatchMakerServerData data;
+  if (const auto it = json.find("PlayerName"); it != json.end() && !it->is_null()) {
+    if (!it->is_string()) {
+      error = "PlayerName is not a string";
+      return std::nullopt;
+    }
+    data.PlayerName = it->get<std::string>();
+  }
+  if (const auto it = json.find("Ip"); it != json.end() && !it->is_null()) {
+    if (!it->is_string()) {
+      error = "Ip is not a string";
+      return std::nullopt;
+    }
+    data.Ip = it->get<std::string>();
+  }
+  if (const auto it = json.find("Port"); it != json.end() && !it->is_null()) {
+    if (!it->is_number_integer() || it->get<std::int64_t>() < 0 || it->get<std::int64_t>() > 65535) {
+      error = "Port is not a port number";
+      return std::nullopt;
+    }
+    data.Port = it->get<int>();
+  }
+  return data;
+}
+
+bool MatchMakerServerData::JoinServer() const {
+  if (NetworkDiscoveryClient* listener = NetworkDiscoveryClient::Instance()) listener->StopBroadcast();
+  if (Port <= 0 || Port > 65535) {
+    engine::Log::Error("Cannot join " + Ip + ": port " + std::to_string(Port) + " is not a port.");
+    return false;
+  }
+  return GameNetworkLobbyManager::StartClient(Ip, static_cast<std::uint16_t>(Port));
+}
+
+}  // namespace bocce

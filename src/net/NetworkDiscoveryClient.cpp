@@ -1,0 +1,95 @@
+#include "net/NetworkDiscoveryClient.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/services/Analytics.h"
+#include "net/DiscoveryConfig.h"
+#include "net/MatchMaker.h"
+#include "net/Network.h"
+#include "services/GameManager.h"
+
+namespace bocce {
+namespace {
+
+engine::Ref<NetworkDiscoveryClient>& Current() {
+  static engine::Ref<NetworkDiscoveryClient> instance;
+  return instance;
+}
+
+}  // namespace
+
+NetworkDiscoveryClient* NetworkDiscoveryClient::Instance() { return Current().Get(); }
+
+void NetworkDiscoveryClient::Awake() { Current() = engine::Ref<NetworkDiscoveryClient>(this); }
+
+void NetworkDiscoveryClient::Start() {
+  if (!GameManager::Instance()->IsGlobalMp()) StartListening();
+}
+
+bool NetworkDiscoveryClient::StartListening() {
+  discovery_ = std::make_unique<engine::NetworkDiscovery>(DiscoveryConfig::Settings());
+  discovery_->SetHandler([this](const std::string& from, const std::string& data) { OnReceivedBroadcast(from, data); });
+  std::string error;
+  if (!discovery_->StartAsListener(error)) {
+    discovery_.reset();
+    engine::Log::Warning("NetworkDiscoveryClient cannot listen: " + error);
+    return false;
+  }
+  broadcastActive_ = true;
+  return true;
+}
+
+void NetworkDiscoveryClient::StopBroadcast() {
+  if (!broadcastActive_) {
+    engine::Log::Info("NetworkDiscoveryClient broadcast already stopped");
+    return;
+  }
+  engine::Log::Info("NetworkDiscoveryClient broadcast stopped");
+  broadcastActive_ = false;
+  // Not destroyed here: this may run inside the discovery service's own handler.
+  discovery_->Stop();
+}
+
+void NetworkDiscoveryClient::Update() {
+  if (broadcastActive_ && discovery_) discovery_->Update(DiscoveryConfig::Now());
+}
+
+void NetworkDiscoveryClient::OnDestroy() {
+  discovery_.reset();
+  broadcastActive_ = false;
+  if (Current().Get() == this) Current().Reset();
+}
+
+void NetworkDiscoveryClient::OnReceivedBroadcast(const std::string& fromAddress, const std::string& data) {
+  engine::Log::Debug("NetworkDiscoveryClient received from " + fromAddress + ": " +
+                     data.substr(0, data.find('\0')));
+  std::string error;
+  const std::optional<MatchMakerServerData> parsed = MatchMakerServerData::FromJson(data, error);
+  if (!parsed) {
+    engine::Analytics::Event event{"Network", {{kParseFailureParameter, "Data: " + data.substr(0, data.find('\0')) +
+                                                                            " Error: " + error}}};
+    engine::Analytics::Service().Send(event);
+    engine::Log::Warning("NetworkDiscoveryClient: an announcement from " + fromAddress + " does not parse: " + error);
+    return;
+  }
+  const MatchMakerServerData& server = *parsed;
+  if (Network::IsOwnAddress(server.Ip)) return;  // this device's own announcement
+  if (server.Ip != fromAddress) {
+    engine::Log::Warning("NetworkDiscoveryClient: refused an announcement from " + fromAddress +
+                         " that sends players to " + server.Ip);
+    return;
+  }
+  if (server.Port != MatchMaker::Port()) {
+    engine::Log::Warning("NetworkDiscoveryClient: refused an announcement from " + fromAddress + " for port " +
+                         std::to_string(server.Port));
+    return;
+  }
+  if (engine::NetworkDiscovery::Utf16Units(server.PlayerName) > MatchMakerServerData::kMaxPlayerNameUnits) {
+    engine::Log::Warning("NetworkDiscoveryClient: refused an announcement from " + fromAddress +
+                         " with a name longer than an announcement carries");
+    return;
+  }
+  serverFound_.Emit(server);
+}
+
+}  // namespace bocce

@@ -1,0 +1,71 @@
+// A device sent to the background while it hosts in the lobby: the other side cannot be kept
+// waiting, so the networking ends and the player is back at the main menu; coming back to the
+// foreground changes nothing more.
+#include <gtest/gtest.h>
+
+#include "engine/core/ApplicationLifecycle.h"
+#include "engine/net/NetworkManager.h"
+#include "net/DiscoveryConfig.h"
+#include "net/MatchMaker.h"
+#include "scenes/GameSession.h"
+
+namespace bocce {
+namespace {
+
+// Announcements stay on this machine's loopback, on a port of this test's own; the host takes
+// any free port.
+class LobbyBackground : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DiscoveryConfig::ResetForTesting();
+    DiscoveryConfig::BroadcastAddressOverride() = "127.255.255.255";
+    DiscoveryConfig::Settings().port = 47931;
+    MatchMaker::SetPort(0);
+  }
+  void TearDown() override {
+    DiscoveryConfig::ResetForTesting();
+    MatchMaker::SetPort(MatchMaker::kDefaultPort);
+  }
+};
+
+TEST_F(LobbyBackground, AHostSentToTheBackgroundStopsAndGoesBackToTheMainMenu) {
+  GameSession game(GameSession::Returning());
+  ASSERT_TRUE(game.RunUntil([&] { return game.Scene() == "MainMenuScene"; }, 5.0));
+  game.Frames(2);
+  game.Script().TapElement("ButtonLocal");
+  ASSERT_TRUE(game.Play());
+  ASSERT_TRUE(game.RunUntil([&] { return game.Scene() == "LobbyScene"; }, 3.0));
+  game.Frames(2);
+  game.Script().TapElement("ButtonStartHost");
+  ASSERT_TRUE(game.Play());
+  engine::NetworkManager* network = engine::NetworkManager::Of(game.Runtime());
+  ASSERT_NE(network, nullptr);
+  ASSERT_TRUE(game.RunUntil([&] { return network->IsServer(); }, 2.0));
+  ASSERT_NE(MatchMaker::Instance(), nullptr);
+  EXPECT_TRUE(MatchMaker::Instance()->BroadcastActive());
+
+  auto& lifecycle = game.Runtime().AddSystem<engine::ApplicationLifecycle>();
+  lifecycle.SetPaused(true);
+  EXPECT_FALSE(network->IsActive()) << "the networking ends at once";
+  ASSERT_TRUE(game.RunUntil([&] { return game.Scene() == "MainMenuScene"; }, 3.0));
+
+  lifecycle.SetPaused(false);
+  game.Frames(30);
+  EXPECT_EQ(game.Scene(), "MainMenuScene");
+  EXPECT_FALSE(network->IsActive());
+}
+
+TEST_F(LobbyBackground, OutsideTheLobbyTheBackgroundChangesNothing) {
+  GameSession game(GameSession::Returning());
+  ASSERT_TRUE(game.RunUntil([&] { return game.Scene() == "MainMenuScene"; }, 5.0));
+  game.Frames(2);
+  auto& lifecycle = game.Runtime().AddSystem<engine::ApplicationLifecycle>();
+  lifecycle.SetPaused(true);
+  game.Frames(30);
+  lifecycle.SetPaused(false);
+  game.Frames(30);
+  EXPECT_EQ(game.Scene(), "MainMenuScene");
+}
+
+}  // namespace
+}  // namespace bocce
