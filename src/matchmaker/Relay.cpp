@@ -41,6 +41,10 @@ int Relay::Poll() {
 }
 
 void Relay::OnConnected(NetPeerId id) {
+  // A transport reuses a peer's number only after its hang-up; should one not have been heard,
+  // the old connection ends here first.
+  if (peers_.count(id))
+    OnDisconnected(id);
   Peer& peer = peers_[id];
   peer = Peer{};
   peer.since = peer.lastHeard = clock_.Now();
@@ -202,10 +206,15 @@ void Relay::Tick() {
   if (now - lastTouch_ < limits_.touchSeconds)
     return;
   lastTouch_ = now;
+  // A paired match is kept alive by its traffic here; one that waits for its guest lives only
+  // as long as its host's keep-alives reach the service, so that a seat waiting at the relay for
+  // a partner who is gone does not keep the record forever.
   std::vector<std::string> gone;
-  for (const auto& [matchId, match] : matches_)
-    if (store_.Touch(matchId) == MatchStore::Result::NotFound)
+  for (const auto& [matchId, match] : matches_) {
+    const bool alive = match.paired ? store_.Touch(matchId) != MatchStore::Result::NotFound : store_.Exists(matchId);
+    if (!alive)
       gone.push_back(matchId);
+  }
   for (const std::string& matchId : gone) {
     engine::Log::Info("Relay: match " + matchId + " left the list; its seats are closed");
     EndMatch(matchId, engine::kRelayCodeMatchOver, false);
