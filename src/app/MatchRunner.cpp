@@ -10,6 +10,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/net/NetHostOptions.h"
 #include "engine/net/NetworkManager.h"
+#include "engine/ui/Text.h"
 #include "match/Autoplay.h"
 #include "match/MapTemplates.h"
 #include "match/MatchNetwork.h"
@@ -176,7 +177,11 @@ std::optional<int> MatchRunner::AfterFrame() {
     // An online match goes through the scene that pays out what was earned.
     const std::string& active = runtime_.Scenes().ActiveScene().name;
     if (active == GameNetworkLobbyManager::kDisconnectedScene) {
-      std::fputs("disconnected\n", out_);
+      // Its controller pays out on its first frame; the run ends once it has.
+      if (++disconnectedFrames_ < 3) return std::nullopt;
+      const engine::SceneObject* points = runtime_.Find("TextPoints");
+      const engine::Text* text = points ? points->GetComponent<engine::Text>() : nullptr;
+      std::fprintf(out_, "disconnected: paid %s points\n", text ? text->GetText().c_str() : "?");
       std::fflush(out_);
       return 1;
     }

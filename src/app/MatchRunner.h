@@ -87,6 +87,7 @@ class MatchRunner {
   engine::ScopedConnection<const MatchMakerServerData&> serverFound_;
   engine::Ref<MatchMaker> online_;  // the online match maker, until the match scene replaces it
   bool playsComputer_ = false;      // online, nobody came: the computer plays the guest's side
+  int disconnectedFrames_ = 0;
 };
 
 }  // namespace bocce

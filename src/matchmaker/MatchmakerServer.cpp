@@ -107,6 +107,10 @@ bool MatchmakerServer::Start(std::string& error) {
   httpPort_ = static_cast<std::uint16_t>(port);
   running_ = true;
   httpThread_ = std::thread([this] { http_->listen_after_bind(); });
+  // A stop before the server loop runs would be lost (the loop would then wait for ever): Start
+  // returns once it runs, so that Stop always ends it.
+  for (int i = 0; i < 20000 && !http_->is_running(); ++i)
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
   relayThread_ = std::thread([this] { RunRelay(); });
   engine::Log::Info("bocce-matchmaker: HTTP on " + options_.bindAddress + ":" + std::to_string(httpPort_) +
                     ", relay on UDP " + std::to_string(relayPort_) + " as " + instance +

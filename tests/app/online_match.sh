@@ -5,7 +5,9 @@
 # rounds and the same winner. With "redis", two instances of the service share one redis-server
 # (started here on a free loopback port, its files in WORKDIR): the host creates its match on the
 # first instance and the guest lists and joins through the second.
-# Usage: online_match.sh BOCCE MATCHMAKER WORKDIR [redis]
+# With "guest-leaves", the guest is killed once the host has reported its first round: the host
+# must end in "DisconnectedScene" (exit code 1) with the points it gained paid into its profile.
+# Usage: online_match.sh BOCCE MATCHMAKER WORKDIR [redis|guest-leaves]
 set -u
 bin=$1
 service=$2
@@ -76,6 +78,31 @@ fi
 "$bin" --headless --autoplay --match online --matchmaker "http://127.0.0.1:$guestPort" --data-dir "$dir/guest" \
   --seed 12 --log-level info >"$dir/guest.out" 2>"$dir/guest.err" &
 guest=$!
+if [ "$mode" = guest-leaves ]; then
+  if ! timeout 60 tail -n +1 -f "$dir/host.out" | grep -q -m 1 '^round 1'; then
+    echo "the host never finished a round"
+    kill "$host" "$guest"
+    exit 1
+  fi
+  kill -9 "$guest"
+  wait "$host"
+  hostStatus=$?
+  status=0
+  [ "$hostStatus" -eq 1 ] || { echo "host exit code $hostStatus, not 1"; status=1; }
+  grep -q '^disconnected' "$dir/host.out" || { echo "the host did not reach DisconnectedScene"; status=1; }
+  # What the scene paid is in the profile: the points gained with the online award, or nothing
+  # when nothing was gained.
+  paid=$(sed -n 's/^disconnected: paid \([0-9]*\) points$/\1/p' "$dir/host.out")
+  points=$("$bin" --profile-show --data-dir "$dir/host" | python3 -c 'import json,sys; print(json.load(sys.stdin)["Points"])')
+  [ -n "$paid" ] && [ "$points" = "$paid" ] || { echo "the scene paid '$paid' points, the profile holds $points"; status=1; }
+  [ "$paid" = 0 ] || [ "$paid" -ge 100 ] 2>/dev/null || { echo "$paid points paid: not the online award and more"; status=1; }
+  if [ "$status" -ne 0 ]; then
+    cat "$dir/host.out"; grep -v '^\[info\]' "$dir/host.err" | tail -n 20
+  else
+    echo "host after its guest left: $(tail -n 1 "$dir/host.out"), profile points $points"
+  fi
+  exit "$status"
+fi
 wait "$host"
 hostStatus=$?
 wait "$guest"

@@ -24,9 +24,11 @@ DisconnectedSceneUI& DisconnectedSceneBuilder::Build(engine::Runtime& runtime) {
   engine::SceneObject& root = W::SceneCanvas(runtime, kCanvasName);
   DisconnectedSceneUI& ui = runtime.CreateObject("DisconnectedSceneUI").AddComponent<DisconnectedSceneUI>();
   engine::SceneObject& box = W::FramedBox(root, "PanelDisconnected", {0.0f, 40.0f}, {900.0f, 420.0f});
-  ui.text = engine::Ref<engine::Text>(W::LocalizedText(box, "Text", W::AtTop({0.0f, -30.0f}, {840.0f, 140.0f}),
-                                                       Keys::DisconnectedScene_StillGetPoints,
-                                                       "You still get the points you earned:", 36));
+  // The message is the controller's to change, so no localization key rewrites it later.
+  ui.text = engine::Ref<engine::Text>(engine::UiBuilder::CreateText(
+      box, "Text", W::AtTop({0.0f, -30.0f}, {840.0f, 140.0f}),
+      W::Localized(Keys::DisconnectedScene_StillGetPoints, "You still get the points you earned:"), 36,
+      TextAnchor::MiddleCenter, W::kInk));
   W::LocalizedText(box, "LabelPoints", W::Centred({-200.0f, -20.0f}, {360.0f, 60.0f}), Keys::BocceScene_Points,
                    "Points", 32);
   W::LocalizedText(box, "LabelCoins", W::Centred({200.0f, -20.0f}, {360.0f, 60.0f}), Keys::BocceScene_Coins,
