@@ -31,13 +31,14 @@ await_line() {
 }
  # Headless games run unpaced, many times faster than a person plays: the seats' caps are
 # raised to match (the defaults fit a paced game).
-start_service() {  # NAME [FLAGS...]
+start_service() {  # NAME [FLAGS...]; sets $port (not in a subshell, so that its pid is kept)
   name=$1
   shift
-  "$service" --port 0 --relay-packets-per-second 1000000 --relay-bytes-per-second 1000000000 "$@" >"$dir/$name.out" 2>"$dir/$name.err" &
+  "$service" --port 0 --relay-packets-per-second 1000000 --relay-bytes-per-second 1000000000 "$@" \
+    >"$dir/$name.out" 2>"$dir/$name.err" &
   pids="$pids $!"
   line=$(await_line "$dir/$name.out" "listening") || { echo "$name did not start"; cat "$dir/$name.err"; exit 1; }
-  echo "$line" | sed 's/.*http \([0-9]*\).*/\1/'
+  port=$(echo "$line" | sed 's/.*http \([0-9]*\).*/\1/')
 }
 
 if [ "$mode" = redis ]; then
@@ -50,10 +51,13 @@ if [ "$mode" = redis ]; then
     python3 -c "import socket; socket.create_connection(('127.0.0.1', $redisPort), 0.2)" 2>/dev/null && break
     sleep 0.05
   done
-  hostPort=$(start_service first --redis "redis://127.0.0.1:$redisPort" --instance first)
-  guestPort=$(start_service second --redis "redis://127.0.0.1:$redisPort" --instance second)
+  start_service first --redis "redis://127.0.0.1:$redisPort" --instance first
+  hostPort=$port
+  start_service second --redis "redis://127.0.0.1:$redisPort" --instance second
+  guestPort=$port
 else
-  hostPort=$(start_service service)
+  start_service service
+  hostPort=$port
   guestPort=$hostPort
 fi
 
@@ -108,6 +112,9 @@ hostStatus=$?
 wait "$guest"
 guestStatus=$?
 
+# The service's closing line tells what its relay carried.
+cleanup
+pids=""
 status=0
 if [ "$hostStatus" -ne 0 ] || [ "$guestStatus" -ne 0 ]; then
   echo "exit codes: host $hostStatus, guest $guestStatus"
@@ -140,5 +147,6 @@ if [ "$status" -ne 0 ]; then
   echo "--- guest stdout"; cat "$dir/guest.out"; echo "--- guest stderr"; grep -v '^\[info\]' "$dir/guest.err" | tail -n 30
 else
   cat "$dir/guest.out"
+  grep -h 'stopped' "$dir"/*.out 2>/dev/null
 fi
 exit "$status"

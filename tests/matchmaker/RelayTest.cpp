@@ -130,6 +130,20 @@ TEST_F(RelayTest, BothSeatsSeeAConnectionAndPacketsCrossOnTheirChannels) {
   EXPECT_EQ(store_.Count(), 0u);
 }
 
+TEST_F(RelayTest, AGuestThatArrivesFirstWaitsForItsHost) {
+  const auto [hostToken, guestToken] = Match();
+  auto guest = Dial(guestToken, RelayTransport::Role::Guest);
+  ASSERT_TRUE(PumpUntil([&] { return relay_->Connections() == 1; }));
+  PumpRounds(200);
+  auto host = Dial(hostToken, RelayTransport::Role::Host);
+  ASSERT_TRUE(PumpUntil([&] { return host->connected == 1 && guest->connected == 1; }));
+  guest->Send(NetChannel::Reliable, "hello host");
+  ASSERT_TRUE(PumpUntil([&] { return host->received.size() == 1; }));
+  host->Send(NetChannel::Reliable, "hello guest");
+  ASSERT_TRUE(PumpUntil([&] { return guest->received.size() == 1; }));
+  EXPECT_EQ(guest->received[0].second, "hello guest");
+}
+
 TEST_F(RelayTest, ForgedForeignAndReusedTokensForwardNothing) {
   const auto [hostToken, guestToken] = Match();
   const auto [otherHost, otherGuest] = Match("elsewhere");
