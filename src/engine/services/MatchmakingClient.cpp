@@ -30,8 +30,15 @@ bool ReadMatch(const json& value, MatchmakingMatch& match) {
     return false;
   match.id = value["id"].get<std::string>();
   match.name = value["name"].get<std::string>();
-  match.size = value.value("size", 2);
-  match.players = value.value("players", 1);
+  // Counts of another type are ignored rather than trusted (or thrown over).
+  const auto count = [&](const char* key, int fallback) {
+    const auto it = value.find(key);
+    return it != value.end() && it->is_number_integer() && it->get<long long>() >= 0 && it->get<long long>() <= 64
+               ? static_cast<int>(it->get<long long>())
+               : fallback;
+  };
+  match.size = count("size", 2);
+  match.players = count("players", 1);
   return !match.id.empty();
 }
 
