@@ -48,6 +48,12 @@ test-lossy: build
 bench: build
 	./$(BUILD_DIR)/bocce_bench $(ARGS)
 
+# The match-making service under load, on loopback: 1000 clients listing, creating and joining
+# (latency percentiles), then 100 relayed matches at once (relay CPU per match, bytes per throw).
+# ARGS="--clients N --threads N --matches N --throws N".
+matchmaker-load: build
+	./$(BUILD_DIR)/bocce_matchmaker_load $(ARGS)
+
 # libFuzzer targets, built with clang in their own folder. FUZZ_RUNS executions per target,
 # starting from the seed corpus in fuzz/corpus/<target>/ when there is one. Leaks inside other
 # libraries that are not ours to fix are listed, with reasons, in fuzz/lsan.supp.

@@ -9,7 +9,8 @@ import pathlib
 import re
 import sys
 
-# folder      what it may include (from the bottom of the game up)
+# folder      what it may include (from the bottom of the game up; the match-making
+#             service is a second program on the engine alone)
 LAYERS = """
 engine        engine
 services      engine services
@@ -18,6 +19,7 @@ net           engine services economy net
 match         engine services economy net match
 scenes        engine services economy net match scenes
 app           engine services economy net match scenes app
+matchmaker    engine matchmaker
 """
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([A-Za-z_][\w]*)/')

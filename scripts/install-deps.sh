@@ -14,6 +14,7 @@ packages=(
   espeak-ng sox libsox-fmt-base fonts-dejavu-core python3
   iproute2 nftables vde2
   dpkg-dev appstream
+  libcpp-httplib-dev libhiredis-dev libssl-dev redis-server
 )
 
 if [ "${1:-}" = "--fuzz" ]; then

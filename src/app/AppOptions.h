@@ -10,7 +10,7 @@
 namespace bocce {
 
 // A match started straight from the command line.
-enum class MatchMode { SinglePlayer, LanHost, LanJoin };
+enum class MatchMode { SinglePlayer, LanHost, LanJoin, Online };
 
 // What the command line asked for.
 struct AppOptions {
@@ -25,6 +25,7 @@ struct AppOptions {
   std::optional<std::string> cloudDir;
   std::optional<std::string> platform;  // "desktop", "android" or "ios"
   std::optional<std::string> onlineCheckUrl;
+  std::optional<std::string> matchmakerUrl;  // the match-making service of online play
   std::optional<std::uint64_t> seed;
   engine::LogLevel logLevel = engine::LogLevel::Info;
   std::optional<engine::SystemLanguage> language;  // instead of the device's language

@@ -48,6 +48,7 @@ std::string CommandLine::Usage() {
          "  --cloud-dir DIR     keep the saved games and the leaderboard in DIR (default DATA/cloud)\n"
          "  --platform KIND     desktop, android or ios: which sign-in and cloud merge to run\n"
          "  --online-check-url URL  the page fetched to tell whether the device is online\n"
+         "  --matchmaker URL    the match-making service of online play (default http://127.0.0.1:8080)\n"
          "  --seed N            seed the random generator (repeatable headless runs)\n"
          "  --log-level LEVEL   debug, info, warning, error or none (default info)\n"
          "  --lang NAME         play in NAME's texts instead of the device's language (English,\n"
@@ -170,6 +171,13 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
         return result;
       }
       o.onlineCheckUrl = v;
+    } else if (flag == "--matchmaker") {
+      if (!value(v)) return result;
+      if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0) {
+        result.error = "bad value '" + v + "' for --matchmaker: expected an http:// or https:// address";
+        return result;
+      }
+      o.matchmakerUrl = v;
     } else if (flag == "--log-level") {
       if (!value(v)) return result;
       auto level = engine::Log::ParseLevel(v);
@@ -220,8 +228,10 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
         o.match = MatchMode::LanJoin;
         // Without an address: the first host heard on the network.
         if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.joinAddress = args[++i];
+      } else if (v == "online") {
+        o.match = MatchMode::Online;
       } else {
-        result.error = "bad value '" + Shown(v) + "' for --match: expected sp, lan-host or lan-join [ADDR]";
+        result.error = "bad value '" + Shown(v) + "' for --match: expected sp, lan-host, lan-join [ADDR] or online";
         return result;
       }
     } else if (flag == "--autoplay-restarts") {

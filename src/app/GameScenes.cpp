@@ -7,6 +7,7 @@
 #include "match/MatchNetwork.h"
 #include "net/GameNetworkLobbyManager.h"
 #include "scenes/loading/LoadingSceneBuilder.h"
+#include "scenes/disconnected/DisconnectedSceneBuilder.h"
 #include "scenes/lobby/LobbySceneBuilder.h"
 #include "scenes/mainmenu/MainMenuSceneBuilder.h"
 #include "scenes/mapchoice/MapChoiceSceneBuilder.h"
@@ -34,6 +35,7 @@ void GameScenes::Register(engine::Runtime& runtime) {
   LobbySceneBuilder::Register(runtime);
   MapChoiceSceneBuilder::Register(runtime);
   StoreSceneBuilder::Register(runtime);
+  DisconnectedSceneBuilder::Register(runtime);
 }
 
 bool GameScenes::Start(engine::Runtime& runtime) {

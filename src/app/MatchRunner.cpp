@@ -10,6 +10,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/net/NetHostOptions.h"
 #include "engine/net/NetworkManager.h"
+#include "engine/ui/Text.h"
 #include "match/Autoplay.h"
 #include "match/MapTemplates.h"
 #include "match/MatchNetwork.h"
@@ -42,6 +43,8 @@ bool MatchRunner::Start() {
   GameManager* gm = GameManager::Instance();
   if (options_.match == MatchMode::SinglePlayer) {
     if (!gm->StartSP(options_.difficulty)) return false;
+  } else if (options_.match == MatchMode::Online) {
+    gm->StartGlobalMP();
   } else {
     gm->StartLocalMP();
   }
@@ -129,6 +132,22 @@ bool MatchRunner::StartNetwork() {
       std::fflush(out_);
       return true;
     }
+    case MatchMode::Online: {
+      engine::SceneObject& object = runtime_.CreateObject("MatchMaker");
+      MatchMaker& matchMaker = object.AddComponent<MatchMaker>();
+      matchMaker.startByMode = false;
+      online_ = engine::Ref<MatchMaker>(matchMaker);
+      // Not a scoped connection: the signal goes with the match maker when the match scene loads,
+      // long before this runner ends.
+      matchMaker.MatchMakerProgress().Connect([this](const std::string& text, bool) {
+        std::fprintf(out_, "matchmaker: %s\n", text.c_str());
+        std::fflush(out_);
+      });
+      std::fprintf(out_, "looking for an online match at %s\n", MatchMaker::ServiceUrl().c_str());
+      std::fflush(out_);
+      matchMaker.StartMatchMaker();
+      return true;
+    }
     case MatchMode::LanJoin:
       if (!options_.joinAddress.empty()) {
         joinAddress_ = options_.joinAddress;
@@ -173,8 +192,19 @@ std::optional<int> MatchRunner::AfterFrame() {
   if (left_) return 0;
   if (lost_) {
     // Like the lobby: the networking is down and the main menu is loaded (when there is one).
+    // An online match goes through the scene that pays out what was earned.
+    const std::string& active = runtime_.Scenes().ActiveScene().name;
+    if (active == GameNetworkLobbyManager::kDisconnectedScene) {
+      // Its controller pays out on its first frame; the run ends once it has.
+      if (++disconnectedFrames_ < 3) return std::nullopt;
+      const engine::SceneObject* points = runtime_.Find("TextPoints");
+      const engine::Text* text = points ? points->GetComponent<engine::Text>() : nullptr;
+      std::fprintf(out_, "disconnected: paid %s points\n", text ? text->GetText().c_str() : "?");
+      std::fflush(out_);
+      return 1;
+    }
     if (runtime_.Scenes().Has(GameNetworkLobbyManager::kMainMenuScene)) {
-      if (runtime_.Scenes().ActiveScene().name != GameNetworkLobbyManager::kMainMenuScene) return std::nullopt;
+      if (active != GameNetworkLobbyManager::kMainMenuScene) return std::nullopt;
       std::fputs("back at the main menu\n", out_);
       std::fflush(out_);
     }
@@ -190,6 +220,25 @@ std::optional<int> MatchRunner::AfterFrame() {
     }
     if (!sceneOrdered_ && RealNow() - startedAt_ > kHostWaitSeconds) {
       std::fputs("bocce: nobody joined the match\n", stderr);
+      return 1;
+    }
+  }
+  if (options_.match == MatchMode::Online && !sceneOrdered_) {
+    // The host orders the match once its guest has its player, or once the computer has taken
+    // the guest's place; a guest follows its host.
+    if (network_->IsServer()) {
+      for (engine::ConnectionId id : network_->Connections())
+        if (network_->IsReady(id) && network_->PlayerOf(id)) sceneOrdered_ = true;
+      if (!sceneOrdered_ && online_ && online_->FellBack() && network_->LocalPlayer()) {
+        playsComputer_ = true;
+        sceneOrdered_ = true;
+        std::fputs("nobody came: playing the computer\n", out_);
+        std::fflush(out_);
+      }
+      if (sceneOrdered_ && !network_->ChangeScene(MatchScene::kName)) return 1;
+    }
+    if (!sceneOrdered_ && !playing_ && RealNow() - startedAt_ > kHostWaitSeconds) {
+      std::fputs("bocce: no online match began\n", stderr);
       return 1;
     }
   }
@@ -214,7 +263,8 @@ std::optional<int> MatchRunner::AfterFrame() {
   if (decided_ && (options_.autoplay || options_.replay) && runtime_.Clock().GameTime() - decidedAt_ >= kEndLingerSeconds) {
     // A host that hung up at once could cut its last calls off from a guest that runs behind
     // it (two unpaced runs go at different speeds): it waits for the guest to finish and leave.
-    const bool guestStays = options_.match == MatchMode::LanHost && !network_->Connections().empty();
+    const bool guestStays = (options_.match == MatchMode::LanHost || options_.match == MatchMode::Online) &&
+                            network_->IsServer() && !playsComputer_ && !network_->Connections().empty();
     if (!guestStays || RealNow() - decidedRealAt_ > kGuestLeaveSeconds) return 0;
   }
   // After the match, the end-of-game panel's way out closes the connection: the run is over.
@@ -239,7 +289,7 @@ void MatchRunner::PrintRound(std::FILE* out, const Player::RoundReport& report, 
 }
 
 void MatchRunner::OnRound(const Player::RoundReport& report) {
-  PrintRound(out_, report, options_.match == MatchMode::SinglePlayer);
+  PrintRound(out_, report, options_.match == MatchMode::SinglePlayer || playsComputer_);
   if (report.winner != BallOwner::None) {
     decided_ = true;
     decidedAt_ = runtime_.Clock().GameTime();

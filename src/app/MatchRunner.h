@@ -20,13 +20,15 @@ class Runtime;
 
 namespace bocce {
 
+class MatchMaker;
 class NetworkDiscoveryClient;
 
 // A match started from the command line: sets the game's mode and map, starts the replication
 // layer (a one-player host, a LAN host that announces itself and waits for its guest, or a LAN
 // guest that joins a given address or the first host it hears), orders the match scene, and
 // reports each round and the winner on `out`. The host and the guest start, announce, listen
-// and join through the same MatchMaker and NetworkDiscoveryClient the lobby's buttons use. With
+// and join through the same MatchMaker and NetworkDiscoveryClient the lobby's buttons use. Online,
+// the MatchMaker lists the service's matches and joins one or hosts one, as in the lobby. With
 // autoplay the run ends a few seconds after the match is decided; a connection lost before that
 // goes back to the main menu as in the lobby's path, and the run then ends with exit code 1.
 class MatchRunner {
@@ -92,6 +94,9 @@ class MatchRunner {
   engine::ScopedConnection<engine::DisconnectReason> connectionEnded_;
   engine::Ref<NetworkDiscoveryClient> listener_;
   engine::ScopedConnection<const MatchMakerServerData&> serverFound_;
+  engine::Ref<MatchMaker> online_;  // the online match maker, until the match scene replaces it
+  bool playsComputer_ = false;      // online, nobody came: the computer plays the guest's side
+  int disconnectedFrames_ = 0;
 };
 
 }  // namespace bocce

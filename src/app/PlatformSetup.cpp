@@ -6,6 +6,7 @@
 
 #include "economy/BallCharacteristics.h"
 #include "economy/Internet.h"
+#include "net/MatchMaker.h"
 #include "engine/core/DataDirectory.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/FileStore.h"
@@ -46,6 +47,9 @@ void ReadFile(PlatformSetup::Values& values) {
   if (auto it = json.find("onlineCheckUrl"); it != json.end()) {
     it->is_string() ? void(values.onlineCheckUrl = it->get<std::string>()) : bad("onlineCheckUrl");
   }
+  if (auto it = json.find("matchmakerUrl"); it != json.end()) {
+    it->is_string() ? void(values.matchmakerUrl = it->get<std::string>()) : bad("matchmakerUrl");
+  }
   if (auto it = json.find("adsReady"); it != json.end()) {
     it->is_boolean() ? void(values.adsReady = it->get<bool>()) : bad("adsReady");
   }
@@ -69,6 +73,8 @@ PlatformSetup::Values PlatformSetup::Read(const AppOptions& options) {
     values.cloudDir = *options.cloudDir;
   if (options.onlineCheckUrl)
     values.onlineCheckUrl = *options.onlineCheckUrl;
+  if (options.matchmakerUrl)
+    values.matchmakerUrl = *options.matchmakerUrl;
   return values;
 }
 
@@ -91,6 +97,8 @@ void PlatformSetup::Install(const Values& values) {
   engine::PurchaseService::Install(std::move(purchases));
   if (!values.onlineCheckUrl.empty())
     Internet::SetAddress(values.onlineCheckUrl);
+  if (!values.matchmakerUrl.empty())
+    MatchMaker::SetServiceUrl(values.matchmakerUrl);
   engine::Log::Info("Platform " + std::string(engine::GameServices::PlatformName(values.platform)) +
                     ", cloud folder " +
                     (values.cloudDir.empty() ? (engine::DataDirectory::Path() / "cloud").string()

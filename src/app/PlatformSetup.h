@@ -26,6 +26,7 @@ class PlatformSetup {
     engine::GameServices::Platform platform = engine::GameServices::Platform::Desktop;
     std::filesystem::path cloudDir;  // empty: "cloud" in the data directory
     std::string onlineCheckUrl;      // empty: the online check's default
+    std::string matchmakerUrl;       // empty: the match maker's default
     bool adsReady = true;
     double adCountdownSeconds = 5.0;
   };

@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/net/NetHostOptions.h"
 #include "engine/net/NetworkManager.h"
+#include "engine/net/RelayTransport.h"
 #include "net/MatchMaker.h"
 #include "net/NetworkDiscoveryClient.h"
 #include "services/GameManager.h"
@@ -96,7 +97,9 @@ void GameNetworkLobbyManager::LeaveForMainMenu(engine::DisconnectReason reason) 
   // Whatever this device earned so far stays earned.
   Settings::Save(true);
   connectionEnded_.Emit(reason);
-  if (World().Scenes().Has(kMainMenuScene)) {
+  if (GameManager::Instance()->IsGlobalMp() && World().Scenes().Has(kDisconnectedScene)) {
+    World().Scenes().LoadScene(kDisconnectedScene);
+  } else if (World().Scenes().Has(kMainMenuScene)) {
     World().Scenes().LoadScene(kMainMenuScene);
   } else {
     engine::Log::Warning("GameNetworkLobbyManager: there is no main menu to go back to.");
@@ -152,6 +155,40 @@ bool GameNetworkLobbyManager::StartClient(const std::string& address, std::uint1
     return false;
   }
   return network->StartClient(address, port);
+}
+
+bool GameNetworkLobbyManager::StartRelayHost(const engine::MatchmakingSeat& seat) {
+  engine::NetworkManager* network = InstalledNetwork();
+  if (!network) {
+    engine::Log::Error("No replication layer is installed; the online host was not started.");
+    return false;
+  }
+  std::string error;
+  auto transport = engine::RelayTransport::Connect(seat.relayHost, seat.relayPort, seat.token,
+                                                   engine::RelayTransport::Role::Host, error);
+  if (!transport) {
+    engine::Log::Error("The relay at " + seat.relayHost + " cannot be dialled: " + error);
+    return false;
+  }
+  engine::NetHostOptions options;
+  options.maxPlayers = 2;
+  return network->StartHost(std::move(transport), options);
+}
+
+bool GameNetworkLobbyManager::StartRelayClient(const engine::MatchmakingSeat& seat) {
+  engine::NetworkManager* network = InstalledNetwork();
+  if (!network) {
+    engine::Log::Error("No replication layer is installed; cannot join the online match.");
+    return false;
+  }
+  std::string error;
+  auto transport = engine::RelayTransport::Connect(seat.relayHost, seat.relayPort, seat.token,
+                                                   engine::RelayTransport::Role::Guest, error);
+  if (!transport) {
+    engine::Log::Error("The relay at " + seat.relayHost + " cannot be dialled: " + error);
+    return false;
+  }
+  return network->StartClient(std::move(transport));
 }
 
 bool GameNetworkLobbyManager::LocalPlayerReady() {

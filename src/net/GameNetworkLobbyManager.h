@@ -9,6 +9,7 @@
 #include "engine/core/Signal.h"
 #include "engine/net/DisconnectReason.h"
 #include "engine/net/NetIds.h"
+#include "engine/services/MatchmakingClient.h"
 
 namespace engine {
 class Runtime;
@@ -23,11 +24,13 @@ namespace bocce {
 // On the first connection of a local two-device match the host stops announcing and this
 // device stops listening. A connection lost after it was made (the other device crashed, left
 // or the network went away) shuts the networking down, saves the profile and goes back to
-// "MainMenuScene".
+// "MainMenuScene", or in an online match to "DisconnectedScene".
 class GameNetworkLobbyManager : public engine::Component {
  public:
   static constexpr const char* kObjectName = "LobbyManager";
   static constexpr const char* kMainMenuScene = "MainMenuScene";
+  // Where a lost online connection leads (it pays out what was earned so far).
+  static constexpr const char* kDisconnectedScene = "DisconnectedScene";
 
   // Creates the "LobbyManager" object once the replication layer is installed (or finds it).
   static GameNetworkLobbyManager& Install(engine::Runtime& runtime);
@@ -48,6 +51,9 @@ class GameNetworkLobbyManager : public engine::Component {
   // A LAN host for `maxPlayers` players (its own included) on bindAddress:port.
   static bool StartHost(const std::string& bindAddress, std::uint16_t port, int maxPlayers);
   static bool StartClient(const std::string& address, std::uint16_t port);
+  // The two seats of an online match, each connected out to the service's relay.
+  static bool StartRelayHost(const engine::MatchmakingSeat& seat);
+  static bool StartRelayClient(const engine::MatchmakingSeat& seat);
   // The host's own player has been spawned (a one-player lobby is complete once it has).
   static bool LocalPlayerReady();
   // On the host: the other devices that are connected, ready and have their player.

@@ -1,15 +1,21 @@
 #include "net/MatchMaker.h"
 
+#include <chrono>
+
 #include "economy/Settings.h"
 #include "engine/core/ApplicationLifecycle.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Ref.h"
+#include "engine/net/NetworkManager.h"
 #include "net/DiscoveryConfig.h"
 #include "net/GameNetworkLobbyManager.h"
 #include "net/Network.h"
+#include "services/AudioManager.h"
 #include "services/GameManager.h"
+#include "services/Localization.h"
 
 namespace bocce {
 namespace {
@@ -18,6 +24,13 @@ engine::Ref<MatchMaker>& Current() {
   static engine::Ref<MatchMaker> instance;
   return instance;
 }
+
+std::string& ServiceAddress() {
+  static std::string url = MatchMaker::kDefaultServiceUrl;
+  return url;
+}
+
+std::string Text(Localization::Keys key) { return Localization::GetString(key).value_or(""); }
 
 int& GamePort() {
   static int port = MatchMaker::kDefaultPort;
@@ -31,6 +44,8 @@ int MatchMaker::retryCount = 1;
 
 MatchMaker* MatchMaker::Instance() { return Current().Get(); }
 int MatchMaker::Port() { return GamePort(); }
+const std::string& MatchMaker::ServiceUrl() { return ServiceAddress(); }
+void MatchMaker::SetServiceUrl(std::string url) { ServiceAddress() = std::move(url); }
 void MatchMaker::SetPort(int port) { GamePort() = port; }
 
 void MatchMaker::Awake() {
@@ -62,7 +77,7 @@ engine::Routine MatchMaker::StartByMode() {
   if (gm->IsTutorial() || !gm->IsMp()) {
     StartSinglePlayer();
   } else if (gm->IsGlobalMp()) {
-    engine::Log::Warning("MatchMaker: online match making is not offered yet.");
+    StartMatchMaker();
   }
   // Local two-player mode: the player chooses to host or to join.
 }
@@ -111,6 +126,118 @@ void MatchMaker::StopBroadcast() {
 
 void MatchMaker::Update() {
   if (broadcastActive_ && discovery_) discovery_->Update(DiscoveryConfig::Now());
+}
+
+double MatchMaker::Now() const {
+  if (clock_) return clock_();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void MatchMaker::Report(const std::string& text) {
+  engine::Log::Info("MatchMaker: " + text);
+  matchMakerProgress_.Emit(text, false);
+}
+
+void MatchMaker::StartMatchMaker() {
+  if (!engine::NetworkManager::Of(World())) return;
+  std::string starting = Text(Localization::Keys::MatchMaker_Starting);
+  if (const auto at = starting.find("{0}"); at != std::string::npos)
+    starting.replace(at, 3, std::to_string(retryCount));
+  Report(starting);
+  Report(Text(Localization::Keys::MatchMaker_Searching));
+  const engine::Ref<MatchMaker> self(*this);
+  engine::MatchmakingClient(ServiceUrl()).ListMatches(
+      0, 1, "", [self](bool success, const std::string& info, std::vector<engine::MatchmakingMatch> matches) {
+        if (self) self->OnMatchList(success, info, matches);
+      });
+}
+
+void MatchMaker::OnMatchList(bool success, const std::string& extendedInfo,
+                             const std::vector<engine::MatchmakingMatch>& matches) {
+  if (!success) engine::Log::Warning("MatchMaker: the match list failed: " + extendedInfo);
+  if (success && !matches.empty()) {
+    if (matchMakerProgress_.ConnectionCount() > 0) {
+      if (AudioManager* audio = AudioManager::Instance()) audio->PlayServerFound();
+      Report(Text(Localization::Keys::MatchMaker_MatchFound));
+    }
+    Report(Text(Localization::Keys::MatchMaker_ConnectingToMatch));
+    const engine::Ref<MatchMaker> self(*this);
+    engine::MatchmakingClient(ServiceUrl()).JoinMatch(
+        matches.front().id, [self](bool ok, const std::string& info, engine::MatchmakingSeat seat) {
+          if (self) self->OnMatchJoined(ok, info, seat);
+        });
+    return;
+  }
+  CreateMatch();
+}
+
+void MatchMaker::OnMatchJoined(bool success, const std::string& extendedInfo, const engine::MatchmakingSeat& seat) {
+  if (!success) {
+    // Someone else took the seat first (or the match ended meanwhile): host one instead.
+    engine::Log::Warning("MatchMaker: joining the match failed: " + extendedInfo);
+    CreateMatch();
+    return;
+  }
+  engine::Log::Info("MatchMaker: joined match " + seat.match.id + "; connecting through the relay");
+  if (!GameNetworkLobbyManager::StartRelayClient(seat)) {
+    engine::Log::Error("MatchMaker: the relay cannot be dialled; playing the computer instead.");
+    StartRoutine(WaitThenPlayComputer(0));
+  }
+}
+
+void MatchMaker::CreateMatch() {
+  Report(Text(Localization::Keys::MatchMaker_NoAvailableMatchies));
+  Report(Text(Localization::Keys::MatchMaker_CreatingMatch));
+  const engine::Ref<MatchMaker> self(*this);
+  engine::MatchmakingClient(ServiceUrl()).CreateMatch(
+      kMatchName, kMatchSize, [self](bool ok, const std::string& info, engine::MatchmakingSeat seat) {
+        if (self) self->OnMatchCreated(ok, info, seat);
+      });
+  Report(Text(Localization::Keys::MatchMaker_WaitingForPlayer));
+  fallbackSeconds_ = engine::Random::Range(kFallbackMinSeconds, kFallbackMaxSeconds + 1);
+  StartRoutine(WaitThenPlayComputer(fallbackSeconds_));
+}
+
+void MatchMaker::OnMatchCreated(bool success, const std::string& extendedInfo, const engine::MatchmakingSeat& seat) {
+  if (fellBack_) return;
+  if (!success) {
+    // Nobody can join a match that was never listed; the wait goes on and ends with the computer.
+    engine::Log::Warning("MatchMaker: creating the match failed: " + extendedInfo);
+    return;
+  }
+  if (!GameNetworkLobbyManager::StartRelayHost(seat)) {
+    engine::Log::Error("MatchMaker: the relay cannot be dialled; waiting for the computer match.");
+    return;
+  }
+  engine::Log::Info("MatchMaker: hosting match " + seat.match.id + " through the relay");
+  hostedSeat_ = seat;
+  StartRoutine(KeepSeatAlive());
+}
+
+engine::Routine MatchMaker::KeepSeatAlive() {
+  double next = Now() + kKeepAliveSeconds;
+  while (hostedSeat_) {
+    co_await engine::WaitUntil([this, next] { return Now() >= next; });
+    next = Now() + kKeepAliveSeconds;
+    if (hostedSeat_) engine::MatchmakingClient(ServiceUrl()).KeepAlive(hostedSeat_->match.id, hostedSeat_->token, nullptr);
+  }
+}
+
+engine::Routine MatchMaker::WaitThenPlayComputer(int seconds) {
+  const double until = Now() + seconds;
+  co_await engine::WaitUntil([this, until] { return Now() >= until; });
+  // The routine ends with the lobby scene, so the lobby is still open; a guest that has arrived
+  // is about to start the match.
+  if (GameNetworkLobbyManager::RemotePlayersReady() > 0) co_return;
+  engine::Log::Info("MatchMaker: nobody came; the computer plays instead");
+  if (hostedSeat_) {
+    engine::MatchmakingClient(ServiceUrl()).Leave(hostedSeat_->match.id, hostedSeat_->token, nullptr);
+    hostedSeat_.reset();
+  }
+  GameNetworkLobbyManager::Shutdown();
+  fellBack_ = true;
+  GameManager::Instance()->StartFakeMP();
+  StartSinglePlayer();
 }
 
 void MatchMaker::OnDestroy() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,12 +10,16 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Signal.h"
 #include "engine/net/NetworkDiscovery.h"
+#include "engine/services/MatchmakingClient.h"
 #include "net/MatchMakerServerData.h"
 
 namespace bocce {
 
 // The hosting side of "LobbyScene": starts the one-player host of single player and the
-// tutorial, or the LAN host of a two-device match and its announcements.
+// tutorial, or the LAN host of a two-device match and its announcements, or runs online match
+// making: it lists the service's matches and joins the first, or creates one and waits for a
+// guest, falling back to a match against the computer (presented as online) when nobody comes
+// within 25 to 59 seconds. Both online seats play through the service's relay.
 //
 // A device on several networks announces on each of them, each announcement naming the address
 // the device has on that network (so a listener is always sent to an address it can reach), and
@@ -35,6 +41,20 @@ class MatchMaker : public engine::Component {
   static bool retryConnection;
   static int retryCount;
 
+  // Where the match-making service answers (the services.json value "matchmakerUrl", or the
+  // command line's --matchmaker).
+  static constexpr const char* kDefaultServiceUrl = "http://127.0.0.1:8080";
+  static const std::string& ServiceUrl();
+  static void SetServiceUrl(std::string url);
+  // The name and size of the matches this game creates on the service.
+  static constexpr const char* kMatchName = "Bocce";
+  static constexpr int kMatchSize = 2;
+  // The wait for a guest before the computer plays instead, in whole seconds from min to max.
+  static constexpr int kFallbackMinSeconds = 25;
+  static constexpr int kFallbackMaxSeconds = 59;
+  // A waiting host's keep-alives to the service (its records live 30 s without one).
+  static constexpr double kKeepAliveSeconds = 10.0;
+
   // Off for a scene that starts its host another way (the command line's matches).
   bool startByMode = true;
 
@@ -48,6 +68,16 @@ class MatchMaker : public engine::Component {
   bool StartHost();
   bool StartSinglePlayer();
   void StopBroadcast();
+
+  // Online match making. The fallback wait is measured on `clock` (wall-clock seconds unless
+  // set: the wait is for a person, whatever the game's pace).
+  void StartMatchMaker();
+  void OnMatchList(bool success, const std::string& extendedInfo, const std::vector<engine::MatchmakingMatch>& matches);
+  void OnMatchJoined(bool success, const std::string& extendedInfo, const engine::MatchmakingSeat& seat);
+  void SetClock(std::function<double()> clock) { clock_ = std::move(clock); }
+  // The drawn wait (0 until one is drawn), and whether the computer match was started.
+  int FallbackSeconds() const { return fallbackSeconds_; }
+  bool FellBack() const { return fellBack_; }
 
   // The announcements StartHost sends, one per network (see the class comment).
   static std::vector<engine::NetworkDiscovery::Announcement> Announcements(const std::string& playerName);
@@ -64,11 +94,21 @@ class MatchMaker : public engine::Component {
  private:
   engine::Routine StartByMode();
   void OnApplicationPaused();
+  void Report(const std::string& text);
+  void CreateMatch();
+  void OnMatchCreated(bool success, const std::string& extendedInfo, const engine::MatchmakingSeat& seat);
+  engine::Routine WaitThenPlayComputer(int seconds);
+  engine::Routine KeepSeatAlive();
+  double Now() const;
 
   engine::Signal<const std::string&, bool> matchMakerProgress_;
   std::unique_ptr<engine::NetworkDiscovery> discovery_;
   bool broadcastActive_ = false;
   engine::ScopedConnection<bool> pauseChanged_;
+  std::function<double()> clock_;
+  std::optional<engine::MatchmakingSeat> hostedSeat_;
+  int fallbackSeconds_ = 0;
+  bool fellBack_ = false;
 };
 
 }  // namespace bocce

@@ -27,6 +27,13 @@ TEST(CommandLineTest, PlatformFlagsNameTheCloudFolderThePlatformAndTheOnlineChec
   EXPECT_EQ(r.options.onlineCheckUrl, "http://127.0.0.1:8000/");
 }
 
+TEST(CommandLineTest, OnlineMatchesNameTheirMatchMaker) {
+  auto r = CommandLine::Parse({"--headless", "--match", "online", "--matchmaker", "http://127.0.0.1:8080"});
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.options.match, MatchMode::Online);
+  EXPECT_EQ(r.options.matchmakerUrl, "http://127.0.0.1:8080");
+}
+
 TEST(CommandLineTest, LanguageIsTheDevicesUnlessNamedInAnyCase) {
   EXPECT_FALSE(CommandLine::Parse({"--headless"}).options.language);
   EXPECT_EQ(CommandLine::Parse({"--lang", "german"}).options.language, engine::SystemLanguage::German);
@@ -114,7 +121,8 @@ TEST(CommandLineTest, RefusesBadFlagsAndValuesNamingThem) {
       {{"--view", "Court"}, "--view"},
       {{"--view", "store"}, "--view"},
       {{"--match"}, "--match"},
-      {{"--match", "online"}, "--match"},
+      {{"--match", "ranked"}, "--match"},
+      {{"--matchmaker", "ftp://127.0.0.1/"}, "--matchmaker"},
       {{"--match", "sp", "--difficulty", "hard"}, "--difficulty"},
       {{"--match", "lan-host", "--difficulty", "Hard"}, "--difficulty"},
       {{"--difficulty", "Hard"}, "--difficulty"},

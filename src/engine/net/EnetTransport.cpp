@@ -242,6 +242,13 @@ std::size_t EnetTransport::Capacity() const {
   return impl_->host ? impl_->host->peerCount : 0;
 }
 
+void EnetTransport::Wait(std::uint32_t milliseconds) {
+  if (!impl_->host)
+    return;
+  enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
+  enet_socket_wait(impl_->host->socket, &condition, milliseconds);
+}
+
 std::uint64_t EnetTransport::WireBytesSent() const {
   return impl_->host ? impl_->host->totalSentData : 0;
 }

@@ -40,6 +40,10 @@ class EnetTransport final : public NetTransport {
   std::uint16_t LocalPort() const override;
   std::size_t Capacity() const override;
 
+  // Blocks until a datagram is waiting or `milliseconds` have passed. For a server's own thread
+  // (the match-making relay); the game's frame loop never waits.
+  void Wait(std::uint32_t milliseconds);
+
   // UDP payload bytes this socket has sent and received, ENet's own headers, acknowledgements
   // and resends included (ENet's counters, which wrap at 4 GiB).
   std::uint64_t WireBytesSent() const;

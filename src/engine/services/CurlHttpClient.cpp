@@ -31,6 +31,16 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* use
 }  // namespace
 
 HttpResponse CurlHttpClient::Get(const std::string& url, const HttpRequestOptions& options) {
+  return Perform(url, nullptr, options);
+}
+
+HttpResponse CurlHttpClient::Post(const std::string& url, const std::string& jsonBody,
+                                  const HttpRequestOptions& options) {
+  return Perform(url, &jsonBody, options);
+}
+
+HttpResponse CurlHttpClient::Perform(const std::string& url, const std::string* postBody,
+                                     const HttpRequestOptions& options) {
   GlobalInitOnce();
   HttpResponse response;
   CURL* curl = curl_easy_init();
@@ -52,10 +62,18 @@ HttpResponse CurlHttpClient::Get(const std::string& url, const HttpRequestOption
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteBody);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+  curl_slist* headers = nullptr;
+  if (postBody) {
+    headers = curl_slist_append(headers, "Content-Type: application/json");
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, postBody->data());
+  }
   const CURLcode code = curl_easy_perform(curl);
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   curl_easy_cleanup(curl);
+  curl_slist_free_all(headers);
   const bool stoppedAtLimit = code == CURLE_WRITE_ERROR && response.body.size() >= options.maxBodyBytes;
   if (code == CURLE_OK || stoppedAtLimit) {
     response.received = true;

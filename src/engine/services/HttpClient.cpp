@@ -41,20 +41,43 @@ void HttpClient::Install(std::shared_ptr<HttpClient> client) {
   Installed() = std::move(client);
 }
 
-void HttpClient::GetAsync(std::string url, HttpRequestOptions options,
-                          std::function<void(HttpResponse)> done) {
-  std::shared_ptr<HttpClient> client = Service();
+namespace {
+
+// Runs `request` on a worker and posts its response to `done` on the main thread. Detached: the
+// worker owns everything it touches (the client is shared), and its only way back into the game
+// is the main-thread queue.
+void RunAsync(std::function<HttpResponse(HttpClient&)> request, std::function<void(HttpResponse)> done) {
+  std::shared_ptr<HttpClient> client = HttpClient::Service();
   ++InFlightCount();
-  // Detached: the worker owns everything it touches (the client is shared), and its only way
-  // back into the game is the main-thread queue.
-  std::thread([client, url = std::move(url), options, done = std::move(done)]() mutable {
-    HttpResponse response = client->Get(url, options);
+  std::thread([client, request = std::move(request), done = std::move(done)]() mutable {
+    HttpResponse response = request(*client);
     MainThread::Post([done = std::move(done), response = std::move(response)]() mutable {
       if (done)
         done(std::move(response));
     });
     --InFlightCount();
   }).detach();
+}
+
+}  // namespace
+
+HttpResponse HttpClient::Post(const std::string&, const std::string&, const HttpRequestOptions&) {
+  HttpResponse response;
+  response.error = "this HTTP client cannot post";
+  return response;
+}
+
+void HttpClient::GetAsync(std::string url, HttpRequestOptions options,
+                          std::function<void(HttpResponse)> done) {
+  RunAsync([url = std::move(url), options](HttpClient& client) { return client.Get(url, options); },
+           std::move(done));
+}
+
+void HttpClient::PostAsync(std::string url, std::string jsonBody, HttpRequestOptions options,
+                           std::function<void(HttpResponse)> done) {
+  RunAsync([url = std::move(url), body = std::move(jsonBody), options](HttpClient& client) {
+    return client.Post(url, body, options);
+  }, std::move(done));
 }
 
 int HttpClient::InFlight() {

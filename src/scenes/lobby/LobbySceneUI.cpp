@@ -49,13 +49,40 @@ void LobbySceneUI::Start() {
   if (gm->IsTutorial() || !gm->IsMp()) {
     StartRoutine(StartLocalGame());
   } else if (gm->IsGlobalMp()) {
-    engine::Log::Warning("LobbySceneUI: online play is not offered from this lobby yet.");
+    if (MatchMaker* maker = matchMaker.Get()) {
+      const engine::Ref<engine::Text> line = textMatchmakerProgress;
+      progress_ = maker->MatchMakerProgress().Connect([line](const std::string& text, bool) {
+        if (engine::Text* progress = line.Get())
+          progress->SetText(progress->GetText().empty() ? text : progress->GetText() + "\n" + text);
+      });
+    }
+    StartRoutine(StartOnlineGame());
   }
+}
+
+engine::Routine LobbySceneUI::StartOnlineGame() {
+  co_await engine::WaitSeconds(kHostDelaySeconds);
+  MatchMaker* maker = matchMaker.Get();
+  if (!maker)
+    co_return;
+  maker->StartMatchMaker();
+  const engine::Ref<MatchMaker> watched = matchMaker;
+  // The host goes on when its guest has joined, or when the computer takes the guest's place; a
+  // guest only follows its host's scene changes.
+  co_await engine::WaitUntil([watched] {
+    if (GameNetworkLobbyManager::RemotePlayersReady() >= 1)
+      return true;
+    return watched && watched->FellBack() && GameNetworkLobbyManager::LocalPlayerReady();
+  });
+  co_await engine::NextFrame();
+  GameNetworkLobbyManager::ChangeSceneEverywhere(MapChoiceSceneBuilder::kName);
 }
 
 void LobbySceneUI::OnDestroy() {
   if (NetworkDiscoveryClient* listener = NetworkDiscoveryClient::Instance())
     listener->ServerFound().Disconnect(serverFound_);
+  if (MatchMaker* maker = matchMaker.Get())
+    maker->MatchMakerProgress().Disconnect(progress_);
 }
 
 void LobbySceneUI::OnServerFound(const MatchMakerServerData& server) {

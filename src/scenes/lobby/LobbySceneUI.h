@@ -28,6 +28,10 @@ class MatchMaker;
 // Local network: the local panel lists every host heard on the network, one entry each, stacked
 // downward; a tap on an entry joins that host. The host button starts hosting and announcing
 // instead. Once the guest's player has joined, the host loads the map-choice scene on both.
+//
+// Online: the progress panel adds a line for each report of the match maker. A host whose guest
+// has joined loads the map-choice scene on both (a guest follows its host); when the match maker
+// falls back to the computer, the one-player host loads it as in single player.
 class LobbySceneUI : public engine::Component {
  public:
   static constexpr const char* kMainMenuScene = "MainMenuScene";
@@ -59,10 +63,12 @@ class LobbySceneUI : public engine::Component {
  private:
   engine::Routine StartLocalGame();
   engine::Routine WaitForOpponent();
+  engine::Routine StartOnlineGame();
 
   float top_ = 0.0f;
   int listed_ = 0;
   engine::Signal<const MatchMakerServerData&>::Connection serverFound_ = 0;
+  engine::Signal<const std::string&, bool>::Connection progress_ = 0;
 };
 
 }  // namespace bocce

@@ -204,8 +204,10 @@ MainMenuSceneUI& MainMenuSceneBuilder::Build(engine::Runtime& runtime) {
       ModeButton(column, "ButtonTutorial", 1, Keys::MainMenuScene_SP_Tutorial, "Tutorial");
   engine::Button& local = ModeButton(column, "ButtonLocal", 2, Keys::MainMenuScene_MP_Local, "Local network");
   engine::Button& online = ModeButton(column, "ButtonOnline", 3, Keys::MainMenuScene_MP_Global, "Online");
-  // Online play has its own lobby path, which this menu does not open yet.
-  online.SetInteractable(false);
+  online.OnClick().Connect([self] {
+    if (self)
+      self->StartGlobalLobby();
+  });
   local.OnClick().Connect([self] {
     if (self)
       self->StartLocalLobby();

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "matchmaker/MatchRecord.h"
+
+namespace matchmaker {
+
+// Where the match list and the seats live: MemoryMatchStore for one process, RedisMatchStore for
+// several instances behind one address. Seats are known by the digest of their token only.
+// Every call may come from any thread. A match lives `ttl` seconds past its last Touch.
+class MatchStore {
+ public:
+  enum class Result { Ok, NotFound, Full, Forbidden, Unavailable };
+
+  virtual ~MatchStore() = default;
+
+  // Creates a match with one seat (the host's, for `hostDigest`); fills `record.id`.
+  virtual Result Create(MatchRecord& record, const std::string& hostDigest) = 0;
+  // Open matches (a free seat), oldest first, whose name holds `nameFilter` (ASCII case
+  // ignored), `pageSize` of them from `page * pageSize` on.
+  virtual Result List(int page, int pageSize, const std::string& nameFilter,
+                      std::vector<MatchRecord>& matches) = 0;
+  // Takes the guest's seat of an open match for `guestDigest`; fills `record`.
+  virtual Result Join(const std::string& id, const std::string& guestDigest, MatchRecord& record) = 0;
+  // Ends the match; `digest` must be one of its seats.
+  virtual Result Leave(const std::string& id, const std::string& digest) = 0;
+  // The host's keep-alive; `digest` must be the host's seat.
+  virtual Result KeepAlive(const std::string& id, const std::string& digest) = 0;
+  // The relay's: a match with a connected seat stays.
+  virtual Result Touch(const std::string& id) = 0;
+  virtual std::optional<SeatRecord> FindSeat(const std::string& digest) = 0;
+  virtual bool Exists(const std::string& id) = 0;
+};
+
+}  // namespace matchmaker

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "matchmaker/Clock.h"
+#include "matchmaker/MatchmakerOptions.h"
+
+namespace httplib {
+class Server;
+}
+namespace engine {
+class EnetTransport;
+}
+
+namespace matchmaker {
+
+class MatchApi;
+class MatchStore;
+class Relay;
+class RequestRateLimiter;
+
+// One instance of the service: the HTTP interface on its thread pool and the relay on a thread
+// of its own, over one match store. Start binds both sockets (so that a port of 0 is known once
+// it returns); Stop ends both threads.
+class MatchmakerServer {
+ public:
+  MatchmakerServer(MatchmakerOptions options, const Clock& clock);
+  ~MatchmakerServer();
+  MatchmakerServer(const MatchmakerServer&) = delete;
+  MatchmakerServer& operator=(const MatchmakerServer&) = delete;
+
+  bool Start(std::string& error);
+  void Stop();
+
+  std::uint16_t HttpPort() const { return httpPort_; }
+  std::uint16_t RelayPort() const { return relayPort_; }
+  const Relay& RelayCounters() const { return *relay_; }
+  // CPU seconds the relay's thread has used so far.
+  double RelayCpuSeconds() const { return relayCpu_.load(); }
+
+ private:
+  void RunRelay();
+
+  MatchmakerOptions options_;
+  const Clock& clock_;
+  std::unique_ptr<MatchStore> store_;
+  std::unique_ptr<MatchApi> api_;
+  std::unique_ptr<RequestRateLimiter> limiter_;
+  std::unique_ptr<httplib::Server> http_;
+  std::unique_ptr<engine::EnetTransport> transport_;
+  std::unique_ptr<Relay> relay_;
+  std::thread httpThread_;
+  std::thread relayThread_;
+  std::atomic<bool> running_{false};
+  std::atomic<double> relayCpu_{0};
+  std::uint16_t httpPort_ = 0;
+  std::uint16_t relayPort_ = 0;
+};
+
+}  // namespace matchmaker

@@ -1,0 +1,224 @@
+#include "matchmaker/Relay.h"
+
+#include "engine/core/Log.h"
+#include "engine/net/RelayProtocol.h"
+#include "matchmaker/SeatToken.h"
+
+namespace matchmaker {
+
+using engine::NetChannel;
+using engine::NetPeerId;
+using engine::NetTransportEvent;
+
+Relay::Relay(engine::NetTransport& transport, MatchStore& store, const Clock& clock, std::string instance,
+             Limits limits)
+    : transport_(transport),
+      store_(store),
+      clock_(clock),
+      instance_(std::move(instance)),
+      limits_(limits),
+      lastTouch_(clock.Now()) {}
+
+int Relay::Poll() {
+  int handled = 0;
+  NetTransportEvent event;
+  while (transport_.Poll(event)) {
+    ++handled;
+    switch (event.type) {
+      case NetTransportEvent::Type::Connected:
+        OnConnected(event.peer);
+        break;
+      case NetTransportEvent::Type::Received:
+        OnReceived(event.peer, event.channel, event.data);
+        break;
+      case NetTransportEvent::Type::Disconnected:
+        OnDisconnected(event.peer);
+        break;
+    }
+  }
+  Tick();
+  return handled;
+}
+
+void Relay::OnConnected(NetPeerId id) {
+  // A transport reuses a peer's number only after its hang-up; should one not have been heard,
+  // the old connection ends here first.
+  if (peers_.count(id))
+    OnDisconnected(id);
+  Peer& peer = peers_[id];
+  peer = Peer{};
+  peer.since = peer.lastHeard = clock_.Now();
+}
+
+void Relay::Refuse(NetPeerId id, Peer& peer, std::uint32_t code) {
+  peer.state = PeerState::Closing;
+  transport_.Disconnect(id, code);
+}
+
+void Relay::OnReceived(NetPeerId id, NetChannel channel, const std::vector<std::uint8_t>& data) {
+  const auto it = peers_.find(id);
+  if (it == peers_.end())
+    return;
+  Peer& peer = it->second;
+  if (peer.state == PeerState::Closing)
+    return;
+  if (peer.state == PeerState::AwaitingHello) {
+    if (channel != NetChannel::Reliable) {
+      ++stats_.refusedHellos;
+      Refuse(id, peer, engine::kRelayCodeBadHello);
+      return;
+    }
+    OnHello(id, peer, data);
+    return;
+  }
+
+  const double now = clock_.Now();
+  if (!peer.packets.Take(1, now) || !peer.bytes.Take(static_cast<double>(data.size()), now)) {
+    ++stats_.floodCutoffs;
+    engine::Log::Warning("Relay: match " + peer.matchId + " seat " + std::to_string(peer.seat) +
+                         " over its rate cap, cut off");
+    const std::string matchId = peer.matchId;
+    Refuse(id, peer, engine::kRelayCodeFlood);
+    EndMatch(matchId, engine::kRelayCodePartnerLeft, true);
+    return;
+  }
+  peer.lastHeard = now;
+  if (channel == NetChannel::Unreliable && data.empty())
+    return;  // a keep-alive
+  const auto match = matches_.find(peer.matchId);
+  if (match == matches_.end() || !match->second.paired)
+    return;
+  const NetPeerId other = match->second.peers[1 - peer.seat];
+  if (other == 0)
+    return;
+  if (channel == NetChannel::Reliable) {
+    scratch_.resize(data.size() + 1);
+    scratch_[0] = engine::kRelayData;
+    std::copy(data.begin(), data.end(), scratch_.begin() + 1);
+    transport_.Send(other, channel, scratch_);
+  } else {
+    transport_.Send(other, channel, data);
+  }
+  ++stats_.packetsForwarded;
+  stats_.bytesForwarded += data.size();
+}
+
+void Relay::OnHello(NetPeerId id, Peer& peer, const std::vector<std::uint8_t>& data) {
+  const std::string token(data.begin() + (data.empty() ? 0 : 1), data.end());
+  if (data.size() != 1 + engine::kRelayTokenLength || data[0] != engine::kRelayHello ||
+      !SeatToken::WellFormed(token)) {
+    ++stats_.refusedHellos;
+    Refuse(id, peer, engine::kRelayCodeBadHello);
+    return;
+  }
+  const std::string digest = SeatToken::Digest(token);
+  const std::optional<SeatRecord> seat = store_.FindSeat(digest);
+  if (!seat || seat->instance != instance_ || seat->seat < 0 || seat->seat > 1) {
+    ++stats_.refusedHellos;
+    engine::Log::Info("Relay: a hello named no seat of this relay");
+    Refuse(id, peer, engine::kRelayCodeBadHello);
+    return;
+  }
+  Match& match = matches_[seat->matchId];
+  if (match.used[seat->seat]) {
+    ++stats_.refusedHellos;
+    engine::Log::Info("Relay: match " + seat->matchId + " seat " + std::to_string(seat->seat) + " is taken");
+    Refuse(id, peer, engine::kRelayCodeSeatTaken);
+    return;
+  }
+  const double now = clock_.Now();
+  match.used[seat->seat] = true;
+  match.peers[seat->seat] = id;
+  match.digests[seat->seat] = digest;
+  peer.state = PeerState::Seated;
+  peer.matchId = seat->matchId;
+  peer.seat = seat->seat;
+  peer.lastHeard = now;
+  peer.bytes = TokenBucket(limits_.bytesPerSecond, limits_.bytesPerSecond * limits_.burstSeconds, now);
+  peer.packets = TokenBucket(limits_.packetsPerSecond, limits_.packetsPerSecond * limits_.burstSeconds, now);
+  engine::Log::Info("Relay: match " + seat->matchId + " seat " + std::to_string(seat->seat) + " connected");
+  if (match.peers[0] != 0 && match.peers[1] != 0) {
+    match.paired = true;
+    ++stats_.matchesPaired;
+    const std::uint8_t joined[] = {engine::kRelayPartnerJoined};
+    transport_.Send(match.peers[0], NetChannel::Reliable, joined);
+    transport_.Send(match.peers[1], NetChannel::Reliable, joined);
+  }
+}
+
+void Relay::OnDisconnected(NetPeerId id) {
+  const auto it = peers_.find(id);
+  if (it == peers_.end())
+    return;
+  const bool seated = it->second.state == PeerState::Seated;
+  const std::string matchId = it->second.matchId;
+  const auto match = matches_.find(matchId);
+  if (match != matches_.end() && match->second.peers[it->second.seat] == id)
+    match->second.peers[it->second.seat] = 0;
+  peers_.erase(it);
+  if (seated) {
+    engine::Log::Info("Relay: a seat of match " + matchId + " left");
+    EndMatch(matchId, engine::kRelayCodePartnerLeft, true);
+  }
+}
+
+void Relay::EndMatch(const std::string& matchId, std::uint32_t code, bool removeRecord) {
+  const auto it = matches_.find(matchId);
+  if (it == matches_.end())
+    return;
+  for (int seat = 0; seat < 2; ++seat) {
+    const NetPeerId id = it->second.peers[seat];
+    if (id == 0)
+      continue;
+    const auto peer = peers_.find(id);
+    if (peer != peers_.end() && peer->second.state != PeerState::Closing)
+      Refuse(id, peer->second, code);
+  }
+  if (removeRecord) {
+    for (int seat = 0; seat < 2; ++seat) {
+      if (it->second.used[seat]) {
+        store_.Leave(matchId, it->second.digests[seat]);
+        break;
+      }
+    }
+  }
+  // Forgetting the match is safe: its seats are gone from the store, so their tokens name
+  // nothing any more and a second hello with one is refused.
+  matches_.erase(it);
+}
+
+void Relay::Tick() {
+  const double now = clock_.Now();
+  std::vector<std::string> idle;
+  for (auto& [id, peer] : peers_) {
+    if (peer.state == PeerState::AwaitingHello && now - peer.since > limits_.helloSeconds) {
+      ++stats_.refusedHellos;
+      Refuse(id, peer, engine::kRelayCodeBadHello);
+    } else if (peer.state == PeerState::Seated && now - peer.lastHeard > limits_.idleSeconds) {
+      ++stats_.idleDrops;
+      idle.push_back(peer.matchId);
+      Refuse(id, peer, engine::kRelayCodeIdle);
+    }
+  }
+  for (const std::string& matchId : idle)
+    EndMatch(matchId, engine::kRelayCodePartnerLeft, true);
+
+  if (now - lastTouch_ < limits_.touchSeconds)
+    return;
+  lastTouch_ = now;
+  // A paired match is kept alive by its traffic here; one that waits for its guest lives only
+  // as long as its host's keep-alives reach the service, so that a seat waiting at the relay for
+  // a partner who is gone does not keep the record forever.
+  std::vector<std::string> gone;
+  for (const auto& [matchId, match] : matches_) {
+    const bool alive = match.paired ? store_.Touch(matchId) != MatchStore::Result::NotFound : store_.Exists(matchId);
+    if (!alive)
+      gone.push_back(matchId);
+  }
+  for (const std::string& matchId : gone) {
+    engine::Log::Info("Relay: match " + matchId + " left the list; its seats are closed");
+    EndMatch(matchId, engine::kRelayCodeMatchOver, false);
+  }
+}
+
+}  // namespace matchmaker

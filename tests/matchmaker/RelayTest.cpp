@@ -1,0 +1,224 @@
+// The relay over real ENet sockets on loopback: two seats of a match see an ordinary connection;
+// forged and reused tokens forward nothing; a seat that floods is cut off while another match
+// goes on; silent seats are dropped. The relay's clock is driven by hand.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+#include "engine/net/EnetTransport.h"
+#include "engine/net/RelayProtocol.h"
+#include "engine/net/RelayTransport.h"
+#include "matchmaker/MemoryMatchStore.h"
+#include "matchmaker/Relay.h"
+#include "matchmaker/SeatToken.h"
+
+namespace matchmaker {
+namespace {
+
+using engine::NetChannel;
+using engine::NetTransportEvent;
+using engine::RelayTransport;
+
+// One side of a test: a RelayTransport and what it has heard.
+struct Seat {
+  std::unique_ptr<RelayTransport> transport;
+  int connected = 0;
+  int disconnected = 0;
+  std::uint32_t code = 0;
+  std::vector<std::pair<NetChannel, std::string>> received;
+
+  void Pump() {
+    NetTransportEvent event;
+    while (transport->Poll(event)) {
+      if (event.type == NetTransportEvent::Type::Connected)
+        ++connected;
+      else if (event.type == NetTransportEvent::Type::Disconnected) {
+        ++disconnected;
+        code = event.code;
+      } else
+        received.emplace_back(event.channel, std::string(event.data.begin(), event.data.end()));
+    }
+    transport->Flush();
+  }
+  void Send(NetChannel channel, const std::string& text) {
+    const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    transport->Send(RelayTransport::kPartner, channel, bytes);
+  }
+};
+
+class RelayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    listener_ = engine::EnetTransport::Listen("127.0.0.1", 0, 64, error);
+    ASSERT_TRUE(listener_) << error;
+    Relay::Limits limits;
+    limits.packetsPerSecond = 50;
+    limits.burstSeconds = 2;
+    limits.idleSeconds = 20;
+    relay_ = std::make_unique<Relay>(*listener_, store_, clock_, "here", limits);
+  }
+
+  // Creates a match in the store and returns its host and guest tokens.
+  std::pair<std::string, std::string> Match(const std::string& instance = "here") {
+    MatchRecord record;
+    record.name = "m";
+    record.instance = instance;
+    const std::string host = SeatToken::Make();
+    const std::string guest = SeatToken::Make();
+    EXPECT_EQ(store_.Create(record, SeatToken::Digest(host)), MatchStore::Result::Ok);
+    MatchRecord joined;
+    EXPECT_EQ(store_.Join(record.id, SeatToken::Digest(guest), joined), MatchStore::Result::Ok);
+    return {host, guest};
+  }
+
+  std::unique_ptr<Seat> Dial(const std::string& token, RelayTransport::Role role) {
+    auto seat = std::make_unique<Seat>();
+    std::string error;
+    seat->transport = RelayTransport::Connect("127.0.0.1", listener_->LocalPort(), token, role, error);
+    EXPECT_TRUE(seat->transport) << error;
+    seats_.push_back(seat.get());
+    return seat;
+  }
+
+  // Lets the packets cross loopback: polls everyone until `done` holds (at most 20000 rounds).
+  bool PumpUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 20000; ++i) {
+      relay_->Poll();
+      listener_->Flush();
+      for (Seat* seat : seats_)
+        seat->Pump();
+      if (done())
+        return true;
+      std::this_thread::yield();
+    }
+    return false;
+  }
+  void PumpRounds(int rounds) {
+    PumpUntil([&] { return --rounds <= 0; });
+  }
+
+  ManualClock clock_;
+  MemoryMatchStore store_{clock_, 30};
+  std::unique_ptr<engine::EnetTransport> listener_;
+  std::unique_ptr<Relay> relay_;
+  std::vector<Seat*> seats_;
+};
+
+TEST_F(RelayTest, BothSeatsSeeAConnectionAndPacketsCrossOnTheirChannels) {
+  const auto [hostToken, guestToken] = Match();
+  auto host = Dial(hostToken, RelayTransport::Role::Host);
+  PumpRounds(200);
+  EXPECT_EQ(host->connected, 0);  // alone at the relay: nobody is connected yet
+  auto guest = Dial(guestToken, RelayTransport::Role::Guest);
+  ASSERT_TRUE(PumpUntil([&] { return host->connected == 1 && guest->connected == 1; }));
+
+  host->Send(NetChannel::Reliable, "spawn ball");
+  guest->Send(NetChannel::Reliable, "throw");
+  guest->Send(NetChannel::Unreliable, "pose");
+  ASSERT_TRUE(PumpUntil([&] { return guest->received.size() == 1 && host->received.size() == 2; }));
+  EXPECT_EQ(guest->received[0], std::make_pair(NetChannel::Reliable, std::string("spawn ball")));
+  EXPECT_EQ(host->received[0], std::make_pair(NetChannel::Reliable, std::string("throw")));
+  EXPECT_EQ(host->received[1], std::make_pair(NetChannel::Unreliable, std::string("pose")));
+  EXPECT_EQ(relay_->Counters().packetsForwarded.load(), 3u);
+
+  // One side leaves: the other hears of it, and the match is off the list.
+  host->transport->Disconnect(RelayTransport::kPartner, 7);
+  ASSERT_TRUE(PumpUntil([&] { return guest->disconnected == 1; }));
+  EXPECT_EQ(guest->code, engine::kRelayCodePartnerLeft);
+  EXPECT_EQ(store_.Count(), 0u);
+}
+
+TEST_F(RelayTest, AGuestThatArrivesFirstWaitsForItsHost) {
+  const auto [hostToken, guestToken] = Match();
+  auto guest = Dial(guestToken, RelayTransport::Role::Guest);
+  ASSERT_TRUE(PumpUntil([&] { return relay_->Connections() == 1; }));
+  PumpRounds(200);
+  auto host = Dial(hostToken, RelayTransport::Role::Host);
+  ASSERT_TRUE(PumpUntil([&] { return host->connected == 1 && guest->connected == 1; }));
+  guest->Send(NetChannel::Reliable, "hello host");
+  ASSERT_TRUE(PumpUntil([&] { return host->received.size() == 1; }));
+  host->Send(NetChannel::Reliable, "hello guest");
+  ASSERT_TRUE(PumpUntil([&] { return guest->received.size() == 1; }));
+  EXPECT_EQ(guest->received[0].second, "hello guest");
+}
+
+TEST_F(RelayTest, ForgedForeignAndReusedTokensForwardNothing) {
+  const auto [hostToken, guestToken] = Match();
+  const auto [otherHost, otherGuest] = Match("elsewhere");
+  auto host = Dial(hostToken, RelayTransport::Role::Host);
+  auto forged = Dial(SeatToken::Make(), RelayTransport::Role::Guest);
+  auto foreign = Dial(otherGuest, RelayTransport::Role::Guest);
+  auto guest = Dial(guestToken, RelayTransport::Role::Guest);
+  ASSERT_TRUE(PumpUntil([&] { return forged->disconnected && foreign->disconnected && guest->connected; }));
+  EXPECT_EQ(forged->code, engine::kRelayCodeBadHello);
+  EXPECT_EQ(foreign->code, engine::kRelayCodeBadHello);
+  EXPECT_EQ(forged->connected + foreign->connected, 0);
+
+  // The host's token again, while the host is there: refused, and the match goes on.
+  auto twin = Dial(hostToken, RelayTransport::Role::Guest);
+  ASSERT_TRUE(PumpUntil([&] { return twin->disconnected == 1; }));
+  EXPECT_EQ(twin->code, engine::kRelayCodeSeatTaken);
+  host->Send(NetChannel::Reliable, "still here");
+  ASSERT_TRUE(PumpUntil([&] { return guest->received.size() == 1; }));
+  EXPECT_EQ(twin->received.size(), 0u);
+
+  // After the match: the guest's token names nothing any more.
+  guest->transport->Disconnect(RelayTransport::kPartner, 0);
+  ASSERT_TRUE(PumpUntil([&] { return host->disconnected == 1; }));
+  auto late = Dial(guestToken, RelayTransport::Role::Guest);
+  ASSERT_TRUE(PumpUntil([&] { return late->disconnected == 1; }));
+  EXPECT_EQ(late->connected, 0);
+  EXPECT_EQ(relay_->Counters().packetsForwarded.load(), 1u);
+}
+
+TEST_F(RelayTest, AFloodingSeatIsCutOffWhileAnotherMatchGoesOn) {
+  const auto [floodHost, floodGuest] = Match();
+  const auto [calmHost, calmGuest] = Match();
+  auto a = Dial(floodHost, RelayTransport::Role::Host);
+  auto b = Dial(floodGuest, RelayTransport::Role::Guest);
+  auto c = Dial(calmHost, RelayTransport::Role::Host);
+  auto d = Dial(calmGuest, RelayTransport::Role::Guest);
+  ASSERT_TRUE(PumpUntil([&] { return a->connected && b->connected && c->connected && d->connected; }));
+
+  // The cap is 50 packets a second with a burst of 100; the clock stands still.
+  for (int i = 0; i < 300; ++i)
+    a->Send(NetChannel::Unreliable, "x");
+  ASSERT_TRUE(PumpUntil([&] { return a->disconnected == 1 && b->disconnected == 1; }));
+  EXPECT_EQ(a->code, engine::kRelayCodeFlood);
+  EXPECT_EQ(relay_->Counters().floodCutoffs.load(), 1u);
+  EXPECT_LE(b->received.size(), 100u);
+
+  c->Send(NetChannel::Reliable, "calm");
+  ASSERT_TRUE(PumpUntil([&] { return d->received.size() == 1; }));
+  EXPECT_EQ(c->disconnected + d->disconnected, 0);
+}
+
+TEST_F(RelayTest, SilentSeatsAndConnectionsWithoutHelloAreDropped) {
+  const auto [hostToken, guestToken] = Match();
+  auto host = Dial(hostToken, RelayTransport::Role::Host);
+  auto guest = Dial(guestToken, RelayTransport::Role::Guest);
+  ASSERT_TRUE(PumpUntil([&] { return host->connected && guest->connected; }));
+  std::string error;
+  auto mute = engine::EnetTransport::Connect("127.0.0.1", listener_->LocalPort(), error);
+  ASSERT_TRUE(mute);
+  int muteGone = 0;
+  const auto pumpMute = [&] {
+    NetTransportEvent event;
+    while (mute->Poll(event))
+      muteGone += event.type == NetTransportEvent::Type::Disconnected ? 1 : 0;
+    return muteGone;
+  };
+  ASSERT_TRUE(PumpUntil([&] { return pumpMute() >= 0 && relay_->Connections() == 3; }));
+  clock_.Advance(6);  // past the time a connection has to say hello
+  ASSERT_TRUE(PumpUntil([&] { return pumpMute() == 1; }));
+  EXPECT_EQ(host->disconnected, 0);
+
+  clock_.Advance(21);  // past the idle limit, the seats having said nothing (keep-alives go by real time)
+  ASSERT_TRUE(PumpUntil([&] { return host->disconnected == 1 && guest->disconnected == 1; }));
+  EXPECT_EQ(relay_->Counters().idleDrops.load(), 2u);
+}
+
+}  // namespace
+}  // namespace matchmaker
