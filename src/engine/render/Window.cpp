@@ -65,6 +65,7 @@ std::unique_ptr<Window> Window::Create(const Options& options, std::string* erro
 }
 
 Window::~Window() {
+  if (previousFrame_) glDeleteSync(static_cast<GLsync>(previousFrame_));
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
   if (sdlVideoOwned_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -99,6 +100,13 @@ void Window::PumpEvents() {
 
 void Window::Present(bool anotherFrameFollows) {
   SDL_GL_SwapWindow(window_);
+  if (previousFrame_) {
+    auto* fence = static_cast<GLsync>(previousFrame_);
+    glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);  // a second at most
+    glDeleteSync(fence);
+    previousFrame_ = nullptr;
+  }
+  if (anotherFrameFollows) previousFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   if (anotherFrameFollows) pacer_.Wait();
 }
 

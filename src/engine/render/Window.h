@@ -44,6 +44,10 @@ class Window {
   void PumpEvents();
   // Shows the frame drawn into the back buffer, then waits for the next one if pacing and
   // another frame follows (false for the last frame of a run: nothing is worth waiting for).
+  // At most one frame is still being drawn when Present returns: it waits for the previous
+  // frame's commands to finish, as a presenting swap chain does. A surface that never blocks
+  // (the offscreen driver) otherwise lets a software GL queue frame after frame of commands,
+  // each holding its binned geometry, the more the slower its drawing threads run.
   void Present(bool anotherFrameFollows = true);
 
   Signal<const SDL_Event&>& Events() { return events_; }
@@ -69,6 +73,7 @@ class Window {
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
+  void* previousFrame_ = nullptr;  // GLsync: the fence after the last presented frame
   Signal<const SDL_Event&> events_;
   Signal<bool> backgrounded_;
   FramePacer pacer_;
