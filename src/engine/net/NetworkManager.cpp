@@ -46,7 +46,10 @@ NetworkManager::NetworkManager(Runtime& runtime)
                    HandleMessage(from, channel, bytes);
                  },
                  [this](ConnectionId from, const std::string& why) { Judge(from, Refuse(why)); }},
-             [this] { return Now(); }) {
+             // A handshake is timed by the wall clock, as a slow scene load is: an unpaced host
+             // (a headless run) lives through many seconds of its own time while a guest under
+             // load sends its first message.
+             [this] { return WallNow(); }) {
   hook_ = runtime_.AddHook(FramePhase::NetworkReceive, [this] { Update(); });
   sceneChanged_ = ScopedConnection<const Scene&, const Scene&>(
       runtime_.Scenes().ActiveSceneChanged(),

@@ -63,7 +63,7 @@ class NetworkTransform;
 class NetworkManager final : public System {
  public:
   static constexpr std::uint32_t kProtocolVersion = 1;
-  // Real seconds a new connection has to finish the handshake.
+  // Wall-clock seconds (SetWallClock) a new connection has to finish the handshake.
   static constexpr double kHandshakeSeconds = 10.0;
   // Places of a host's socket beyond its players' for peers still in the handshake.
   static constexpr std::size_t kHandshakePlaces = 8;

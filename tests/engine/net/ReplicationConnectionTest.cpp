@@ -113,6 +113,8 @@ TEST(ReplicationHandshakeRules, APeerThatSkipsTheHandshakeIsDropped) {
     SCOPED_TRACE(speaksFirst ? "speaks out of turn" : "stays silent");
     testing_support::LogCapture log;
     TwoDevices d(Link::Local);
+    // Handshakes are timed by the wall clock; here it is the host's own.
+    d.hostNet.SetWallClock([&] { return d.host.Clock().RealTime(); });
     ASSERT_TRUE(d.StartHost());
     std::unique_ptr<engine::NetTransport> stranger = d.LocalLinkForMoreClients().ConnectClient();
     if (speaksFirst) {

@@ -124,6 +124,8 @@ TEST(ReplicationJoining, PeersThatNeverFinishTheHandshakeCannotKeepARealClientOu
     testing_support::LogCapture log;
     engine::Runtime host;
     engine::NetworkManager& hostNet = engine::NetworkManager::Install(host);
+    // Handshakes are timed by the wall clock; here it is the host's own.
+    hostNet.SetWallClock([&] { return host.Clock().RealTime(); });
     RegisterTestGame(host, hostNet);
     engine::NetHostOptions options;
     options.bindAddress = "127.0.0.1";
