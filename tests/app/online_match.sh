@@ -34,6 +34,7 @@ await_line() {
 start_service() {  # NAME [FLAGS...]; sets $port (not in a subshell, so that its pid is kept)
   name=$1
   shift
+  : >"$dir/$name.out"  # so that await_line finds it even before the service has opened it
   "$service" --port 0 --relay-packets-per-second 1000000 --relay-bytes-per-second 1000000000 "$@" \
     >"$dir/$name.out" 2>"$dir/$name.err" &
   pids="$pids $!"
