@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "economy/GraphicsQualityLink.h"
 #include "economy/Settings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -30,6 +31,7 @@ double MatchRunner::RealNow() const {
 
 bool MatchRunner::Start() {
   Settings::Load();
+  GraphicsQualityLink::Install(runtime_);
   Localization::Load();
   GameManager* gm = GameManager::Instance();
   if (options_.match == MatchMode::SinglePlayer) {

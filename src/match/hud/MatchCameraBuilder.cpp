@@ -28,7 +28,7 @@ using State = CameraPlayStateController::State;
 // spot, looking down the court.
 constexpr glm::vec3 kOpeningPosition{0.0f, 2.3f, 11.8f};
 constexpr glm::vec3 kOpeningLookAt{0.0f, 0.0f, -8.75f};
-constexpr float kFieldOfView = 60.0f;
+constexpr float kFieldOfView = MatchCameraBuilder::kFieldOfView;
 constexpr float kWindowFieldOfView = 50.0f;
 constexpr float kNearClip = 0.05f;
 constexpr float kFarClip = 300.0f;

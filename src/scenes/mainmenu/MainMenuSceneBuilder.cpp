@@ -38,7 +38,7 @@ using Box = W::Box;
 constexpr glm::vec2 kModeButtonSize{420.0f, 80.0f};
 constexpr float kModeButtonStep = 96.0f;
 constexpr glm::vec2 kDifficultyButtonSize{240.0f, 72.0f};
-constexpr glm::vec2 kSettingsBoxSize{640.0f, 430.0f};
+constexpr glm::vec2 kSettingsBoxSize{640.0f, 490.0f};
 constexpr glm::vec2 kBonusBoxSize{560.0f, 300.0f};
 
 // A hidden element: its components wake only when it is first shown, after its fields are set.
@@ -100,6 +100,15 @@ engine::SceneObject& BuildSettings(engine::SceneObject& root, MainMenuSceneUI& u
       box, "TogglePlayMusic",
       Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -280.0f}, {560.0f, 48.0f}},
       W::Localized(Keys::MainMenuScene_Settings_PlayMusic, "Music"), true, 28);
+  // The graphics quality: a label and a button that steps through the levels.
+  UiBuilder::CreateText(box, "LabelGraphicsQuality",
+                        Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -340.0f}, {300.0f, 48.0f}},
+                        "Graphics", 28, TextAnchor::MiddleLeft, W::kInk);
+  engine::Button& quality = UiBuilder::CreateButton(
+      box, "ButtonGraphicsQuality",
+      Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {360.0f, -340.0f}, {240.0f, 48.0f}}, "Medium", 28);
+  if (engine::SceneObject* label = quality.Owner().FindChild("Text"))
+    ui.textGraphicsQuality = engine::Ref<engine::Text>(label->GetComponent<engine::Text>());
   engine::Button& ok = W::LocalizedButton(box, "ButtonSettingsOk",
                                           W::AtBottom({0.0f, 24.0f}, {200.0f, 72.0f}), Keys::String_Ok, "Ok");
   ui.inputPlayerName = engine::Ref<engine::InputField>(name);
@@ -109,6 +118,10 @@ engine::SceneObject& BuildSettings(engine::SceneObject& root, MainMenuSceneUI& u
   ok.OnClick().Connect([self] {
     if (self)
       self->HideSettings();
+  });
+  quality.OnClick().Connect([self] {
+    if (self)
+      self->NextGraphicsQuality();
   });
   music.OnValueChanged().Connect([self](bool) {
     if (self)

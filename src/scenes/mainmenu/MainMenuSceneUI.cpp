@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "economy/AdManager.h"
+#include "economy/GraphicsQualityLink.h"
 #include "economy/LoginManager.h"
 #include "economy/Settings.h"
 #include "engine/core/Log.h"
@@ -13,7 +14,9 @@
 #include "engine/services/Analytics.h"
 #include "engine/tween/Delay.h"
 #include "engine/ui/ChangeVisibleState.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "match/hud/DropDownControl.h"
 #include "match/hud/PanelMessage.h"
@@ -73,6 +76,19 @@ void MainMenuSceneUI::Start() {
     music->SetIsOnWithoutNotify(profile.PlayMusic);
   if (engine::InputField* name = inputPlayerName.Get())
     name->SetTextWithoutNotify(profile.PlayerName);
+  graphicsQuality_ = profile.GraphicsQuality;
+  ShowGraphicsQuality();
+}
+
+void MainMenuSceneUI::NextGraphicsQuality() {
+  const engine::QualityLevel next = GraphicsQualityLink::Next(GraphicsQualityLink::LevelOf(graphicsQuality_));
+  graphicsQuality_ = std::string(engine::QualitySettings::Name(next));
+  ShowGraphicsQuality();
+}
+
+void MainMenuSceneUI::ShowGraphicsQuality() {
+  if (engine::Text* text = textGraphicsQuality.Get())
+    text->SetText(std::string(engine::QualitySettings::Name(GraphicsQualityLink::LevelOf(graphicsQuality_))));
 }
 
 void MainMenuSceneUI::AskTutorialQuestion() {
@@ -184,6 +200,10 @@ void MainMenuSceneUI::HideSettings() {
   if (engine::Toggle* music = togglePlayMusic.Get())
     profile.PlayMusic = music->IsOn();
   profile.PlayerName = name->GetText();
+  // An unknown stored value stays as it was unless the player chose a level.
+  if (GraphicsQualityLink::LevelOf(graphicsQuality_) != GraphicsQualityLink::LevelOf(profile.GraphicsQuality) ||
+      engine::QualitySettings::Parse(graphicsQuality_))
+    profile.GraphicsQuality = graphicsQuality_;
   Settings::Save(true);
   if (DropDownControl* d = dropDown.Get())
     d->ChangeState();

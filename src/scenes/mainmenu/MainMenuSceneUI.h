@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
+class Text;
 class ChangeVisibleState;
 class InputField;
 class SceneObject;
@@ -23,7 +24,8 @@ class PanelPoints;
 // The hub of the game. On each entry it asks a new player whether to start the tutorial, or else
 // pays the daily bonus once a calendar day, or else (after a match in this run) asks for an
 // interstitial advertisement: at most one of the three, in that order. Its buttons choose the mode
-// and load "LobbyScene"; the settings panel edits the name, the sound and the music.
+// and load "LobbyScene"; the settings panel edits the name, the sound, the music and the graphics
+// quality.
 class MainMenuSceneUI : public engine::Component {
  public:
   static constexpr const char* kLobbyScene = "LobbyScene";
@@ -38,6 +40,8 @@ class MainMenuSceneUI : public engine::Component {
   engine::Ref<engine::Toggle> togglePlaySound;
   engine::Ref<engine::Toggle> togglePlayMusic;
   engine::Ref<engine::InputField> inputPlayerName;
+  // Its label shows the level the panel will keep: "Low", "Medium" or "High".
+  engine::Ref<engine::Text> textGraphicsQuality;
   engine::Ref<DropDownControl> dropDown;
   engine::Ref<engine::ChangeVisibleState> panel;
   engine::Ref<engine::ChangeVisibleState> panelSettings;
@@ -54,6 +58,8 @@ class MainMenuSceneUI : public engine::Component {
   void StartGlobalLobby();
   void ShowSettings();
   void HideSettings();
+  // The graphics button: the next level, kept in the profile when the panel closes.
+  void NextGraphicsQuality();
   void PlayMusic();
 
   void Start() override;
@@ -63,6 +69,9 @@ class MainMenuSceneUI : public engine::Component {
   void OfferDailyBonus();
   void ShowInterstitial();
   void ShowMenuBalls(bool shown);
+  void ShowGraphicsQuality();
+
+  std::string graphicsQuality_;  // the panel's choice until it closes
 };
 
 }  // namespace bocce
