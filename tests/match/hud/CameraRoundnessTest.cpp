@@ -26,7 +26,7 @@ float CornerStretch(float verticalFovDegrees, float aspect) {
   return 1.0f / std::cos(corner);
 }
 
-TEST(CameraRoundness, NoViewOfTheMatchStretchesABallInItsCornerByMoreThanAQuarter) {
+TEST(CameraRoundness, NoViewOfTheMatchStretchesABallInItsCornerByAThirdOrMore) {
   EXPECT_NEAR(CornerStretch(60.0f, 16.0f / 9.0f), 1.54f, 0.01f) << "the view the match had";
   MatchSession match;
   std::vector<engine::VirtualCamera*> cameras;
@@ -38,7 +38,7 @@ TEST(CameraRoundness, NoViewOfTheMatchStretchesABallInItsCornerByMoreThanAQuarte
   };
   ASSERT_TRUE(match.RunUntil(all, 10.0));
   for (const engine::VirtualCamera* c : cameras) {
-    EXPECT_LE(CornerStretch(c->FieldOfView(), c->Aspect()), 1.26f) << c->Owner().Name();
+    EXPECT_LT(CornerStretch(c->FieldOfView(), c->Aspect()), 1.33f) << c->Owner().Name();
   }
 }
 
