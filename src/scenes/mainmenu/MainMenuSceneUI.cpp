@@ -181,6 +181,9 @@ void MainMenuSceneUI::StartGlobalLobby() {
 }
 
 void MainMenuSceneUI::ShowSettings() {
+  // The profile may have changed since the menu started (a cloud merge): the panel starts from it.
+  graphicsQuality_ = Settings::Data().GraphicsQuality;
+  ShowGraphicsQuality();
   if (engine::ChangeVisibleState* p = panel.Get())
     p->Hide();
   if (DropDownControl* d = dropDown.Get())
@@ -200,9 +203,9 @@ void MainMenuSceneUI::HideSettings() {
   if (engine::Toggle* music = togglePlayMusic.Get())
     profile.PlayMusic = music->IsOn();
   profile.PlayerName = name->GetText();
-  // An unknown stored value stays as it was unless the player chose a level.
-  if (GraphicsQualityLink::LevelOf(graphicsQuality_) != GraphicsQualityLink::LevelOf(profile.GraphicsQuality) ||
-      engine::QualitySettings::Parse(graphicsQuality_))
+  // The choice is always a level once the button was pressed; an unknown stored value that the
+  // player left alone stays as it was.
+  if (engine::QualitySettings::Parse(graphicsQuality_))
     profile.GraphicsQuality = graphicsQuality_;
   Settings::Save(true);
   if (DropDownControl* d = dropDown.Get())
