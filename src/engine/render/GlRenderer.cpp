@@ -527,7 +527,6 @@ void GlRenderer::RenderFrame(Runtime& runtime) {
   if (!g.shadowMapSizeFixed) g.shadowMapSize = QualitySettings::ShadowMapSizeOf(level);
   const int samples = QualitySettings::MultisampleCountOf(level);
   if (samples < 2) g.multisample.Release();
-  g.textures.SetAnisotropy(quality ? quality->Anisotropy() : 1.0f);
   bool screenDrawn = false;  // into the multisampled buffer, which then needs resolving
 
   g.meshes.Sweep();

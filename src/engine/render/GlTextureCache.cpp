@@ -1,7 +1,5 @@
 #include "engine/render/GlTextureCache.h"
 
-#include <algorithm>
-
 namespace engine {
 namespace {
 
@@ -59,12 +57,6 @@ GLuint GlTextureCache::Get(const TextureHandle& texture) {
   if (entry.version != texture->Version() || entry.wrap != texture->Wrap() || entry.filter != texture->Filter()) {
     Upload(*texture, entry);
   }
-  if (entry.mipmaps && entry.anisotropy != anisotropy_) {
-    glBindTexture(GL_TEXTURE_2D, entry.name);
-    if (maxAnisotropy_ > 1.0f)
-      glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(anisotropy_, maxAnisotropy_));
-    entry.anisotropy = anisotropy_;
-  }
   return entry.name;
 }
 
@@ -87,21 +79,9 @@ void GlTextureCache::Upload(const Texture& texture, Entry& entry) {
   entry.width = texture.Width();
   entry.height = texture.Height();
   entry.mipmaps = mipmaps;
-  entry.anisotropy = 1.0f;  // a fresh texture object samples without; Get() sets the current one
   entry.wrap = texture.Wrap();
   entry.filter = texture.Filter();
   ++uploads_;
-}
-
-void GlTextureCache::SetAnisotropy(float anisotropy) {
-  if (maxAnisotropy_ == 0.0f) {
-    maxAnisotropy_ = 1.0f;
-    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-        epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
-      glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
-    }
-  }
-  anisotropy_ = std::max(1.0f, anisotropy);
 }
 
 void GlTextureCache::SetExternal(const TextureHandle& texture, GLuint name) {

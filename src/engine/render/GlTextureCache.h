@@ -29,10 +29,6 @@ class GlTextureCache {
   // Binds Get(texture) to a texture unit.
   void Bind(const TextureHandle& texture, int unit);
 
-  // Anisotropic filtering of mipmapped textures (1 is none); applied to each texture when it is
-  // next bound. Ignored by drivers without the extension.
-  void SetAnisotropy(float anisotropy);
-
   void SetExternal(const TextureHandle& texture, GLuint name);
   void RemoveExternal(const Texture* texture);
   void Sweep();
@@ -52,7 +48,6 @@ class GlTextureCache {
     int width = 0;
     int height = 0;
     bool mipmaps = false;
-    float anisotropy = 1.0f;
   };
   static GLuint MakeSolid(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
   void Upload(const Texture& texture, Entry& entry);
@@ -61,8 +56,6 @@ class GlTextureCache {
   GLuint white_ = 0;
   GLuint flatNormal_ = 0;
   std::uint64_t uploads_ = 0;
-  float anisotropy_ = 1.0f;
-  float maxAnisotropy_ = 0.0f;  // 0 until asked, then the driver's limit (1 without the extension)
 };
 
 }  // namespace engine

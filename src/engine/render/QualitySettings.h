@@ -14,10 +14,11 @@ enum class QualityLevel { Low, Medium, High };
 // every frame, so a change applies from the next one; what a level brings:
 //   Low:    shadow map of 512 texels, no multisampling, surfaces in plain colours.
 //   Medium: shadow map of 1024 texels, no multisampling, tiling surface textures (mipmapped).
-//   High:   shadow map of 2048 texels, 4x multisampling of the screen, surface textures with
-//           anisotropic filtering where the driver has it.
+//   High:   shadow map of 2048 texels, 4x multisampling of the screen, surface textures.
 // Medium has no multisampling because on the software renderer a 4x colour and depth buffer of a
-// 1280x720 screen is about 28 MiB and doubles the frame's fill work (see bench/RenderBench.cpp).
+// 1280x720 screen is 28 MiB and makes the court view's frame about 1.75 times the bare draw's
+// (bench/RenderBench.cpp). No level filters anisotropically: llvmpipe does it in software, and 4x
+// made that frame five times slower.
 // Without this system the renderer draws at Medium.
 class QualitySettings : public System {
  public:
@@ -29,7 +30,6 @@ class QualitySettings : public System {
   int ShadowMapSize() const { return ShadowMapSizeOf(level_); }
   int MultisampleCount() const { return MultisampleCountOf(level_); }
   bool SurfaceDetail() const { return level_ != QualityLevel::Low; }
-  float Anisotropy() const { return level_ == QualityLevel::High ? 4.0f : 1.0f; }
 
   static int ShadowMapSizeOf(QualityLevel level);
   static int MultisampleCountOf(QualityLevel level);
