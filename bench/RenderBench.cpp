@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -24,6 +25,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "app/CourtView.h"
+#include "match/SurfaceTextures.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -33,6 +35,7 @@
 #include "engine/render/GlShaderSources.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Window.h"
 
@@ -40,7 +43,9 @@ namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-constexpr int kShadowMapSize = 2048;  // the renderer's default
+// The bare loop's shadow map: the size the renderer uses at High (1024 at Medium, 512 at Low), so
+// the bare loop is never the cheaper one for its shadows.
+constexpr int kShadowMapSize = 2048;
 
 std::unique_ptr<engine::Window> OpenWindow(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -386,7 +391,33 @@ BareLoop::~BareLoop() {
   glDeleteProgram(depth);
 }
 
+// At a quality level the court view is dressed as a map is: its court, grass and boards get their
+// surface textures (not at Low), the renderer its shadow map size and multisampling. The bare loop
+// stays what it was: the same meshes, plain colours, one sample.
+void DressForQuality(engine::Runtime& runtime, engine::QualityLevel level) {
+  using Surface = bocce::SurfaceTextures::Surface;
+  runtime.AddSystem<engine::QualitySettings>().SetLevel(level);
+  const bool detail = bocce::SurfaceTextures::DetailOn(runtime);
+  std::vector<const engine::Material*> done;
+  for (engine::MeshRenderer* r : runtime.FindObjectsOfType<engine::MeshRenderer>()) {
+    engine::Material* m = r->SharedMaterial().get();
+    if (std::find(done.begin(), done.end(), m) != done.end()) continue;
+    done.push_back(m);
+    const std::string& name = r->Owner().Name();
+    if (name == "Court") {
+      bocce::SurfaceTextures::Apply(*m, Surface::Sand, {bocce::CourtView::kCourtWidth, bocce::CourtView::kCourtLength},
+                                    1.0f, detail);
+    } else if (name == "Grass") {
+      bocce::SurfaceTextures::Apply(*m, Surface::Grass, {300.0f, 300.0f}, 2.0f, detail);
+    } else if (name.rfind("Board", 0) == 0) {
+      bocce::SurfaceTextures::Apply(*m, Surface::Wood, {bocce::CourtView::kCourtLength, 0.15f}, 2.0f, detail);
+    }
+  }
+}
+
 void BM_CourtView(benchmark::State& state) {
+  const auto level = static_cast<engine::QualityLevel>(state.range(0));
+  state.SetLabel(std::string(engine::QualitySettings::Name(level)));
   auto window = OpenWindow(state);
   if (!window) return;
   FrameTimes ours, bare;
@@ -396,6 +427,7 @@ void BM_CourtView(benchmark::State& state) {
     engine::Runtime runtime;
     runtime.AddHook(engine::FramePhase::Render, [&] { renderer.RenderFrame(runtime); });
     const bocce::CourtView::Built view = bocce::CourtView::Build(runtime);
+    DressForQuality(runtime, level);
     for (int i = 0; i < 3; ++i) runtime.Step(1.0 / 60.0);  // uploads and the first shadow map
     BareLoop loop(runtime, view);
     loop.Frame();
@@ -426,6 +458,7 @@ void BM_CourtView(benchmark::State& state) {
   state.counters["triangles"] = ourTriangles;
   state.counters["bare_triangles"] = bareTriangles;
 }
-BENCHMARK(BM_CourtView)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(5.0);
+// 0 Low, 1 Medium, 2 High.
+BENCHMARK(BM_CourtView)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(5.0);
 
 }  // namespace

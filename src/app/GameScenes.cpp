@@ -1,5 +1,6 @@
 #include "app/GameScenes.h"
 
+#include "economy/GraphicsQualityLink.h"
 #include "economy/Settings.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
@@ -43,6 +44,7 @@ bool GameScenes::Start(engine::Runtime& runtime) {
   Register(runtime);
   Settings::Load();
   UiScaleSetting::Load(runtime);
+  GraphicsQualityLink::Install(runtime);
   Localization::Load();
   GameManager::Instance();
   // Kept for the whole run: the music follows the scenes, the counter sees every match.

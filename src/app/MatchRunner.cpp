@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/GameScenes.h"
+#include "economy/GraphicsQualityLink.h"
 #include "economy/Settings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -39,6 +40,7 @@ double MatchRunner::RealNow() const {
 bool MatchRunner::Start() {
   Settings::Load();
   UiScaleSetting::Load(runtime_);
+  GraphicsQualityLink::Install(runtime_);
   Localization::Load();
   GameManager* gm = GameManager::Instance();
   if (options_.match == MatchMode::SinglePlayer) {

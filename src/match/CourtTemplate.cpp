@@ -16,6 +16,7 @@
 #include "engine/render/MeshGenerator.h"
 #include "engine/render/MeshRenderer.h"
 #include "match/Ball.h"
+#include "match/LittleBallMarker.h"
 #include "match/PlayGround.h"
 #include "match/hud/AimingAidsBuilder.h"
 #include "match/hud/BallLobValidLine.h"
@@ -161,15 +162,22 @@ void CourtTemplate::Register(engine::Runtime& runtime) {
   const engine::MeshHandle ballMesh = engine::MeshGenerator::Sphere(Ball::kRegularRadius, 24, 16);
   const engine::MeshHandle littleMesh = engine::MeshGenerator::Sphere(Ball::kLittleRadius, 16, 10);
   runtime.TemplateRegistry().Register(kBall, [ballMesh](engine::SceneObject& root) {
-    // Each ball is painted with its set's look, so each gets a material of its own.
-    BuildBall(root, Ball::kRegularRadius, kBallMass, false, ballMesh, std::make_shared<engine::Material>("Ball"));
+    // Each ball is painted with its set's look, so each gets a material of its own. Polished
+    // metal: a small, bright highlight shows the ball's roundness from every side. The balls mark
+    // their pixels, so that the little ball's marker never covers one.
+    auto look = std::make_shared<engine::Material>("Ball");
+    look->SetFloat("_Glossiness", 0.75f);
+    look->SetFloat("_Specular", 0.6f);
+    look->EnableKeyword("_STENCIL_MARK");
+    BuildBall(root, Ball::kRegularRadius, kBallMass, false, ballMesh, look);
     // A regular ball can be lobbed at: it shows the aiming player where a lob lands on it.
     root.AddComponent<BallLobValidLine>().markTemplate = AimingAidsBuilder::kLobMarkTemplate;
   });
-  runtime.TemplateRegistry().Register(kLittleBall, [littleMesh](engine::SceneObject& root) {
+  runtime.TemplateRegistry().Register(kLittleBall, [rt, littleMesh](engine::SceneObject& root) {
     auto look = std::make_shared<engine::Material>("LittleBall");
     look->SetColor("_Color", engine::Color{0.95f, 0.9f, 0.3f, 1.0f});
     BuildBall(root, Ball::kLittleRadius, kLittleBallMass, true, littleMesh, look);
+    LittleBallMarker::Attach(*rt, root);
   });
 }
 

@@ -24,6 +24,8 @@
 #include "match/CourtTemplate.h"
 #include "match/MapAtmosphere.h"
 #include "match/Showmap.h"
+#include "match/SurfaceTextures.h"
+#include "match/hud/MatchCameraBuilder.h"
 
 namespace bocce {
 namespace {
@@ -33,6 +35,7 @@ using engine::MaterialHandle;
 using engine::MeshGenerator;
 using engine::MeshHandle;
 using engine::SceneObject;
+using Surface = SurfaceTextures::Surface;
 
 // What sets one map apart from the others: its sky, light, ground and the kind of surroundings.
 enum class Surroundings { Garden, Hall, Forum, Bar, NightGarden, Practice };
@@ -110,6 +113,47 @@ MaterialHandle Glow(const std::string& name, const Color& color) {
   return m;
 }
 
+// Metres of surface one texture repeat covers: sand and cloth show their grain at a metre; planks
+// (8 to a repeat) are 25 cm wide, paving slabs (4 to a repeat) 50 cm.
+float TileOf(Surface surface) {
+  switch (surface) {
+    case Surface::Sand:
+    case Surface::Felt:
+      return 1.0f;
+    default:
+      return 2.0f;
+  }
+}
+
+// A lit material with the surface's texture over a face of that size, when the quality draws them.
+MaterialHandle Textured(const std::string& name, const Color& color, Surface surface, glm::vec2 faceMetres,
+                        bool detail, float glossiness = 0.1f, float specular = 0.03f) {
+  auto m = Lit(name, color, glossiness, specular);
+  SurfaceTextures::Apply(*m, surface, faceMetres, TileOf(surface), detail);
+  return m;
+}
+
+// What the court, its border and the ground beyond are made of on a map.
+struct Surfaces {
+  Surface court, border, ground;
+};
+
+Surfaces SurfacesOf(Surroundings surroundings) {
+  switch (surroundings) {
+    case Surroundings::Hall:
+      return {Surface::Felt, Surface::Wood, Surface::Wood};
+    case Surroundings::Bar:
+      return {Surface::Felt, Surface::Wood, Surface::Wood};
+    case Surroundings::Forum:
+      return {Surface::Sand, Surface::Stone, Surface::Stone};
+    case Surroundings::Garden:
+    case Surroundings::NightGarden:
+    case Surroundings::Practice:
+      break;
+  }
+  return {Surface::Sand, Surface::Wood, Surface::Grass};
+}
+
 // Builds the look of one map below its root.
 class Decorator {
  public:
@@ -148,11 +192,14 @@ class Decorator {
 };
 
 // The court's painted surface, its border over the out strips and its white edge lines.
-void BuildCourtSurface(Decorator& d, const Look& look) {
+void BuildCourtSurface(Decorator& d, const Look& look, bool detail) {
   const float w = 2.0f * CourtTemplate::kHalfWidth, l = 2.0f * CourtTemplate::kHalfLength;
   const float ow = 2.0f * CourtTemplate::kOutHalfWidth, ol = 2.0f * CourtTemplate::kOutHalfLength;
-  d.Centre("CourtBorder", MeshGenerator::Plane(ow, ol, 2, 8), Lit("Border", look.border), 0.001f);
-  d.Centre("CourtSurface", MeshGenerator::Plane(w, l, 4, 16), Lit("Court", look.court), 0.002f);
+  const Surfaces surfaces = SurfacesOf(look.surroundings);
+  d.Centre("CourtBorder", MeshGenerator::Plane(ow, ol, 2, 8),
+           Textured("Border", look.border, surfaces.border, {ow, ol}, detail), 0.001f);
+  d.Centre("CourtSurface", MeshGenerator::Plane(w, l, 4, 16),
+           Textured("Court", look.court, surfaces.court, {w, l}, detail), 0.002f);
   const auto lines = Lit("Lines", look.lines, 0.2f, 0.05f);
   const float line = 0.04f;
   d.Pair("LineSide", MeshGenerator::Box({line, 0.004f, l}), lines, {CourtTemplate::kHalfWidth, 0.002f, 0.0f}, false);
@@ -160,8 +207,10 @@ void BuildCourtSurface(Decorator& d, const Look& look) {
   // Where the legal area begins (z = -4.25) and, by the half turn, the throwing area's mark.
   d.Pair("LineMark", MeshGenerator::Box({w, 0.004f, line}), lines, {0.0f, 0.002f, 4.25f}, false);
   // The lowered surround, the ground beyond it.
-  d.Centre("Surround", MeshGenerator::Plane(ow + 4.0f, ol + 4.0f), Lit("Surround", look.border), -0.099f);
-  d.Centre("Ground", MeshGenerator::Plane(120.0f, 120.0f, 4, 4), Lit("Ground", look.ground), -0.12f);
+  d.Centre("Surround", MeshGenerator::Plane(ow + 4.0f, ol + 4.0f),
+           Textured("Surround", look.border, surfaces.border, {ow + 4.0f, ol + 4.0f}, detail), -0.099f);
+  d.Centre("Ground", MeshGenerator::Plane(120.0f, 120.0f, 4, 4),
+           Textured("Ground", look.ground, surfaces.ground, {120.0f, 120.0f}, detail), -0.12f);
 }
 
 void Trees(Decorator& d, const Color& leaves, const std::vector<float>& zs, float x) {
@@ -184,15 +233,17 @@ void LampPosts(Decorator& d, const Color& light, float x, const std::vector<floa
 }
 
 // Four walls and a ceiling round the court, with bright lamps under the ceiling.
+// A box's faces each map the whole texture once, so each wall gets the repeat of its long face.
 void Room(Decorator& d, const Color& wall, const Color& ceiling, const Color& lamp, float halfWidth,
-          float halfLength, float height) {
-  const auto walls = Lit("Wall", wall);
-  d.Pair("WallSide", MeshGenerator::Box({0.3f, height, 2.0f * halfLength}), walls,
+          float halfLength, float height, bool detail) {
+  d.Pair("WallSide", MeshGenerator::Box({0.3f, height, 2.0f * halfLength}),
+         Textured("Wall", wall, Surface::Plaster, {2.0f * halfLength, height}, detail),
          {halfWidth, 0.5f * height - 0.1f, 0.0f}, false);
-  d.Pair("WallEnd", MeshGenerator::Box({2.0f * halfWidth, height, 0.3f}), walls,
+  d.Pair("WallEnd", MeshGenerator::Box({2.0f * halfWidth, height, 0.3f}),
+         Textured("Wall", wall, Surface::Plaster, {2.0f * halfWidth, height}, detail),
          {0.0f, 0.5f * height - 0.1f, halfLength}, false);
-  d.Centre("Ceiling", MeshGenerator::Box({2.0f * halfWidth, 0.2f, 2.0f * halfLength}), Lit("Ceiling", ceiling),
-           height);
+  d.Centre("Ceiling", MeshGenerator::Box({2.0f * halfWidth, 0.2f, 2.0f * halfLength}),
+           Textured("Ceiling", ceiling, Surface::Plaster, {2.0f * halfWidth, 2.0f * halfLength}, detail), height);
   const auto lamps = Glow("Lamp", lamp);
   for (const float z : {3.0f, 9.0f, 15.0f}) {
     if (z < halfLength - 1.0f) {
@@ -202,7 +253,7 @@ void Room(Decorator& d, const Color& wall, const Color& ceiling, const Color& la
   }
 }
 
-void BuildSurroundings(Decorator& d, const Look& look) {
+void BuildSurroundings(Decorator& d, const Look& look, bool detail) {
   const std::vector<float> rows = {-13.0f, -7.0f, -1.0f, 5.0f, 11.0f};
   switch (look.surroundings) {
     case Surroundings::Garden:
@@ -218,13 +269,15 @@ void BuildSurroundings(Decorator& d, const Look& look) {
       Hedges(d, {0.40f, 0.66f, 0.30f, 1}, 4.6f, 0.4f);
       break;
     case Surroundings::Hall:
-      Room(d, {0.88f, 0.84f, 0.74f, 1}, {0.70f, 0.70f, 0.72f, 1}, {1.0f, 0.97f, 0.88f, 1}, 6.0f, 17.5f, 6.0f);
+      Room(d, {0.88f, 0.84f, 0.74f, 1}, {0.70f, 0.70f, 0.72f, 1}, {1.0f, 0.97f, 0.88f, 1}, 6.0f, 17.5f, 6.0f,
+           detail);
       // Benches along the walls.
       d.BothSides("Bench", MeshGenerator::Box({0.5f, 0.45f, 3.0f}), Lit("Bench", {0.36f, 0.24f, 0.14f, 1}), 5.2f,
                   0.125f, {-9.0f, -3.0f, 3.0f, 9.0f});
       break;
     case Surroundings::Bar: {
-      Room(d, {0.30f, 0.16f, 0.10f, 1}, {0.10f, 0.07f, 0.05f, 1}, {1.0f, 0.78f, 0.40f, 1}, 4.5f, 15.5f, 3.2f);
+      Room(d, {0.30f, 0.16f, 0.10f, 1}, {0.10f, 0.07f, 0.05f, 1}, {1.0f, 0.78f, 0.40f, 1}, 4.5f, 15.5f, 3.2f,
+           detail);
       // The counter on the right of the throwing end, and its partner round the turn.
       const auto wood = Lit("Counter", {0.45f, 0.24f, 0.10f, 1}, 0.6f, 0.3f);
       d.Pair("Counter", MeshGenerator::Box({0.8f, 1.1f, 6.0f}), wood, {3.5f, 0.45f, 8.0f});
@@ -243,7 +296,8 @@ void BuildSurroundings(Decorator& d, const Look& look) {
       d.BothSides("Capital", MeshGenerator::Box({1.0f, 0.3f, 1.0f}), stone, 5.0f, 4.5f, columns);
       d.BothSides("ColumnBase", MeshGenerator::Box({0.9f, 0.3f, 0.9f}), stone, 5.0f, 0.05f, columns);
       d.Pair("Architrave", MeshGenerator::Box({1.0f, 0.6f, 31.0f}), stone, {5.0f, 4.95f, 0.0f});
-      d.Pair("Steps", MeshGenerator::Box({12.0f, 0.3f, 1.5f}), stone, {0.0f, 0.05f, 17.5f});
+      d.Pair("Steps", MeshGenerator::Box({12.0f, 0.3f, 1.5f}),
+             Textured("Steps", {0.66f, 0.60f, 0.50f, 1}, Surface::Stone, {12.0f, 1.5f}, detail), {0.0f, 0.05f, 17.5f});
       // Cypresses beyond the colonnade.
       d.BothSides("Cypress", MeshGenerator::Cylinder(0.6f, 6.0f, 10), Lit("Cypress", {0.10f, 0.26f, 0.12f, 1}), 9.0f,
                   2.9f, {-12.0f, -4.0f, 4.0f, 12.0f});
@@ -267,8 +321,9 @@ void BuildMap(engine::Runtime& runtime, SceneObject& root, BocceMap::Type type) 
   runtime.Instantiate(CourtTemplate::kCourt, &root);
 
   Decorator d(runtime, root);
-  BuildCourtSurface(d, look);
-  BuildSurroundings(d, look);
+  const bool detail = SurfaceTextures::DetailOn(runtime);
+  BuildCourtSurface(d, look, detail);
+  BuildSurroundings(d, look, detail);
 
   // Steep, from the side: the shadows fall beside the balls and stay short.
   SceneObject& sun = runtime.CreateObject("Sun", &root);
@@ -289,7 +344,7 @@ void BuildMap(engine::Runtime& runtime, SceneObject& root, BocceMap::Type type) 
   path.SetWaypoints(std::move(points));
   path.SetLooped(true);
   SceneObject& camera = runtime.CreateObject(Showmap::kCameraName, &root);
-  camera.AddComponent<engine::VirtualCamera>();
+  camera.AddComponent<engine::VirtualCamera>().SetFieldOfView(MatchCameraBuilder::kFieldOfView);
   camera.AddComponent<engine::DollyCart>();
   root.AddComponent<Showmap>(engine::Ref<SceneObject>(lookAt), engine::Ref<engine::DollyPath>(path), look.flySpeed);
 }

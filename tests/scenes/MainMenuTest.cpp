@@ -12,6 +12,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/FileStore.h"
 #include "engine/input/Key.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/services/AdService.h"
 #include "engine/services/LocalAdService.h"
 #include "engine/ui/Text.h"
@@ -159,6 +160,45 @@ TEST(MainMenuSettings, RefusesAnEmptyNameAndSavesAllThreeSettingsAtOnce) {
   EXPECT_EQ(stored.PlayerName, "Bruno");
   EXPECT_FALSE(stored.PlaySound);
   EXPECT_FALSE(stored.PlayMusic);
+}
+
+// The graphics button steps Low, Medium, High; the choice is kept (and drawn) only once the
+// panel closes with Ok. A value the game does not know draws at Medium and stays in the profile
+// until the player picks a level.
+TEST(MainMenuSettings, TheGraphicsLevelIsChosenWithItsButtonAndKeptOnOk) {
+  const DateTime now = At(2026, 12, 25, 10, 0);
+  GameSession game(At(now, [now](Settings::SaveData& profile) {
+    ReturningPlayer(now)(profile);
+    profile.GraphicsQuality = "Ultra";
+  }));
+  EnterMenu(game);
+  auto label = [&] {
+    engine::SceneObject* button = game.Find("ButtonGraphicsQuality");
+    engine::SceneObject* text = button ? button->FindChild("Text") : nullptr;
+    return text ? text->GetComponent<engine::Text>()->GetText() : std::string("(none)");
+  };
+  auto drawn = [&] { return game.Runtime().GetSystem<engine::QualitySettings>()->Level(); };
+  EXPECT_EQ(drawn(), engine::QualityLevel::Medium);
+
+  // Looking at the panel and closing it keeps the unknown value.
+  game.Script().TapElement("ButtonSettings").Wait(40);
+  ASSERT_TRUE(game.Play());
+  EXPECT_EQ(label(), "Medium");
+  game.Script().TapElement("ButtonSettingsOk").Wait(40);
+  ASSERT_TRUE(game.Play());
+  EXPECT_EQ(Stored().GraphicsQuality, "Ultra");
+
+  game.Script().TapElement("ButtonSettings").Wait(40).TapElement("ButtonGraphicsQuality").Wait(5);
+  ASSERT_TRUE(game.Play());
+  EXPECT_EQ(label(), "High");
+  EXPECT_EQ(drawn(), engine::QualityLevel::Medium) << "the panel is still open";
+  game.Script().TapElement("ButtonGraphicsQuality").Wait(5);
+  ASSERT_TRUE(game.Play());
+  EXPECT_EQ(label(), "Low");
+  game.Script().TapElement("ButtonSettingsOk").Wait(40);
+  ASSERT_TRUE(game.Play());
+  EXPECT_EQ(drawn(), engine::QualityLevel::Low);
+  EXPECT_EQ(Stored().GraphicsQuality, "Low");
 }
 
 struct AdCase {

@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/GlMeshCache.h"
+#include "engine/render/GlMultisampleTarget.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GlRenderTargets.h"
 #include "engine/render/GlShaderSources.h"
@@ -23,6 +24,7 @@
 #include "engine/render/GlTextureCache.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
 #include "engine/render/UiDrawSource.h"
@@ -98,11 +100,14 @@ struct GlRenderer::Gl {
   GlMeshCache meshes;
   GlTextureCache textures;
   GlRenderTargets targets{textures};
+  GlMultisampleTarget multisample;
   std::unique_ptr<GlShadowMap> shadowMap;
   // 4 MiB of depth. The map is fitted to the casters' bounds each frame (the balls and what stands
   // on the court), so 1024 texels cover a court's width at about a centimetre each; 2048 took
   // 16 MiB, a tenth of a windowed match's memory, for edges no phone screen shows.
   int shadowMapSize = 1024;
+  // Set by SetShadowMapSize: then the quality level does not choose the size.
+  bool shadowMapSizeFixed = false;
   GLuint emptyVao = 0;
   GLuint streamVao = 0;
   GLuint streamVbo = 0;
@@ -159,6 +164,14 @@ struct GlRenderer::Gl {
       const Bounds world = r->GetMesh()->LocalBounds().Transformed(model);
       items.push_back(Item{r, mesh, material, KindOf(*material), model, world, world.Center(),
                            glm::length(world.Size()) * 0.5f});
+      if (r->GetBillboard()) {
+        // Placed per camera (FaceCamera); until then a sphere round the pivot as big as the mesh
+        // at its world size, which only the frustum test reads.
+        const Bounds local = r->GetMesh()->LocalBounds();
+        items.back().center = r->Owner().Position();
+        items.back().radius = glm::length(glm::max(glm::abs(local.min), glm::abs(local.max))) *
+                              r->GetBillboard()->worldSize;
+      }
     }
   }
 
@@ -177,6 +190,7 @@ struct GlRenderer::Gl {
 
     Bounds casters, all;
     for (const Item& it : items) {
+      if (it.renderer->GetBillboard()) continue;
       all.Encapsulate(it.bounds);
       if (it.renderer->CastShadows()) casters.Encapsulate(it.bounds);
     }
@@ -213,7 +227,7 @@ struct GlRenderer::Gl {
     glPolygonOffset(2.0f, 4.0f);
     const GLint mvp = depth.Uniform("uMvp");
     for (const Item& it : items) {
-      if (!it.renderer->CastShadows()) continue;
+      if (!it.renderer->CastShadows() || it.renderer->GetBillboard()) continue;
       SetMat4(mvp, light.viewProj * it.model);
       glBindVertexArray(it.mesh->vao);
       glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -229,15 +243,17 @@ struct GlRenderer::Gl {
     glScissor(static_cast<GLint>(px.x), static_cast<GLint>(px.y), static_cast<GLsizei>(px.width),
               static_cast<GLsizei>(px.height));
     glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClearStencil(0);
     const Color& bg = camera.BackgroundColor();
     glClearColor(bg.r, bg.g, bg.b, bg.a);
     switch (camera.ClearFlags()) {
       case CameraClearFlags::Skybox:
       case CameraClearFlags::SolidColor:
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         break;
       case CameraClearFlags::Depth:
-        glClear(GL_DEPTH_BUFFER_BIT);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         break;
       case CameraClearFlags::Nothing:
         break;
@@ -300,6 +316,43 @@ struct GlRenderer::Gl {
     glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
   }
 
+  // Turns a billboard's mesh to the camera and sizes it for this camera's picture.
+  static void FaceCamera(Item& it, const Camera& camera, const Rect& px) {
+    const MeshRenderer::Billboard& b = *it.renderer->GetBillboard();
+    const SceneObject& eye = camera.Owner();
+    const glm::vec3 pivot = it.renderer->Owner().Position();
+    float perPixel = 0.0f;  // metres per pixel at the pivot's depth
+    if (camera.Orthographic()) {
+      perPixel = 2.0f * camera.OrthographicSize() / px.height;
+    } else {
+      const float depth = std::max(glm::dot(pivot - eye.Position(), eye.Forward()), camera.NearClipPlane());
+      perPixel = 2.0f * depth * std::tan(glm::radians(camera.FieldOfView()) * 0.5f) / px.height;
+    }
+    const float scale = std::max(b.worldSize, b.minPixels * perPixel);
+    it.model = glm::mat4(glm::vec4(eye.Right() * scale, 0.0f), glm::vec4(eye.Up() * scale, 0.0f),
+                         glm::vec4(eye.Forward() * scale, 0.0f), glm::vec4(pivot, 1.0f));
+    const Bounds world = it.renderer->GetMesh()->LocalBounds().Transformed(it.model);
+    it.center = world.Center();
+    it.radius = glm::length(world.Size()) * 0.5f;
+  }
+
+  // Stencil state for one item: marking materials write 1, avoiding ones draw where it is 0.
+  static void SetStencil(const Material& m) {
+    if (m.IsKeywordEnabled("_STENCIL_MARK")) {
+      glEnable(GL_STENCIL_TEST);
+      glStencilMask(0xFF);
+      glStencilFunc(GL_ALWAYS, 1, 0xFF);
+      glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    } else if (m.IsKeywordEnabled("_STENCIL_UNMARKED")) {
+      glEnable(GL_STENCIL_TEST);
+      glStencilMask(0x00);
+      glStencilFunc(GL_EQUAL, 0, 0xFF);
+      glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    } else {
+      glDisable(GL_STENCIL_TEST);
+    }
+  }
+
   // Draws items[order[...]] in that order, switching programs only when the shader changes.
   void DrawItems(const glm::mat4& viewProj, const glm::vec3& eye) {
     bool haveKind = false;
@@ -309,15 +362,21 @@ struct GlRenderer::Gl {
       const bool first = !haveKind || current != it.kind;
       haveKind = true;
       current = it.kind;
+      SetStencil(*it.material);
+      const bool billboard = it.renderer->GetBillboard().has_value();
+      if (billboard) glDisable(GL_CULL_FACE);
       if (it.kind == ShaderKind::Standard) {
         DrawMeshStandard(it, first, viewProj, eye);
       } else {
         DrawMeshUnlit(it, first, viewProj);
       }
+      if (billboard) glEnable(GL_CULL_FACE);
       it.renderer->SetVisibleThisFrame(true);
       ++stats->drawCalls;
       stats->triangles += static_cast<std::uint64_t>(it.mesh->indexCount / 3);
     }
+    glDisable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
   }
 
   void DrawSky(const Material& m, const glm::mat4& viewProj) {
@@ -449,7 +508,12 @@ GlRenderer::GlRenderer(Window& window) : window_(window), gl_(std::make_unique<G
 
 GlRenderer::~GlRenderer() = default;
 
-void GlRenderer::SetShadowMapSize(int size) { gl_->shadowMapSize = std::clamp(size, 64, 8192); }
+void GlRenderer::SetShadowMapSize(int size) {
+  gl_->shadowMapSize = std::clamp(size, 64, 8192);
+  gl_->shadowMapSizeFixed = true;
+}
+
+int GlRenderer::MultisampleCount() const { return gl_->multisample.Samples(); }
 
 void GlRenderer::RenderFrame(Runtime& runtime) {
   Gl& g = *gl_;
@@ -457,6 +521,13 @@ void GlRenderer::RenderFrame(Runtime& runtime) {
   g.stats = &stats_;
   const glm::ivec2 drawable = window_.DrawableSize();
   runtime.AddSystem<Screen>().Set(drawable.x, drawable.y, window_.PixelsPerPoint());
+
+  const QualitySettings* quality = runtime.GetSystem<QualitySettings>();
+  const QualityLevel level = quality ? quality->Level() : QualitySettings::kDefault;
+  if (!g.shadowMapSizeFixed) g.shadowMapSize = QualitySettings::ShadowMapSizeOf(level);
+  const int samples = QualitySettings::MultisampleCountOf(level);
+  if (samples < 2) g.multisample.Release();
+  bool screenDrawn = false;  // into the multisampled buffer, which then needs resolving
 
   g.meshes.Sweep();
   g.textures.Sweep();
@@ -494,6 +565,8 @@ void GlRenderer::RenderFrame(Runtime& runtime) {
       size = {target->Width(), target->Height()};
       if (std::find(drawnTargets.begin(), drawnTargets.end(), target.get()) == drawnTargets.end())
         drawnTargets.push_back(target.get());
+    } else if (g.multisample.Bind(drawable.x, drawable.y, samples)) {
+      screenDrawn = true;
     } else {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
@@ -522,6 +595,7 @@ void GlRenderer::RenderFrame(Runtime& runtime) {
     g.order.clear();
     for (std::size_t i = 0; i < g.items.size(); ++i) {
       Item& it = g.items[i];
+      if (it.renderer->GetBillboard()) g.FaceCamera(it, *camera, px);
       if (!frustum.Sees(it.center, it.radius)) continue;
       it.distance = glm::length(it.center - eye);
       if (!it.material->IsTransparent()) g.order.push_back(i);
@@ -554,6 +628,8 @@ void GlRenderer::RenderFrame(Runtime& runtime) {
     g.DrawLines(lines, viewProj, eye);
     glDisable(GL_SCISSOR_TEST);
   }
+
+  if (screenDrawn) g.multisample.Resolve();
 
   for (RenderTexture* target : drawnTargets) {
     if (target->ReadBackRequested()) g.targets.ReadBack(*target);
@@ -603,6 +679,7 @@ GpuMemoryTally GlRenderer::MemoryTally() const {
     const auto side = static_cast<std::size_t>(gl_->shadowMap->Size());
     tally.Add("shadow map", side * side * 4, 0);  // 24-bit depth stored in 32 bits
   }
+  if (const std::size_t bytes = gl_->multisample.Bytes()) tally.Add("multisampled screen", bytes, 0);
   return tally;
 }
 

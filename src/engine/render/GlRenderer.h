@@ -18,7 +18,7 @@ class UiDrawSource;
 // frees them in its destructor), and does not swap: the caller reads pixels or saves a
 // screenshot after RenderFrame and then presents the window.
 //
-// A frame: the shadow pass of the brightest directional light; then every enabled camera by
+// A frame: the quality level (QualitySettings) picks the shadow map size and multisampling; the shadow pass of the brightest directional light; then every enabled camera by
 // depth into its target (screen or render texture) and viewport: clear, opaque meshes front to
 // back, the sky, transparent meshes back to front, lines; read-backs of render textures; then
 // the UI's draw list over the whole screen; last the overlay's list (engine/ui/Overlay.h).
@@ -41,8 +41,12 @@ class GlRenderer final : public Renderer {
 
   // The UI list to draw; when none is set, the runtime's UiDrawSource system (if any).
   void SetUiSource(const UiDrawSource* source) { uiSource_ = source; }
-  // Shadow map texels per side (default 1024); applies from the next frame.
+  // Shadow map texels per side, fixed from now on (otherwise the runtime's QualitySettings
+  // choose it, 1024 at Medium); applies from the next frame.
   void SetShadowMapSize(int size);
+  // Samples per pixel of the screen in the last frame: 0 when it drew straight to the back
+  // buffer (QualitySettings below High, or a driver without multisampling).
+  int MultisampleCount() const;
 
   // The back buffer as it is now, rows bottom to top. Call before the window presents.
   Texture ReadScreen() const;

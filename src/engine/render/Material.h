@@ -23,6 +23,9 @@ namespace engine {
 //   "Unlit": "_Color" times "_MainTex"; lines and the UI use it.
 //   "Skybox": "_SkyTint" (zenith), "_HorizonColor", "_GroundColor", "_Exposure", "_SunSize"
 //       (0: no sun disc), or an equirectangular "_MainTex" instead of the gradient.
+// Keywords of every shader: "_STENCIL_MARK" marks the pixels the material draws; "_STENCIL_UNMARKED"
+// draws only on pixels no marking material drew this frame in that camera (a marker that must
+// never cover what is marked).
 // A property that is not set has the shader's default; a texture property set to null or
 // never set draws as white (a normal map as flat).
 class Material {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/core/Component.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/Material.h"
@@ -27,6 +29,18 @@ class MeshRenderer : public Component {
   bool ReceiveShadows() const { return receiveShadows_; }
   void SetReceiveShadows(bool receive) { receiveShadows_ = receive; }
 
+  // A billboard turns the mesh's xy plane to each camera that draws it (mesh x to the right of
+  // the picture, mesh y up it), about the object's position, and scales it evenly so that one
+  // mesh unit is `worldSize` metres, or `minPixels` pixels of that camera's picture when that is
+  // more: far away it keeps its size on screen. The object's own rotation and scale are not used.
+  // Billboards are drawn from both sides and cast no shadows.
+  struct Billboard {
+    float worldSize = 1.0f;
+    float minPixels = 0.0f;
+  };
+  const std::optional<Billboard>& GetBillboard() const { return billboard_; }
+  void SetBillboard(std::optional<Billboard> billboard) { billboard_ = billboard; }
+
   // Whether any camera drew it in the last rendered frame (false when it was outside every view).
   bool IsVisible() const { return visible_; }
   void SetVisibleThisFrame(bool visible) { visible_ = visible; }  // renderer only
@@ -41,6 +55,7 @@ class MeshRenderer : public Component {
   bool castShadows_ = true;
   bool receiveShadows_ = true;
   bool visible_ = false;
+  std::optional<Billboard> billboard_;
 };
 
 }  // namespace engine

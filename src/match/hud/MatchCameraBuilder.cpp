@@ -28,7 +28,7 @@ using State = CameraPlayStateController::State;
 // spot, looking down the court.
 constexpr glm::vec3 kOpeningPosition{0.0f, 2.3f, 11.8f};
 constexpr glm::vec3 kOpeningLookAt{0.0f, 0.0f, -8.75f};
-constexpr float kFieldOfView = 60.0f;
+constexpr float kFieldOfView = MatchCameraBuilder::kFieldOfView;
 constexpr float kWindowFieldOfView = 50.0f;
 constexpr float kNearClip = 0.05f;
 constexpr float kFarClip = 300.0f;
@@ -63,11 +63,19 @@ struct Framing {
   float rotationDamping;
 };
 
+// The chase keeps its distance as a fixed offset, chosen for a 60-degree view; at kFieldOfView it
+// stands back by tan(30) / tan(22.5) = 1.394 so that the ball and the court ahead fill the picture
+// as they did. The fitted framings need no such factor: the fit already stands back (a 2 m group
+// at 45 degrees is fitted from 6.4 m instead of 4.8 m), and their old distance limits keep the
+// cameras inside the hall and the bar.
+constexpr float kStandBack = 1.394f;
+constexpr glm::vec3 Back(float x, float y, float z) { return {x * kStandBack, y * kStandBack, z * kStandBack}; }
+
 // Behind the thrower and a little above: the group is the ball in hand with 2 m of room, so the
 // fit puts the camera about 6 m back, and the court ahead fills the upper part of the picture.
 constexpr Framing kThrowFraming{{0.0f, 1.0f, 2.6f}, true, 0.8f, 4.5f, 8.0f, 0.5f, 0.3f};
-// 2.4 m behind and above the thrown ball, lagging a little so that its speed reads.
-constexpr Framing kThrowTossFraming{{0.0f, 0.9f, 2.2f}, false, 0.8f, 0.0f, VirtualCamera::kUnlimited, 0.4f, 0.2f};
+// 2.4 m (at 60 degrees; 3.3 m now) behind and above the thrown ball, lagging a little so that its speed reads.
+constexpr Framing kThrowTossFraming{Back(0.0f, 0.9f, 2.2f), false, 0.8f, 0.0f, VirtualCamera::kUnlimited, 0.4f, 0.2f};
 // High above the target area from the thrower's side, looking down on the little ball and the
 // balls around it; never closer than 4 m so that the court around them stays in view.
 constexpr Framing kSpectateFraming{{0.0f, 1.5f, 1.0f}, true, 0.6f, 4.0f, 12.0f, 0.8f, 0.5f};

@@ -37,6 +37,12 @@ class MatchCameraBuilder {
   static constexpr const char* kWindowCameraName = "Window Camera";
   static constexpr const char* kAimCameraParentName = "Camera";
   static constexpr const char* kAimCameraName = "AimCamera";
+  // Vertical, in degrees, of every state of the main camera and of the map's fly-over. A sphere
+  // off the view axis by an angle a is drawn 1 / cos(a) times longer than wide; at 45 degrees the
+  // corners of a 16:9 picture are 40.2 degrees off, so a ball there stretches by 1.31 (at the
+  // 60 degrees before, 49.6 degrees off and 1.54: visibly an egg). Narrower still would round them
+  // more, but the view behind the thrower would lose the far end of the court off its top.
+  static constexpr float kFieldOfView = 45.0f;
 
   static Built Build(engine::Runtime& runtime);
 };

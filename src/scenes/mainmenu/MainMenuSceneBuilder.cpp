@@ -98,15 +98,15 @@ engine::SceneObject& BuildSettings(engine::SceneObject& root, MainMenuSceneUI& u
       W::Localized(Keys::MainMenuScene_Settings_PlayerName_Edit, "Enter your name"), 28);
   engine::Toggle& sound = UiBuilder::CreateToggle(
       box, "TogglePlaySound",
-      Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -218.0f}, {560.0f, 48.0f}},
+      Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -218.0f}, {270.0f, 48.0f}},
       W::Localized(Keys::MainMenuScene_Settings_PlaySound, "Sound"), true, 28);
   engine::Toggle& music = UiBuilder::CreateToggle(
       box, "TogglePlayMusic",
-      Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -274.0f}, {560.0f, 48.0f}},
+      Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {330.0f, -218.0f}, {270.0f, 48.0f}},
       W::Localized(Keys::MainMenuScene_Settings_PlayMusic, "Music"), true, 28);
   // The UI scale: one of three, "ToggleUiScale100" ... "ToggleUiScale150", applied at a click.
   W::LocalizedText(box, "LabelUiScale",
-                   Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -334.0f}, {170.0f, 40.0f}},
+                   Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -278.0f}, {170.0f, 40.0f}},
                    Keys::MainMenuScene_Settings_UiScale, "UI size", 24, TextAnchor::MiddleLeft);
   engine::ToggleGroup& scales = box.AddComponent<engine::ToggleGroup>();
   float x = 214.0f;
@@ -114,11 +114,20 @@ engine::SceneObject& BuildSettings(engine::SceneObject& root, MainMenuSceneUI& u
     const int percent = UiScaleSetting::kChoices[i];
     engine::Toggle& toggle = UiBuilder::CreateToggle(
         box, "ToggleUiScale" + std::to_string(percent),
-        Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {x, -334.0f}, {130.0f, 40.0f}},
+        Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {x, -278.0f}, {130.0f, 40.0f}},
         std::to_string(percent) + " %", false, 24);
     toggle.SetGroup(&scales);
     ui.toggleUiScale[i] = engine::Ref<engine::Toggle>(toggle);
   }
+  // The graphics quality: a label and a button that steps through the levels.
+  UiBuilder::CreateText(box, "LabelGraphicsQuality",
+                        Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -334.0f}, {300.0f, 44.0f}},
+                        "Graphics", 28, TextAnchor::MiddleLeft, W::kInk);
+  engine::Button& quality = UiBuilder::CreateButton(
+      box, "ButtonGraphicsQuality",
+      Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {360.0f, -334.0f}, {240.0f, 44.0f}}, "Medium", 28);
+  if (engine::SceneObject* label = quality.Owner().FindChild("Text"))
+    ui.textGraphicsQuality = engine::Ref<engine::Text>(label->GetComponent<engine::Text>());
   engine::Button& ok = W::LocalizedButton(box, "ButtonSettingsOk",
                                           W::AtBottom({0.0f, 24.0f}, {200.0f, 72.0f}), Keys::String_Ok, "Ok");
   ok.Owner().AddComponent<engine::KeyboardBack>();
@@ -129,6 +138,10 @@ engine::SceneObject& BuildSettings(engine::SceneObject& root, MainMenuSceneUI& u
   ok.OnClick().Connect([self] {
     if (self)
       self->HideSettings();
+  });
+  quality.OnClick().Connect([self] {
+    if (self)
+      self->NextGraphicsQuality();
   });
   music.OnValueChanged().Connect([self](bool) {
     if (self)

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "economy/AdManager.h"
+#include "economy/GraphicsQualityLink.h"
 #include "economy/LoginManager.h"
 #include "economy/Settings.h"
 #include "engine/core/Log.h"
@@ -13,7 +14,9 @@
 #include "engine/services/Analytics.h"
 #include "engine/tween/Delay.h"
 #include "engine/ui/ChangeVisibleState.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "match/hud/DropDownControl.h"
 #include "match/hud/PanelMessage.h"
@@ -78,6 +81,19 @@ void MainMenuSceneUI::Start() {
     if (engine::Toggle* scale = toggleUiScale[i].Get())
       scale->SetIsOnWithoutNotify(UiScaleSetting::kChoices[i] == UiScaleSetting::Percent());
   }
+  graphicsQuality_ = profile.GraphicsQuality;
+  ShowGraphicsQuality();
+}
+
+void MainMenuSceneUI::NextGraphicsQuality() {
+  const engine::QualityLevel next = GraphicsQualityLink::Next(GraphicsQualityLink::LevelOf(graphicsQuality_));
+  graphicsQuality_ = std::string(engine::QualitySettings::Name(next));
+  ShowGraphicsQuality();
+}
+
+void MainMenuSceneUI::ShowGraphicsQuality() {
+  if (engine::Text* text = textGraphicsQuality.Get())
+    text->SetText(std::string(engine::QualitySettings::Name(GraphicsQualityLink::LevelOf(graphicsQuality_))));
 }
 
 void MainMenuSceneUI::AskTutorialQuestion() {
@@ -170,6 +186,9 @@ void MainMenuSceneUI::StartGlobalLobby() {
 }
 
 void MainMenuSceneUI::ShowSettings() {
+  // The profile may have changed since the menu started (a cloud merge): the panel starts from it.
+  graphicsQuality_ = Settings::Data().GraphicsQuality;
+  ShowGraphicsQuality();
   if (engine::ChangeVisibleState* p = panel.Get())
     p->Hide();
   if (DropDownControl* d = dropDown.Get())
@@ -189,6 +208,10 @@ void MainMenuSceneUI::HideSettings() {
   if (engine::Toggle* music = togglePlayMusic.Get())
     profile.PlayMusic = music->IsOn();
   profile.PlayerName = name->GetText();
+  // The choice is always a level once the button was pressed; an unknown stored value that the
+  // player left alone stays as it was.
+  if (engine::QualitySettings::Parse(graphicsQuality_))
+    profile.GraphicsQuality = graphicsQuality_;
   Settings::Save(true);
   if (DropDownControl* d = dropDown.Get())
     d->ChangeState();

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
+class Text;
 class ChangeVisibleState;
 class InputField;
 class SceneObject;
@@ -24,8 +25,8 @@ class PanelPoints;
 // The hub of the game. On each entry it asks a new player whether to start the tutorial, or else
 // pays the daily bonus once a calendar day, or else (after a match in this run) asks for an
 // interstitial advertisement: at most one of the three, in that order. Its buttons choose the mode
-// and load "LobbyScene"; the settings panel edits the name, the sound, the music and the UI
-// scale (which, kept beside the profile, changes at once and needs no Ok).
+// and load "LobbyScene"; the settings panel edits the name, the sound, the music, the graphics
+// quality and the UI scale (which, kept beside the profile, changes at once and needs no Ok).
 class MainMenuSceneUI : public engine::Component {
  public:
   static constexpr const char* kLobbyScene = "LobbyScene";
@@ -42,6 +43,8 @@ class MainMenuSceneUI : public engine::Component {
   engine::Ref<engine::InputField> inputPlayerName;
   // One per UiScaleSetting::kChoices, in that order.
   std::array<engine::Ref<engine::Toggle>, 3> toggleUiScale;
+  // Its label shows the level the panel will keep: "Low", "Medium" or "High".
+  engine::Ref<engine::Text> textGraphicsQuality;
   engine::Ref<DropDownControl> dropDown;
   engine::Ref<engine::ChangeVisibleState> panel;
   engine::Ref<engine::ChangeVisibleState> panelSettings;
@@ -58,6 +61,8 @@ class MainMenuSceneUI : public engine::Component {
   void StartGlobalLobby();
   void ShowSettings();
   void HideSettings();
+  // The graphics button: the next level, kept in the profile when the panel closes.
+  void NextGraphicsQuality();
   void PlayMusic();
   // Applies and keeps a UI scale in per cent (one of UiScaleSetting::kChoices).
   void SetUiScale(int percent);
@@ -69,6 +74,9 @@ class MainMenuSceneUI : public engine::Component {
   void OfferDailyBonus();
   void ShowInterstitial();
   void ShowMenuBalls(bool shown);
+  void ShowGraphicsQuality();
+
+  std::string graphicsQuality_;  // the panel's choice until it closes
 };
 
 }  // namespace bocce
