@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/core/DataDirectory.h"
 
@@ -15,7 +16,10 @@ namespace {
 class WindowMemoryTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::path(testing::TempDir()) / "bocce-window-memory";
+    // A folder per process and test: CTest runs the tests of this file side by side.
+    dir_ = std::filesystem::path(testing::TempDir()) /
+           ("bocce-window-memory-" + std::to_string(::getpid()) + "-" +
+            testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     engine::DataDirectory::Set(dir_);
