@@ -639,7 +639,13 @@ void Player::KeyAim(const engine::Camera* camera) {
   const engine::EventSystem* events = World().GetSystem<engine::EventSystem>();
   const engine::Input* input = World().GetSystem<engine::Input>();
   const engine::Screen* screen = World().GetSystem<engine::Screen>();
-  if (!camera || !events || !input || !screen || !events->Navigator().ArrowsTaken() || input->TextInputActive())
+  if (!camera || !events || !input || !screen || input->TextInputActive())
+    return;
+  const bool keys = input->GetKey(engine::Key::Left) || input->GetKey(engine::Key::Right) ||
+                    input->GetKey(engine::Key::Up) || input->GetKey(engine::Key::Down) ||
+                    input->GetKeyDown(engine::Key::A) || input->GetKeyDown(engine::Key::D);
+  // Asked only when a key is held: the answer costs a raycast through the UI.
+  if (!keys || !events->Navigator().ArrowsTaken())
     return;
   glm::vec2 direction(0.0f);
   if (input->GetKey(engine::Key::Left)) direction.x -= 1.0f;

@@ -37,8 +37,11 @@ float Canvas::ComputedScaleFactor() const {
   float scale = scaleMode_ == ScaleMode::ScaleWithScreenSize
                           ? ComputeScale(ScreenSize(), referenceResolution_, match_)
                           : scaleFactor_;
-  const UiSystem* ui = World().GetSystem<UiSystem>();
-  scale *= ui ? ui->UserScale() : 1.0f;
+  // Found once: a system lives as long as the runtime, and the scale is asked for by every
+  // layout of every element.
+  if (!uiSystem_)
+    uiSystem_ = World().GetSystem<UiSystem>();
+  scale *= uiSystem_ ? uiSystem_->UserScale() : 1.0f;
   return std::isfinite(scale) && scale > 0.0f ? scale : 1.0f;
 }
 

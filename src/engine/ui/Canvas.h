@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class UiSystem;
+
 class SceneObject;
 
 // The root of a screen-space UI: it covers the whole screen and gives its elements a unit (the
@@ -77,6 +79,7 @@ class Canvas : public Component {
   float match_ = 0.5f;
   float scaleFactor_ = 1.0f;
   int sortOrder_ = 0;
+  mutable const UiSystem* uiSystem_ = nullptr;  // the runtime's, once found
 };
 
 }  // namespace engine

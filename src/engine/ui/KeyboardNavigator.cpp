@@ -100,8 +100,9 @@ void KeyboardNavigator::Process(bool textWasActive) {
     return;
   const bool shift = input.GetKey(Key::LeftShift) || input.GetKey(Key::RightShift);
   const bool tab = input.GetKeyDown(Key::Tab);
-  const bool arrows = !arrowsTaken_ && (input.GetKeyDown(Key::Left) || input.GetKeyDown(Key::Right) ||
-                                        input.GetKeyDown(Key::Up) || input.GetKeyDown(Key::Down));
+  const bool arrows = (input.GetKeyDown(Key::Left) || input.GetKeyDown(Key::Right) || input.GetKeyDown(Key::Up) ||
+                      input.GetKeyDown(Key::Down)) &&
+                     !ArrowsTaken();
   if (tab || arrows) {
     const std::vector<Selectable*> controls = ControlsOnScreen();
     if (tab) {
@@ -116,7 +117,7 @@ void KeyboardNavigator::Process(bool textWasActive) {
     }
   }
   const bool activate = input.GetKeyDown(Key::Return) || input.GetKeyDown(Key::KeypadEnter) ||
-                        (!arrowsTaken_ && input.GetKeyDown(Key::Space));
+                        (input.GetKeyDown(Key::Space) && !ArrowsTaken());
   if (activate)
     Activate(focused_.Get());
   if (input.GetKeyDown(Key::Escape))

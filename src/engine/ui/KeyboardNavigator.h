@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <glm/vec2.hpp>
 #include <vector>
 
@@ -40,8 +42,12 @@ class KeyboardNavigator {
   SceneObject* Focused() const { return focused_.Get(); }
   // Puts the focus on a control (null: none); it stays only while the control is on screen.
   void SetFocused(SceneObject* object) { focused_ = object; }
-  bool ArrowsTaken() const { return arrowsTaken_; }
+  // Whether the arrows (and Space) belong to the game rather than to the focus: set outright, or
+  // asked of the query at the moment a key needs it (the game's answer may cost a raycast through
+  // the UI, not worth paying every frame).
+  bool ArrowsTaken() const { return arrowsTaken_ || (arrowsTakenQuery_ && arrowsTakenQuery_()); }
   void SetArrowsTaken(bool taken) { arrowsTaken_ = taken; }
+  void SetArrowsTakenQuery(std::function<bool()> query) { arrowsTakenQuery_ = std::move(query); }
   // The focused control's screen rectangle; false when nothing has the focus.
   bool FocusRect(Rect& rect) const;
 
@@ -60,6 +66,7 @@ class KeyboardNavigator {
   EventSystem& events_;
   Ref<SceneObject> focused_;
   bool arrowsTaken_ = false;
+  std::function<bool()> arrowsTakenQuery_;
 };
 
 }  // namespace engine

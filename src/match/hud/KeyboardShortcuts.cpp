@@ -1,5 +1,6 @@
 #include "match/hud/KeyboardShortcuts.h"
 
+#include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
@@ -27,16 +28,29 @@ bool KeyboardShortcuts::Usable(const engine::Selectable* control) const {
   return !events || events->Navigator().OnScreen(control->Owner());
 }
 
-void KeyboardShortcuts::Update() {
-  engine::EventSystem* events = World().GetSystem<engine::EventSystem>();
-  HUD* hud = HUD::Instance();
-  if (events) {
-    engine::Button* throwButton = hud ? hud->ButtonThrow() : nullptr;
-    events->Navigator().SetArrowsTaken(Usable(throwButton));
+void KeyboardShortcuts::Start() {
+  // The arrows are the aim's while the throw button can be pressed. Asked when a key needs it:
+  // whether the button is on screen is a raycast through the whole UI.
+  if (engine::EventSystem* events = World().GetSystem<engine::EventSystem>()) {
+    const engine::Ref<KeyboardShortcuts> self(this);
+    events->Navigator().SetArrowsTakenQuery([self] {
+      HUD* hud = HUD::Instance();
+      return self && hud && self->Usable(hud->ButtonThrow());
+    });
   }
+}
+
+void KeyboardShortcuts::OnDestroy() {
+  if (engine::EventSystem* events = World().GetSystem<engine::EventSystem>())
+    events->Navigator().SetArrowsTakenQuery(nullptr);
+}
+
+void KeyboardShortcuts::Update() {
   const engine::Input* input = World().GetSystem<engine::Input>();
+  HUD* hud = HUD::Instance();
   if (!input || input->TextInputActive() || !hud)
     return;
+  engine::EventSystem* events = World().GetSystem<engine::EventSystem>();
   const bool focused = events && events->Navigator().Focused();
   if (input->GetKeyDown(engine::Key::Space) ||
       (!focused && (input->GetKeyDown(engine::Key::Return) || input->GetKeyDown(engine::Key::KeypadEnter)))) {

@@ -24,7 +24,9 @@ namespace bocce {
 // are away. Nothing reacts while a text field takes the keyboard.
 class KeyboardShortcuts : public engine::Component {
  public:
+  void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
   bool Usable(const engine::Selectable* control) const;
