@@ -38,6 +38,8 @@ import struct
 import sys
 import zlib
 
+import pngfile
+
 WIDTH = 256
 HEIGHT = 128
 # Depth of an engraved motif in texels of the normal map's height field: enough to catch the
@@ -264,30 +266,12 @@ def draw(name):
     return colour_rows, side_rows, normal_rows
 
 
-def png(rows, width, height):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    raw = b"".join(b"\x00" + r for r in rows)
-    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
-            chunk(b"IEND", b""))
-
-
-def write_atomic(path, data):
-    tmp = path + ".tmp"
-    with open(tmp, "wb") as f:
-        f.write(data)
-    os.replace(tmp, path)
-
-
 def make(out_dir, name):
     colour_rows, side_rows, normal_rows = draw(name)
-    write_atomic(os.path.join(out_dir, name + ".png"), png(colour_rows, WIDTH, HEIGHT))
+    pngfile.write_atomic(os.path.join(out_dir, name + ".png"), pngfile.encode(colour_rows, WIDTH, HEIGHT, 3))
     for kind, rows in side_rows.items():
-        write_atomic(os.path.join(out_dir, name + "_" + kind + ".png"), png(rows, WIDTH, HEIGHT))
-    write_atomic(os.path.join(out_dir, name + "_nm.png"), png(normal_rows, WIDTH, HEIGHT))
+        pngfile.write_atomic(os.path.join(out_dir, name + "_" + kind + ".png"), pngfile.encode(rows, WIDTH, HEIGHT, 3))
+    pngfile.write_atomic(os.path.join(out_dir, name + "_nm.png"), pngfile.encode(normal_rows, WIDTH, HEIGHT, 3))
     return name
 
 

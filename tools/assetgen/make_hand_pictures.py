@@ -15,9 +15,9 @@ court and the dark HUD alike, and anti-aliased over one pixel. Python's standard
 
 import math
 import os
-import struct
 import sys
-import zlib
+
+import pngfile
 
 WIDTH = 96
 HEIGHT = 128
@@ -92,32 +92,14 @@ def draw(pressed):
     return rows
 
 
-def png(rows, width, height):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    raw = b"".join(b"\x00" + r for r in rows)
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
-            chunk(b"IEND", b""))
-
-
-def write_atomic(path, data):
-    tmp = path + ".tmp"
-    with open(tmp, "wb") as f:
-        f.write(data)
-    os.replace(tmp, path)
-
-
 def main(argv):
     if len(argv) != 3:
         sys.stderr.write(__doc__)
         return 2
     out_dir = os.path.join(argv[1], "Textures", "Tutorial")
     os.makedirs(out_dir, exist_ok=True)
-    write_atomic(os.path.join(out_dir, "HandNormal.png"), png(draw(False), WIDTH, HEIGHT))
-    write_atomic(os.path.join(out_dir, "HandPressed.png"), png(draw(True), WIDTH, HEIGHT))
+    pngfile.write_atomic(os.path.join(out_dir, "HandNormal.png"), pngfile.encode(draw(False), WIDTH, HEIGHT, 4))
+    pngfile.write_atomic(os.path.join(out_dir, "HandPressed.png"), pngfile.encode(draw(True), WIDTH, HEIGHT, 4))
     with open(argv[2], "w") as f:
         f.write("2 hand pictures\n")
     return 0

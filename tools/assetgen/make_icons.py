@@ -19,7 +19,8 @@ import math
 import os
 import struct
 import sys
-import zlib
+
+import pngfile
 
 SIZES = (16, 24, 32, 48, 64, 128, 256)
 # Samples per pixel side: small icons need more to keep their edges, large ones have pixels to spare
@@ -110,17 +111,6 @@ def draw(size):
     return rows
 
 
-def png(rows, width, height):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    raw = b"".join(b"\x00" + row for row in rows)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
-            chunk(b"IEND", b""))
-
-
 def main():
     if len(sys.argv) != 4:
         sys.exit(__doc__)
@@ -129,7 +119,7 @@ def main():
         folder = os.path.join(out_dir, "hicolor", "%dx%d" % (size, size), "apps")
         os.makedirs(folder, exist_ok=True)
         with open(os.path.join(folder, name + ".png"), "wb") as f:
-            f.write(png(draw(size), size, size))
+            f.write(pngfile.encode(draw(size), size, size, 4))
     with open(stamp, "w") as f:
         f.write("icons\n")
 

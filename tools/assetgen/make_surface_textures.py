@@ -21,7 +21,8 @@ import os
 import random
 import struct
 import sys
-import zlib
+
+import pngfile
 
 SIZE = 256
 # Mean brightness of every surface texture (0..1); the game divides by it (SurfaceTextures).
@@ -30,20 +31,8 @@ MARKER_SIZE = 64
 
 
 def write_png(path, width, height, rows, channels):
-    """rows: list of bytearrays, each width * channels bytes."""
-    color_type = {3: 2, 4: 6}[channels]
-    raw = b"".join(b"\x00" + bytes(r) for r in rows)
-
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, color_type, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9))
-    png += chunk(b"IEND", b"")
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(png)
+    pngfile.write_atomic(path, pngfile.encode(rows, width, height, channels))
 
 
 class Noise:
