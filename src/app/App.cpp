@@ -48,6 +48,7 @@
 #include "engine/ui/Text.h"
 #include "match/MatchRecorder.h"
 #include "services/GameManager.h"
+#include "services/SceneNames.h"
 
 namespace bocce {
 namespace {
@@ -286,7 +287,7 @@ int App::Run() {
       }
       if (match && !replaySpeed && !matchOver) matchOver = match->AfterFrame();
       if (menuAutoplay) matchOver = menuAutoplay->AfterFrame();
-      if (stopAtMenu && runtime.Scenes().ActiveScene().name == "MainMenuScene") {
+      if (stopAtMenu && runtime.Scenes().ActiveScene().name == SceneNames::kMainMenu) {
         std::printf("main menu ready after %llu frames\n", static_cast<unsigned long long>(frame));
         std::fflush(stdout);
         break;

@@ -22,6 +22,7 @@
 #include "services/AudioManagerMusic.h"
 #include "services/GameManager.h"
 #include "services/Localization.h"
+#include "services/SceneNames.h"
 #include "services/UiScaleSetting.h"
 
 namespace bocce {
@@ -196,7 +197,7 @@ std::optional<int> MatchRunner::AfterFrame() {
     // Like the lobby: the networking is down and the main menu is loaded (when there is one).
     // An online match goes through the scene that pays out what was earned.
     const std::string& active = runtime_.Scenes().ActiveScene().name;
-    if (active == GameNetworkLobbyManager::kDisconnectedScene) {
+    if (active == SceneNames::kDisconnected) {
       // Its controller pays out on its first frame; the run ends once it has.
       if (++disconnectedFrames_ < 3) return std::nullopt;
       const engine::SceneObject* points = runtime_.Find("TextPoints");
@@ -205,8 +206,8 @@ std::optional<int> MatchRunner::AfterFrame() {
       std::fflush(out_);
       return 1;
     }
-    if (runtime_.Scenes().Has(GameNetworkLobbyManager::kMainMenuScene)) {
-      if (active != GameNetworkLobbyManager::kMainMenuScene) return std::nullopt;
+    if (runtime_.Scenes().Has(SceneNames::kMainMenu)) {
+      if (active != SceneNames::kMainMenu) return std::nullopt;
       std::fputs("back at the main menu\n", out_);
       std::fflush(out_);
     }

@@ -7,6 +7,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "match/Autoplay.h"
 #include "match/MapTemplates.h"
+#include "services/SceneNames.h"
 
 namespace bocce {
 
@@ -79,7 +80,7 @@ std::optional<int> MenuAutoplay::AfterFrame() {
     return std::nullopt;
   switch (step_) {
     case Step::Menu:
-      if (Scene() != "MainMenuScene")
+      if (Scene() != SceneNames::kMainMenu)
         return std::nullopt;
       if (menuSince_ < 0.0)
         menuSince_ = now;
@@ -100,7 +101,7 @@ std::optional<int> MenuAutoplay::AfterFrame() {
       }
       return std::nullopt;
     case Step::MapChoice:
-      if (Scene() != "MapChoiceScene")
+      if (Scene() != SceneNames::kMapChoice)
         return std::nullopt;
       script_.Wait(30)
           .TapElement(std::string("Item") +
@@ -116,7 +117,7 @@ std::optional<int> MenuAutoplay::AfterFrame() {
       Enter(Step::Leaving);
       return std::nullopt;
     case Step::Leaving:
-      if (Scene() == "MainMenuScene") {
+      if (Scene() == SceneNames::kMainMenu) {
         std::fputs("back on the main menu\n", out_);
         std::fflush(out_);
         Enter(Step::Done);

@@ -18,6 +18,7 @@
 #include "engine/net/PackedUInt.h"
 #include "match/ReplayRecord.h"
 #include "services/BallOwner.h"
+#include "services/SceneNames.h"
 
 namespace engine {
 class Camera;
@@ -43,8 +44,8 @@ class PanelMessage;
 // in its turn, and at the end of a round scores it, swaps the ends and reloads the scene.
 class Player : public engine::NetworkBehaviour {
  public:
-  static constexpr const char* kMatchScene = "BocceScene";
-  static constexpr const char* kMainMenuScene = "MainMenuScene";
+  static constexpr const char* kMatchScene = SceneNames::kMatch;
+  static constexpr const char* kMainMenuScene = SceneNames::kMainMenu;
   // Seconds of game time between the end of a round and the reload that starts the next.
   static constexpr double kNextRoundDelay = 2.5;
   // The opening countdown, and its length in the tutorial.

@@ -12,6 +12,7 @@
 #include "net/MatchMaker.h"
 #include "net/NetworkDiscoveryClient.h"
 #include "services/GameManager.h"
+#include "services/SceneNames.h"
 
 namespace bocce {
 namespace {
@@ -97,10 +98,10 @@ void GameNetworkLobbyManager::LeaveForMainMenu(engine::DisconnectReason reason) 
   // Whatever this device earned so far stays earned.
   Settings::Save(true);
   connectionEnded_.Emit(reason);
-  if (GameManager::Instance()->IsGlobalMp() && World().Scenes().Has(kDisconnectedScene)) {
-    World().Scenes().LoadScene(kDisconnectedScene);
-  } else if (World().Scenes().Has(kMainMenuScene)) {
-    World().Scenes().LoadScene(kMainMenuScene);
+  if (GameManager::Instance()->IsGlobalMp() && World().Scenes().Has(SceneNames::kDisconnected)) {
+    World().Scenes().LoadScene(SceneNames::kDisconnected);
+  } else if (World().Scenes().Has(SceneNames::kMainMenu)) {
+    World().Scenes().LoadScene(SceneNames::kMainMenu);
   } else {
     engine::Log::Warning("GameNetworkLobbyManager: there is no main menu to go back to.");
   }

@@ -28,9 +28,7 @@ namespace bocce {
 class GameNetworkLobbyManager : public engine::Component {
  public:
   static constexpr const char* kObjectName = "LobbyManager";
-  static constexpr const char* kMainMenuScene = "MainMenuScene";
   // Where a lost online connection leads (it pays out what was earned so far).
-  static constexpr const char* kDisconnectedScene = "DisconnectedScene";
 
   // Creates the "LobbyManager" object once the replication layer is installed (or finds it).
   static GameNetworkLobbyManager& Install(engine::Runtime& runtime);

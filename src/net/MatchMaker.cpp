@@ -16,6 +16,7 @@
 #include "services/AudioManager.h"
 #include "services/GameManager.h"
 #include "services/Localization.h"
+#include "services/SceneNames.h"
 
 namespace bocce {
 namespace {
@@ -61,8 +62,8 @@ void MatchMaker::Awake() {
 void MatchMaker::OnApplicationPaused() {
   engine::Log::Info("MatchMaker: the application went to the background; leaving for the main menu.");
   GameNetworkLobbyManager::Shutdown();
-  if (World().Scenes().Has(GameNetworkLobbyManager::kMainMenuScene))
-    World().Scenes().LoadScene(GameNetworkLobbyManager::kMainMenuScene);
+  if (World().Scenes().Has(SceneNames::kMainMenu))
+    World().Scenes().LoadScene(SceneNames::kMainMenu);
 }
 
 void MatchMaker::Start() {

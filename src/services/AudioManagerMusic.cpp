@@ -11,6 +11,7 @@
 #include "services/AudioSwitches.h"
 #include "services/GameManager.h"
 #include "services/MapList.h"
+#include "services/SceneNames.h"
 
 namespace bocce {
 
@@ -157,11 +158,11 @@ void AudioManagerMusic::PlayMusic(bool force) {
   if (!MusicOn() && !force)
     return;
   const std::string sceneName = World().Scenes().ActiveScene().name;
-  const bool bocceScene = sceneName == kMatchSceneName;
+  const bool bocceScene = sceneName == SceneNames::kMatch;
   StopRoutine("SetSpeakerPosition");
   StartRoutine("SetSpeakerPosition", SetSpeakerPosition(bocceScene));
 
-  const bool wasBocceScene = lastSceneName_ == kMatchSceneName;
+  const bool wasBocceScene = lastSceneName_ == SceneNames::kMatch;
   if (!lastSceneName_.empty() && IsPLaying() &&
       (sceneName == lastSceneName_ || (!wasBocceScene && !bocceScene)))
     return;

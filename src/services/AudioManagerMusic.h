@@ -44,7 +44,6 @@ class AudioManagerMusic : public engine::Singleton<AudioManagerMusic> {
   };
 
   static constexpr const char* kMenuListName = "Menu";
-  static constexpr const char* kMatchSceneName = "BocceScene";
   static constexpr const char* kSpeakerTag = "Speaker";
   // The level a track fades in to.
   static constexpr float kVolume = 0.3f;

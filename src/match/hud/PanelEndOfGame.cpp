@@ -20,13 +20,13 @@
 #include "services/AudioManager.h"
 #include "services/LocalPlayerRole.h"
 #include "services/Localization.h"
+#include "services/SceneNames.h"
 
 namespace bocce {
 
 namespace {
 
 constexpr double kSecondsBetweenRateQuestions = 24.0 * 60.0 * 60.0;
-constexpr const char* kMainMenuScene = "MainMenuScene";
 
 void SetText(const engine::Ref<engine::Text>& text, std::string value) {
   if (engine::Text* t = text.Get())
@@ -71,7 +71,7 @@ void RecordRateAnswer(PanelMessage::ButtonType answer) {
 void LeaveToMainMenu() {
   GameNetworkLobbyManager::Shutdown();
   if (engine::Runtime* runtime = engine::Runtime::Current())
-    runtime->Scenes().LoadScene(kMainMenuScene);
+    runtime->Scenes().LoadScene(SceneNames::kMainMenu);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/SceneNames.h"
+
 namespace engine {
 class Runtime;
 }
@@ -13,7 +15,7 @@ class DisconnectedSceneUI;
 // "ButtonMainMenu".
 class DisconnectedSceneBuilder {
  public:
-  static constexpr const char* kName = "DisconnectedScene";
+  static constexpr const char* kName = SceneNames::kDisconnected;
   static constexpr const char* kCanvasName = "Canvas";
 
   DisconnectedSceneBuilder() = delete;

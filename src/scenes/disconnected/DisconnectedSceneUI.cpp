@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "services/BallOwner.h"
 #include "services/Localization.h"
+#include "services/SceneNames.h"
 
 namespace bocce {
 
@@ -34,7 +35,7 @@ void DisconnectedSceneUI::Start() {
 }
 
 void DisconnectedSceneUI::ExitToMainMenu() {
-  World().Scenes().LoadScene(kMainMenuScene);
+  World().Scenes().LoadScene(SceneNames::kMainMenu);
 }
 
 }  // namespace bocce

@@ -15,7 +15,6 @@ namespace bocce {
 // is gone and shows two zeros.
 class DisconnectedSceneUI : public engine::Component {
  public:
-  static constexpr const char* kMainMenuScene = "MainMenuScene";
 
   // Set by the builder.
   engine::Ref<engine::Text> text;

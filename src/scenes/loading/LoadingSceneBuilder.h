@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/SceneNames.h"
+
 namespace engine {
 class Runtime;
 }
@@ -12,7 +14,7 @@ class LoadingSceneUI;
 // progress bar "SliderLoading" at the bottom and the controller on "LoadingSceneUI".
 class LoadingSceneBuilder {
  public:
-  static constexpr const char* kName = "LoadingScene";
+  static constexpr const char* kName = SceneNames::kLoading;
   static constexpr const char* kCanvasName = "Canvas";
   static constexpr const char* kSlider = "SliderLoading";
 

@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Slider.h"
+#include "services/SceneNames.h"
 
 namespace bocce {
 
@@ -47,9 +48,9 @@ engine::Routine LoadingSceneUI::LoadGame() {
 }
 
 engine::Routine LoadingSceneUI::StartGame() {
-  std::shared_ptr<engine::AsyncSceneLoad> load = World().Scenes().LoadSceneAsync(kNextScene);
+  std::shared_ptr<engine::AsyncSceneLoad> load = World().Scenes().LoadSceneAsync(SceneNames::kMainMenu);
   if (!load) {
-    engine::Log::Error(std::string("LoadingSceneUI: cannot load '") + kNextScene + "'.");
+    engine::Log::Error(std::string("LoadingSceneUI: cannot load '") + SceneNames::kMainMenu + "'.");
     co_return;
   }
   load->SetAllowSceneActivation(false);

@@ -19,7 +19,6 @@ class LoadingSceneUI : public engine::Component {
   static constexpr float dummyLoadingTime = 2.0f;
   // The share of the bar the real scene load fills.
   static constexpr float sceneLoadingTime = 0.2f;
-  static constexpr const char* kNextScene = "MainMenuScene";
 
   // Set by the builder.
   engine::Ref<engine::Slider> slider;

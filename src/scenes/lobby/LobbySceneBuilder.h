@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/SceneNames.h"
+
 #include <glm/vec2.hpp>
 
 namespace engine {
@@ -18,7 +20,7 @@ class LobbySceneUI;
 // announcer and listener on "MatchMaker"; and "ButtonExit" back to the menu.
 class LobbySceneBuilder {
  public:
-  static constexpr const char* kName = "LobbyScene";
+  static constexpr const char* kName = SceneNames::kLobby;
   static constexpr const char* kCanvasName = "Canvas";
   static constexpr float kItemHeight = 100.0f;
   static constexpr glm::vec2 kItemSize{640.0f, kItemHeight - 8.0f};

@@ -15,6 +15,7 @@
 #include "services/AudioManager.h"
 #include "services/GameManager.h"
 #include "services/Localization.h"
+#include "services/SceneNames.h"
 
 namespace bocce {
 
@@ -145,7 +146,7 @@ engine::Routine LobbySceneUI::StartLocalGame() {
 void LobbySceneUI::ExitToMainMenu() {
   GameManager::Instance()->StopTutorial();
   GameNetworkLobbyManager::Shutdown();
-  World().Scenes().LoadScene(kMainMenuScene);
+  World().Scenes().LoadScene(SceneNames::kMainMenu);
 }
 
 }  // namespace bocce

@@ -34,7 +34,6 @@ class MatchMaker;
 // falls back to the computer, the one-player host loads it as in single player.
 class LobbySceneUI : public engine::Component {
  public:
-  static constexpr const char* kMainMenuScene = "MainMenuScene";
   // Seconds the progress line shows before the one-player host starts.
   static constexpr double kHostDelaySeconds = 1.0;
 

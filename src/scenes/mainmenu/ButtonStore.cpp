@@ -14,6 +14,7 @@
 #include "net/GameNetworkLobbyManager.h"
 #include "scenes/store/ButtonBuyCoins.h"
 #include "services/AudioManager.h"
+#include "services/SceneNames.h"
 
 namespace bocce {
 
@@ -55,7 +56,7 @@ void ButtonStore::OnClick() {
   if (AudioManager* audio = AudioManager::Instance())
     audio->PlayButtonClick();
   GameNetworkLobbyManager::Shutdown();
-  World().Scenes().LoadScene(kStoreScene);
+  World().Scenes().LoadScene(SceneNames::kStore);
 }
 
 }  // namespace bocce

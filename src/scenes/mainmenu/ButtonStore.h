@@ -16,7 +16,6 @@ namespace bocce {
 // the coin packs at once when showProducts is set. The button is the component's own object.
 class ButtonStore : public engine::Component {
  public:
-  static constexpr const char* kStoreScene = "StoreScene";
   // The badge's swing either way of the button's own angle, and the time of one swing.
   static constexpr float kSwingDegrees = 30.0f;
   static constexpr float kSwingSeconds = 0.2f;

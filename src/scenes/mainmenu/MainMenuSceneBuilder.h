@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/SceneNames.h"
+
 namespace engine {
 class Runtime;
 }
@@ -23,7 +25,7 @@ class MainMenuSceneUI;
 //   question box "PanelMessage", hidden until used.
 class MainMenuSceneBuilder {
  public:
-  static constexpr const char* kName = "MainMenuScene";
+  static constexpr const char* kName = SceneNames::kMainMenu;
   static constexpr const char* kCanvasName = "Canvas";
 
   MainMenuSceneBuilder() = delete;

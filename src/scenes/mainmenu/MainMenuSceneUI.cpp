@@ -25,6 +25,7 @@
 #include "services/AudioManagerMusic.h"
 #include "services/GameManager.h"
 #include "services/Localization.h"
+#include "services/SceneNames.h"
 #include "services/SceneVisitCounter.h"
 #include "services/UiScaleSetting.h"
 
@@ -66,7 +67,7 @@ void MainMenuSceneUI::Start() {
         self->OfferDailyBonus();
     }));
   } else if (SceneVisitCounter* counter = SceneVisitCounter::Instance();
-             counter && counter->GetVisitCount(kMatchScene) > 0) {
+             counter && counter->GetVisitCount(SceneNames::kMatch) > 0) {
     ShowInterstitial();
   }
 
@@ -165,24 +166,24 @@ void MainMenuSceneUI::ShowMenuBalls(bool shown) {
 void MainMenuSceneUI::StartTutorial() {
   engine::Analytics::Service().Send({"tutorial_start", {}});
   GameManager::Instance()->StartTutorial();
-  World().Scenes().LoadScene(kLobbyScene);
+  World().Scenes().LoadScene(SceneNames::kLobby);
 }
 
 void MainMenuSceneUI::StartSinglePlayer(const std::string& difficulty) {
   // An unknown name leaves the menu where it is.
   if (!GameManager::Instance()->StartSP(difficulty))
     return;
-  World().Scenes().LoadScene(kLobbyScene);
+  World().Scenes().LoadScene(SceneNames::kLobby);
 }
 
 void MainMenuSceneUI::StartLocalLobby() {
   GameManager::Instance()->StartLocalMP();
-  World().Scenes().LoadScene(kLobbyScene);
+  World().Scenes().LoadScene(SceneNames::kLobby);
 }
 
 void MainMenuSceneUI::StartGlobalLobby() {
   GameManager::Instance()->StartGlobalMP();
-  World().Scenes().LoadScene(kLobbyScene);
+  World().Scenes().LoadScene(SceneNames::kLobby);
 }
 
 void MainMenuSceneUI::ShowSettings() {

@@ -29,8 +29,6 @@ class PanelPoints;
 // quality and the UI scale (which, kept beside the profile, changes at once and needs no Ok).
 class MainMenuSceneUI : public engine::Component {
  public:
-  static constexpr const char* kLobbyScene = "LobbyScene";
-  static constexpr const char* kMatchScene = "BocceScene";
   // Seconds between entering the menu and the question or the bonus.
   static constexpr float kPanelDelaySeconds = 2.0f;
   // The daily bonus: whole coins from 5 to 15, both included.

@@ -16,6 +16,7 @@
 #include "services/GameManager.h"
 #include "services/LocalPlayerRole.h"
 #include "services/Localization.h"
+#include "services/SceneNames.h"
 
 namespace bocce {
 
@@ -23,7 +24,7 @@ void InitializeSceneUI::Start() {
   GameManager* gm = GameManager::Instance();
   if (gm->IsTutorial()) {
     gm->SetCurrentBocceMapTemplate(bocceMapTutorialTemplate);
-    GameNetworkLobbyManager::ChangeSceneEverywhere(kMatchScene);
+    GameNetworkLobbyManager::ChangeSceneEverywhere(SceneNames::kMatch);
     return;
   }
   const bool host = LocalPlayerRole::IsHost();
@@ -107,12 +108,12 @@ void InitializeSceneUI::Update() {
 void InitializeSceneUI::StartGame() {
   if (bocceMapName_.empty() || GameManager::Instance()->CurrentBocceMapTemplate().empty())
     return;
-  GameNetworkLobbyManager::ChangeSceneEverywhere(kMatchScene);
+  GameNetworkLobbyManager::ChangeSceneEverywhere(SceneNames::kMatch);
 }
 
 void InitializeSceneUI::ExitToMainMenu() {
   GameNetworkLobbyManager::Shutdown();
-  World().Scenes().LoadScene(kMainMenuScene);
+  World().Scenes().LoadScene(SceneNames::kMainMenu);
 }
 
 }  // namespace bocce

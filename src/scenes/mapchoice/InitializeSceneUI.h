@@ -24,8 +24,6 @@ class ItemBocceMap;
 // tutorial the tutorial map is taken and the match starts at once.
 class InitializeSceneUI : public engine::Component {
  public:
-  static constexpr const char* kMatchScene = "BocceScene";
-  static constexpr const char* kMainMenuScene = "MainMenuScene";
 
   // Set by the builder.
   std::vector<MapTemplates::Listing> bocceMapTemplates;

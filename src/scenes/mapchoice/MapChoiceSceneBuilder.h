@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/SceneNames.h"
+
 namespace engine {
 class Runtime;
 class SceneObject;
@@ -15,7 +17,7 @@ class ItemBocceMap;
 // map's name in "LabelScene"; "ButtonStartGame" and "ButtonExit".
 class MapChoiceSceneBuilder {
  public:
-  static constexpr const char* kName = "MapChoiceScene";
+  static constexpr const char* kName = SceneNames::kMapChoice;
   static constexpr const char* kCanvasName = "Canvas";
   static constexpr float kItemHeight = 100.0f;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/SceneNames.h"
+
 namespace engine {
 class Runtime;
 }
@@ -12,7 +14,7 @@ namespace bocce {
 // from the map template the game chose, turned when the ends are swapped.
 class MatchScene {
  public:
-  static constexpr const char* kName = "BocceScene";
+  static constexpr const char* kName = SceneNames::kMatch;
   static constexpr const char* kCanvasName = "Canvas";
 
   // Registers the scene, the map, court and ball templates and the picker's row template.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/SceneNames.h"
+
 namespace engine {
 class Runtime;
 }
@@ -27,7 +29,7 @@ class StoreSceneUI;
 //   question box "PanelMessage".
 class StoreSceneBuilder {
  public:
-  static constexpr const char* kName = "StoreScene";
+  static constexpr const char* kName = SceneNames::kStore;
   static constexpr const char* kCanvasName = "Canvas";
   static constexpr const char* kPlateTemplate = "BallStorePlate";
   static constexpr const char* kProductTemplate = "ItemProduct";

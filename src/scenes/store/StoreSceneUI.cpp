@@ -15,6 +15,7 @@
 #include "scenes/store/BallsBag.h"
 #include "scenes/store/ItemBallLookAndFeel.h"
 #include "services/GameManager.h"
+#include "services/SceneNames.h"
 
 namespace bocce {
 namespace {
@@ -125,7 +126,7 @@ void StoreSceneUI::Back() {
 void StoreSceneUI::ExitToMainMenu() {
   if (GameManager* gm = GameManager::Instance())
     gm->StopTutorial();
-  World().Scenes().LoadScene(kMainMenuScene);
+  World().Scenes().LoadScene(SceneNames::kMainMenu);
 }
 
 void StoreSceneUI::EnableControls(State state) {

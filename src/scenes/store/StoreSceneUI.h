@@ -26,7 +26,6 @@ class PanelPoints;
 class StoreSceneUI : public engine::Component {
  public:
   using State = CameraStoreStateController::State;
-  static constexpr const char* kMainMenuScene = "MainMenuScene";
 
   // Set by the builder.
   engine::Ref<PanelPoints> panelPoints;

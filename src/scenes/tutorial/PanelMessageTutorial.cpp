@@ -14,6 +14,7 @@
 #include "services/AudioManager.h"
 #include "services/GameManager.h"
 #include "services/Localization.h"
+#include "services/SceneNames.h"
 
 namespace bocce {
 namespace {
@@ -97,7 +98,7 @@ void PanelMessageTutorial::OnSkip() {
                    if (GameManager* gm = GameManager::Instance())
                      gm->StopTutorial();
                    GameNetworkLobbyManager::Shutdown();
-                   self->World().Scenes().LoadScene(kMainMenuScene);
+                   self->World().Scenes().LoadScene(SceneNames::kMainMenu);
                  });
 }
 

@@ -33,6 +33,7 @@
 #include "scenes/tutorial/HandPoint.h"
 #include "scenes/tutorial/PanelMessageTutorial.h"
 #include "services/GameManager.h"
+#include "services/SceneNames.h"
 
 namespace bocce {
 namespace {
@@ -118,7 +119,7 @@ double TutorialSceneUI::Now() const {
 void TutorialSceneUI::StartTutorial() {
   if (!InTutorial())
     return;
-  gamePlayTutorial_ = World().Scenes().ActiveScene().name == kMatchScene;
+  gamePlayTutorial_ = World().Scenes().ActiveScene().name == SceneNames::kMatch;
   engine::SceneObject* objects = World().Find(kTutorialObjects);
   if (!objects) {
     engine::Log::Error("TutorialSceneUI: the scene has no \"TutorialObjects\"; the tutorial cannot run.");
@@ -486,13 +487,13 @@ void TutorialSceneUI::EndPlayPart() {
   for (const BallCharacteristics* set : BallCharacteristics::GetList(false, false)) {
     if (set && !set->Unlocked() && set->PriceCoins() <= profile.GetCoins()) {
       // The store part follows, still in tutorial mode.
-      World().Scenes().LoadScene(kStoreScene);
+      World().Scenes().LoadScene(SceneNames::kStore);
       return;
     }
   }
   if (GameManager* gm = GameManager::Instance())
     gm->StopTutorial();
-  World().Scenes().LoadScene(kMainMenuScene);
+  World().Scenes().LoadScene(SceneNames::kMainMenu);
 }
 
 // ---- The store part ----
@@ -583,7 +584,7 @@ void TutorialSceneUI::TutorialEndOfTutorial() {
     engine::Analytics::Service().Send({"tutorial_complete", {}});
     if (GameManager* gm = GameManager::Instance())
       gm->StopTutorial();
-    self->World().Scenes().LoadScene(kMainMenuScene);
+    self->World().Scenes().LoadScene(SceneNames::kMainMenu);
   });
 }
 

@@ -59,10 +59,6 @@ class TutorialSceneUI : public engine::Component {
   static constexpr int kStepCount = 18;
   // The step's name as its panel and its texts are named ("PanelMessage" + name).
   static std::string StepName(TutorialStep step);
-
-  static constexpr const char* kMatchScene = "BocceScene";
-  static constexpr const char* kStoreScene = "StoreScene";
-  static constexpr const char* kMainMenuScene = "MainMenuScene";
   static constexpr const char* kTutorialObjects = "TutorialObjects";
   static constexpr const char* kTutorialObjectsRaycastIgnored = "TutorialObjectsRaycastIgnored";
   static constexpr const char* kHandPoint = "HandPoint";
