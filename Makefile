@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell n=$$(nproc); [ $$n -gt 4 ] && n=4; echo $$n)
 ARGS ?=
 
-.PHONY: all deps configure build run test test-lossy package package-test soak ladder bench fuzz format clean
+.PHONY: all deps configure build run test test-lossy package package-test soak ladder bench fuzz format format-check clean
 
 all: build
 
@@ -74,6 +74,10 @@ fuzz:
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+# Fails, naming the files, when one is not formatted as .clang-format says (CI runs it).
+format-check:
+	@bash scripts/check-format.sh
 
 clean:
 	rm -rf $(BUILD_DIR)

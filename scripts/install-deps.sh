@@ -6,7 +6,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config ninja-build ccache
+  build-essential cmake pkg-config ninja-build ccache clang-format
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libbullet-dev libenet-dev nlohmann-json3-dev
   libglm-dev libstb-dev libvorbis-dev libfreetype-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libimgui-dev
