@@ -14,7 +14,7 @@ count=$(printf '%s\n' "$list" | grep -c .)
 
 # clang-format names every place that differs as FILE:LINE:COL: warning; keep the first a file.
 report=$(printf '%s\n' "$list" | xargs -P 8 -n 40 clang-format --dry-run 2>&1 |
-  grep -o '^[^ :]*:[0-9]*:[0-9]*: warning' | sed 's/: warning$//' | sort -t: -k1,1 -u || true)
+  grep -o '^[^ :]*:[0-9]*:[0-9]*: warning' | sed 's/: warning$//' | sort -s -t: -k1,1 -u || true)
 
 if [ -n "$report" ]; then
   echo "not formatted as .clang-format says (run \`make format\`):"
