@@ -3,6 +3,7 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Utf8.h"
 #include "matchmaker/SeatToken.h"
 
 namespace matchmaker {
@@ -119,42 +120,13 @@ bool MatchApi::ParseQuery(const std::string& query, std::map<std::string, std::s
 }
 
 bool MatchApi::PlainText(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    int extra = 0;
-    std::uint32_t code = 0;
-    if (c < 0x80) {
-      if (c < 0x20 || c == 0x7f)
-        return false;
-      ++i;
-      continue;
-    } else if ((c & 0xe0) == 0xc0) {
-      extra = 1;
-      code = c & 0x1f;
-    } else if ((c & 0xf0) == 0xe0) {
-      extra = 2;
-      code = c & 0x0f;
-    } else if ((c & 0xf8) == 0xf0) {
-      extra = 3;
-      code = c & 0x07;
-    } else {
+  for (std::size_t i = 0; i < text.size();) {
+    const engine::Utf8::Step step = engine::Utf8::DecodeOne(text, i);
+    // Malformed UTF-8, the C0 controls, DEL and the C1 controls are refused.
+    const char32_t c = step.codePoint;
+    if (!step.valid || c < 0x20 || c == 0x7f || (c >= 0x80 && c < 0xa0))
       return false;
-    }
-    if (i + static_cast<std::size_t>(extra) >= text.size())
-      return false;
-    for (int k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xc0) != 0x80)
-        return false;
-      code = (code << 6) | (next & 0x3f);
-    }
-    // Overlong forms, surrogates, beyond U+10FFFF and the C1 controls are refused.
-    static constexpr std::uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-    if (code < kLeast[extra] || (code >= 0xd800 && code <= 0xdfff) || code > 0x10ffff ||
-        (code >= 0x80 && code < 0xa0))
-      return false;
-    i += static_cast<std::size_t>(extra) + 1;
+    i += step.length;
   }
   return true;
 }
