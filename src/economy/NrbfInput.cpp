@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "economy/NrbfUtf8.h"
+#include "engine/core/Utf8.h"
 
 namespace bocce {
 
@@ -70,7 +70,7 @@ std::string NrbfInput::ReadString(std::size_t maxBytes, std::string_view what) {
   }
   const auto data = bytes_.subspan(offset_, length);
   std::string text(data.begin(), data.end());
-  if (!IsValidUtf8(text)) {
+  if (!engine::Utf8::IsValid(text)) {
     Fail(std::string(what) + " is not valid UTF-8");
   }
   offset_ += length;

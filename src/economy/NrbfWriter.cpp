@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "economy/NrbfFormat.h"
-#include "economy/NrbfUtf8.h"
+#include "engine/core/Utf8.h"
 
 namespace bocce {
 namespace {
@@ -87,7 +87,7 @@ std::optional<std::string> Repaired(const std::optional<std::string>& text) {
   if (!text) {
     return std::nullopt;
   }
-  return RepairUtf8(*text);
+  return engine::Utf8::Repair(*text);
 }
 
 // Why a value cannot be written, or empty.
@@ -120,7 +120,7 @@ NrbfWriter::Result NrbfWriter::Write(const ProfileRecord& original) const {
     result.Error = "profile not written: " + std::move(error);
     return result;
   };
-  if (libraryName_.empty() || !IsValidUtf8(libraryName_) ||
+  if (libraryName_.empty() || !engine::Utf8::IsValid(libraryName_) ||
       libraryName_.size() + nrbf::kListClassPrefix.size() + nrbf::kListClassSuffix.size() >
           nrbf::kMaxNameBytes) {
     return fail(

@@ -16,7 +16,7 @@ namespace bocce {
 //
 // A string whose text was written before is written as a reference to that string object. The
 // list's storage array is exactly as long as the list and its change counter is written as the
-// entry count. Strings are repaired to UTF-8 (see NrbfUtf8.h). A record that a
+// entry count. Strings are repaired to UTF-8 (engine::Utf8::Repair). A record that a
 // reader would refuse (date-time out of range, string or stream past the limits in NrbfFormat.h)
 // is not written: Write returns an error instead, so a saved file always reads back.
 class NrbfWriter {

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/net/EnetTransport.h"
 #include "engine/net/RelayProtocol.h"
+#include "engine/services/MatchmakingApi.h"
 #include "matchmaker/MatchApi.h"
 #include "matchmaker/MemoryMatchStore.h"
 #include "matchmaker/RedisMatchStore.h"
@@ -65,7 +66,7 @@ bool MatchmakerServer::Start(std::string& error) {
   relay_ = std::make_unique<Relay>(*transport_, *store_, clock_, instance, options_.relayLimits);
 
   http_ = std::make_unique<httplib::Server>();
-  http_->set_payload_max_length(MatchApi::kMaxBodyBytes);
+  http_->set_payload_max_length(engine::MatchmakingApi::kMaxBodyBytes);
   http_->set_read_timeout(5, 0);
   http_->set_write_timeout(5, 0);
   http_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {

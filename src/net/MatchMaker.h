@@ -48,7 +48,7 @@ class MatchMaker : public engine::Component {
   static void SetServiceUrl(std::string url);
   // The name and size of the matches this game creates on the service.
   static constexpr const char* kMatchName = "Bocce";
-  static constexpr int kMatchSize = 2;
+  static constexpr int kMatchSize = engine::MatchmakingApi::kMatchSize;
   // The wait for a guest before the computer plays instead, in whole seconds from min to max.
   static constexpr int kFallbackMinSeconds = 25;
   static constexpr int kFallbackMaxSeconds = 59;

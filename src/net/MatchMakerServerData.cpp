@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/net/NetworkDiscovery.h"
 #include "net/GameNetworkLobbyManager.h"
 #include "net/NetworkDiscoveryClient.h"
@@ -15,16 +16,16 @@ std::string JsonString(const std::string& text) {
 }
 
 // The longest prefix of `text` of at most `units` UTF-16 code units, cut between characters.
+// Only reached with well-formed text: Utf16Units has decoded it first.
 std::string PrefixOfUnits(const std::string& text, std::size_t units) {
   std::size_t end = 0;
   std::size_t used = 0;
   while (end < text.size()) {
-    const auto b = static_cast<unsigned char>(text[end]);
-    const std::size_t length = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : 4;
-    const std::size_t need = length == 4 ? 2 : 1;
-    if (used + need > units || end + length > text.size()) break;
+    const engine::Utf8::Step step = engine::Utf8::DecodeOne(text, end);
+    const std::size_t need = step.codePoint >= 0x10000 ? 2 : 1;
+    if (used + need > units) break;
     used += need;
-    end += length;
+    end += step.length;
   }
   return text.substr(0, end);
 }

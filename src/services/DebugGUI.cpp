@@ -1,6 +1,7 @@
 #include "services/DebugGUI.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Utf8.h"
 #include "engine/ui/Overlay.h"
 
 namespace bocce {
@@ -11,10 +12,8 @@ void DebugGUI::Log(std::string_view text, std::string_view /*stack*/, engine::Lo
   updated.append(text).append("\n").append(log_);
   log_ = std::move(updated);
   if (log_.size() > kMaxLogLength) {
-    std::size_t cut = kCutLogLength;
     // Back to the start of a character, so the view never shows half of one.
-    while (cut > 0 && (static_cast<unsigned char>(log_[cut]) & 0xC0u) == 0x80u) --cut;
-    log_.resize(cut);
+    log_.resize(engine::Utf8::CutBefore(log_, kCutLogLength));
   }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TextEncoding.h"
+#include "engine/core/Utf8.h"
 #include "engine/services/Analytics.h"
 #include "engine/ui/Text.h"
 
@@ -61,10 +62,8 @@ State& GetState() {
 // A piece of a table line fit for the log: short, with control characters spelled out.
 std::string Quote(std::string_view text) {
   constexpr std::size_t kMax = 60;
-  std::size_t limit = std::min(text.size(), kMax);
   // Cut before a letter, not inside its UTF-8 bytes.
-  while (limit > 0 && limit < text.size() && (static_cast<unsigned char>(text[limit]) & 0xC0u) == 0x80u)
-    --limit;
+  const std::size_t limit = engine::Utf8::CutBefore(text, std::min(text.size(), kMax));
   std::string out = "'";
   for (std::size_t i = 0; i < limit; ++i) {
     const auto c = static_cast<unsigned char>(text[i]);

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/core/Utf8.h"
+
 namespace engine {
 namespace {
 
@@ -31,10 +33,6 @@ TextEncoding::Result Failure(std::string reason) {
   return {std::nullopt, std::move(reason)};
 }
 
-bool IsContinuation(unsigned char c) {
-  return (c & 0xC0u) == 0x80u;
-}
-
 }  // namespace
 
 bool TextEncoding::IsUtf8Name(std::string_view encoding) {
@@ -48,52 +46,7 @@ bool TextEncoding::IsUtf8Name(std::string_view encoding) {
 }
 
 bool TextEncoding::IsValidUtf8(std::string_view text, std::size_t* errorOffset) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-  auto fail = [&](std::size_t at) {
-    if (errorOffset)
-      *errorOffset = at;
-    return false;
-  };
-  while (i < n) {
-    const unsigned char c = p[i];
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t length = 0;
-    // The second byte's allowed range rules out overlong forms, surrogates and values past
-    // U+10FFFF in one check.
-    unsigned char low = 0x80, high = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-      length = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      length = 3;
-      if (c == 0xE0)
-        low = 0xA0;
-      if (c == 0xED)
-        high = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      length = 4;
-      if (c == 0xF0)
-        low = 0x90;
-      if (c == 0xF4)
-        high = 0x8F;
-    } else {
-      return fail(i);
-    }
-    if (n - i < length)
-      return fail(i);
-    if (p[i + 1] < low || p[i + 1] > high)
-      return fail(i);
-    for (std::size_t k = 2; k < length; ++k) {
-      if (!IsContinuation(p[i + k]))
-        return fail(i);
-    }
-    i += length;
-  }
-  return true;
+  return Utf8::IsValid(text, errorOffset);
 }
 
 TextEncoding::Result TextEncoding::ToUtf8(std::string_view bytes, std::string_view encoding) {

@@ -3,7 +3,7 @@
 #include <enet/enet.h>
 
 #include "engine/core/Log.h"
-#include "engine/ui/Utf8.h"
+#include "engine/core/Utf8.h"
 
 namespace engine {
 namespace {
@@ -21,41 +21,6 @@ std::uint32_t GetLe(std::span<const std::uint8_t> in, std::size_t at, int bytes)
   std::uint32_t value = 0;
   for (int i = 0; i < bytes; ++i) value |= static_cast<std::uint32_t>(in[at + i]) << (8 * i);
   return value;
-}
-
-// Strict UTF-8 to code points; false on anything malformed.
-bool DecodeUtf8(std::string_view text, std::vector<char32_t>& out) {
-  for (std::size_t i = 0; i < text.size();) {
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    int length = 0;
-    char32_t cp = 0;
-    if (b0 < 0x80) {
-      length = 1;
-      cp = b0;
-    } else if ((b0 & 0xE0) == 0xC0) {
-      length = 2;
-      cp = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-      length = 3;
-      cp = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-      length = 4;
-      cp = b0 & 0x07;
-    } else {
-      return false;
-    }
-    if (i + length > text.size()) return false;
-    for (int k = 1; k < length; ++k) {
-      const auto b = static_cast<unsigned char>(text[i + k]);
-      if ((b & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (b & 0x3F);
-    }
-    static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    out.push_back(cp);
-    i += static_cast<std::size_t>(length);
-  }
-  return true;
 }
 
 std::string AddressText(const ENetAddress& address) {
@@ -114,8 +79,8 @@ NetworkDiscovery::NetworkDiscovery(NetworkDiscoverySettings settings) : settings
 NetworkDiscovery::~NetworkDiscovery() = default;
 
 std::size_t NetworkDiscovery::Utf16Units(std::string_view utf8Text) {
-  std::vector<char32_t> points;
-  if (!DecodeUtf8(utf8Text, points)) return 0;
+  std::u32string points;
+  if (!Utf8::DecodeStrict(utf8Text, points)) return 0;
   std::size_t units = 0;
   for (char32_t cp : points) units += cp >= 0x10000 ? 2 : 1;
   return units;
@@ -123,8 +88,8 @@ std::size_t NetworkDiscovery::Utf16Units(std::string_view utf8Text) {
 
 std::vector<std::uint8_t> NetworkDiscovery::Encode(const NetworkDiscoverySettings& settings, std::string_view utf8Text,
                                                    std::string& error) {
-  std::vector<char32_t> points;
-  if (!DecodeUtf8(utf8Text, points)) {
+  std::u32string points;
+  if (!Utf8::DecodeStrict(utf8Text, points)) {
     error = "the announcement is not valid UTF-8";
     return {};
   }

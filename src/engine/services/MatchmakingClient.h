@@ -6,26 +6,11 @@
 #include <vector>
 
 #include "engine/services/HttpClient.h"
+#include "engine/services/MatchmakingApi.h"
 
 namespace engine {
 
-// A listed match of the match-making service.
-struct MatchmakingMatch {
-  std::string id;
-  std::string name;
-  int size = 2;
-  int players = 1;
-};
-
-// A seat in a match: the relay to dial and the token to say hello with.
-struct MatchmakingSeat {
-  MatchmakingMatch match;
-  std::string token;
-  std::string relayHost;
-  std::uint16_t relayPort = 0;
-};
-
-// The client of the match-making service (bocce-matchmaker's HTTP+JSON interface). Requests run
+// The client of the match-making service (the interface MatchmakingApi declares). Requests run
 // off the main thread through HttpClient with a time limit each; every answer comes back on the
 // main thread as (success, extendedInfo, result), where extendedInfo says what failed.
 class MatchmakingClient {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Utf8.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Font.h"
@@ -16,15 +17,6 @@ constexpr Color kPanelColor{0.0f, 0.0f, 0.0f, 0.75f};
 constexpr Color kBoxColor{0.25f, 0.25f, 0.25f, 0.9f};
 constexpr Color kCheckColor{0.9f, 0.9f, 0.9f, 1.0f};
 constexpr float kTextPadding = 4.0f;
-
-// Removes the last UTF-8 character (its lead byte and continuation bytes).
-void PopCharacter(std::string& text) {
-  while (!text.empty()) {
-    const auto byte = static_cast<unsigned char>(text.back());
-    text.pop_back();
-    if ((byte & 0xC0u) != 0x80u) break;
-  }
-}
 
 }  // namespace
 
@@ -174,7 +166,7 @@ std::string Overlay::TextArea(const Rect& rect, std::string_view text) {
         if (e.type == InputEventType::Text) {
           edited += e.text;
         } else if (e.type == InputEventType::KeyDown) {
-          if (e.key == Key::Backspace) PopCharacter(edited);
+          if (e.key == Key::Backspace) edited.erase(Utf8::LastCharacterStart(edited));
           if (e.key == Key::Return || e.key == Key::KeypadEnter) edited += '\n';
         }
       }

@@ -10,7 +10,7 @@
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
-#include "engine/ui/Utf8.h"
+#include "engine/core/Utf8.h"
 #include "support/UiFixture.h"
 
 namespace {
