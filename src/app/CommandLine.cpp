@@ -96,20 +96,14 @@ std::string ReadReplaySpeed(Reading& r, const Argument& arg) {
   return {};
 }
 
-std::string ReadFrames(Reading& r, const Argument& arg) {
-  std::uint64_t n = 0;
-  if (!ParseUnsigned(arg.Value(), n))
-    return BadValue(arg, "expected a whole number of frames");
-  r.options.frames = n;
-  return {};
-}
-
-std::string ReadSeed(Reading& r, const Argument& arg) {
-  std::uint64_t n = 0;
-  if (!ParseUnsigned(arg.Value(), n))
-    return BadValue(arg, "expected a whole number");
-  r.options.seed = n;
-  return {};
+Flags::Reader WholeNumber(std::optional<std::uint64_t> AppOptions::*field, std::string expected) {
+  return [field, expected](Reading& r, const Argument& arg) {
+    std::uint64_t n = 0;
+    if (!ParseUnsigned(arg.Value(), n))
+      return BadValue(arg, expected);
+    r.options.*field = n;
+    return std::string();
+  };
 }
 
 std::string ReadPlatform(Reading& r, const Argument& arg) {
@@ -214,7 +208,8 @@ const Flags& Table() {
        "in a window, advance the game 1/60 s per frame however long a frame\n"
        "takes (recordings and screenshots come out the same on any machine)",
        Switch(&AppOptions::fixedStep)},
-      {"--frames", "N", "stop after N frames", ReadFrames},
+      {"--frames", "N", "stop after N frames",
+       WholeNumber(&AppOptions::frames, "expected a whole number of frames")},
       {"--data-dir", "DIR", "keep the profile and logs in DIR",
        Path(&AppOptions::dataDir, "expected a folder")},
       {"--cloud-dir", "DIR", "keep the saved games and the leaderboard in DIR (default DATA/cloud)",
@@ -224,7 +219,8 @@ const Flags& Table() {
        WebAddress(&AppOptions::onlineCheckUrl)},
       {"--matchmaker", "URL", "the match-making service of online play (default http://127.0.0.1:8080)",
        WebAddress(&AppOptions::matchmakerUrl)},
-      {"--seed", "N", "seed the random generator (repeatable headless runs)", ReadSeed},
+      {"--seed", "N", "seed the random generator (repeatable headless runs)",
+       WholeNumber(&AppOptions::seed, "expected a whole number")},
       {"--log-level", "LEVEL", "debug, info, warning, error or none (default info)", ReadLogLevel},
       {"--lang", "NAME",
        "play in NAME's texts instead of the device's language (English,\n"
