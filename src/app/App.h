@@ -1,21 +1,44 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+
 #include "app/AppOptions.h"
+
+namespace engine {
+class GlRenderer;
+class Window;
+}  // namespace engine
 
 namespace bocce {
 
-// The program: sets up the engine and the game's services, then runs frames until asked to
-// stop or until the requested number of frames has run. Returns the process exit code.
+// The program: sets up the engine and the game's services, runs frames (RunLoop) until asked to
+// stop or until the requested number of frames has run, then lets the services go. Returns the
+// process exit code.
 class App {
  public:
-  explicit App(AppOptions options) : options_(std::move(options)) {}
+  explicit App(AppOptions options);
+  ~App();
   int Run();
   // The version this build was made as ("1.5.0").
   static const char* Version();
 
  private:
+  // The log, the data directory, the services and the stop signals; an exit code when the run
+  // ends here (a tool that prints or draws and exits, or a set-up that failed).
+  std::optional<int> SetUp();
+  bool LoadReplay();
   int ShowProfile();
+  // False, having said why, when there is no window to open.
+  bool OpenWindow();
+  void TearDown();
+  static void UninstallServices();
+
   AppOptions options_;
+  // The window (and with it the GL context) outlives the run loop and its runtime, whose objects
+  // may free GL objects while the context is still current.
+  std::unique_ptr<engine::Window> window_;
+  std::unique_ptr<engine::GlRenderer> glRenderer_;
 };
 
 }  // namespace bocce

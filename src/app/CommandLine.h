@@ -19,6 +19,8 @@ class CommandLine {
 
   static Result Parse(const std::vector<std::string>& args);
   static std::string Usage();
+  // Every flag by its name ("--seed"), in the order Usage lists them.
+  static std::vector<std::string> FlagNames();
 };
 
 }  // namespace bocce

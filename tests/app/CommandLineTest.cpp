@@ -173,3 +173,45 @@ TEST(CommandLineTest, AHugeOrGarbledValueIsShownShortAndPlain) {
 
 }  // namespace
 }  // namespace bocce
+
+namespace bocce {
+namespace {
+
+// The exact texts a person sees for a bad value or a missing one.
+TEST(CommandLineTest, BadValuesGetTheirOwnTexts) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {{"--frames"}, "flag --frames needs a value"},
+      {{"--frames", "-1"}, "bad value '-1' for --frames: expected a whole number of frames"},
+      {{"--seed", "x"}, "bad value 'x' for --seed: expected a whole number"},
+      {{"--data-dir", ""}, "bad value '' for --data-dir: expected a folder"},
+      {{"--cloud-dir", ""}, "bad value '' for --cloud-dir: expected a folder"},
+      {{"--screenshot", ""}, "bad value '' for --screenshot: expected a PNG file name"},
+      {{"--replay", ""}, "bad value '' for --replay: expected a replay file"},
+      {{"--platform", "tv"}, "bad value 'tv' for --platform: expected desktop, android or ios"},
+      {{"--matchmaker", "ftp://x"}, "bad value 'ftp://x' for --matchmaker: expected an http:// or https:// address"},
+      {{"--online-check-url", "x"}, "bad value 'x' for --online-check-url: expected an http:// or https:// address"},
+      {{"--view", "sky"}, "bad value 'sky' for --view: expected court"},
+      {{"--match", "mp"}, "bad value 'mp' for --match: expected sp, lan-host, lan-join [ADDR] or online"},
+      {{"--difficulty", "hard"}, "bad value 'hard' for --difficulty: expected Easy, Medium, Hard or Flawless"},
+      {{"--map", "6"}, "bad value '6' for --map: expected a map number from 0 to 5"},
+      {{"--port", "0"}, "bad value '0' for --port: expected a port from 1 to 65535"},
+      {{"--scene-load-delay", "60001"},
+       "bad value '60001' for --scene-load-delay: expected milliseconds from 0 to 60000"},
+      {{"--replay-speed", "3"}, "bad value '3' for --replay-speed: expected 0.25, 0.5, 1, 2, 4 or 8"},
+      {{"--log-level", "loud"}, "bad value 'loud' for --log-level: expected debug, info, warning, error or none"},
+      {{"--headless", "-x"}, "unknown flag -x"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CommandLine::Parse(c.args).error, c.error) << c.args.front();
+}
+
+TEST(CommandLineTest, HelpAnswersToItsShortNameToo) {
+  EXPECT_TRUE(CommandLine::Parse({"-h"}).options.help);
+  EXPECT_TRUE(CommandLine::Parse({"--help"}).options.help);
+}
+
+}  // namespace
+}  // namespace bocce
