@@ -23,18 +23,19 @@ constexpr TutorialSteps::Controls Of(Control c) {
 
 // Every control a throw may need: what QuickRules gives back for the rest of the round.
 constexpr TutorialSteps::Controls kThrowControls = Of(Control::FocusAim) | Of(Control::SteadyAim) |
-                                                   Of(Control::BackSpin) | Of(Control::Toss) | Of(Control::Lob) |
-                                                   Of(Control::Throw);
+                                                   Of(Control::BackSpin) | Of(Control::Toss) |
+                                                   Of(Control::Lob) | Of(Control::Throw);
 
 // Columns: step, name, part, lead, hand, pointing, unlocks, perks, wait, watched, view,
 // needsAffordableSet, onSuccess, onFailure, ending.
 constexpr std::array<TutorialSteps::Row, TutorialSteps::kCount> kRows{{
-    {Step::ShowAimOption, "ShowAimOption", Part::Play, Lead::None, Hand::Aim2D, Pointing::Clicking, 0, Perks::Keep,
-     Wait::ToggleSwitch, Control::Aim2D, View::Look, false, Step::HowToAim, Step::ShowAimOption, Ending::None},
-    {Step::HowToAim, "HowToAim", Part::Play, Lead::None, Hand::Aim, Pointing::Aiming, 0, Perks::Keep, Wait::AimMoved,
-     Control::Aim2D, View::Look, false, Step::HowToAim2D, Step::HowToAim, Ending::None},
-    {Step::HowToAim2D, "HowToAim2D", Part::Play, Lead::None, Hand::None, Pointing::None, 0, Perks::Keep, Wait::None,
-     Control::Aim2D, View::Look, false, Step::HowToThrow, std::nullopt, Ending::None},
+    {Step::ShowAimOption, "ShowAimOption", Part::Play, Lead::None, Hand::Aim2D, Pointing::Clicking, 0,
+     Perks::Keep, Wait::ToggleSwitch, Control::Aim2D, View::Look, false, Step::HowToAim, Step::ShowAimOption,
+     Ending::None},
+    {Step::HowToAim, "HowToAim", Part::Play, Lead::None, Hand::Aim, Pointing::Aiming, 0, Perks::Keep,
+     Wait::AimMoved, Control::Aim2D, View::Look, false, Step::HowToAim2D, Step::HowToAim, Ending::None},
+    {Step::HowToAim2D, "HowToAim2D", Part::Play, Lead::None, Hand::None, Pointing::None, 0, Perks::Keep,
+     Wait::None, Control::Aim2D, View::Look, false, Step::HowToThrow, std::nullopt, Ending::None},
     {Step::HowToThrow, "HowToThrow", Part::Play, Lead::LittleBallBounds, Hand::Throw, Pointing::Clicking,
      Of(Control::Throw), Perks::Keep, Wait::NextBall, Control::Throw, View::Look, false, Step::TryPerkFocus,
      Step::HowToThrow, Ending::None},
@@ -45,13 +46,15 @@ constexpr std::array<TutorialSteps::Row, TutorialSteps::kCount> kRows{{
      Of(Control::SteadyAim), Perks::Keep, Wait::ToggleSwitch, Control::SteadyAim, View::Look, false,
      Step::HowToThrowToss, Step::TryPerkSteady, Ending::None},
     {Step::HowToThrowToss, "HowToThrowToss", Part::Play, Lead::BallBounds, Hand::Throw, Pointing::Clicking,
-     Of(Control::SteadyAim) | Of(Control::Toss) | Of(Control::Throw), Perks::SwitchToTossAndRefresh, Wait::NextBall,
-     Control::Throw, View::Look, false, Step::SwitchToLob, Step::HowToThrowToss, Ending::None},
-    {Step::SwitchToLob, "SwitchToLob", Part::Play, Lead::None, Hand::Lob, Pointing::Clicking, Of(Control::Lob),
-     Perks::Keep, Wait::ToggleSwitch, Control::Lob, View::Look, false, Step::PerkBackspin, Step::SwitchToLob,
+     Of(Control::SteadyAim) | Of(Control::Toss) | Of(Control::Throw), Perks::SwitchToTossAndRefresh,
+     Wait::NextBall, Control::Throw, View::Look, false, Step::SwitchToLob, Step::HowToThrowToss,
      Ending::None},
-    {Step::PerkBackspin, "PerkBackspin", Part::Play, Lead::None, Hand::BackSpin, Pointing::Still, 0, Perks::Keep,
-     Wait::None, Control::BackSpin, View::Look, false, Step::HowToThrowLob, std::nullopt, Ending::None},
+    {Step::SwitchToLob, "SwitchToLob", Part::Play, Lead::None, Hand::Lob, Pointing::Clicking,
+     Of(Control::Lob), Perks::Keep, Wait::ToggleSwitch, Control::Lob, View::Look, false, Step::PerkBackspin,
+     Step::SwitchToLob, Ending::None},
+    {Step::PerkBackspin, "PerkBackspin", Part::Play, Lead::None, Hand::BackSpin, Pointing::Still, 0,
+     Perks::Keep, Wait::None, Control::BackSpin, View::Look, false, Step::HowToThrowLob, std::nullopt,
+     Ending::None},
     {Step::HowToThrowLob, "HowToThrowLob", Part::Play, Lead::None, Hand::Throw, Pointing::Clicking,
      Of(Control::Lob) | Of(Control::Throw), Perks::Refresh, Wait::NextBall, Control::Throw, View::Look, false,
      Step::QuickRules, Step::HowToThrowLob, Ending::None},
@@ -60,24 +63,28 @@ constexpr std::array<TutorialSteps::Row, TutorialSteps::kCount> kRows{{
      Perks::SwitchToTossAndRefresh, Wait::None, Control::Throw, View::Look, false, std::nullopt, std::nullopt,
      Ending::None},
     {Step::EndOfPlayTutorial, "EndOfPlayTutorial", Part::Play, Lead::None, Hand::None, Pointing::None, 0,
-     Perks::Keep, Wait::None, Control::Throw, View::Look, false, std::nullopt, std::nullopt, Ending::EndOfPlayPart},
-    {Step::SelectBallsBox, "SelectBallsBox", Part::Store, Lead::None, Hand::None, Pointing::None, 0, Perks::Keep,
-     Wait::CameraState, Control::Back, View::ShowBalls, true, Step::ClickCheckout, Step::SelectBallsBox,
-     Ending::None},
+     Perks::Keep, Wait::None, Control::Throw, View::Look, false, std::nullopt, std::nullopt,
+     Ending::EndOfPlayPart},
+    {Step::SelectBallsBox, "SelectBallsBox", Part::Store, Lead::None, Hand::None, Pointing::None, 0,
+     Perks::Keep, Wait::CameraState, Control::Back, View::ShowBalls, true, Step::ClickCheckout,
+     Step::SelectBallsBox, Ending::None},
     {Step::ClickCheckout, "ClickCheckout", Part::Store, Lead::None, Hand::Checkout, Pointing::Clicking,
      Of(Control::Checkout), Perks::Keep, Wait::CameraState, Control::Checkout, View::Purchase, false,
      Step::ClickPurchase, Step::ClickCheckout, Ending::None},
     {Step::ClickPurchase, "ClickPurchase", Part::Store, Lead::None, Hand::Purchase, Pointing::Clicking,
      Of(Control::Purchase), Perks::Keep, Wait::CameraState, Control::Purchase, View::Look, false,
      Step::YouBoughtBalls, Step::ClickPurchase, Ending::None},
-    {Step::YouBoughtBalls, "YouBoughtBalls", Part::Store, Lead::None, Hand::None, Pointing::None, 0, Perks::Keep,
-     Wait::None, Control::Back, View::Look, false, Step::EarnCoinsByWatchingAds, std::nullopt, Ending::None},
+    {Step::YouBoughtBalls, "YouBoughtBalls", Part::Store, Lead::None, Hand::None, Pointing::None, 0,
+     Perks::Keep, Wait::None, Control::Back, View::Look, false, Step::EarnCoinsByWatchingAds, std::nullopt,
+     Ending::None},
     // Whatever the advertisement's result (or a no to the offer), the tour of the store is over.
     {Step::EarnCoinsByWatchingAds, "EarnCoinsByWatchingAds", Part::Store, Lead::None, Hand::EarnCoins,
-     Pointing::ClickingAfterPanel, Of(Control::EarnCoins) | Of(Control::MainMenu), Perks::Keep, Wait::AdFinished,
-     Control::EarnCoins, View::Look, false, Step::EndOfStoreTutorial, Step::EndOfStoreTutorial, Ending::None},
+     Pointing::ClickingAfterPanel, Of(Control::EarnCoins) | Of(Control::MainMenu), Perks::Keep,
+     Wait::AdFinished, Control::EarnCoins, View::Look, false, Step::EndOfStoreTutorial,
+     Step::EndOfStoreTutorial, Ending::None},
     {Step::EndOfStoreTutorial, "EndOfStoreTutorial", Part::Store, Lead::None, Hand::None, Pointing::None, 0,
-     Perks::Keep, Wait::None, Control::Back, View::Look, false, std::nullopt, std::nullopt, Ending::EndOfStorePart},
+     Perks::Keep, Wait::None, Control::Back, View::Look, false, std::nullopt, std::nullopt,
+     Ending::EndOfStorePart},
 }};
 
 constexpr bool RowsInStepOrder() {
