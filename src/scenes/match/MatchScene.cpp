@@ -54,11 +54,11 @@ void MatchScene::Build(engine::Runtime& runtime) {
   // Over the HUD and under the panels, which cover the whole screen when they come up.
   AimingAidsBuilder::Build(runtime, canvasObject);
   // The tutorial's panels over the HUD, under the match's panels and the question box.
-  TutorialBuilder::BuildMatch(runtime, canvasObject, hud);
+  TutorialSceneUI& tutorial = TutorialBuilder::BuildMatch(runtime, canvasObject, hud);
   CloseCallView::Build(runtime, canvasObject);
   const MatchPanelsBuilder::Built panels = MatchPanelsBuilder::Build(canvasObject);
   if (panels.panelMessage)
-    TutorialBuilder::SetQuestionBox(canvasObject, *panels.panelMessage);
+    TutorialBuilder::SetQuestionBox(tutorial, *panels.panelMessage);
   if (engine::Button* reward = hud.ButtonReward()) {
     if (auto* button = reward->Owner().GetComponent<ButtonReward>()) {
       button->panelReward = engine::Ref<PanelReward>(panels.panelReward);

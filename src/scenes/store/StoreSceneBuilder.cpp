@@ -43,6 +43,7 @@
 #include "scenes/store/StoreSceneUI.h"
 #include "scenes/tutorial/HandPoint.h"
 #include "scenes/tutorial/TutorialBuilder.h"
+#include "scenes/tutorial/TutorialSceneUI.h"
 #include "services/ClickEvent.h"
 
 namespace bocce {
@@ -114,7 +115,7 @@ std::shared_ptr<engine::TransformClip> CameraClip(const std::string& name, const
   return clip;
 }
 
-SceneObject& BuildCamera(engine::Runtime& rt) {
+CameraStoreStateController& BuildCamera(engine::Runtime& rt) {
   SceneObject& eye = rt.CreateObject(StoreSceneBuilder::kCameraName);
   eye.SetTag(ClickEvent::kMainCameraTag);
   eye.SetPosition(kLook.position);
@@ -135,7 +136,7 @@ SceneObject& BuildCamera(engine::Runtime& rt) {
   animator.SetDefaultState(CameraStoreStateController::Name(State::Look));
   CameraStoreStateController& controller = eye.AddComponent<CameraStoreStateController>();
   controller.animator = engine::Ref<engine::Animator>(animator);
-  return eye;
+  return controller;
 }
 
 // The flap swings back on its hinge and the balls inside rise to the rim.
@@ -209,6 +210,7 @@ void BuildStage(engine::Runtime& rt, StoreSceneUI& ui, const engine::Ref<SceneOb
     for (int i = 0; i < count; ++i) {
       const float x = (0.5f * static_cast<float>(count - 1) - static_cast<float>(i)) * kBagSpacing + 0.12f;
       BallsBag& bag = BuildBag(rt, stage, ++number, {x, top + 0.5f * kBagHeight, z}, plates, clip);
+      ui.ballsBags.emplace_back(bag);
       const engine::Ref<StoreSceneUI> self(ui);
       const engine::Ref<BallsBag> tapped(bag);
       bag.Owner().AddComponent<ClickEvent>().OnClick().Connect([self, tapped] {
@@ -437,7 +439,7 @@ StoreSceneUI& StoreSceneBuilder::Build(engine::Runtime& runtime) {
   const engine::Ref<StoreSceneUI> self(ui);
 
   SceneObject& plates = UiBuilder::CreateRect(root, "Plates", Box::Fill()).Owner();
-  BuildCamera(runtime);
+  ui.camera = engine::Ref<CameraStoreStateController>(BuildCamera(runtime));
   BuildStage(runtime, ui, engine::Ref<SceneObject>(plates));
 
   engine::Button& exit =
@@ -485,8 +487,9 @@ StoreSceneUI& StoreSceneBuilder::Build(engine::Runtime& runtime) {
   ui.itemInvoice = engine::Ref<SceneObject>(BuildInvoice(root, ui));
 
   // The tutorial's panels over the store, under the loading cover and the question box.
+  TutorialSceneUI* tutorial = nullptr;
   if (engine::Button* earnButton = earn.Owner().GetComponent<engine::Button>())
-    TutorialBuilder::BuildStore(runtime, root, ui, *earnButton, exit);
+    tutorial = &TutorialBuilder::BuildStore(runtime, root, ui, *earnButton, exit);
   SceneObject& loading = UiBuilder::CreateRect(root, "PanelLoading", Box::Fill()).Owner();
   loading.SetActive(false);
   loading.AddComponent<engine::Image>().SetColor(W::kBackdrop);
@@ -495,9 +498,11 @@ StoreSceneUI& StoreSceneBuilder::Build(engine::Runtime& runtime) {
   earn.panelLoading = engine::Ref<SceneObject>(loading);
   PanelMessage& question = MatchPanelsBuilder::BuildPanelMessage(root);
   earn.panelMessage = engine::Ref<PanelMessage>(question);
-  TutorialBuilder::SetQuestionBox(root, question);
+  if (tutorial)
+    TutorialBuilder::SetQuestionBox(*tutorial, question);
 
   W::AddSounds(runtime);
+  ui.Built();
   return ui;
 }
 

@@ -10,23 +10,29 @@ namespace bocce {
 
 class StoreSceneUI;
 
-// Builds "StoreScene" and names every object the controller, the bags and the players' scripts
-// look for:
+// Builds "StoreScene", hands the controller "StoreSceneUI" (with its Purchaser) a reference to
+// every object it uses, and then calls its Built(). The objects it names:
 //
-// - the stage "Stage": three stepped rows of bags "BallsBag1" to "BallsBag22" (catalogue order),
-//   each with its body, its flap "BagFlapHinge" (opened by the clip "Default Take"), its balls
-//   "Playball" (one in front, three inside) and a collider for taps; the markers
-//   "BallsBagShowPosition" and "BallsBagPurchasePosition" (on the counter "Counter");
+// - the stage "Stage": the floor "StoreFloor", the steps "StageStep" under the back rows, three
+//   stepped rows of bags "BallsBag1" to "BallsBag22" (catalogue order), each with "BagBody",
+//   "BagRim", its flap "BagFlap" on "BagFlapHinge" (opened by the clip "Default Take"), its balls
+//   "Playball" (one in front, three in "BallsInside") and a collider for taps; the markers
+//   "BallsBagShowPosition" and "BallsBagPurchasePosition" and the counter "Counter"; the light
+//   "Sun";
 // - the camera "StoreCamera" (tagged "MainCamera") with the animator states "Look", "ShowBalls"
 //   and "Purchase", and its controller;
-// - on the canvas "Canvas": the plates "BallStorePlate" under "Plates" (one per bag, each with
-//   "Price", "Image"/"Check", "ShowBall", "HandPoint"); "ButtonExit"; "PanelTools" with
-//   "ButtonEarnCoins" and "ButtonBuyCoins"; the pack list "ListProducts" of "ItemProduct" items
-//   (each "ProductTitle", "ProductPrice"); "PanelPoints"; "ButtonBack", "ButtonCheckout",
-//   "ButtonPurchase"; the detail panel "ItemBallLookAndFeel" with "TextName", the ten sliders named
-//   after their fields ("SliderTossAimAccuracy" ...) and the five counts ("TextTossAimFocusCount"
-//   ...); the invoice "ItemInvoice" with "TextBalance" and "TextPrice"; "PanelLoading" and the
-//   question box "PanelMessage".
+// - on the canvas "Canvas": the plates "BallStorePlate" under "Plates" (one per bag, made by the
+//   bag from the template, each with "ShowBall", "Price", "Image"/"Check" and "HandPoint");
+//   "ButtonExit" (the main menu); "PanelTools" with "Outline", "ButtonEarnCoins" (its
+//   "TimeBackground" with "TextTime"), "BuyCoinsOutline" and "ButtonBuyCoins"; the pack list
+//   "ListProducts" of "ItemProduct" items (each "ProductTitle", "ProductPrice"); "PanelPoints";
+//   "ButtonBack", "ButtonCheckout", "ButtonPurchase"; the detail panel "ItemBallLookAndFeel"
+//   with "TextName", the ten sliders named after their fields ("SliderTossAimAccuracy" ...) with
+//   their labels ("LabelTossAimAccuracy" ...), "LabelPerks" and the five counts
+//   ("TextTossAimFocusCount" ...) with theirs; the invoice "ItemInvoice" with "Caption",
+//   "LabelBalance", "TextBalance", "LabelPrice" and "TextPrice"; the tutorial's pieces (see
+//   TutorialBuilder::BuildStore); "PanelLoading" and the question box "PanelMessage";
+// - the sounds' "AudioManager".
 class StoreSceneBuilder {
  public:
   static constexpr const char* kName = SceneNames::kStore;

@@ -4,8 +4,6 @@
 
 #include "economy/BallCharacteristics.h"
 #include "economy/Settings.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/services/Analytics.h"
 #include "engine/ui/Button.h"
@@ -15,7 +13,6 @@
 #include "scenes/store/BallsBag.h"
 #include "scenes/store/ItemBallLookAndFeel.h"
 #include "services/GameManager.h"
-#include "services/SceneNames.h"
 
 namespace bocce {
 namespace {
@@ -41,7 +38,7 @@ BallsBag* StoreSceneUI::BallsBagSelected() {
   return Selected().Get();
 }
 
-void StoreSceneUI::Start() {
+void StoreSceneUI::OnShown() {
   // A bag left selected by an earlier visit is gone with its scene; the handle reads null.
   Selected() = engine::Ref<BallsBag>();
   engine::Analytics::Service().Send({"store_opened", {{"store_type", "soft"}}});
@@ -89,15 +86,17 @@ void StoreSceneUI::Purchase() {
   Settings::Save(true);
   if (BallCharacteristics* set = BallCharacteristics::Find(id))
     set->RefreshUnlocked();
-  for (BallStorePlate* plate : World().FindObjectsOfType<BallStorePlate>())
-    plate->Refresh();
+  for (const engine::Ref<BallsBag>& each : ballsBags) {
+    if (BallStorePlate* plate = each ? each->Plate() : nullptr)
+      plate->Refresh();
+  }
   if (PanelPoints* points = panelPoints.Get())
     points->Refresh();
   ReportItemClick("Purchase");
-  Back(State::Look);
+  GoBackTo(State::Look);
 }
 
-void StoreSceneUI::Back(State state) {
+void StoreSceneUI::GoBackTo(State state) {
   BallsBag* bag = BallsBagSelected();
   if (state == State::Look) {
     if (bag) {
@@ -114,19 +113,29 @@ void StoreSceneUI::Back(State state) {
   EnableControls(state);
 }
 
-void StoreSceneUI::Back() {
-  const CameraStoreStateController* camera = CameraStoreStateController::Instance();
-  const State view = camera ? camera->CameraState() : State::Look;
-  if (view == State::ShowBalls)
-    Back(State::Look);
-  else if (view == State::Purchase)
-    Back(State::ShowBalls);
+StoreSceneUI::State StoreSceneUI::CurrentView() const {
+  const CameraStoreStateController* eye = camera.Get();
+  return eye ? eye->CameraState() : State::Look;
+}
+
+void StoreSceneUI::OnBack() {
+  switch (CurrentView()) {
+    case State::ShowBalls:
+      GoBackTo(State::Look);
+      break;
+    case State::Purchase:
+      GoBackTo(State::ShowBalls);
+      break;
+    case State::Look:
+      ExitToMainMenu();
+      break;
+  }
 }
 
 void StoreSceneUI::ExitToMainMenu() {
   if (GameManager* gm = GameManager::Instance())
     gm->StopTutorial();
-  World().Scenes().LoadScene(SceneNames::kMainMenu);
+  BackToMainMenu();
 }
 
 void StoreSceneUI::EnableControls(State state) {
@@ -150,8 +159,8 @@ void StoreSceneUI::EnableControls(State state) {
 }
 
 void StoreSceneUI::ChangeCamera(State state) {
-  if (CameraStoreStateController* camera = CameraStoreStateController::Instance())
-    camera->ChangeState(state);
+  if (CameraStoreStateController* eye = camera.Get())
+    eye->ChangeState(state);
 }
 
 void StoreSceneUI::ReportItemClick(const char* status) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/core/Color.h"
 #include "engine/core/Log.h"
@@ -12,7 +13,6 @@
 #include "engine/render/MeshGenerator.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Extensions.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -67,9 +67,6 @@ engine::MeshRenderer& LegalBounds(engine::Runtime& runtime, const std::string& n
   return renderer;
 }
 
-SceneObject& TutorialObjects(SceneObject& canvasObject) {
-  return UiBuilder::CreateRect(canvasObject, TutorialSceneUI::kTutorialObjects, Box::Fill()).Owner();
-}
 
 }  // namespace
 
@@ -115,14 +112,22 @@ HandPoint& TutorialBuilder::AddHandPoint(SceneObject& control, glm::vec2 size, g
   return hand;
 }
 
-TutorialSceneUI& TutorialBuilder::BuildMatch(engine::Runtime& runtime, SceneObject& canvasObject, HUD& hud) {
-  for (engine::Selectable* control :
-       std::initializer_list<engine::Selectable*>{hud.Toggle2DAim(), hud.ToggleFocusAim(), hud.ToggleSteadyAim(),
-                                                  hud.ToggleBackSpin(), hud.ToggleToss(), hud.ToggleLob(),
-                                                  hud.ButtonThrow()}) {
+namespace {
+
+// A hand below each HUD control a step points at, in the order of TutorialSteps::Hand.
+void AddHudHands(TutorialSceneUI& ui, HUD& hud) {
+  using Hand = TutorialSceneUI::Hand;
+  const std::pair<Hand, engine::Selectable*> controls[] = {
+      {Hand::Aim2D, hud.Toggle2DAim()},   {Hand::FocusAim, hud.ToggleFocusAim()}, {Hand::SteadyAim, hud.ToggleSteadyAim()},
+      {Hand::BackSpin, hud.ToggleBackSpin()}, {Hand::Toss, hud.ToggleToss()},     {Hand::Lob, hud.ToggleLob()},
+      {Hand::Throw, hud.ButtonThrow()}};
+  for (const auto& [hand, control] : controls) {
     if (control)
-      AddHandPoint(control->Owner());
+      ui.hands[static_cast<int>(hand)] = engine::Ref<HandPoint>(TutorialBuilder::AddHandPoint(control->Owner()));
   }
+}
+
+HandPoint& AddAimHand(SceneObject& canvasObject) {
   SceneObject& ignored =
       UiBuilder::CreateRect(canvasObject, TutorialSceneUI::kTutorialObjectsRaycastIgnored, Box::Fill()).Owner();
   // Anchored at the lower left, so that its position is the fingertip's point of the screen.
@@ -135,49 +140,62 @@ TutorialSceneUI& TutorialBuilder::BuildMatch(engine::Runtime& runtime, SceneObje
   aimHand.image = engine::Ref<engine::Image>(aim);
   aim.SetSprite(aimHand.handPressed);
   aim.Owner().SetActive(false);
+  return aimHand;
+}
 
-  SceneObject& objects = TutorialObjects(canvasObject);
-  for (int step = 0; step <= static_cast<int>(Step::EndOfPlayTutorial); ++step)
-    BuildPanel(objects, step);
+// The part's panels under "TutorialObjects", each at its step's place of `panels`.
+void BuildPanels(SceneObject& canvasObject, TutorialSceneUI& ui) {
+  SceneObject& objects = UiBuilder::CreateRect(canvasObject, TutorialSceneUI::kTutorialObjects, Box::Fill()).Owner();
+  const int first = static_cast<int>(TutorialSteps::FirstOf(ui.part));
+  const int last = static_cast<int>(TutorialSteps::LastOf(ui.part));
+  for (int step = first; step <= last; ++step)
+    ui.panels[step] = engine::Ref<PanelMessageTutorial>(TutorialBuilder::BuildPanel(objects, step));
+}
 
+}  // namespace
+
+TutorialSceneUI& TutorialBuilder::BuildMatch(engine::Runtime& runtime, SceneObject& canvasObject, HUD& hud) {
+  // The hands and the panels go on the canvas: among the scene's top objects the script and the
+  // highlights still come after the canvas, as before.
   TutorialSceneUI& ui = runtime.CreateObject("TutorialSceneUI").AddComponent<TutorialSceneUI>();
+  ui.part = TutorialSceneUI::Part::Play;
+  ui.hud = engine::Ref<HUD>(hud);
+  AddHudHands(ui, hud);
+  ui.hands[static_cast<int>(TutorialSceneUI::Hand::Aim)] = engine::Ref<HandPoint>(AddAimHand(canvasObject));
+  BuildPanels(canvasObject, ui);
   ui.littleBallLegalbounds = engine::Ref<engine::MeshRenderer>(
       LegalBounds(runtime, "LittleBallLegalBounds", PlayGround::kLittleBallLegalBounds));
   ui.ballLegalbounds =
       engine::Ref<engine::MeshRenderer>(LegalBounds(runtime, "BallLegalBounds", PlayGround::kLegalBounds));
+  ui.Built();
   return ui;
 }
 
 TutorialSceneUI& TutorialBuilder::BuildStore(engine::Runtime& runtime, SceneObject& canvasObject, StoreSceneUI& store,
                                              engine::Button& buttonEarnCoins, engine::Button& buttonMainMenu) {
+  using Hand = TutorialSceneUI::Hand;
   TutorialSceneUI& ui = runtime.CreateObject("TutorialSceneUI").AddComponent<TutorialSceneUI>();
+  ui.part = TutorialSceneUI::Part::Store;
+  ui.camera = store.camera;
   ui.buttonBack = store.buttonBack;
   ui.buttonCheckout = store.buttonCheckout;
   ui.buttonPurchase = store.buttonPurchase;
   ui.buttonEarnCoins = engine::Ref<engine::Button>(buttonEarnCoins);
   ui.buttonMainMenu = engine::Ref<engine::Button>(buttonMainMenu);
   if (engine::Button* checkout = store.buttonCheckout.Get())
-    ui.handPointCheckout = engine::Ref<HandPoint>(AddHandPoint(checkout->Owner()));
+    ui.hands[static_cast<int>(Hand::Checkout)] = engine::Ref<HandPoint>(AddHandPoint(checkout->Owner()));
   if (engine::Button* purchase = store.buttonPurchase.Get())
-    ui.handPointPurchase = engine::Ref<HandPoint>(AddHandPoint(purchase->Owner()));
-  ui.handPointEarnCoins = engine::Ref<HandPoint>(AddHandPoint(buttonEarnCoins.Owner()));
-
-  SceneObject& objects = TutorialObjects(canvasObject);
-  for (int step = static_cast<int>(Step::SelectBallsBox); step < TutorialSceneUI::kStepCount; ++step)
-    BuildPanel(objects, step);
+    ui.hands[static_cast<int>(Hand::Purchase)] = engine::Ref<HandPoint>(AddHandPoint(purchase->Owner()));
+  ui.hands[static_cast<int>(Hand::EarnCoins)] = engine::Ref<HandPoint>(AddHandPoint(buttonEarnCoins.Owner()));
+  BuildPanels(canvasObject, ui);
+  ui.Built();
   return ui;
 }
 
-void TutorialBuilder::SetQuestionBox(SceneObject& canvasObject, PanelMessage& panelMessage) {
-  SceneObject* objects = engine::Extensions::FindObject(&canvasObject, TutorialSceneUI::kTutorialObjects);
-  if (!objects)
-    return;
-  for (int step = 0; step < TutorialSceneUI::kStepCount; ++step) {
-    const std::string name = "PanelMessage" + TutorialSceneUI::StepName(static_cast<Step>(step));
-    if (SceneObject* panel = engine::Extensions::FindObject(objects, name)) {
-      if (auto* tutorial = panel->GetComponent<PanelMessageTutorial>())
-        tutorial->panelMessage = engine::Ref<PanelMessage>(panelMessage);
-    }
+void TutorialBuilder::SetQuestionBox(TutorialSceneUI& tutorial, PanelMessage& panelMessage) {
+  for (const engine::Ref<PanelMessageTutorial>& panel : tutorial.panels) {
+    if (PanelMessageTutorial* p = panel.Get())
+      p->panelMessage = engine::Ref<PanelMessage>(panelMessage);
   }
 }
 

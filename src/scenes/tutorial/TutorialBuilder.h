@@ -17,21 +17,25 @@ class PanelMessageTutorial;
 class StoreSceneUI;
 class TutorialSceneUI;
 
-// Builds what the tutorial's script finds in its two scenes:
+// Builds the tutorial's pieces in its two scenes and hands the script (TutorialSceneUI) a
+// reference to each, with the part it runs; the script finds none of them by name:
 //
-// - on the scene's canvas, "TutorialObjects" (every step panel of the scene, hidden, each
-//   "PanelMessage<Step>" with "TutorialCaption", "TutorialText", "ButtonTutorialSkip" and
-//   "ButtonTutorialNext", its texts bound to the step's keys) and, in the match,
-//   "TutorialObjectsRaycastIgnored" with the aiming hand "HandPointAim";
-// - a hand "HandPoint" below each control a step points at (the HUD's 2D-aim, perk, throw-kind
-//   and throw controls; the store's checkout, purchase and earn-coins buttons);
+// - on the scene's canvas, "TutorialObjects" with the step panels of the scene's part, hidden,
+//   each "PanelMessage<Step>" (a component PanelMessageTutorial) with its frame's "Box" holding
+//   "TutorialCaption", "TutorialText", "ButtonTutorialSkip" and "ButtonTutorialNext", its texts
+//   bound to the step's keys;
+// - in the match, "TutorialObjectsRaycastIgnored" on the canvas with the aiming hand
+//   "HandPointAim", and a hand "HandPoint" below each HUD control a step points at (the 2D aim,
+//   the focus and steady aims, the backspin, the toss and the lob toggles, the throw button);
+// - in the store, a hand "HandPoint" below the checkout, the purchase and the earn-coins buttons
+//   (the plates' hands are the store's, from AddHandPoint);
 // - in the match, the green highlights "LittleBallLegalBounds" and "BallLegalBounds" on the
 //   court, hidden;
-// - the script itself, "TutorialSceneUI".
+// - the script itself, on the object "TutorialSceneUI".
 //
 // Panels sit on the left half of the screen, clear of the play buttons at the bottom right and of
 // the store's tools at the top; build them after the rest of the canvas and before the question
-// box, which must cover them when it asks whether to skip.
+// box, which must cover them when it asks whether to skip (SetQuestionBox, once it is built).
 class TutorialBuilder {
  public:
   // Canvas units at the 1280x720 reference: the panel's inner box, and the text area in it.
@@ -45,8 +49,8 @@ class TutorialBuilder {
   static TutorialSceneUI& BuildMatch(engine::Runtime& runtime, engine::SceneObject& canvasObject, HUD& hud);
   static TutorialSceneUI& BuildStore(engine::Runtime& runtime, engine::SceneObject& canvasObject, StoreSceneUI& store,
                                      engine::Button& buttonEarnCoins, engine::Button& buttonMainMenu);
-  // Gives every step panel under the canvas the scene's question box (built after them).
-  static void SetQuestionBox(engine::SceneObject& canvasObject, PanelMessage& panelMessage);
+  // Gives every step panel of the script the scene's question box (built after them).
+  static void SetQuestionBox(TutorialSceneUI& tutorial, PanelMessage& panelMessage);
   // One step panel, hidden, under `parent`.
   static PanelMessageTutorial& BuildPanel(engine::SceneObject& parent, int step);
   // A hidden hand "HandPoint" whose fingertip rests on `at` of `control` (fractions of its

@@ -19,7 +19,6 @@
 #include "engine/tween/Delay.h"
 #include "engine/tween/Fader.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Extensions.h"
 #include "engine/ui/Toggle.h"
 #include "match/Ball.h"
 #include "match/PlayGround.h"
@@ -40,12 +39,11 @@ namespace {
 
 using Step = TutorialSceneUI::TutorialStep;
 using CameraState = CameraStoreStateController::State;
-
-constexpr const char* kStepNames[TutorialSceneUI::kStepCount] = {
-    "ShowAimOption", "HowToAim",     "HowToAim2D",        "HowToThrow",      "TryPerkFocus",
-    "TryPerkSteady", "HowToThrowToss", "SwitchToLob",      "PerkBackspin",    "HowToThrowLob",
-    "QuickRules",    "EndOfPlayTutorial", "SelectBallsBox", "ClickCheckout",   "ClickPurchase",
-    "YouBoughtBalls", "EarnCoinsByWatchingAds", "EndOfStoreTutorial"};
+using Pointing = TutorialSteps::Pointing;
+using Lead = TutorialSteps::Lead;
+using Wait = TutorialSteps::Wait;
+using Ending = TutorialSteps::Ending;
+using Perks = TutorialSteps::Perks;
 
 constexpr engine::Color kLegalBoundsClear{0.0f, 1.0f, 0.0f, 0.0f};
 constexpr engine::Color kLegalBoundsShown{0.0f, 1.0f, 0.0f, 0.7f};
@@ -53,20 +51,6 @@ constexpr engine::Color kLegalBoundsShown{0.0f, 1.0f, 0.0f, 0.7f};
 bool InTutorial() {
   const GameManager* gm = GameManager::Instance();
   return gm && gm->IsTutorial();
-}
-
-HUD* Hud() {
-  return HUD::Instance();
-}
-
-engine::Ref<HandPoint> HandBelow(engine::Selectable* control) {
-  if (!control)
-    return {};
-  engine::SceneObject* hand = engine::Extensions::FindObject(&control->Owner(), TutorialSceneUI::kHandPoint);
-  HandPoint* point = hand ? hand->GetComponent<HandPoint>() : nullptr;
-  if (!point)
-    engine::Log::Warning("TutorialSceneUI: no hand below '" + control->Owner().Name() + "'.");
-  return engine::Ref<HandPoint>(point);
 }
 
 void HideHand(const engine::Ref<HandPoint>& hand) {
@@ -79,6 +63,7 @@ void SetShown(const engine::Ref<engine::Button>& button, bool shown) {
     b->Owner().SetActive(shown);
 }
 
+// The aim's visuals are the match's (its play ground's), not the tutorial's.
 Aiminator* AimVisuals() {
   const PlayGround* ground = PlayGround::Instance();
   engine::SceneObject* object = ground ? ground->aiminator.Get() : nullptr;
@@ -93,11 +78,11 @@ void SetTutorialCircle(bool shown) {
 }  // namespace
 
 std::string TutorialSceneUI::StepName(TutorialStep step) {
-  const int index = static_cast<int>(step);
-  return index >= 0 && index < kStepCount ? kStepNames[index] : std::string();
+  const TutorialSteps::Row* row = TutorialSteps::Find(static_cast<int>(step));
+  return row ? row->name : std::string();
 }
 
-void TutorialSceneUI::Start() {
+void TutorialSceneUI::OnShown() {
   const engine::Ref<TutorialSceneUI> self(this);
   StartRoutine(engine::Delay::Make(kStartDelaySeconds, [self] {
     if (self)
@@ -119,49 +104,35 @@ double TutorialSceneUI::Now() const {
 void TutorialSceneUI::StartTutorial() {
   if (!InTutorial())
     return;
-  gamePlayTutorial_ = World().Scenes().ActiveScene().name == SceneNames::kMatch;
-  engine::SceneObject* objects = World().Find(kTutorialObjects);
-  if (!objects) {
-    engine::Log::Error("TutorialSceneUI: the scene has no \"TutorialObjects\"; the tutorial cannot run.");
+  if (part == Part::Store) {
+    RunStep(TutorialSteps::FirstOf(Part::Store));
     return;
   }
-  const int first = gamePlayTutorial_ ? 0 : static_cast<int>(Step::SelectBallsBox);
-  const int last = gamePlayTutorial_ ? static_cast<int>(Step::EndOfPlayTutorial) : kStepCount - 1;
-  for (int i = first; i <= last; ++i) {
-    const std::string name = "PanelMessage" + std::string(kStepNames[i]);
-    engine::SceneObject* panel = engine::Extensions::FindObject(objects, name);
-    panels_[i] = engine::Ref<PanelMessageTutorial>(panel ? panel->GetComponent<PanelMessageTutorial>() : nullptr);
-    if (!panels_[i])
-      engine::Log::Error("TutorialSceneUI: no panel \"" + name + "\".");
-  }
-  if (!gamePlayTutorial_) {
-    TutorialSelectBallsBox();
-    return;
-  }
-  if (HUD* hud = Hud()) {
-    handPoint2DAim = HandBelow(hud->Toggle2DAim());
-    handPointFocusAim = HandBelow(hud->ToggleFocusAim());
-    handPointSteadyAim = HandBelow(hud->ToggleSteadyAim());
-    handPointBackSpin = HandBelow(hud->ToggleBackSpin());
-    handPointToss = HandBelow(hud->ToggleToss());
-    handPointLob = HandBelow(hud->ToggleLob());
-    handPointThrow = HandBelow(hud->ButtonThrow());
-  } else {
+  if (!hud)
     engine::Log::Error("TutorialSceneUI: the match scene has no HUD.");
-  }
-  engine::SceneObject* ignored = World().Find(kTutorialObjectsRaycastIgnored);
-  engine::SceneObject* aim = ignored ? engine::Extensions::FindObject(ignored, kHandPointAim) : nullptr;
-  handPointAim = engine::Ref<HandPoint>(aim ? aim->GetComponent<HandPoint>() : nullptr);
   // The match scene is loaded again after a round without a winner: the first round was the
   // lesson, what follows is its end.
   const Referee* referee = Referee::Instance();
   if (referee && (referee->ScoreMe() > 0 || referee->ScoreEnemy() > 0))
-    TutorialEndOfPlayTutorial();
+    RunStep(TutorialSteps::LastOf(Part::Play));
   else
-    TutorialShowAimOption();
+    RunStep(TutorialSteps::FirstOf(Part::Play));
 }
 
-// ---- The frame of every step ----
+// ---- One step, as its row says ----
+
+void TutorialSceneUI::RunStep(TutorialStep step) {
+  const Row& row = TutorialSteps::Of(step);
+  BeginStep(step);
+  ShowLead(row);
+  if (row.pointing != Pointing::ClickingAfterPanel)
+    Point(row.hand, row.pointing);
+  const engine::Ref<TutorialSceneUI> self(this);
+  ShowPanel(step, [self, &row] {
+    if (self)
+      self->OnPanelClosed(row);
+  });
+}
 
 void TutorialSceneUI::BeginStep(TutorialStep step) {
   engine::Analytics::Service().Send(
@@ -169,8 +140,46 @@ void TutorialSceneUI::BeginStep(TutorialStep step) {
   DisableButtons();
 }
 
+void TutorialSceneUI::ShowLead(const Row& row) {
+  switch (row.lead) {
+    case Lead::None:
+      break;
+    case Lead::LittleBallBounds:
+      ShowLegalBounds(true);
+      break;
+    case Lead::BallBounds:
+      ShowLegalBounds(false);
+      break;
+    case Lead::TutorialCircle:
+      SetTutorialCircle(true);
+      break;
+  }
+}
+
+void TutorialSceneUI::Point(Hand hand, Pointing pointing) {
+  if (hand == Hand::None)
+    return;
+  HandPoint* h = hands[static_cast<int>(hand)].Get();
+  if (!h)
+    return;
+  switch (pointing) {
+    case Pointing::None:
+      break;
+    case Pointing::Clicking:
+    case Pointing::ClickingAfterPanel:
+      h->ShowClicking(0.0f, false);
+      break;
+    case Pointing::Aiming:
+      h->ShowAiming();
+      break;
+    case Pointing::Still:
+      h->Show(false);
+      break;
+  }
+}
+
 void TutorialSceneUI::ShowPanel(TutorialStep step, std::function<void()> closed) {
-  PanelMessageTutorial* panel = panels_[static_cast<int>(step)].Get();
+  PanelMessageTutorial* panel = panels[static_cast<int>(step)].Get();
   if (!panel) {
     // Without its panel a step cannot be read; going on keeps the player from being stuck.
     engine::Log::Error("TutorialSceneUI: step " + StepName(step) + " has no panel.");
@@ -181,26 +190,154 @@ void TutorialSceneUI::ShowPanel(TutorialStep step, std::function<void()> closed)
   panel->Show(std::move(closed));
 }
 
+void TutorialSceneUI::OnPanelClosed(const Row& row) {
+  for (int c = 0; c < TutorialSteps::kControlCount; ++c) {
+    const auto control = static_cast<Control>(c);
+    if (row.unlocks & TutorialSteps::Bit(control))
+      UnlockControl(control);
+  }
+  if (row.perks != Perks::Keep)
+    UnlockThrowKindAndRefreshPerks(row.perks == Perks::SwitchToTossAndRefresh);
+  if (row.pointing == Pointing::ClickingAfterPanel)
+    Point(row.hand, row.pointing);
+  if (row.wait != Wait::None) {
+    StartWaitOf(row);
+    return;
+  }
+  if (row.onSuccess)
+    GoOn(row.onSuccess);
+  else
+    End(row.ending);
+}
+
+void TutorialSceneUI::StartWaitOf(const Row& row) {
+  switch (row.wait) {
+    case Wait::None:
+      break;
+    case Wait::ToggleSwitch:
+      StartWait(WaitForSwitchOfToggle(engine::Ref<engine::Toggle>(ToggleOf(row.watched)), Then(row)));
+      break;
+    case Wait::AimMoved:
+      StartWait(WaitForAimToBeMoved(Then(row)));
+      break;
+    case Wait::NextBall:
+      StartWait(WaitForNextBall(engine::Ref<Ball>(Ball::Last()), Then(row)));
+      break;
+    case Wait::CameraState:
+      StartWait(WaitForCameraState(row.view, Then(row)));
+      break;
+    case Wait::AdFinished:
+      WaitForAdvertisement(row);
+      break;
+  }
+}
+
+// The coins button reports the advertisement's end once, to whoever set the handler.
+void TutorialSceneUI::WaitForAdvertisement(const Row& row) {
+  ButtonEarnCoins::AdFinished() = [self = engine::Ref<TutorialSceneUI>(this), &row](AdManager::Result) {
+    // Clearing the handler destroys this lambda's captures: keep what is needed first.
+    const engine::Ref<TutorialSceneUI> script = self;
+    const Row& over = row;
+    ButtonEarnCoins::AdFinished() = nullptr;
+    if (script)
+      script->OnWaitOver(over, true);
+  };
+}
+
 void TutorialSceneUI::StartWait(engine::Routine wait) {
   if (wait_)
     StopRoutine(wait_);
   wait_ = StartRoutine(std::move(wait));
 }
 
-TutorialSceneUI::Finished TutorialSceneUI::Then(StepFn success, StepFn failure) {
+TutorialSceneUI::Finished TutorialSceneUI::Then(const Row& row) {
   const engine::Ref<TutorialSceneUI> self(this);
-  return [self, success, failure](bool done) {
+  return [self, &row](bool done) {
+    // The circle belongs to the match's aim: it goes even if the script is gone.
+    if (row.lead == Lead::TutorialCircle)
+      SetTutorialCircle(false);
     if (self)
-      (self.Get()->*(done ? success : failure))();
+      self->OnWaitOver(row, done);
   };
 }
 
-std::function<void()> TutorialSceneUI::Run(StepFn step) {
-  const engine::Ref<TutorialSceneUI> self(this);
-  return [self, step] {
-    if (self)
-      (self.Get()->*step)();
-  };
+void TutorialSceneUI::OnWaitOver(const Row& row, bool done) {
+  if (done && row.needsAffordableSet && !ShownSetCanBeBought()) {
+    // An owned or too dear set: back to the stage, as the back button would take it.
+    if (engine::Button* back = buttonBack.Get())
+      back->OnClick().Emit();
+    done = false;
+  }
+  if (done && (row.lead == Lead::LittleBallBounds || row.lead == Lead::BallBounds))
+    HideLegalBounds();
+  GoOn(done ? row.onSuccess : row.onFailure);
+}
+
+void TutorialSceneUI::GoOn(const std::optional<TutorialStep>& next) {
+  if (next)
+    RunStep(*next);
+}
+
+void TutorialSceneUI::End(Ending ending) {
+  switch (ending) {
+    case Ending::None:
+      break;
+    case Ending::EndOfPlayPart:
+      EndPlayPart();
+      break;
+    case Ending::EndOfStorePart:
+      EndStorePart();
+      break;
+  }
+}
+
+bool TutorialSceneUI::ShownSetCanBeBought() const {
+  const BallsBag* bag = StoreSceneUI::BallsBagSelected();
+  const BallCharacteristics* set = bag ? bag->GetBallCharacteristics() : nullptr;
+  return set && !set->Unlocked() && set->PriceCoins() <= Settings::Data().GetCoins();
+}
+
+// ---- Controls ----
+
+engine::Toggle* TutorialSceneUI::ToggleOf(Control control) const {
+  const HUD* h = hud.Get();
+  if (!h)
+    return nullptr;
+  switch (control) {
+    case Control::Aim2D:
+      return h->Toggle2DAim();
+    case Control::FocusAim:
+      return h->ToggleFocusAim();
+    case Control::SteadyAim:
+      return h->ToggleSteadyAim();
+    case Control::BackSpin:
+      return h->ToggleBackSpin();
+    case Control::Toss:
+      return h->ToggleToss();
+    case Control::Lob:
+      return h->ToggleLob();
+    default:
+      return nullptr;
+  }
+}
+
+engine::Selectable* TutorialSceneUI::ControlOf(Control control) const {
+  switch (control) {
+    case Control::Throw:
+      return hud ? hud->ButtonThrow() : nullptr;
+    case Control::Back:
+      return buttonBack.Get();
+    case Control::Checkout:
+      return buttonCheckout.Get();
+    case Control::Purchase:
+      return buttonPurchase.Get();
+    case Control::EarnCoins:
+      return buttonEarnCoins.Get();
+    case Control::MainMenu:
+      return buttonMainMenu.Get();
+    default:
+      return ToggleOf(control);
+  }
 }
 
 void TutorialSceneUI::Lock(engine::Selectable* control) {
@@ -221,43 +358,36 @@ void TutorialSceneUI::Unlock(engine::Selectable* control) {
   control->SetInteractable(true);
 }
 
-void TutorialSceneUI::ShowClicking(const engine::Ref<HandPoint>& hand) {
-  if (HandPoint* h = hand.Get())
-    h->ShowClicking(0.0f, false);
+void TutorialSceneUI::UnlockControl(Control control) {
+  if (control == Control::EarnCoins)
+    SetShown(buttonEarnCoins, true);
+  else
+    Unlock(ControlOf(control));
 }
 
 void TutorialSceneUI::DisableButtons() {
-  if (gamePlayTutorial_) {
-    if (HUD* hud = Hud()) {
-      Lock(hud->ToggleFocusAim());
-      Lock(hud->ToggleSteadyAim());
-      Lock(hud->ToggleBackSpin());
-      Lock(hud->ToggleToss());
-      Lock(hud->ToggleLob());
-      Lock(hud->ButtonThrow());
-    }
-    for (const auto* hand : {&handPoint2DAim, &handPointAim, &handPointFocusAim, &handPointSteadyAim,
-                             &handPointBackSpin, &handPointToss, &handPointLob, &handPointThrow})
-      HideHand(*hand);
-    return;
+  if (part == Part::Play) {
+    for (const Control control : {Control::FocusAim, Control::SteadyAim, Control::BackSpin, Control::Toss,
+                                  Control::Lob, Control::Throw})
+      Lock(ControlOf(control));
+  } else {
+    for (const Control control : {Control::Back, Control::Checkout, Control::Purchase, Control::MainMenu})
+      Lock(ControlOf(control));
+    SetShown(buttonEarnCoins, false);
   }
-  Lock(buttonBack.Get());
-  Lock(buttonCheckout.Get());
-  Lock(buttonPurchase.Get());
-  Lock(buttonMainMenu.Get());
-  SetShown(buttonEarnCoins, false);
-  for (const auto* hand : {&handPointCheckout, &handPointPurchase, &handPointEarnCoins})
-    HideHand(*hand);
+  // The other part's hands are null.
+  for (const engine::Ref<HandPoint>& hand : hands)
+    HideHand(hand);
 }
 
 // Throw kind and perks as a throw of the chosen kind offers them; perks start off.
 void TutorialSceneUI::UnlockThrowKindAndRefreshPerks(bool switchToToss) {
-  HUD* hud = Hud();
-  if (!hud)
+  HUD* h = hud.Get();
+  if (!h)
     return;
-  if (switchToToss && hud->ToggleToss())
-    hud->ToggleToss()->SetIsOn(true);
-  hud->RefreshPerks(hud->ToggleLob() && hud->ToggleLob()->IsOn());
+  if (switchToToss && h->ToggleToss())
+    h->ToggleToss()->SetIsOn(true);
+  h->RefreshPerks(h->ToggleLob() && h->ToggleLob()->IsOn());
 }
 
 // ---- Legal bounds ----
@@ -288,193 +418,7 @@ void TutorialSceneUI::HideLegalBounds() {
   legalBoundsRoutine_ = {};
 }
 
-// ---- The play part ----
-
-void TutorialSceneUI::TutorialShowAimOption() {
-  BeginStep(Step::ShowAimOption);
-  ShowClicking(handPoint2DAim);
-  const engine::Ref<TutorialSceneUI> self(this);
-  ShowPanel(Step::ShowAimOption, [self] {
-    if (!self)
-      return;
-    HUD* hud = Hud();
-    self->StartWait(self->WaitForSwitchOfToggle(engine::Ref<engine::Toggle>(hud ? hud->Toggle2DAim() : nullptr),
-                                                self->Then(&TutorialSceneUI::TutorialHowToAim,
-                                                           &TutorialSceneUI::TutorialShowAimOption)));
-  });
-}
-
-void TutorialSceneUI::TutorialHowToAim() {
-  BeginStep(Step::HowToAim);
-  if (HandPoint* hand = handPointAim.Get())
-    hand->ShowAiming();
-  const engine::Ref<TutorialSceneUI> self(this);
-  ShowPanel(Step::HowToAim, [self] {
-    if (self)
-      self->StartWait(self->WaitForAimToBeMoved(
-          self->Then(&TutorialSceneUI::TutorialHowToAim2D, &TutorialSceneUI::TutorialHowToAim)));
-  });
-}
-
-void TutorialSceneUI::TutorialHowToAim2D() {
-  BeginStep(Step::HowToAim2D);
-  ShowPanel(Step::HowToAim2D, Run(&TutorialSceneUI::TutorialHowToThrow));
-}
-
-void TutorialSceneUI::TutorialHowToThrow() {
-  BeginStep(Step::HowToThrow);
-  ShowLegalBounds(true);
-  ShowClicking(handPointThrow);
-  const engine::Ref<TutorialSceneUI> self(this);
-  ShowPanel(Step::HowToThrow, [self] {
-    if (!self)
-      return;
-    HUD* hud = Hud();
-    self->Unlock(hud ? hud->ButtonThrow() : nullptr);
-    self->StartWait(self->WaitForNextBall(engine::Ref<Ball>(Ball::Last()), [self](bool done) {
-      if (!self)
-        return;
-      if (done) {
-        self->HideLegalBounds();
-        self->TutorialTryPerkFocus();
-      } else {
-        self->TutorialHowToThrow();
-      }
-    }));
-  });
-}
-
-void TutorialSceneUI::TutorialTryPerkFocus() {
-  BeginStep(Step::TryPerkFocus);
-  SetTutorialCircle(true);
-  ShowClicking(handPointFocusAim);
-  const engine::Ref<TutorialSceneUI> self(this);
-  ShowPanel(Step::TryPerkFocus, [self] {
-    if (!self)
-      return;
-    HUD* hud = Hud();
-    self->Unlock(hud ? hud->ToggleFocusAim() : nullptr);
-    self->StartWait(self->WaitForSwitchOfToggle(engine::Ref<engine::Toggle>(hud ? hud->ToggleFocusAim() : nullptr),
-                                                [self](bool done) {
-                                                  SetTutorialCircle(false);
-                                                  if (!self)
-                                                    return;
-                                                  if (done)
-                                                    self->TutorialTryPerkSteady();
-                                                  else
-                                                    self->TutorialTryPerkFocus();
-                                                }));
-  });
-}
-
-void TutorialSceneUI::TutorialTryPerkSteady() {
-  BeginStep(Step::TryPerkSteady);
-  ShowClicking(handPointSteadyAim);
-  const engine::Ref<TutorialSceneUI> self(this);
-  ShowPanel(Step::TryPerkSteady, [self] {
-    if (!self)
-      return;
-    HUD* hud = Hud();
-    self->Unlock(hud ? hud->ToggleSteadyAim() : nullptr);
-    self->StartWait(self->WaitForSwitchOfToggle(
-        engine::Ref<engine::Toggle>(hud ? hud->ToggleSteadyAim() : nullptr),
-        self->Then(&TutorialSceneUI::TutorialHowToThrowToss, &TutorialSceneUI::TutorialTryPerkSteady)));
-  });
-}
-
-void TutorialSceneUI::TutorialHowToThrowToss() {
-  BeginStep(Step::HowToThrowToss);
-  ShowLegalBounds(false);
-  ShowClicking(handPointThrow);
-  const engine::Ref<TutorialSceneUI> self(this);
-  ShowPanel(Step::HowToThrowToss, [self] {
-    if (!self)
-      return;
-    if (HUD* hud = Hud()) {
-      self->Unlock(hud->ToggleSteadyAim());
-      self->Unlock(hud->ToggleToss());
-      self->Unlock(hud->ButtonThrow());
-    }
-    self->UnlockThrowKindAndRefreshPerks(true);
-    self->StartWait(self->WaitForNextBall(engine::Ref<Ball>(Ball::Last()), [self](bool done) {
-      if (!self)
-        return;
-      if (done) {
-        self->HideLegalBounds();
-        self->TutorialSwitchToLob();
-      } else {
-        self->TutorialHowToThrowToss();
-      }
-    }));
-  });
-}
-
-void TutorialSceneUI::TutorialSwitchToLob() {
-  BeginStep(Step::SwitchToLob);
-  ShowClicking(handPointLob);
-  const engine::Ref<TutorialSceneUI> self(this);
-  ShowPanel(Step::SwitchToLob, [self] {
-    if (!self)
-      return;
-    HUD* hud = Hud();
-    self->Unlock(hud ? hud->ToggleLob() : nullptr);
-    self->StartWait(self->WaitForSwitchOfToggle(
-        engine::Ref<engine::Toggle>(hud ? hud->ToggleLob() : nullptr),
-        self->Then(&TutorialSceneUI::TutorialPerkBackspin, &TutorialSceneUI::TutorialSwitchToLob)));
-  });
-}
-
-void TutorialSceneUI::TutorialPerkBackspin() {
-  BeginStep(Step::PerkBackspin);
-  if (HandPoint* hand = handPointBackSpin.Get())
-    hand->Show(false);
-  ShowPanel(Step::PerkBackspin, Run(&TutorialSceneUI::TutorialHowToThrowLob));
-}
-
-void TutorialSceneUI::TutorialHowToThrowLob() {
-  BeginStep(Step::HowToThrowLob);
-  ShowClicking(handPointThrow);
-  const engine::Ref<TutorialSceneUI> self(this);
-  ShowPanel(Step::HowToThrowLob, [self] {
-    if (!self)
-      return;
-    if (HUD* hud = Hud()) {
-      self->Unlock(hud->ToggleLob());
-      self->Unlock(hud->ButtonThrow());
-    }
-    self->UnlockThrowKindAndRefreshPerks(false);
-    self->StartWait(self->WaitForNextBall(
-        engine::Ref<Ball>(Ball::Last()),
-        self->Then(&TutorialSceneUI::TutorialQuickRules, &TutorialSceneUI::TutorialHowToThrowLob)));
-  });
-}
-
-void TutorialSceneUI::TutorialQuickRules() {
-  BeginStep(Step::QuickRules);
-  const engine::Ref<TutorialSceneUI> self(this);
-  ShowPanel(Step::QuickRules, [self] {
-    if (!self)
-      return;
-    if (HUD* hud = Hud()) {
-      self->Unlock(hud->ToggleFocusAim());
-      self->Unlock(hud->ToggleSteadyAim());
-      self->Unlock(hud->ToggleBackSpin());
-      self->Unlock(hud->ToggleToss());
-      self->Unlock(hud->ToggleLob());
-      self->Unlock(hud->ButtonThrow());
-    }
-    // The rest of the round is the player's: the throw kind and the perks as in any match.
-    self->UnlockThrowKindAndRefreshPerks(true);
-  });
-}
-
-void TutorialSceneUI::TutorialEndOfPlayTutorial() {
-  BeginStep(Step::EndOfPlayTutorial);
-  ShowPanel(Step::EndOfPlayTutorial, [self = engine::Ref<TutorialSceneUI>(this)] {
-    if (self)
-      self->EndPlayPart();
-  });
-}
+// ---- The ends of the two parts ----
 
 void TutorialSceneUI::EndPlayPart() {
   Settings::SaveData& profile = Settings::Data();
@@ -493,99 +437,14 @@ void TutorialSceneUI::EndPlayPart() {
   }
   if (GameManager* gm = GameManager::Instance())
     gm->StopTutorial();
-  World().Scenes().LoadScene(SceneNames::kMainMenu);
+  BackToMainMenu();
 }
 
-// ---- The store part ----
-
-void TutorialSceneUI::TutorialSelectBallsBox() {
-  BeginStep(Step::SelectBallsBox);
-  const engine::Ref<TutorialSceneUI> self(this);
-  ShowPanel(Step::SelectBallsBox, [self] {
-    if (!self)
-      return;
-    self->StartWait(self->WaitForCameraState(CameraState::ShowBalls, [self](bool done) {
-      if (!self)
-        return;
-      if (!done) {
-        self->TutorialSelectBallsBox();
-        return;
-      }
-      const BallsBag* bag = StoreSceneUI::BallsBagSelected();
-      const BallCharacteristics* set = bag ? bag->GetBallCharacteristics() : nullptr;
-      if (set && !set->Unlocked() && set->PriceCoins() <= Settings::Data().GetCoins()) {
-        self->TutorialClickCheckout();
-        return;
-      }
-      // An owned or too dear set: back to the stage, as the back button would take it.
-      if (engine::Button* back = self->buttonBack.Get())
-        back->OnClick().Emit();
-      self->TutorialSelectBallsBox();
-    }));
-  });
-}
-
-void TutorialSceneUI::TutorialClickCheckout() {
-  BeginStep(Step::ClickCheckout);
-  ShowClicking(handPointCheckout);
-  const engine::Ref<TutorialSceneUI> self(this);
-  ShowPanel(Step::ClickCheckout, [self] {
-    if (!self)
-      return;
-    self->Unlock(self->buttonCheckout.Get());
-    self->StartWait(self->WaitForCameraState(
-        CameraState::Purchase, self->Then(&TutorialSceneUI::TutorialClickPurchase, &TutorialSceneUI::TutorialClickCheckout)));
-  });
-}
-
-void TutorialSceneUI::TutorialClickPurchase() {
-  BeginStep(Step::ClickPurchase);
-  ShowClicking(handPointPurchase);
-  const engine::Ref<TutorialSceneUI> self(this);
-  ShowPanel(Step::ClickPurchase, [self] {
-    if (!self)
-      return;
-    self->Unlock(self->buttonPurchase.Get());
-    self->StartWait(self->WaitForCameraState(
-        CameraState::Look, self->Then(&TutorialSceneUI::TutorialYouBoughtBalls, &TutorialSceneUI::TutorialClickPurchase)));
-  });
-}
-
-void TutorialSceneUI::TutorialYouBoughtBalls() {
-  BeginStep(Step::YouBoughtBalls);
-  ShowPanel(Step::YouBoughtBalls, Run(&TutorialSceneUI::TutorialEarnCoinsByWatchingAds));
-}
-
-void TutorialSceneUI::TutorialEarnCoinsByWatchingAds() {
-  BeginStep(Step::EarnCoinsByWatchingAds);
-  const engine::Ref<TutorialSceneUI> self(this);
-  ShowPanel(Step::EarnCoinsByWatchingAds, [self] {
-    if (!self)
-      return;
-    SetShown(self->buttonEarnCoins, true);
-    self->Unlock(self->buttonMainMenu.Get());
-    self->ShowClicking(self->handPointEarnCoins);
-    // Whatever the advertisement's result (or a no to the offer), the tour of the store is over.
-    ButtonEarnCoins::AdFinished() = [self](AdManager::Result) {
-      // Clearing the handler destroys this lambda's captures: keep what is needed first.
-      const engine::Ref<TutorialSceneUI> script = self;
-      ButtonEarnCoins::AdFinished() = nullptr;
-      if (script)
-        script->TutorialEndOfTutorial();
-    };
-  });
-}
-
-void TutorialSceneUI::TutorialEndOfTutorial() {
-  BeginStep(Step::EndOfStoreTutorial);
-  ShowPanel(Step::EndOfStoreTutorial, [self = engine::Ref<TutorialSceneUI>(this)] {
-    if (!self)
-      return;
-    engine::Analytics::Service().Send({"tutorial_complete", {}});
-    if (GameManager* gm = GameManager::Instance())
-      gm->StopTutorial();
-    self->World().Scenes().LoadScene(SceneNames::kMainMenu);
-  });
+void TutorialSceneUI::EndStorePart() {
+  engine::Analytics::Service().Send({"tutorial_complete", {}});
+  if (GameManager* gm = GameManager::Instance())
+    gm->StopTutorial();
+  BackToMainMenu();
 }
 
 // ---- The waits ----
@@ -688,8 +547,8 @@ engine::Routine TutorialSceneUI::WaitForCameraState(CameraState state, Finished 
       finished(false);
       co_return;
     }
-    const CameraStoreStateController* camera = CameraStoreStateController::Instance();
-    if (camera && camera->CameraState() == state) {
+    const CameraStoreStateController* eye = camera.Get();
+    if (eye && eye->CameraState() == state) {
       finished(true);
       co_return;
     }

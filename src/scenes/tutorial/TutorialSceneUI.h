@@ -1,14 +1,15 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "scenes/shared/SceneController.h"
 #include "scenes/store/CameraStoreStateController.h"
+#include "scenes/tutorial/TutorialStep.h"
+#include "scenes/tutorial/TutorialSteps.h"
 
 namespace engine {
 class Button;
@@ -20,43 +21,29 @@ class Toggle;
 namespace bocce {
 
 class Ball;
+class HUD;
 class HandPoint;
 class PanelMessageTutorial;
 
 // The tutorial's script, one in "BocceScene" (the play part, during the first round of the
 // tutorial match) and one in "StoreScene" (the store part, a guided purchase); outside tutorial
-// mode it does nothing. Each step reports itself to analytics, locks the controls the step does
-// not need, points at one control with a hand and shows its panel; "Next" unlocks what the step
-// needs and starts the step's wait, whose result picks the next step or repeats this one.
+// mode it does nothing. The tutorial's builder tells it which part it runs and hands it every
+// panel and hand it made. The steps are the rows of TutorialSteps: each reports itself to
+// analytics, locks the controls the step does not need, points at one control with a hand and
+// shows its panel; "Next" unlocks what the step needs and starts the step's wait, whose result
+// picks the next step or repeats this one.
 //
 // The script keeps no position of its own: it is where the panel that shows, or the wait that
 // runs, is. Waits count wall-clock seconds (the runtime's real time), so slow motion does not
 // stretch them. Locked controls stay locked even when the match's turn flow makes them pressable
 // again (the throw button when a ball comes up, the perks when they are refreshed): the script
 // takes the lock back every frame after the frame's updates, before anything is drawn or tapped.
-class TutorialSceneUI : public engine::Component {
+class TutorialSceneUI : public SceneController {
  public:
-  enum class TutorialStep : std::int32_t {
-    ShowAimOption = 0,
-    HowToAim = 1,
-    HowToAim2D = 2,
-    HowToThrow = 3,
-    TryPerkFocus = 4,
-    TryPerkSteady = 5,
-    HowToThrowToss = 6,
-    SwitchToLob = 7,
-    PerkBackspin = 8,
-    HowToThrowLob = 9,
-    QuickRules = 10,
-    EndOfPlayTutorial = 11,
-    SelectBallsBox = 12,
-    ClickCheckout = 13,
-    ClickPurchase = 14,
-    YouBoughtBalls = 15,
-    EarnCoinsByWatchingAds = 16,
-    EndOfStoreTutorial = 17,
-  };
-  static constexpr int kStepCount = 18;
+  using TutorialStep = bocce::TutorialStep;
+  using Part = TutorialSteps::Part;
+  using Hand = TutorialSteps::Hand;
+  static constexpr int kStepCount = TutorialSteps::kCount;
   // The step's name as its panel and its texts are named ("PanelMessage" + name).
   static std::string StepName(TutorialStep step);
   static constexpr const char* kTutorialObjects = "TutorialObjects";
@@ -79,43 +66,30 @@ class TutorialSceneUI : public engine::Component {
   // The legal-bounds pulse: one second each way between clear and 70 % green.
   static constexpr float kLegalBoundsFadeSeconds = 1.0f;
 
-  // Set by the scene's builder: the highlights of where the little ball and a ball may rest
-  // (match), and the store's controls and hands (store).
+  // Set by the tutorial's builder, before Built().
+  Part part = Part::Play;
+  // Each step's panel, by step; the other part's steps have none.
+  std::array<engine::Ref<PanelMessageTutorial>, kStepCount> panels;
+  // Each hand, by Hand; the other part's hands are null.
+  std::array<engine::Ref<HandPoint>, TutorialSteps::kHandCount> hands;
+  // The play part: the match's HUD (its controls), and the highlights of where the little ball
+  // and a ball may rest.
+  engine::Ref<HUD> hud;
   engine::Ref<engine::MeshRenderer> littleBallLegalbounds;
   engine::Ref<engine::MeshRenderer> ballLegalbounds;
+  // The store part: the store's camera and controls.
+  engine::Ref<CameraStoreStateController> camera;
   engine::Ref<engine::Button> buttonBack;
   engine::Ref<engine::Button> buttonCheckout;
   engine::Ref<engine::Button> buttonPurchase;
   engine::Ref<engine::Button> buttonEarnCoins;
   engine::Ref<engine::Button> buttonMainMenu;
-  engine::Ref<HandPoint> handPointCheckout;
-  engine::Ref<HandPoint> handPointPurchase;
-  engine::Ref<HandPoint> handPointEarnCoins;
 
-  void Start() override;
   void LateUpdate() override;
 
   void StartTutorial();
-
-  // The steps.
-  void TutorialShowAimOption();
-  void TutorialHowToAim();
-  void TutorialHowToAim2D();
-  void TutorialHowToThrow();
-  void TutorialTryPerkFocus();
-  void TutorialTryPerkSteady();
-  void TutorialHowToThrowToss();
-  void TutorialSwitchToLob();
-  void TutorialPerkBackspin();
-  void TutorialHowToThrowLob();
-  void TutorialQuickRules();
-  void TutorialEndOfPlayTutorial();
-  void TutorialSelectBallsBox();
-  void TutorialClickCheckout();
-  void TutorialClickPurchase();
-  void TutorialYouBoughtBalls();
-  void TutorialEarnCoinsByWatchingAds();
-  void TutorialEndOfTutorial();
+  // Plays one row of TutorialSteps from its start.
+  void RunStep(TutorialStep step);
 
   void DisableButtons();
   void ShowLegalBounds(bool isLittleball);
@@ -128,26 +102,37 @@ class TutorialSceneUI : public engine::Component {
   engine::Routine WaitForNextBall(engine::Ref<Ball> ball, Finished finished);
   engine::Routine WaitForCameraState(CameraStoreStateController::State state, Finished finished);
 
+ protected:
+  void OnShown() override;
+
  private:
-  using StepFn = void (TutorialSceneUI::*)();
+  using Row = TutorialSteps::Row;
+  using Control = TutorialSteps::Control;
 
   void BeginStep(TutorialStep step);
+  void ShowLead(const Row& row);
+  void Point(Hand hand, TutorialSteps::Pointing pointing);
   void ShowPanel(TutorialStep step, std::function<void()> closed);
+  void OnPanelClosed(const Row& row);
+  void StartWaitOf(const Row& row);
+  void WaitForAdvertisement(const Row& row);
   void StartWait(engine::Routine wait);
-  // Runs `success` or `failure` on this script, if it still exists, by the wait's result.
-  Finished Then(StepFn success, StepFn failure);
-  std::function<void()> Run(StepFn step);
+  // Runs the row's result on this script, if it still exists.
+  Finished Then(const Row& row);
+  void OnWaitOver(const Row& row, bool done);
+  void GoOn(const std::optional<TutorialStep>& next);
+  void End(TutorialSteps::Ending ending);
+  bool ShownSetCanBeBought() const;
+  engine::Selectable* ControlOf(Control control) const;
+  engine::Toggle* ToggleOf(Control control) const;
   void Lock(engine::Selectable* control);
   void Unlock(engine::Selectable* control);
-  void ShowClicking(const engine::Ref<HandPoint>& hand);
+  void UnlockControl(Control control);
   void UnlockThrowKindAndRefreshPerks(bool switchToToss);
   void EndPlayPart();
+  void EndStorePart();
   double Now() const;
 
-  bool gamePlayTutorial_ = false;
-  std::array<engine::Ref<PanelMessageTutorial>, kStepCount> panels_;
-  engine::Ref<HandPoint> handPoint2DAim, handPointAim, handPointFocusAim, handPointSteadyAim, handPointBackSpin,
-      handPointToss, handPointLob, handPointThrow;
   std::vector<engine::Ref<engine::Selectable>> locked_;
   engine::RoutineHandle legalBoundsRoutine_;
   bool legalBoundsPulsed_ = false;
