@@ -79,10 +79,19 @@ TEST(MatchScene, TheControllerHoldsWhatTheBuildersMade) {
   }
 }
 
-TEST(MatchScene, TheBallSetListIsInThePanelTheHudsButtonOpens) {
+// One match, its scene built and two frames on.
+class MatchSceneBuilt : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    match.Frames(2);
+    ui = Controller(match.Runtime());
+  }
+
   MatchSession match;
-  match.Frames(2);
-  MatchSceneUI* ui = Controller(match.Runtime());
+  MatchSceneUI* ui = nullptr;
+};
+
+TEST_F(MatchSceneBuilt, TheBallSetListIsInThePanelTheHudsButtonOpens) {
   ASSERT_NE(ui, nullptr);
   ASSERT_TRUE(ui->selectBallPanel);
   ASSERT_TRUE(ui->listBalls);
@@ -94,10 +103,7 @@ TEST(MatchScene, TheBallSetListIsInThePanelTheHudsButtonOpens) {
   EXPECT_EQ(&dropDown->dropDown->Owner(), ui->selectBallPanel.Get());
 }
 
-TEST(MatchScene, TheRewardButtonOpensTheMatchsOwnPanels) {
-  MatchSession match;
-  match.Frames(2);
-  MatchSceneUI* ui = Controller(match.Runtime());
+TEST_F(MatchSceneBuilt, TheRewardButtonOpensTheMatchsOwnPanels) {
   ASSERT_NE(ui, nullptr);
   ASSERT_TRUE(ui->buttonReward);
   EXPECT_EQ(ui->buttonReward.Get(), ui->hud->ButtonReward()->Owner().GetComponent<ButtonReward>());
@@ -107,10 +113,7 @@ TEST(MatchScene, TheRewardButtonOpensTheMatchsOwnPanels) {
   EXPECT_EQ(ui->buttonReward->panelMessage.Get(), ui->panelMessage.Get());
 }
 
-TEST(MatchScene, GoingBackLeavesTheMatchToItsExitButton) {
-  MatchSession match;
-  match.Frames(2);
-  MatchSceneUI* ui = Controller(match.Runtime());
+TEST_F(MatchSceneBuilt, GoingBackLeavesTheMatchToItsExitButton) {
   ASSERT_NE(ui, nullptr);
   const engine::Ref<MatchSceneUI> before(ui);
   ui->Back();
