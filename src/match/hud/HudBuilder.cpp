@@ -297,7 +297,7 @@ void BuildPlayButtons(HUD& hud, SceneObject& root) {
 }
 
 // Exit and restart left of the countdowns, music and reward right of them.
-void BuildMatchButtons(HUD& hud, SceneObject& root) {
+ButtonReward& BuildMatchButtons(HUD& hud, SceneObject& root) {
   hud.buttonExit = &MakeButton(root, "ButtonExit", SmallButtonBox(-1.0f, kFirstRowY), "Exit", kBacking,
                                kLabel, kLabelFont);
   Localize(TextPart(hud.buttonExit->Owner(), "Text"), "BocceScene_Exit");
@@ -314,8 +314,8 @@ void BuildMatchButtons(HUD& hud, SceneObject& root) {
   engine::Button& reward = MakeButton(root, "ButtonReward", SmallButtonBox(1.0f, kSecondRowY), "Reward",
                                       kReward, kRewardLabel, kLabelFont);
   Localize(TextPart(reward.Owner(), "Text"), "BocceScene_Reward");
-  reward.Owner().AddComponent<ButtonReward>();
   hud.buttonReward = &reward;
+  return reward.Owner().AddComponent<ButtonReward>();
 }
 
 void BuildSkipIntro(HUD& hud, SceneObject& root) {
@@ -328,8 +328,8 @@ void BuildSkipIntro(HUD& hud, SceneObject& root) {
 }
 
 // The button and the closed panel the ball-set list is put in; the panel clips the list to its
-// rectangle and grows from its top-left corner, just below the button.
-void BuildSelectBall(HUD& hud, SceneObject& root) {
+// rectangle and grows from its top-left corner, just below the button. Returns the panel.
+SceneObject& BuildSelectBall(HUD& hud, SceneObject& root) {
   SceneObject& holder = UiBuilder::CreateRect(root, "DropDownSelectBall", Box::Fill()).Owner();
   engine::Button& button = MakeButton(holder, "ButtonSelectBall",
                                       Box::At({0.0f, 1.0f}, kSelectBallButtonPosition, kSelectBallButtonSize),
@@ -348,6 +348,7 @@ void BuildSelectBall(HUD& hud, SceneObject& root) {
   // A drag through the list that strays beyond the panel must not close it; the button does.
   control.hideOnClickBy = false;
   hud.dropDownSelectBall = &control;
+  return panel.Owner();
 }
 
 void Bind2DAim(HUD& hud) {
@@ -371,26 +372,27 @@ void BindPerksToThrowKind(HUD& hud) {
 
 }  // namespace
 
-HUD& HudBuilder::Build(SceneObject& canvasObject, engine::Camera* windowCamera) {
+HudBuilder::Built HudBuilder::Build(SceneObject& canvasObject, engine::Camera* windowCamera) {
   engine::Runtime& world = canvasObject.World();
-  HUD* hud = nullptr;
+  Built built{};
   {
     engine::Runtime::BuildScope scope(world);
     SceneObject& root = UiBuilder::CreateRect(canvasObject, "HUD", Box::Fill()).Owner();
-    hud = &root.AddComponent<HUD>();
-    hud->windowCamera = windowCamera;
+    HUD& hud = root.AddComponent<HUD>();
+    built.hud = &hud;
+    hud.windowCamera = windowCamera;
     // Later children are drawn over earlier ones: the drop-down's panel comes last.
-    BuildSide(*hud, root, true);
-    BuildSide(*hud, root, false);
-    BuildPlayButtons(*hud, root);
-    BuildMatchButtons(*hud, root);
-    BuildSkipIntro(*hud, root);
-    BuildSelectBall(*hud, root);
-    Bind2DAim(*hud);
-    BindPerksToThrowKind(*hud);
+    BuildSide(hud, root, true);
+    BuildSide(hud, root, false);
+    BuildPlayButtons(hud, root);
+    built.buttonReward = &BuildMatchButtons(hud, root);
+    BuildSkipIntro(hud, root);
+    built.selectBallPanel = &BuildSelectBall(hud, root);
+    Bind2DAim(hud);
+    BindPerksToThrowKind(hud);
   }
-  world.Wake(hud->Owner());
-  return *hud;
+  world.Wake(built.hud->Owner());
+  return built;
 }
 
 }  // namespace bocce

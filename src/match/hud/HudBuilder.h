@@ -7,6 +7,7 @@ class SceneObject;
 
 namespace bocce {
 
+class ButtonReward;
 class HUD;
 
 // Builds the match HUD in code as the object "HUD" under the match scene's canvas, laid out for
@@ -23,10 +24,19 @@ class HudBuilder {
  public:
   HudBuilder() = delete;
 
+  // What the scene links to the HUD after building it; never null.
+  struct Built {
+    HUD* hud;
+    // The drop-down's panel "PanelSelectBall", where the ball-set list goes.
+    engine::SceneObject* selectBallPanel;
+    // On "ButtonReward"; its panels are the scene's to give.
+    ButtonReward* buttonReward;
+  };
+
   // The name of the drop-down's panel, where the ball-set list goes.
   static constexpr const char* kSelectBallPanel = "PanelSelectBall";
 
-  static HUD& Build(engine::SceneObject& canvasObject, engine::Camera* windowCamera);
+  static Built Build(engine::SceneObject& canvasObject, engine::Camera* windowCamera);
 };
 
 }  // namespace bocce

@@ -45,9 +45,10 @@ DisconnectedSceneUI& DisconnectedSceneBuilder::Build(engine::Runtime& runtime) {
     if (AudioManager* audio = AudioManager::Instance())
       audio->PlayButtonClick();
     if (self)
-      self->ExitToMainMenu();
+      self->Back();
   });
   W::AddSounds(runtime);
+  ui.Built();
   return ui;
 }
 

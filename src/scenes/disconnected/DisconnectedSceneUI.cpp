@@ -3,16 +3,13 @@
 #include <string>
 
 #include "economy/ScoreManager.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "services/BallOwner.h"
 #include "services/Localization.h"
-#include "services/SceneNames.h"
 
 namespace bocce {
 
-void DisconnectedSceneUI::Start() {
+void DisconnectedSceneUI::OnShown() {
   engine::Text* message = text.Get();
   engine::Text* points = textPoints.Get();
   engine::Text* coins = textCoins.Get();
@@ -32,10 +29,6 @@ void DisconnectedSceneUI::Start() {
   if (coins)
     coins->SetText(std::to_string(ScoreManager::Coins()));
   ScoreManager::Save(BallOwner::None);
-}
-
-void DisconnectedSceneUI::ExitToMainMenu() {
-  World().Scenes().LoadScene(SceneNames::kMainMenu);
 }
 
 }  // namespace bocce

@@ -32,6 +32,7 @@ LoadingSceneUI& LoadingSceneBuilder::Build(engine::Runtime& runtime) {
     handle->SetActive(false);
   LoadingSceneUI& ui = runtime.CreateObject("LoadingSceneUI").AddComponent<LoadingSceneUI>();
   ui.slider = engine::Ref<engine::Slider>(slider);
+  ui.Built();
   return ui;
 }
 

@@ -10,8 +10,10 @@ namespace bocce {
 
 class LoadingSceneUI;
 
-// The loading scene, the first of every start without a match on the command line: a title, the
-// progress bar "SliderLoading" at the bottom and the controller on "LoadingSceneUI".
+// The loading scene, the first of every start without a match on the command line: on the canvas
+// "Canvas" with its "Background", the "Title" and the progress bar "SliderLoading" at the bottom
+// (its handle hidden: the bar is no control); the controller on "LoadingSceneUI" and the scene's
+// "SceneFader" beside it.
 class LoadingSceneBuilder {
  public:
   static constexpr const char* kName = SceneNames::kLoading;

@@ -13,7 +13,7 @@
 
 namespace bocce {
 
-void LoadingSceneUI::Start() {
+void LoadingSceneUI::OnShown() {
   loadGame_ = StartRoutine(LoadGame());
   const engine::Ref<LoadingSceneUI> self(this);
   // The answer comes on a later frame, a few frames or many seconds later; either way the bar's

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "scenes/shared/SceneController.h"
 
 namespace engine {
 class Slider;
@@ -12,8 +12,8 @@ namespace bocce {
 
 // The first scene of every start: a progress bar that runs while the player is signed in, then
 // loads "MainMenuScene" in the background and lets it in once the bar is full. The main menu never
-// starts before sign-in has ended, whether it worked or not.
-class LoadingSceneUI : public engine::Component {
+// starts before sign-in has ended, whether it worked or not, so there is no going back from here.
+class LoadingSceneUI : public SceneController {
  public:
   // Seconds of simulated progress shown while sign-in runs.
   static constexpr float dummyLoadingTime = 2.0f;
@@ -23,7 +23,9 @@ class LoadingSceneUI : public engine::Component {
   // Set by the builder.
   engine::Ref<engine::Slider> slider;
 
-  void Start() override;
+ protected:
+  void OnShown() override;
+  void OnBack() override {}
 
  private:
   engine::Routine LoadGame();

@@ -12,8 +12,8 @@
 #include "net/NetworkDiscoveryClient.h"
 #include "scenes/lobby/ItemServerInfo.h"
 #include "scenes/lobby/LobbySceneUI.h"
-#include "services/AudioManager.h"
 #include "scenes/shared/SceneWidgets.h"
+#include "services/AudioManager.h"
 
 namespace bocce {
 
@@ -43,6 +43,7 @@ ItemServerInfo& LobbySceneBuilder::BuildItem(engine::SceneObject& list) {
 LobbySceneUI& LobbySceneBuilder::Build(engine::Runtime& runtime) {
   engine::SceneObject& root = W::SceneCanvas(runtime, kCanvasName);
   LobbySceneUI& ui = runtime.CreateObject("LobbySceneUI").AddComponent<LobbySceneUI>();
+  const engine::Ref<LobbySceneUI> self(ui);
 
   engine::SceneObject& global = UiBuilder::CreateRect(root, "PanelGlobal", Box::Fill()).Owner();
   engine::Text& progress =
@@ -69,12 +70,11 @@ LobbySceneUI& LobbySceneBuilder::Build(engine::Runtime& runtime) {
   ui.itemServerInfoTemplate = [](engine::SceneObject& parent) -> ItemServerInfo& { return BuildItem(parent); };
   engine::Button& host = W::LocalizedButton(local, "ButtonStartHost", W::AtBottom({0.0f, 40.0f}, {420.0f, 96.0f}),
                                             Keys::LobbyScene_Local_StartServer, "Host a game", 34);
-  const engine::Ref<LobbySceneUI> lobby(ui);
-  host.OnClick().Connect([lobby] {
+  host.OnClick().Connect([self] {
     if (AudioManager* audio = AudioManager::Instance())
       audio->PlayButtonClick();
-    if (lobby)
-      lobby->StartHost();
+    if (self)
+      self->StartHost();
   });
   ui.buttonStartHost = engine::Ref<engine::Button>(host);
   local.SetActive(false);
@@ -92,12 +92,12 @@ LobbySceneUI& LobbySceneBuilder::Build(engine::Runtime& runtime) {
       root, "ButtonExit", Box{{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {24.0f, 24.0f}, {240.0f, 72.0f}},
       Keys::String_MainMenu, "Main menu");
   exit.Owner().AddComponent<engine::KeyboardBack>();
-  const engine::Ref<LobbySceneUI> self(ui);
   exit.OnClick().Connect([self] {
     if (self)
-      self->ExitToMainMenu();
+      self->Back();
   });
   W::AddSounds(runtime);
+  ui.Built();
   return ui;
 }
 

@@ -14,10 +14,13 @@ namespace bocce {
 class ItemServerInfo;
 class LobbySceneUI;
 
-// Builds "LobbyScene": the progress panel "PanelGlobal" with its line "TextMatchmakerProgress"; the
-// local-network panel "PanelLocal" with "TextInstructions", the status line "TextLocalServers",
-// the host list "ListLocalServers" of "ItemServerInfo" entries and "ButtonStartHost"; the
-// announcer and listener on "MatchMaker"; and "ButtonExit" back to the menu.
+// Builds "LobbyScene" on the canvas "Canvas" with its "Background": the progress panel
+// "PanelGlobal" with its line "TextMatchmakerProgress"; the local-network panel "PanelLocal"
+// (hidden) with "TextInstructions", the status line "TextLocalServers", the host list
+// "ListLocalServers" of "ItemServerInfo" entries (renamed "ItemServerInfo <address>" once they
+// have their host; each shows its "Label") and "ButtonStartHost"; the announcer and listener on
+// "MatchMaker"; and "ButtonExit" back to the menu (Escape presses it). The controller is on
+// "LobbySceneUI"; the scene's "SceneFader" and "AudioManager" beside it.
 class LobbySceneBuilder {
  public:
   static constexpr const char* kName = SceneNames::kLobby;

@@ -1,8 +1,6 @@
 #include "scenes/lobby/LobbySceneUI.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -15,11 +13,10 @@
 #include "services/AudioManager.h"
 #include "services/GameManager.h"
 #include "services/Localization.h"
-#include "services/SceneNames.h"
 
 namespace bocce {
 
-void LobbySceneUI::Start() {
+void LobbySceneUI::OnShown() {
   GameManager* gm = GameManager::Instance();
   const bool localTwoPlayer = gm->IsMp() && !gm->IsGlobalMp() && !gm->IsTutorial();
   if (engine::SceneObject* local = panelLocal.Get())
@@ -79,7 +76,7 @@ engine::Routine LobbySceneUI::StartOnlineGame() {
   GameNetworkLobbyManager::ChangeSceneEverywhere(MapChoiceSceneBuilder::kName);
 }
 
-void LobbySceneUI::OnDestroy() {
+void LobbySceneUI::OnLeaving() {
   if (NetworkDiscoveryClient* listener = NetworkDiscoveryClient::Instance())
     listener->ServerFound().Disconnect(serverFound_);
   if (MatchMaker* maker = matchMaker.Get())
@@ -143,10 +140,10 @@ engine::Routine LobbySceneUI::StartLocalGame() {
   GameNetworkLobbyManager::ChangeSceneEverywhere(MapChoiceSceneBuilder::kName);
 }
 
-void LobbySceneUI::ExitToMainMenu() {
+void LobbySceneUI::OnBack() {
   GameManager::Instance()->StopTutorial();
   GameNetworkLobbyManager::Shutdown();
-  World().Scenes().LoadScene(SceneNames::kMainMenu);
+  BackToMainMenu();
 }
 
 }  // namespace bocce

@@ -2,11 +2,11 @@
 
 #include <functional>
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Signal.h"
 #include "net/MatchMakerServerData.h"
+#include "scenes/shared/SceneController.h"
 
 namespace engine {
 class Button;
@@ -32,7 +32,10 @@ class MatchMaker;
 // Online: the progress panel adds a line for each report of the match maker. A host whose guest
 // has joined loads the map-choice scene on both (a guest follows its host); when the match maker
 // falls back to the computer, the one-player host loads it as in single player.
-class LobbySceneUI : public engine::Component {
+//
+// Going back stops the tutorial and whatever host or connection the lobby started, then returns
+// to the main menu.
+class LobbySceneUI : public SceneController {
  public:
   // Seconds the progress line shows before the one-player host starts.
   static constexpr double kHostDelaySeconds = 1.0;
@@ -51,13 +54,14 @@ class LobbySceneUI : public engine::Component {
   engine::Ref<MatchMaker> matchMaker;
 
   void StartHost();
-  void ExitToMainMenu();
   // The handler of the listener's ServerFound.
   void OnServerFound(const MatchMakerServerData& server);
   int ListedServers() const { return listed_; }
 
-  void Start() override;
-  void OnDestroy() override;
+ protected:
+  void OnShown() override;
+  void OnBack() override;
+  void OnLeaving() override;
 
  private:
   engine::Routine StartLocalGame();

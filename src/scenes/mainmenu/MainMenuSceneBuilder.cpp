@@ -11,8 +11,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/KeyboardBack.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UiBuilder.h"
@@ -303,6 +303,7 @@ MainMenuSceneUI& MainMenuSceneBuilder::Build(engine::Runtime& runtime) {
   earnCoins.menuBalls = ui.menuBalls;
 
   W::AddSounds(runtime);
+  ui.Built();
   return ui;
 }
 

@@ -43,7 +43,7 @@ std::string Text(Localization::Keys key) {
 
 }  // namespace
 
-void MainMenuSceneUI::Start() {
+void MainMenuSceneUI::OnShown() {
   if (AudioManagerMusic* music = AudioManagerMusic::Instance())
     music->PlayMusic(false);
   if (SceneVisitCounter* counter = SceneVisitCounter::Instance())

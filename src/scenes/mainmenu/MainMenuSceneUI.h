@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "scenes/shared/SceneController.h"
 
 namespace engine {
 class Text;
@@ -27,7 +27,8 @@ class PanelPoints;
 // interstitial advertisement: at most one of the three, in that order. Its buttons choose the mode
 // and load "LobbyScene"; the settings panel edits the name, the sound, the music, the graphics
 // quality and the UI scale (which, kept beside the profile, changes at once and needs no Ok).
-class MainMenuSceneUI : public engine::Component {
+// Going back ends here: the menu has no scene behind it.
+class MainMenuSceneUI : public SceneController {
  public:
   // Seconds between entering the menu and the question or the bonus.
   static constexpr float kPanelDelaySeconds = 2.0f;
@@ -65,7 +66,9 @@ class MainMenuSceneUI : public engine::Component {
   // Applies and keeps a UI scale in per cent (one of UiScaleSetting::kChoices).
   void SetUiScale(int percent);
 
-  void Start() override;
+ protected:
+  void OnShown() override;
+  void OnBack() override {}
 
  private:
   void AskTutorialQuestion();

@@ -10,8 +10,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "match/MapTemplates.h"
-#include "scenes/mapchoice/InitializeSceneUI.h"
 #include "scenes/mapchoice/ItemBocceMap.h"
+#include "scenes/mapchoice/MapChoiceSceneUI.h"
 #include "scenes/shared/SceneWidgets.h"
 #include "services/AudioManager.h"
 #include "services/MapList.h"
@@ -41,7 +41,7 @@ void MapChoiceSceneBuilder::Register(engine::Runtime& runtime) {
 }
 
 ItemBocceMap& MapChoiceSceneBuilder::BuildItem(engine::SceneObject& list) {
-  // Named once its map is known (InitializeSceneUI gives it the map right after this).
+  // Named once its map is known (MapChoiceSceneUI gives it the map right after this).
   engine::Button& plate =
       UiBuilder::CreateButton(list, "ItemBocceMap", TopLeft({0.0f, 0.0f}, kItemSize), "", 28);
   engine::SceneObject& item = plate.Owner();
@@ -64,10 +64,10 @@ ItemBocceMap& MapChoiceSceneBuilder::BuildItem(engine::SceneObject& list) {
   return entry;
 }
 
-InitializeSceneUI& MapChoiceSceneBuilder::Build(engine::Runtime& runtime) {
+MapChoiceSceneUI& MapChoiceSceneBuilder::Build(engine::Runtime& runtime) {
   engine::SceneObject& root = W::SceneCanvas(runtime, kCanvasName);
-  InitializeSceneUI& ui = runtime.CreateObject("InitializeSceneUI").AddComponent<InitializeSceneUI>();
-  const engine::Ref<InitializeSceneUI> self(ui);
+  MapChoiceSceneUI& ui = runtime.CreateObject("InitializeSceneUI").AddComponent<MapChoiceSceneUI>();
+  const engine::Ref<MapChoiceSceneUI> self(ui);
 
   W::LocalizedText(root, "Title", TopLeft({40.0f, -24.0f}, {1200.0f, 80.0f}), Keys::InitScene_Instructions,
                    "Choose a map", 40, TextAnchor::MiddleLeft, W::kLightInk);
@@ -105,9 +105,10 @@ InitializeSceneUI& MapChoiceSceneBuilder::Build(engine::Runtime& runtime) {
   exit.Owner().AddComponent<engine::KeyboardBack>();
   exit.OnClick().Connect([self] {
     if (self)
-      self->ExitToMainMenu();
+      self->Back();
   });
   W::AddSounds(runtime);
+  ui.Built();
   return ui;
 }
 

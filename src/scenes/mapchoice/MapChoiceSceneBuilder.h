@@ -9,12 +9,15 @@ class SceneObject;
 
 namespace bocce {
 
-class InitializeSceneUI;
 class ItemBocceMap;
+class MapChoiceSceneUI;
 
-// Builds the map-choice scene: the list "ListBocceMaps" of the maps one can play (every map but
-// the tutorial's), one entry "Item<template name>" each with its "MapImage" and "Label"; the chosen
-// map's name in "LabelScene"; "ButtonStartGame" and "ButtonExit".
+// Builds the map-choice scene on the canvas "Canvas" with its "Background": the instructions
+// "Title"; the list "ListBocceMaps" of the maps one can play (every map but the tutorial's), one
+// entry "ItemBocceMap" each, renamed "Item<template name>" once it has its map, with its
+// "MapImage" and "Label"; the chosen map's name in "LabelScene"; "ButtonStartGame" and
+// "ButtonExit" (Escape presses it). The controller is on "InitializeSceneUI"; the scene's
+// "SceneFader" and "AudioManager" beside it.
 class MapChoiceSceneBuilder {
  public:
   static constexpr const char* kName = SceneNames::kMapChoice;
@@ -24,7 +27,7 @@ class MapChoiceSceneBuilder {
   MapChoiceSceneBuilder() = delete;
 
   static void Register(engine::Runtime& runtime);
-  static InitializeSceneUI& Build(engine::Runtime& runtime);
+  static MapChoiceSceneUI& Build(engine::Runtime& runtime);
   // One entry of the list, not yet given its map (the entry's template).
   static ItemBocceMap& BuildItem(engine::SceneObject& list);
 };

@@ -100,7 +100,7 @@ class ButtonRewardTest : public CleanStatics, public testing_support::UiFixture 
       rt.Destroy(panels.panelEndOfGame->Owner());
     }
     Frames(1);
-    hud = &HudBuilder::Build(Root(), nullptr);
+    hud = HudBuilder::Build(Root(), nullptr).hud;
     panels = MatchPanelsBuilder::Build(Root());
     button = hud->ButtonReward()->Owner().GetComponent<ButtonReward>();
     button->panelReward = engine::Ref<PanelReward>(panels.panelReward);

@@ -49,7 +49,7 @@ struct CleanMatchStatics {
 class HudTest : public CleanMatchStatics, public testing_support::UiFixture {
  protected:
   HUD& BuildHud() {
-    HUD& built = HudBuilder::Build(Root(), &windowCamera);
+    HUD& built = *HudBuilder::Build(Root(), &windowCamera).hud;
     Frames(1);
     return built;
   }

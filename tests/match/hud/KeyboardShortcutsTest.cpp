@@ -98,7 +98,7 @@ class KeyboardShortcutsTest : public CleanMatchStatics,
     hud.ButtonThrow()->OnClick().Connect([this] { ++throwClicks; });
   }
 
-  HUD& hud = HudBuilder::Build(Root(), nullptr);
+  HUD& hud = *HudBuilder::Build(Root(), nullptr).hud;
   int exitClicks = 0;
   int throwClicks = 0;
 };

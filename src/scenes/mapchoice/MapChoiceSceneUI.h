@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "match/MapTemplates.h"
+#include "scenes/shared/SceneController.h"
 
 namespace engine {
 class Button;
@@ -21,10 +21,10 @@ class ItemBocceMap;
 
 // The controller of the map-choice scene, loaded by the host once the lobby is complete. The host
 // picks a map from the list (the first is chosen to begin with) and starts "BocceScene"; in the
-// tutorial the tutorial map is taken and the match starts at once.
-class InitializeSceneUI : public engine::Component {
+// tutorial the tutorial map is taken and the match starts at once. Going back leaves the match
+// that the lobby set up, on this device, and returns to the main menu.
+class MapChoiceSceneUI : public SceneController {
  public:
-
   // Set by the builder.
   std::vector<MapTemplates::Listing> bocceMapTemplates;
   std::string bocceMapTutorialTemplate;
@@ -41,10 +41,12 @@ class InitializeSceneUI : public engine::Component {
   void OnSceneNameChanged(const std::string& mapName) { bocceMapName_ = mapName; }
 
   void StartGame();
-  void ExitToMainMenu();
 
-  void Start() override;
   void Update() override;
+
+ protected:
+  void OnShown() override;
+  void OnBack() override;
 
  private:
   std::string bocceMapName_;

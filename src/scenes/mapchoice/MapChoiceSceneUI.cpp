@@ -1,9 +1,8 @@
-#include "scenes/mapchoice/InitializeSceneUI.h"
+#include "scenes/mapchoice/MapChoiceSceneUI.h"
 
 #include <glm/vec2.hpp>
 
 #include "engine/core/Runtime.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -20,7 +19,7 @@
 
 namespace bocce {
 
-void InitializeSceneUI::Start() {
+void MapChoiceSceneUI::OnShown() {
   GameManager* gm = GameManager::Instance();
   if (gm->IsTutorial()) {
     gm->SetCurrentBocceMapTemplate(bocceMapTutorialTemplate);
@@ -49,7 +48,7 @@ void InitializeSceneUI::Start() {
     ItemBocceMap& item = itemBocceMap(list->Owner());
     item.SetBocceMap(map);
     if (host) {
-      const engine::Ref<InitializeSceneUI> self(this);
+      const engine::Ref<MapChoiceSceneUI> self(this);
       const std::string name = map.templateName;
       if (engine::Button* button = item.Owner().GetComponent<engine::Button>()) {
         button->OnClick().Connect([self, name] {
@@ -69,12 +68,12 @@ void InitializeSceneUI::Start() {
   }
 }
 
-void InitializeSceneUI::OnSelectScene(const std::string& mapName) {
+void MapChoiceSceneUI::OnSelectScene(const std::string& mapName) {
   if (LocalPlayerRole::IsHost())
     bocceMapName_ = mapName;
 }
 
-void InitializeSceneUI::Update() {
+void MapChoiceSceneUI::Update() {
   if (MapChoiceSync* sync = MapChoiceSync::Current()) {
     if (LocalPlayerRole::IsHost())
       sync->SetBocceMapName(bocceMapName_);
@@ -105,15 +104,15 @@ void InitializeSceneUI::Update() {
   }
 }
 
-void InitializeSceneUI::StartGame() {
+void MapChoiceSceneUI::StartGame() {
   if (bocceMapName_.empty() || GameManager::Instance()->CurrentBocceMapTemplate().empty())
     return;
   GameNetworkLobbyManager::ChangeSceneEverywhere(SceneNames::kMatch);
 }
 
-void InitializeSceneUI::ExitToMainMenu() {
+void MapChoiceSceneUI::OnBack() {
   GameNetworkLobbyManager::Shutdown();
-  World().Scenes().LoadScene(SceneNames::kMainMenu);
+  BackToMainMenu();
 }
 
 }  // namespace bocce
