@@ -20,7 +20,7 @@ namespace bocce {
 
 void LobbySceneUI::Start() {
   GameManager* gm = GameManager::Instance();
-  const bool localTwoPlayer = gm->IsMp() && !gm->IsGlobalMp() && !gm->IsTutorial();
+  const bool localTwoPlayer = gm->Mode() == GameMode::Lan;
   if (engine::SceneObject* local = panelLocal.Get())
     local->SetActive(localTwoPlayer);
   if (engine::SceneObject* global = panelGlobal.Get())
@@ -38,7 +38,7 @@ void LobbySceneUI::Start() {
   }
 
   if (engine::Text* text = textMatchmakerProgress.Get()) {
-    if (gm->IsTutorial() || !gm->IsMp()) {
+    if (gm->IsSingleDevice()) {
       const auto key =
           gm->IsTutorial() ? Localization::Keys::LobbyScene_InitTutorialGame : Localization::Keys::LobbyScene_InitSpGame;
       if (auto line = Localization::GetString(key))
@@ -46,7 +46,7 @@ void LobbySceneUI::Start() {
       text->SetAlignment(engine::TextAnchor::MiddleCenter);
     }
   }
-  if (gm->IsTutorial() || !gm->IsMp()) {
+  if (gm->IsSingleDevice()) {
     StartRoutine(StartLocalGame());
   } else if (gm->IsGlobalMp()) {
     if (MatchMaker* maker = matchMaker.Get()) {
