@@ -54,15 +54,14 @@ MatchState& State() {
 // runtime, or the application is quitting).
 struct Modes {
   bool tutorial = false;
-  bool mp = false;
-  bool fakeMp = false;
+  bool showsAnotherPlayer = false;
   GameManager::Difficulty difficulty = GameManager::Difficulty::Easy;
 };
 
 Modes CurrentModes() {
   const GameManager* gm = GameManager::Instance();
   if (!gm) return Modes{};
-  return Modes{gm->IsTutorial(), gm->IsMp(), gm->IsFakeMp(), gm->DifficultyLevel()};
+  return Modes{gm->IsTutorial(), gm->ShowsAnotherPlayer(), gm->DifficultyLevel()};
 }
 
 // Display values: spreads count inverted (smaller is better); speeds run up to 2.
@@ -295,7 +294,7 @@ const BallCharacteristics* BallCharacteristics::GetRandom(bool onlyUnlocked,
                                                           bool accordingToDifficultyLevel) {
   const Modes modes = CurrentModes();
   if (onlyUnlocked && modes.tutorial) return Find(TutorialId);
-  const bool byLevel = accordingToDifficultyLevel && !modes.mp && !modes.fakeMp;
+  const bool byLevel = accordingToDifficultyLevel && !modes.showsAnotherPlayer;
   return DrawFrom(GetList(onlyUnlocked, false), byLevel ? std::optional(modes.difficulty) : std::nullopt);
 }
 

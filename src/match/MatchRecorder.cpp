@@ -45,11 +45,10 @@ RecorderState& State() {
   return state;
 }
 
-// Whether the match under way is one that is recorded: a single-device match that is not the
-// tutorial.
+// Whether the match under way is one that is recorded: against the computer, not the tutorial.
 bool RecordableMatch() {
   const GameManager* gm = GameManager::Instance();
-  return gm && !gm->IsMp() && !gm->IsTutorial();
+  return gm && (gm->Mode() == GameMode::SinglePlayer || gm->Mode() == GameMode::FakeOnline);
 }
 
 std::int64_t StepsBetween(double from, double to) { return std::llround((to - from) / 0.02); }

@@ -74,13 +74,19 @@ void MatchMaker::Start() {
 
 engine::Routine MatchMaker::StartByMode() {
   co_await engine::WaitSeconds(kStartDelaySeconds);
-  GameManager* gm = GameManager::Instance();
-  if (gm->IsTutorial() || !gm->IsMp()) {
-    StartSinglePlayer();
-  } else if (gm->IsGlobalMp()) {
-    StartMatchMaker();
+  switch (GameManager::Instance()->Mode()) {
+    case GameMode::SinglePlayer:
+    case GameMode::FakeOnline:
+    case GameMode::Tutorial:
+      StartSinglePlayer();
+      break;
+    case GameMode::Online:
+      StartMatchMaker();
+      break;
+    // The player chooses to host or to join.
+    case GameMode::Lan:
+      break;
   }
-  // Local two-player mode: the player chooses to host or to join.
 }
 
 bool MatchMaker::StartSinglePlayer() { return GameNetworkLobbyManager::StartLocalHost(); }

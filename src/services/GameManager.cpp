@@ -31,15 +31,8 @@ std::string_view GameManager::DifficultyName(Difficulty difficulty) {
   return "Easy";
 }
 
-void GameManager::SetModeFlags(bool tutorial, bool mp, bool globalMp, bool fakeMp) {
-  isTutorial_ = tutorial;
-  isMp_ = mp;
-  isGlobalMp_ = globalMp;
-  isFakeMp_ = fakeMp;
-}
-
 bool GameManager::StartSP(std::string_view difficulty) {
-  SetModeFlags(false, false, false, false);
+  mode_ = GameMode::SinglePlayer;
   const auto parsed = ParseDifficulty(difficulty);
   if (!parsed) {
     engine::Log::Error("GameManager: unknown difficulty '" + std::string(difficulty) +
@@ -50,22 +43,24 @@ bool GameManager::StartSP(std::string_view difficulty) {
   return true;
 }
 
-void GameManager::StartLocalMP() { SetModeFlags(false, true, false, false); }
+void GameManager::StartLocalMP() { mode_ = GameMode::Lan; }
 
-void GameManager::StartGlobalMP() { SetModeFlags(false, true, true, false); }
+void GameManager::StartGlobalMP() { mode_ = GameMode::Online; }
 
 void GameManager::StartFakeMP() { StartFakeMP(engine::Random::Value()); }
 
 void GameManager::StartFakeMP(float draw) {
-  SetModeFlags(false, false, false, true);
+  mode_ = GameMode::FakeOnline;
   // Picked by position in the list of difficulties: 1 (Medium) or 2 (Hard), one half each.
   const std::size_t index = (draw >= 0.35f && draw < 0.85f) ? 1 : 2;
   difficultyLevel_ = kDifficulties[index];
 }
 
-void GameManager::StartTutorial() { SetModeFlags(true, false, false, false); }
+void GameManager::StartTutorial() { mode_ = GameMode::Tutorial; }
 
-void GameManager::StopTutorial() { isTutorial_ = false; }
+void GameManager::StopTutorial() {
+  if (mode_ == GameMode::Tutorial) mode_ = GameMode::SinglePlayer;
+}
 
 void GameManager::Reset() {
   serverReady_ = false;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/Singleton.h"
+#include "services/GameMode.h"
 
 namespace bocce {
 
@@ -16,10 +17,18 @@ class GameManager : public engine::Singleton<GameManager> {
  public:
   enum class Difficulty : std::int32_t { Easy = 0, Medium = 1, Hard = 2, Flawless = 3 };
 
-  bool IsTutorial() const { return isTutorial_; }
-  bool IsMp() const { return isMp_; }
-  bool IsGlobalMp() const { return isGlobalMp_; }
-  bool IsFakeMp() const { return isFakeMp_; }
+  GameMode Mode() const { return mode_; }
+  bool IsTutorial() const { return mode_ == GameMode::Tutorial; }
+  // A second device takes part: on the local network or through the match-making service.
+  bool IsMp() const { return mode_ == GameMode::Lan || mode_ == GameMode::Online; }
+  bool IsGlobalMp() const { return mode_ == GameMode::Online; }
+  bool IsFakeMp() const { return mode_ == GameMode::FakeOnline; }
+  // The match is hosted in this process with no second device: single player, tutorial or the
+  // computer shown as an online opponent.
+  bool IsSingleDevice() const { return !IsMp(); }
+  // The player is shown another person across the court, real (a second device) or not (the
+  // computer shown as an online opponent); the other side must not wait for an advertisement.
+  bool ShowsAnotherPlayer() const { return IsMp() || IsFakeMp(); }
   Difficulty DifficultyLevel() const { return difficultyLevel_; }
   bool ServerReady() const { return serverReady_; }
   bool ClientReady() const { return clientReady_; }
@@ -28,9 +37,9 @@ class GameManager : public engine::Singleton<GameManager> {
   const std::string& CurrentBocceMapTemplate() const { return currentBocceMapTemplate_; }
   void SetCurrentBocceMapTemplate(std::string templateName) { currentBocceMapTemplate_ = std::move(templateName); }
 
-  // Mode operations; each sets all four mode flags.
+  // Mode operations; each replaces the mode.
   // Single player at the difficulty named exactly "Easy", "Medium", "Hard" or "Flawless".
-  // Any other name leaves the flags cleared and the difficulty as it was, logs an error and
+  // Any other name still sets SinglePlayer but keeps the difficulty as it was, logs an error and
   // returns false: the caller must not go on to the lobby.
   bool StartSP(std::string_view difficulty);
   void StartLocalMP();
@@ -40,6 +49,7 @@ class GameManager : public engine::Singleton<GameManager> {
   // The same with the uniform draw in [0, 1] given: Medium when 0.35 <= draw < 0.85, else Hard.
   void StartFakeMP(float draw);
   void StartTutorial();
+  // Back to SinglePlayer from the tutorial; any other mode stays as it is.
   void StopTutorial();
 
   // Readiness. At most one action is pending; it runs each time the second flag turns true.
@@ -53,13 +63,9 @@ class GameManager : public engine::Singleton<GameManager> {
   static std::string_view DifficultyName(Difficulty difficulty);
 
  private:
-  void SetModeFlags(bool tutorial, bool mp, bool globalMp, bool fakeMp);
   void RunPendingAction();
 
-  bool isTutorial_ = false;
-  bool isMp_ = false;
-  bool isGlobalMp_ = false;
-  bool isFakeMp_ = false;
+  GameMode mode_ = GameMode::SinglePlayer;
   Difficulty difficultyLevel_ = Difficulty::Easy;
   std::string currentBocceMapTemplate_;
   bool serverReady_ = false;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "engine/core/Random.h"
 #include "match/BocceMap.h"
 
@@ -37,6 +40,67 @@ TEST_F(GameManagerTest, ModeOperationsSetAllFourFlags) {
   EXPECT_TRUE(gm.StartSP("Flawless"));
   EXPECT_EQ(FlagsOf(gm), (Flags{false, false, false, false}));
   EXPECT_EQ(gm.DifficultyLevel(), Difficulty::Flawless);
+}
+
+TEST_F(GameManagerTest, AFreshGameManagerIsInSinglePlayer) {
+  EXPECT_EQ(gm.Mode(), GameMode::SinglePlayer);
+  EXPECT_EQ(FlagsOf(gm), (Flags{false, false, false, false}));
+}
+
+// Each operation, from every mode the others leave behind, gives one mode and its flags.
+TEST_F(GameManagerTest, EachModeOperationGivesItsModeAndFlagsFromAnyEarlierMode) {
+  struct Case {
+    const char* operation;
+    std::function<void(GameManager&)> run;
+    GameMode mode;
+    Flags flags;
+    bool singleDevice;
+    bool showsAnotherPlayer;
+  };
+  const Case cases[] = {
+      {"StartSP", [](GameManager& g) { g.StartSP("Medium"); }, GameMode::SinglePlayer,
+       {false, false, false, false}, true, false},
+      {"StartLocalMP", [](GameManager& g) { g.StartLocalMP(); }, GameMode::Lan, {false, true, false, false}, false,
+       true},
+      {"StartGlobalMP", [](GameManager& g) { g.StartGlobalMP(); }, GameMode::Online, {false, true, true, false},
+       false, true},
+      {"StartFakeMP", [](GameManager& g) { g.StartFakeMP(0.5f); }, GameMode::FakeOnline,
+       {false, false, false, true}, true, true},
+      {"StartTutorial", [](GameManager& g) { g.StartTutorial(); }, GameMode::Tutorial, {true, false, false, false},
+       true, false},
+  };
+  for (const Case& before : cases) {
+    for (const Case& c : cases) {
+      before.run(gm);
+      c.run(gm);
+      SCOPED_TRACE(std::string(before.operation) + " then " + c.operation);
+      EXPECT_EQ(gm.Mode(), c.mode);
+      EXPECT_EQ(FlagsOf(gm), c.flags);
+      EXPECT_EQ(gm.IsSingleDevice(), c.singleDevice);
+      EXPECT_EQ(gm.ShowsAnotherPlayer(), c.showsAnotherPlayer);
+    }
+  }
+}
+
+TEST_F(GameManagerTest, StopTutorialLeavesTheTutorialForSinglePlayerAndKeepsAnyOtherMode) {
+  struct Case {
+    std::function<void(GameManager&)> start;
+    GameMode after;
+  };
+  const Case cases[] = {
+      {[](GameManager& g) { g.StartTutorial(); }, GameMode::SinglePlayer},
+      {[](GameManager& g) { g.StartSP("Hard"); }, GameMode::SinglePlayer},
+      {[](GameManager& g) { g.StartLocalMP(); }, GameMode::Lan},
+      {[](GameManager& g) { g.StartGlobalMP(); }, GameMode::Online},
+      {[](GameManager& g) { g.StartFakeMP(0.9f); }, GameMode::FakeOnline},
+  };
+  for (const Case& c : cases) {
+    c.start(gm);
+    gm.StopTutorial();
+    EXPECT_EQ(gm.Mode(), c.after);
+    gm.StopTutorial();  // a second stop changes nothing
+    EXPECT_EQ(gm.Mode(), c.after);
+  }
 }
 
 TEST_F(GameManagerTest, StartSPWithAnUnknownNameClearsTheFlagsAndKeepsTheDifficulty) {

@@ -33,7 +33,7 @@ bool OnIos() { return engine::GameServices::Service().GetPlatform() == engine::G
 // Networked or pretending to be: the other side must not wait while an advertisement plays.
 bool FreeReward() {
   const GameManager* game = GameManager::Instance();
-  return OnIos() || (game && (game->IsMp() || game->IsFakeMp()));
+  return OnIos() || (game && game->ShowsAnotherPlayer());
 }
 
 std::string Text(Localization::Keys key) { return Localization::GetString(key).value_or(""); }
@@ -107,8 +107,7 @@ void ButtonReward::OnClick() {
   int perks[3] = {0, 0, 0};
   const int draws = engine::Random::Range(2, 5);
   for (int i = 0; i < draws; ++i) ++perks[engine::Random::Range(0, 3)];
-  const GameManager* game = GameManager::Instance();
-  const bool offerAds = !OnIos() && !(game && (game->IsMp() || game->IsFakeMp()));
+  const bool offerAds = !FreeReward();
   if (!panelReward) {
     Answered(false, coins, perks[0], perks[1], perks[2]);
     return;

@@ -18,7 +18,7 @@ namespace bocce {
 
 void LobbySceneUI::OnShown() {
   GameManager* gm = GameManager::Instance();
-  const bool localTwoPlayer = gm->IsMp() && !gm->IsGlobalMp() && !gm->IsTutorial();
+  const bool localTwoPlayer = gm->Mode() == GameMode::Lan;
   if (engine::SceneObject* local = panelLocal.Get())
     local->SetActive(localTwoPlayer);
   if (engine::SceneObject* global = panelGlobal.Get())
@@ -36,7 +36,7 @@ void LobbySceneUI::OnShown() {
   }
 
   if (engine::Text* text = textMatchmakerProgress.Get()) {
-    if (gm->IsTutorial() || !gm->IsMp()) {
+    if (gm->IsSingleDevice()) {
       const auto key =
           gm->IsTutorial() ? Localization::Keys::LobbyScene_InitTutorialGame : Localization::Keys::LobbyScene_InitSpGame;
       if (auto line = Localization::GetString(key))
@@ -44,7 +44,7 @@ void LobbySceneUI::OnShown() {
       text->SetAlignment(engine::TextAnchor::MiddleCenter);
     }
   }
-  if (gm->IsTutorial() || !gm->IsMp()) {
+  if (gm->IsSingleDevice()) {
     StartRoutine(StartLocalGame());
   } else if (gm->IsGlobalMp()) {
     if (MatchMaker* maker = matchMaker.Get()) {
