@@ -1,6 +1,5 @@
 #include "net/MatchMaker.h"
 
-#include <chrono>
 
 #include "economy/Settings.h"
 #include "engine/core/ApplicationLifecycle.h"
@@ -125,13 +124,10 @@ void MatchMaker::StopBroadcast() {
 }
 
 void MatchMaker::Update() {
-  if (broadcastActive_ && discovery_) discovery_->Update(DiscoveryConfig::Now());
+  if (broadcastActive_ && discovery_) discovery_->Update(World().WallClock().Now());
 }
 
-double MatchMaker::Now() const {
-  if (clock_) return clock_();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double MatchMaker::Now() const { return World().WallClock().Now(); }
 
 void MatchMaker::Report(const std::string& text) {
   engine::Log::Info("MatchMaker: " + text);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <atomic>
+
+#include "engine/core/WallClock.h"
+
+namespace engine {
+
+// A wall clock that moves only when told, so that tests move time instead of sleeping. Safe to
+// read from other threads while the test moves it.
+class ManualWallClock final : public WallClock {
+ public:
+  explicit ManualWallClock(double startSeconds = 0.0) : now_(startSeconds) {}
+
+  double Now() const override { return now_.load(); }
+  void Set(double seconds) { now_.store(seconds); }
+  void Advance(double seconds) { now_.store(now_.load() + seconds); }
+
+ private:
+  std::atomic<double> now_;
+};
+
+}  // namespace engine
