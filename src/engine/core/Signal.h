@@ -118,6 +118,10 @@ class ScopedConnection {
   ScopedConnection() = default;
   ScopedConnection(Signal<Args...>& signal, typename Signal<Args...>::Handler handler)
       : signal_(&signal), id_(signal.Connect(std::move(handler))) {}
+  // A connection for a target (see Signal::Connect).
+  template <class Target, class F>
+  ScopedConnection(Signal<Args...>& signal, Target&& target, F call)
+      : signal_(&signal), id_(signal.Connect(std::forward<Target>(target), std::move(call))) {}
   ScopedConnection(const ScopedConnection&) = delete;
   ScopedConnection& operator=(const ScopedConnection&) = delete;
   ScopedConnection(ScopedConnection&& other) noexcept { *this = std::move(other); }
