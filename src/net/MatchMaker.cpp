@@ -142,7 +142,8 @@ void MatchMaker::StartMatchMaker() {
     starting.replace(at, 3, std::to_string(retryCount));
   Report(starting);
   Report(Text(Localization::Keys::MatchMaker_Searching));
-  engine::MatchmakingClient(ServiceUrl()).ListMatches(0, 1, "", engine::Guard(this, &MatchMaker::OnMatchList));
+  engine::MatchmakingClient(ServiceUrl()).ListMatches(0, 1, "",
+                                                      engine::Guard(this, &MatchMaker::OnMatchList));
 }
 
 void MatchMaker::OnMatchList(bool success, const std::string& extendedInfo,

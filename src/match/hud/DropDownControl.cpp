@@ -1,6 +1,7 @@
 #include "match/hud/DropDownControl.h"
 
 #include <glm/vec3.hpp>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Guard.h"
@@ -96,8 +97,8 @@ void DropDownControl::Open() {
 
 void DropDownControl::Close() {
   engine::Ref<engine::SceneObject> panel(dropDown->Owner());
-  StartRoutine(engine::Movement::Scale(panel, glm::vec3(0.0f), kCloseSeconds, 0.0f, nullptr,
-                                       engine::Guard(panel, [](engine::SceneObject& p) { p.SetActive(false); })));
+  auto hide = engine::Guard(panel, [](engine::SceneObject& p) { p.SetActive(false); });
+  StartRoutine(engine::Movement::Scale(panel, glm::vec3(0.0f), kCloseSeconds, 0.0f, nullptr, std::move(hide)));
 }
 
 }  // namespace bocce
