@@ -53,59 +53,62 @@ std::size_t KeepAlives(const std::vector<SentPacket>& sent) {
   return n;
 }
 
-TEST(RelayTransportKeepAlive, ASilentSeatSpeaksOnceEveryKeepAliveIntervalOfTheWallClock) {
+// A seat over a scripted relay that has just been reached (its first Poll says hello).
+struct SeatAtTheRelay {
+  explicit SeatAtTheRelay(RelayTransport::Role role) {
+    auto scripted = std::make_unique<ScriptedRelay>(sent);
+    relay = scripted.get();
+    seat = std::make_unique<RelayTransport>(std::move(scripted), "token", role, clock);
+    relay->events.push_back(
+        NetTransportEvent{NetTransportEvent::Type::Connected, 7, NetChannel::Reliable, {}, 0});
+  }
+  bool Poll() { return seat->Poll(event); }
+
   std::vector<SentPacket> sent;
-  auto relay = std::make_unique<ScriptedRelay>(sent);
-  ScriptedRelay& script = *relay;
-  const auto clock = std::make_shared<ManualWallClock>(100.0);
-  RelayTransport seat(std::move(relay), "token", RelayTransport::Role::Guest, clock);
-  script.events.push_back(
-      NetTransportEvent{NetTransportEvent::Type::Connected, 7, NetChannel::Reliable, {}, 0});
-
+  const std::shared_ptr<ManualWallClock> clock = std::make_shared<ManualWallClock>();
+  ScriptedRelay* relay = nullptr;
+  std::unique_ptr<RelayTransport> seat;
   NetTransportEvent event;
-  EXPECT_FALSE(seat.Poll(event));
-  ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0].bytes.front(), kRelayHello) << "the hello goes first";
+};
 
-  clock->Advance(kRelayKeepAliveSeconds - 0.1);
+TEST(RelayTransportKeepAlive, ASilentSeatSpeaksOnceEveryKeepAliveIntervalOfTheWallClock) {
+  SeatAtTheRelay s(RelayTransport::Role::Guest);
+  EXPECT_FALSE(s.Poll());
+  ASSERT_EQ(s.sent.size(), 1u);
+  EXPECT_EQ(s.sent[0].bytes.front(), kRelayHello) << "the hello goes first";
+
+  s.clock->Advance(kRelayKeepAliveSeconds - 0.1);
   for (int i = 0; i < 50; ++i)
-    seat.Poll(event);
-  EXPECT_EQ(KeepAlives(sent), 0u) << "the hello counts as speaking";
+    s.Poll();
+  EXPECT_EQ(KeepAlives(s.sent), 0u) << "the hello counts as speaking";
 
-  clock->Advance(0.2);
+  s.clock->Advance(0.2);
   for (int i = 0; i < 50; ++i)
-    seat.Poll(event);
-  EXPECT_EQ(KeepAlives(sent), 1u);
+    s.Poll();
+  EXPECT_EQ(KeepAlives(s.sent), 1u);
 
-  clock->Advance(kRelayKeepAliveSeconds + 0.1);
-  seat.Poll(event);
-  EXPECT_EQ(KeepAlives(sent), 2u);
+  s.clock->Advance(kRelayKeepAliveSeconds + 0.1);
+  s.Poll();
+  EXPECT_EQ(KeepAlives(s.sent), 2u);
 }
 
 TEST(RelayTransportKeepAlive, PacketsForThePartnerPutTheKeepAliveOff) {
-  std::vector<SentPacket> sent;
-  auto relay = std::make_unique<ScriptedRelay>(sent);
-  ScriptedRelay& script = *relay;
-  const auto clock = std::make_shared<ManualWallClock>(0.0);
-  RelayTransport seat(std::move(relay), "token", RelayTransport::Role::Host, clock);
-  script.events.push_back(
-      NetTransportEvent{NetTransportEvent::Type::Connected, 7, NetChannel::Reliable, {}, 0});
-  script.events.push_back(NetTransportEvent{
+  SeatAtTheRelay s(RelayTransport::Role::Host);
+  s.relay->events.push_back(NetTransportEvent{
       NetTransportEvent::Type::Received, 7, NetChannel::Reliable, {kRelayPartnerJoined}, 0});
-  NetTransportEvent event;
-  ASSERT_TRUE(seat.Poll(event));
-  ASSERT_EQ(event.type, NetTransportEvent::Type::Connected);
+  ASSERT_TRUE(s.Poll());
+  ASSERT_EQ(s.event.type, NetTransportEvent::Type::Connected);
 
   const std::vector<std::uint8_t> payload = {1, 2, 3};
   for (int i = 0; i < 10; ++i) {
-    clock->Advance(kRelayKeepAliveSeconds * 0.6);
-    ASSERT_TRUE(seat.Send(RelayTransport::kPartner, NetChannel::Reliable, payload));
-    seat.Poll(event);
+    s.clock->Advance(kRelayKeepAliveSeconds * 0.6);
+    ASSERT_TRUE(s.seat->Send(RelayTransport::kPartner, NetChannel::Reliable, payload));
+    s.Poll();
   }
-  EXPECT_EQ(KeepAlives(sent), 0u) << "a seat that sends every 0.6 intervals never needs a keep-alive";
-  clock->Advance(kRelayKeepAliveSeconds);
-  seat.Poll(event);
-  EXPECT_EQ(KeepAlives(sent), 1u);
+  EXPECT_EQ(KeepAlives(s.sent), 0u) << "a seat that sends every 0.6 intervals never needs a keep-alive";
+  s.clock->Advance(kRelayKeepAliveSeconds);
+  s.Poll();
+  EXPECT_EQ(KeepAlives(s.sent), 1u);
 }
 
 }  // namespace
