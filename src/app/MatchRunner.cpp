@@ -1,6 +1,5 @@
 #include "app/MatchRunner.h"
 
-#include <chrono>
 
 #include "app/GameScenes.h"
 #include "economy/GraphicsQualityLink.h"
@@ -27,16 +26,12 @@
 
 namespace bocce {
 
-MatchRunner::MatchRunner(const AppOptions& options, engine::Runtime& runtime, std::FILE* out,
-                         std::function<double()> realClock)
-    : options_(options), runtime_(runtime), out_(out), realClock_(std::move(realClock)) {}
+MatchRunner::MatchRunner(const AppOptions& options, engine::Runtime& runtime, std::FILE* out)
+    : options_(options), runtime_(runtime), out_(out) {}
 
 // Wall-clock seconds: a headless run's frames are not paced, so its clock says nothing of how
 // long a peer has really been waited for.
-double MatchRunner::RealNow() const {
-  if (realClock_) return realClock_();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double MatchRunner::RealNow() const { return runtime_.WallClock().Now(); }
 
 bool MatchRunner::Start() {
   Settings::Load();

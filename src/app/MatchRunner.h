@@ -42,10 +42,8 @@ class MatchRunner {
   // Real seconds an autoplayed host waits, after the match, for its guest to leave.
   static constexpr double kGuestLeaveSeconds = 10.0;
 
-  // `realClock` gives wall-clock seconds for the waits above (the steady clock when null; tests
-  // drive their own).
-  MatchRunner(const AppOptions& options, engine::Runtime& runtime, std::FILE* out,
-              std::function<double()> realClock = nullptr);
+  // The waits above are measured on the runtime's wall clock (tests drive a manual one).
+  MatchRunner(const AppOptions& options, engine::Runtime& runtime, std::FILE* out);
   ~MatchRunner();
   MatchRunner(const MatchRunner&) = delete;
   MatchRunner& operator=(const MatchRunner&) = delete;
@@ -75,7 +73,6 @@ class MatchRunner {
   engine::Runtime& runtime_;
   engine::NetworkManager* network_ = nullptr;
   std::FILE* out_;
-  std::function<double()> realClock_;
   bool sceneOrdered_ = false;
   bool joined_ = false;  // a guest reached its host (it no longer retries)
   bool playing_ = false;  // the match scene has been loaded here

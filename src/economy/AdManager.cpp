@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "economy/Settings.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/AdService.h"
@@ -95,11 +96,10 @@ engine::Routine AdManager::ShowAd(std::string placementId, std::uint64_t request
   while (!AdReady(placementId) && Owner().World().Clock().RealTime() - start <= kReadyWaitSeconds)
     co_await engine::NextFrame();
   if (AdReady(placementId)) {
-    engine::Ref<AdManager> self(this);
-    engine::AdService::Service().Show(placementId, [self, request](engine::AdService::ShowResult result) {
-      if (self)
-        self->OnShowResult(static_cast<Result>(result), request);
-    });
+    engine::AdService::Service().Show(
+        placementId, engine::Guard(this, [request](AdManager& ads, engine::AdService::ShowResult result) {
+          ads.OnShowResult(static_cast<Result>(result), request);
+        }));
   } else {
     engine::Log::Warning("Ads not ready for placement '" + placementId + "'");
     OnShowResult(Result::Failed, request);

@@ -10,6 +10,7 @@
 
 #include "economy/BallCharacteristics.h"
 #include "economy/Settings.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -337,10 +338,7 @@ void Player::StartIntro() {
     IntroFinished();
     return;
   }
-  engine::Ref<Player> self(this);
-  countDown->StartCount(0, seconds, [self] {
-    if (Player* player = self.Get()) player->IntroFinished();
-  });
+  countDown->StartCount(0, seconds, engine::Guard(this, &Player::IntroFinished));
 }
 
 void Player::IntroFinished() {
@@ -352,17 +350,14 @@ void Player::IntroFinished() {
 }
 
 void Player::WaitUntilBothReady() {
-  engine::Ref<Player> self(this);
-  GameManager::Instance()->DetectReadyToPlay([self] {
-    Player* player = self.Get();
-    if (!player) return;
+  GameManager::Instance()->DetectReadyToPlay(engine::Guard(this, [](Player& player) {
     if (HUD* hud = HUD::Instance()) {
       if (DropDownControl* dropDown = hud->DropDownSelectBall()) dropDown->Hide();
     }
     ShowBallSetButton(false);
-    player->CmdSpawnBalls(OrServer(Referee::Instance()->LastRoundWinner()));
-    player->PrepareNextBall();
-  });
+    player.CmdSpawnBalls(OrServer(Referee::Instance()->LastRoundWinner()));
+    player.PrepareNextBall();
+  }));
 }
 
 void Player::SetReady() {
@@ -569,10 +564,8 @@ void Player::StartAim() {
   const GameManager* gm = GameManager::Instance();
   if (gm && gm->IsTutorial()) return;
   if (CountDown* countDown = CountDown::Instance()) {
-    engine::Ref<Player> self(this);
-    countDown->StartCount(1, Settings::Data().Aim3DEnabled ? kAim3DSeconds : kAim2DSeconds, [self] {
-      if (Player* player = self.Get()) player->ThrowBall();
-    });
+    countDown->StartCount(1, Settings::Data().Aim3DEnabled ? kAim3DSeconds : kAim2DSeconds,
+                          engine::Guard(this, &Player::ThrowBall));
   }
 }
 
@@ -707,12 +700,8 @@ void Player::ThrowBall() {
   if (!Settings::Data().Aim3DEnabled && !aim2DSecond) {
     aim2DSecond = true;
     if (hud) hud->Enable2DAimToggle(false);
-    engine::Ref<Player> self(this);
-    if (CountDown* countDown = CountDown::Instance()) {
-      countDown->StartCount(1, kSecondAimSeconds, [self] {
-        if (Player* player = self.Get()) player->ThrowBall();
-      });
-    }
+    if (CountDown* countDown = CountDown::Instance())
+      countDown->StartCount(1, kSecondAimSeconds, engine::Guard(this, &Player::ThrowBall));
     return;
   }
   const PlayGround* ground = PlayGround::Instance();
@@ -811,10 +800,7 @@ void Player::CmdThrowBall(glm::vec3 forcePosition, bool lobThrow, bool backSpin)
     return;
   }
   MatchRecorder::NoteThrow(*ball, forcePosition, lobThrow, backSpin, World().Clock().FixedTime());
-  engine::Ref<Player> self(this);
-  ball->Throw(forcePosition, lobThrow, backSpin, [self] {
-    if (Player* player = self.Get()) player->PrepareNextBall();
-  });
+  ball->Throw(forcePosition, lobThrow, backSpin, engine::Guard(this, &Player::PrepareNextBall));
 }
 
 void Player::CmdShowBallLobValidLines(bool server, bool show) {

@@ -166,7 +166,8 @@ bool GameNetworkLobbyManager::StartRelayHost(const engine::MatchmakingSeat& seat
   }
   std::string error;
   auto transport = engine::RelayTransport::Connect(seat.relayHost, seat.relayPort, seat.token,
-                                                   engine::RelayTransport::Role::Host, error);
+                                                   engine::RelayTransport::Role::Host, error,
+                                                   engine::Runtime::Current()->SharedWallClock());
   if (!transport) {
     engine::Log::Error("The relay at " + seat.relayHost + " cannot be dialled: " + error);
     return false;
@@ -184,7 +185,8 @@ bool GameNetworkLobbyManager::StartRelayClient(const engine::MatchmakingSeat& se
   }
   std::string error;
   auto transport = engine::RelayTransport::Connect(seat.relayHost, seat.relayPort, seat.token,
-                                                   engine::RelayTransport::Role::Guest, error);
+                                                   engine::RelayTransport::Role::Guest, error,
+                                                   engine::Runtime::Current()->SharedWallClock());
   if (!transport) {
     engine::Log::Error("The relay at " + seat.relayHost + " cannot be dialled: " + error);
     return false;

@@ -1,9 +1,9 @@
 #include "net/MatchMaker.h"
 
-#include <chrono>
 
 #include "economy/Settings.h"
 #include "engine/core/ApplicationLifecycle.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -132,13 +132,10 @@ void MatchMaker::StopBroadcast() {
 }
 
 void MatchMaker::Update() {
-  if (broadcastActive_ && discovery_) discovery_->Update(DiscoveryConfig::Now());
+  if (broadcastActive_ && discovery_) discovery_->Update(World().WallClock().Now());
 }
 
-double MatchMaker::Now() const {
-  if (clock_) return clock_();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double MatchMaker::Now() const { return World().WallClock().Now(); }
 
 void MatchMaker::Report(const std::string& text) {
   engine::Log::Info("MatchMaker: " + text);
@@ -152,11 +149,8 @@ void MatchMaker::StartMatchMaker() {
     starting.replace(at, 3, std::to_string(retryCount));
   Report(starting);
   Report(Text(Localization::Keys::MatchMaker_Searching));
-  const engine::Ref<MatchMaker> self(*this);
-  engine::MatchmakingClient(ServiceUrl()).ListMatches(
-      0, 1, "", [self](bool success, const std::string& info, std::vector<engine::MatchmakingMatch> matches) {
-        if (self) self->OnMatchList(success, info, matches);
-      });
+  engine::MatchmakingClient(ServiceUrl()).ListMatches(0, 1, "",
+                                                      engine::Guard(this, &MatchMaker::OnMatchList));
 }
 
 void MatchMaker::OnMatchList(bool success, const std::string& extendedInfo,
@@ -168,11 +162,8 @@ void MatchMaker::OnMatchList(bool success, const std::string& extendedInfo,
       Report(Text(Localization::Keys::MatchMaker_MatchFound));
     }
     Report(Text(Localization::Keys::MatchMaker_ConnectingToMatch));
-    const engine::Ref<MatchMaker> self(*this);
-    engine::MatchmakingClient(ServiceUrl()).JoinMatch(
-        matches.front().id, [self](bool ok, const std::string& info, engine::MatchmakingSeat seat) {
-          if (self) self->OnMatchJoined(ok, info, seat);
-        });
+    engine::MatchmakingClient(ServiceUrl()).JoinMatch(matches.front().id,
+                                                      engine::Guard(this, &MatchMaker::OnMatchJoined));
     return;
   }
   CreateMatch();
@@ -195,11 +186,8 @@ void MatchMaker::OnMatchJoined(bool success, const std::string& extendedInfo, co
 void MatchMaker::CreateMatch() {
   Report(Text(Localization::Keys::MatchMaker_NoAvailableMatchies));
   Report(Text(Localization::Keys::MatchMaker_CreatingMatch));
-  const engine::Ref<MatchMaker> self(*this);
-  engine::MatchmakingClient(ServiceUrl()).CreateMatch(
-      kMatchName, kMatchSize, [self](bool ok, const std::string& info, engine::MatchmakingSeat seat) {
-        if (self) self->OnMatchCreated(ok, info, seat);
-      });
+  engine::MatchmakingClient(ServiceUrl()).CreateMatch(kMatchName, kMatchSize,
+                                                      engine::Guard(this, &MatchMaker::OnMatchCreated));
   Report(Text(Localization::Keys::MatchMaker_WaitingForPlayer));
   fallbackSeconds_ = engine::Random::Range(kFallbackMinSeconds, kFallbackMaxSeconds + 1);
   StartRoutine(WaitThenPlayComputer(fallbackSeconds_));

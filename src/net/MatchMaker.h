@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,12 +68,11 @@ class MatchMaker : public engine::Component {
   bool StartSinglePlayer();
   void StopBroadcast();
 
-  // Online match making. The fallback wait is measured on `clock` (wall-clock seconds unless
-  // set: the wait is for a person, whatever the game's pace).
+  // Online match making. The fallback wait is measured on the runtime's wall clock: the wait is
+  // for a person, whatever the game's pace.
   void StartMatchMaker();
   void OnMatchList(bool success, const std::string& extendedInfo, const std::vector<engine::MatchmakingMatch>& matches);
   void OnMatchJoined(bool success, const std::string& extendedInfo, const engine::MatchmakingSeat& seat);
-  void SetClock(std::function<double()> clock) { clock_ = std::move(clock); }
   // The drawn wait (0 until one is drawn), and whether the computer match was started.
   int FallbackSeconds() const { return fallbackSeconds_; }
   bool FellBack() const { return fellBack_; }
@@ -105,7 +103,6 @@ class MatchMaker : public engine::Component {
   std::unique_ptr<engine::NetworkDiscovery> discovery_;
   bool broadcastActive_ = false;
   engine::ScopedConnection<bool> pauseChanged_;
-  std::function<double()> clock_;
   std::optional<engine::MatchmakingSeat> hostedSeat_;
   int fallbackSeconds_ = 0;
   bool fellBack_ = false;

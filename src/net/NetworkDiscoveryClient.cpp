@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Runtime.h"
 #include "engine/services/Analytics.h"
 #include "net/DiscoveryConfig.h"
 #include "net/MatchMaker.h"
@@ -51,7 +52,7 @@ void NetworkDiscoveryClient::StopBroadcast() {
 }
 
 void NetworkDiscoveryClient::Update() {
-  if (broadcastActive_ && discovery_) discovery_->Update(DiscoveryConfig::Now());
+  if (broadcastActive_ && discovery_) discovery_->Update(World().WallClock().Now());
 }
 
 void NetworkDiscoveryClient::OnDestroy() {

@@ -9,12 +9,14 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/AppOptions.h"
 #include "app/MatchRunner.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/DataDirectory.h"
+#include "engine/core/ManualWallClock.h"
 #include "engine/core/Runtime.h"
 #include "engine/net/NetworkManager.h"
 #include "match/MatchSession.h"
@@ -39,9 +41,10 @@ TEST(MatchRunnerJoin, AGuestWhoseHostNeverAnswersTriesAgainAndGivesUpAfterThirty
     options.port = testing_support::UnusedLoopbackPort();
     engine::Runtime runtime;
     engine::AudioSystem::Install(runtime, engine::AudioOutput::Null);
-    double now = 5000.0;
+    const auto now = std::make_shared<engine::ManualWallClock>(5000.0);
+    runtime.SetWallClock(now);
     std::FILE* out = std::tmpfile();
-    MatchRunner runner(options, runtime, out, [&] { return now; });
+    MatchRunner runner(options, runtime, out);
     ASSERT_TRUE(runner.Start());
     engine::NetworkManager* net = engine::NetworkManager::Of(runtime);
     ASSERT_NE(net, nullptr);
@@ -66,15 +69,15 @@ TEST(MatchRunnerJoin, AGuestWhoseHostNeverAnswersTriesAgainAndGivesUpAfterThirty
     // A second later it tries again.
     EXPECT_FALSE(frame());
     EXPECT_FALSE(net->IsActive()) << "not before a second has passed";
-    now += 1.1;
+    now->Advance(1.1);
     EXPECT_FALSE(frame());
     EXPECT_TRUE(net->IsActive());
     EXPECT_EQ(attempts(), 2);
 
     // 30 s after the start it gives up, in the middle of an attempt.
-    now = 5000.0 + MatchRunner::kJoinSeconds - 0.5;
+    now->Set(5000.0 + MatchRunner::kJoinSeconds - 0.5);
     EXPECT_FALSE(frame());
-    now = 5000.0 + MatchRunner::kJoinSeconds + 0.1;
+    now->Set(5000.0 + MatchRunner::kJoinSeconds + 0.1);
     ::testing::internal::CaptureStderr();
     const std::optional<int> exit = frame();
     const std::string said = ::testing::internal::GetCapturedStderr();

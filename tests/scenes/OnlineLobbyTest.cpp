@@ -6,7 +6,6 @@
 // (tests/app/online_match.sh sends a host there by ending its guest in the middle of a match).
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -14,6 +13,7 @@
 
 #include "economy/ScoreManager.h"
 #include "economy/Settings.h"
+#include "engine/core/ManualWallClock.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/services/HttpClient.h"
 #include "engine/ui/Text.h"
@@ -53,7 +53,7 @@ class OnlineLobby : public ::testing::Test {
     ASSERT_TRUE(game.Play());
     ASSERT_TRUE(game.RunUntil([&] { return game.Scene() == "LobbyScene"; }, 3.0));
     ASSERT_NE(MatchMaker::Instance(), nullptr);
-    MatchMaker::Instance()->SetClock([this] { return now_.load(); });
+    game.Runtime().SetWallClock(now_);
   }
   // Frames until `done`, for as long as answers from the service's threads may take (at most
   // 10 s of wall-clock time): the lobby's own waits are on the match maker's clock, which stands.
@@ -84,17 +84,17 @@ class OnlineLobby : public ::testing::Test {
     const int wait = MatchMaker::Instance()->FallbackSeconds();
     EXPECT_GE(wait, MatchMaker::kFallbackMinSeconds);
     EXPECT_LE(wait, MatchMaker::kFallbackMaxSeconds);
-    now_ = now_ + wait - 0.5;
+    now_->Advance(wait - 0.5);
     game.Seconds(2.0);
     EXPECT_EQ(game.Scene(), "LobbyScene") << "the computer came before the wait was over";
-    now_ = now_ + 1.0;
+    now_->Advance(1.0);
     ASSERT_TRUE(RunUntilAnswered(game, [&] { return game.Scene() == "MapChoiceScene"; }));
     EXPECT_TRUE(GameManager::Instance()->IsFakeMp());
   }
 
   matchmaker::SteadyClock serviceClock_;
   std::unique_ptr<matchmaker::MatchmakerServer> service_;
-  std::atomic<double> now_{100.0};
+  const std::shared_ptr<engine::ManualWallClock> now_ = std::make_shared<engine::ManualWallClock>(100.0);
 };
 
 TEST_F(OnlineLobby, WithNobodyToMeetTheReportsComeInOrderAndTheComputerPlaysAfterTheWait) {

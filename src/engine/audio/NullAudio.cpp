@@ -1,22 +1,13 @@
 #include "engine/audio/NullAudio.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/SteadyWallClock.h"
 
 namespace engine {
-namespace {
 
-double SteadySeconds() {
-  using Clock = std::chrono::steady_clock;
-  static const Clock::time_point origin = Clock::now();
-  return std::chrono::duration<double>(Clock::now() - origin).count();
-}
-
-}  // namespace
-
-NullAudio::NullAudio() : clock_(&SteadySeconds) {}
+NullAudio::NullAudio() : clock_([] { return SteadyWallClock().Now(); }) {}
 
 NullAudio::NullAudio(std::function<double()> clockSeconds) : clock_(std::move(clockSeconds)) {}
 

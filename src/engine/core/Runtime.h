@@ -12,9 +12,11 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/SteadyWallClock.h"
 #include "engine/core/System.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
+#include "engine/core/WallClock.h"
 
 namespace engine {
 
@@ -50,6 +52,14 @@ class Runtime {
 
   Time& Clock() { return time_; }
   const Time& Clock() const { return time_; }
+  // Real seconds for waits that must not follow the game's pace (see WallClock); the steady clock
+  // unless a test sets another. Shared, so that what is handed it (a transport) may outlive a swap.
+  const engine::WallClock& WallClock() const { return *wallClock_; }
+  const std::shared_ptr<const engine::WallClock>& SharedWallClock() const { return wallClock_; }
+  // Null restores the steady clock.
+  void SetWallClock(std::shared_ptr<const engine::WallClock> clock) {
+    wallClock_ = clock ? std::move(clock) : std::make_shared<SteadyWallClock>();
+  }
   RoutineScheduler& Routines() { return routines_; }
   SceneManager& Scenes() { return scenes_; }
   const SceneManager& Scenes() const { return scenes_; }
@@ -171,6 +181,7 @@ class Runtime {
   bool AnyTagged(const std::string& tag) const;
 
   Time time_;
+  std::shared_ptr<const engine::WallClock> wallClock_ = std::make_shared<SteadyWallClock>();
   // Declared before the objects so that they are destroyed after them.
   std::vector<std::unique_ptr<System>> systems_;
   RoutineScheduler routines_;

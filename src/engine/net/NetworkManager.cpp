@@ -1,6 +1,5 @@
 #include "engine/net/NetworkManager.h"
 
-#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <typeindex>
@@ -66,9 +65,7 @@ double NetworkManager::Now() const {
 }
 
 double NetworkManager::WallNow() const {
-  if (wallClock_)
-    return wallClock_();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  return runtime_.WallClock().Now();
 }
 
 // ---- Starting and stopping ----

@@ -63,7 +63,7 @@ class NetworkTransform;
 class NetworkManager final : public System {
  public:
   static constexpr std::uint32_t kProtocolVersion = 1;
-  // Wall-clock seconds (SetWallClock) a new connection has to finish the handshake.
+  // Wall-clock seconds (Runtime::WallClock) a new connection has to finish the handshake.
   static constexpr double kHandshakeSeconds = 10.0;
   // Places of a host's socket beyond its players' for peers still in the handshake.
   static constexpr std::size_t kHandshakePlaces = 8;
@@ -170,8 +170,6 @@ class NetworkManager final : public System {
   // ever. The wall clock, not the runtime's: a headless host steps its clock as fast as it can
   // run frames, and a slow guest must not be judged by that.
   static constexpr double kSceneLoadSeconds = 60.0;
-  // Tests drive the wall clock with this (seconds; the steady clock by default).
-  void SetWallClock(std::function<double()> clock) { wallClock_ = std::move(clock); }
 
   // For tests and tools: sends message bytes exactly as given (only the layer's sequence header
   // is added) to a connection, bypassing every check on the sending side.
@@ -279,7 +277,6 @@ class NetworkManager final : public System {
   std::optional<std::uint32_t> awaitingScene_;  // client: the scene change it is loading
   std::string awaitingSceneName_;
   double sceneLoadDelay_ = 0.0;
-  std::function<double()> wallClock_;
   std::shared_ptr<AsyncSceneLoad> delayedLoad_;  // client: the ordered scene, held back
   double delayedUntil_ = 0.0;
 

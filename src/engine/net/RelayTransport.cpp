@@ -3,21 +3,27 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/SteadyWallClock.h"
 #include "engine/net/EnetTransport.h"
 #include "engine/net/RelayProtocol.h"
 
 namespace engine {
 
 std::unique_ptr<RelayTransport> RelayTransport::Connect(const std::string& relayHost, std::uint16_t relayPort,
-                                                        std::string token, Role role, std::string& error) {
+                                                        std::string token, Role role, std::string& error,
+                                                        std::shared_ptr<const WallClock> clock) {
   std::unique_ptr<NetTransport> relay = EnetTransport::Connect(relayHost, relayPort, error);
   if (!relay)
     return nullptr;
-  return std::make_unique<RelayTransport>(std::move(relay), std::move(token), role);
+  return std::make_unique<RelayTransport>(std::move(relay), std::move(token), role, std::move(clock));
 }
 
-RelayTransport::RelayTransport(std::unique_ptr<NetTransport> relay, std::string token, Role role)
-    : relay_(std::move(relay)), token_(std::move(token)), role_(role) {}
+RelayTransport::RelayTransport(std::unique_ptr<NetTransport> relay, std::string token, Role role,
+                               std::shared_ptr<const WallClock> clock)
+    : relay_(std::move(relay)),
+      token_(std::move(token)),
+      role_(role),
+      clock_(clock ? std::move(clock) : std::make_shared<SteadyWallClock>()) {}
 
 bool RelayTransport::Poll(NetTransportEvent& event) {
   KeepAlive();
@@ -32,7 +38,7 @@ bool RelayTransport::Poll(NetTransportEvent& event) {
         hello.insert(hello.end(), token_.begin(), token_.end());
         relay_->Send(relayPeer_, NetChannel::Reliable, hello);
         relay_->Flush();
-        lastSent_ = std::chrono::steady_clock::now();
+        lastSent_ = clock_->Now();
         break;
       }
       case NetTransportEvent::Type::Disconnected: {
@@ -81,8 +87,8 @@ bool RelayTransport::Poll(NetTransportEvent& event) {
 void RelayTransport::KeepAlive() {
   if (!relay_ || relayPeer_ == 0)
     return;
-  const auto now = std::chrono::steady_clock::now();
-  if (now - lastSent_ < std::chrono::duration<double>(kRelayKeepAliveSeconds))
+  const double now = clock_->Now();
+  if (now - lastSent_ < kRelayKeepAliveSeconds)
     return;
   lastSent_ = now;
   relay_->Send(relayPeer_, NetChannel::Unreliable, {});
@@ -95,7 +101,7 @@ bool RelayTransport::Send(NetPeerId peer, NetChannel channel, std::span<const st
   // keep-alive and not forwarded.
   if (!relay_->Send(relayPeer_, channel, bytes))
     return false;
-  lastSent_ = std::chrono::steady_clock::now();
+  lastSent_ = clock_->Now();
   return true;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "engine/core/WallClock.h"
 #include "engine/net/NetTransport.h"
 
 namespace engine {
@@ -23,10 +23,14 @@ class RelayTransport final : public NetTransport {
   // The only peer's id.
   static constexpr NetPeerId kPartner = 1;
 
+  // Keep-alives are paced by `clock` (the steady clock when null): the relay's idle limit is in
+  // real seconds, whatever the game's pace.
   static std::unique_ptr<RelayTransport> Connect(const std::string& relayHost, std::uint16_t relayPort,
-                                                 std::string token, Role role, std::string& error);
+                                                 std::string token, Role role, std::string& error,
+                                                 std::shared_ptr<const WallClock> clock = nullptr);
   // Over a given transport that is connecting to the relay (tests and benchmarks).
-  RelayTransport(std::unique_ptr<NetTransport> relay, std::string token, Role role);
+  RelayTransport(std::unique_ptr<NetTransport> relay, std::string token, Role role,
+                 std::shared_ptr<const WallClock> clock = nullptr);
 
   bool Poll(NetTransportEvent& event) override;
   bool Send(NetPeerId peer, NetChannel channel, std::span<const std::uint8_t> bytes) override;
@@ -50,7 +54,8 @@ class RelayTransport final : public NetTransport {
   bool partnered_ = false;
   bool ended_ = false;
   std::uint32_t endCode_ = 0;
-  std::chrono::steady_clock::time_point lastSent_{};
+  std::shared_ptr<const WallClock> clock_;
+  double lastSent_ = 0.0;  // seconds on clock_
 };
 
 }  // namespace engine

@@ -93,16 +93,12 @@ void Dropdown::Show() {
   listCanvas.SetScaleFactor(canvas->ScaleFactor());
   SceneObject& root = listCanvas.Owner();
   list_ = &root;
-  const Ref<Dropdown> self(this);
 
   Button& blocker = UiBuilder::CreateButton(root, "Blocker", UiBuilder::Box::Fill(), "");
   blocker.TargetGraphic()->SetColor(Color::Clear());
   blocker.SetTargetGraphic(nullptr);
   blocker.SetSelectOnPress(false);
-  blocker.OnClick().Connect([self] {
-    if (self)
-      self->Hide();
-  });
+  blocker.OnClick().Connect(this, &Dropdown::Hide);
 
   // The list lines up with the dropdown, in the list canvas's units.
   const float scale = listCanvas.ComputedScaleFactor();
@@ -137,11 +133,9 @@ void Dropdown::Show() {
     UiBuilder::CreateText(
         item.Owner(), "Item Checkmark", UiBuilder::Box{{0, 0}, {0, 1}, {0, 0.5f}, {6, 0}, {24, 0}},
         i == value_ ? "\u2713" : "", itemFontSize_, TextAnchor::MiddleCenter, Color::Black());
-    item.OnClick().Connect([self, i] {
-      if (!self)
-        return;
-      self->SetValue(i);
-      self->Hide();
+    item.OnClick().Connect(this, [i](Dropdown& dropdown) {
+      dropdown.SetValue(i);
+      dropdown.Hide();
     });
   }
   // Opened with the chosen option in view.

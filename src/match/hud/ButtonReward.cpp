@@ -7,6 +7,7 @@
 #include "economy/BallCharacteristics.h"
 #include "economy/Internet.h"
 #include "economy/Settings.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -65,10 +66,7 @@ void ButtonReward::Start() {
   if (!connected_) {
     connected_ = true;
     if (auto* button = Owner().GetComponent<engine::Button>()) {
-      engine::Ref<ButtonReward> self(this);
-      button->OnClick().Connect([self] {
-        if (self) self->OnClick();
-      });
+      button->OnClick().Connect(this, &ButtonReward::OnClick);
     }
   }
 }
@@ -112,10 +110,10 @@ void ButtonReward::OnClick() {
     Answered(false, coins, perks[0], perks[1], perks[2]);
     return;
   }
-  engine::Ref<ButtonReward> self(this);
-  panelReward->Show(coins, perks[0], perks[1], perks[2], offerAds, [=](bool watch) {
-    if (self) self->Answered(watch, coins, perks[0], perks[1], perks[2]);
-  });
+  panelReward->Show(coins, perks[0], perks[1], perks[2], offerAds,
+                    engine::Guard(this, [=](ButtonReward& button, bool watch) {
+                      button.Answered(watch, coins, perks[0], perks[1], perks[2]);
+                    }));
 }
 
 void ButtonReward::Answered(bool watch, int coins, int focus, int steadyAim, int backSpin) {
@@ -126,10 +124,9 @@ void ButtonReward::Answered(bool watch, int coins, int focus, int steadyAim, int
     Done();
     return;
   }
-  engine::Ref<ButtonReward> self(this);
-  Internet::CheckConnected([=](bool connected) {
-    if (self) self->WatchAd(connected, coins, focus, steadyAim, backSpin);
-  });
+  Internet::CheckConnected(engine::Guard(this, [=](ButtonReward& button, bool connected) {
+    button.WatchAd(connected, coins, focus, steadyAim, backSpin);
+  }));
 }
 
 void ButtonReward::WatchAd(bool connected, int coins, int focus, int steadyAim, int backSpin) {

@@ -1,8 +1,10 @@
 #include "match/hud/DropDownControl.h"
 
 #include <glm/vec3.hpp>
+#include <utility>
 #include <vector>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
@@ -34,11 +36,7 @@ void DropDownControl::ConnectClick(const engine::Ref<engine::Button>& source,
                                    engine::Signal<>::Connection& connection) {
   if (!source)
     return;
-  engine::Ref<DropDownControl> self(this);
-  connection = source->OnClick().Connect([self] {
-    if (self)
-      self->ChangeState();
-  });
+  connection = source->OnClick().Connect(this, &DropDownControl::ChangeState);
 }
 
 void DropDownControl::DisconnectClick(const engine::Ref<engine::Button>& source,
@@ -99,10 +97,8 @@ void DropDownControl::Open() {
 
 void DropDownControl::Close() {
   engine::Ref<engine::SceneObject> panel(dropDown->Owner());
-  StartRoutine(engine::Movement::Scale(panel, glm::vec3(0.0f), kCloseSeconds, 0.0f, nullptr, [panel] {
-    if (panel)
-      panel->SetActive(false);
-  }));
+  auto hide = engine::Guard(panel, [](engine::SceneObject& p) { p.SetActive(false); });
+  StartRoutine(engine::Movement::Scale(panel, glm::vec3(0.0f), kCloseSeconds, 0.0f, nullptr, std::move(hide)));
 }
 
 }  // namespace bocce

@@ -144,15 +144,8 @@ void HUD::SubscribeToReferee() {
   if (!referee)
     return;
   referee_ = engine::Ref<Referee>(referee);
-  engine::Ref<HUD> self(this);
-  refreshScoreConnection_ = referee->RefreshScore.Connect([self] {
-    if (self)
-      self->RefreshScore();
-  });
-  refreshBallsLeftConnection_ = referee->RefreshBallsLeft.Connect([self] {
-    if (self)
-      self->RefreshBallsLeft();
-  });
+  refreshScoreConnection_ = referee->RefreshScore.Connect(this, &HUD::RefreshScore);
+  refreshBallsLeftConnection_ = referee->RefreshBallsLeft.Connect(this, &HUD::RefreshBallsLeft);
 }
 
 void HUD::UnsubscribeFromReferee() {

@@ -352,22 +352,14 @@ SceneObject& BuildSelectBall(HUD& hud, SceneObject& root) {
 }
 
 void Bind2DAim(HUD& hud) {
-  engine::Ref<HUD> target(hud);
-  hud.toggle2DAim->OnValueChanged().Connect([target](bool on) {
-    if (target)
-      target->Enable2DAim(on);
-  });
+  hud.toggle2DAim->OnValueChanged().Connect(&hud, &HUD::Enable2DAim);
 }
 
 // The perk toggles offer the uses of the throw kind chosen now: the throw spends from that kind's
 // counters, and backspin goes with a lob only. Without this they would show the kind of the last
 // throw until the next one.
 void BindPerksToThrowKind(HUD& hud) {
-  engine::Ref<HUD> target(hud);
-  hud.toggleLob->OnValueChanged().Connect([target](bool lob) {
-    if (target)
-      target->RefreshPerks(lob);
-  });
+  hud.toggleLob->OnValueChanged().Connect(&hud, &HUD::RefreshPerks);
 }
 
 }  // namespace

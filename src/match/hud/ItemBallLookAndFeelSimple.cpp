@@ -128,10 +128,7 @@ void ItemBallLookAndFeelSimple::Start() {
   StartRoutine("CaptureBall", CaptureBall());
   if (auto* button = Owner().GetComponent<engine::Button>()) {
     // A weak handle: the button may outlive this component, never the other way round.
-    button->OnClick().Connect([self = engine::Ref<ItemBallLookAndFeelSimple>(this)] {
-      if (self)
-        self->OnClick();
-    });
+    button->OnClick().Connect(this, &ItemBallLookAndFeelSimple::OnClick);
   }
   if (IsLocalSidesSet())
     Select();

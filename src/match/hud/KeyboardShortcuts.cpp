@@ -1,5 +1,6 @@
 #include "match/hud/KeyboardShortcuts.h"
 
+#include "engine/core/Guard.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -32,11 +33,10 @@ void KeyboardShortcuts::Start() {
   // The arrows are the aim's while the throw button can be pressed. Asked when a key needs it:
   // whether the button is on screen is a raycast through the whole UI.
   if (engine::EventSystem* events = World().GetSystem<engine::EventSystem>()) {
-    const engine::Ref<KeyboardShortcuts> self(this);
-    events->Navigator().SetArrowsTakenQuery([self] {
+    events->Navigator().SetArrowsTakenQuery(engine::Guard(this, [](KeyboardShortcuts& shortcuts) {
       HUD* hud = HUD::Instance();
-      return self && hud && self->Usable(hud->ButtonThrow());
-    });
+      return hud && shortcuts.Usable(hud->ButtonThrow());
+    }));
   }
 }
 

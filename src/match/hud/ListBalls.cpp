@@ -46,10 +46,7 @@ ItemBallLookAndFeelSimple* ListBalls::CreateRow(const BallCharacteristics& set) 
   row->SetCharacteristics(&set);
   if (auto* button = object->GetComponent<engine::Button>()) {
     // Weak: the row's button may be left alive after the list has gone.
-    button->OnClick().Connect([self = engine::Ref<ListBalls>(this)] {
-      if (self)
-        self->CloseDropDown();
-    });
+    button->OnClick().Connect(this, &ListBalls::CloseDropDown);
   }
   return row;
 }

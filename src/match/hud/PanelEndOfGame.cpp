@@ -123,19 +123,10 @@ engine::Routine PanelEndOfGame::SpeakResultAfterCoins(bool won) {
 }
 
 void PanelEndOfGame::ConnectButtons() {
-  const engine::Ref<PanelEndOfGame> self(this);
-  if (engine::Button* b = buttonPlayAgain.Get()) {
-    b->OnClick().Connect([self] {
-      if (self)
-        self->PlayAgain();
-    });
-  }
-  if (engine::Button* b = buttonExitMainMenu.Get()) {
-    b->OnClick().Connect([self] {
-      if (self)
-        self->ExitMainMenu();
-    });
-  }
+  if (engine::Button* b = buttonPlayAgain.Get())
+    b->OnClick().Connect(this, &PanelEndOfGame::PlayAgain);
+  if (engine::Button* b = buttonExitMainMenu.Get())
+    b->OnClick().Connect(this, &PanelEndOfGame::ExitMainMenu);
 }
 
 void PanelEndOfGame::PlayAgain() {

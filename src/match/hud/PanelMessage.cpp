@@ -80,10 +80,7 @@ void PanelMessage::ConnectButtons() {
       continue;
     connected_.push_back(slot.button);
     // The buttons sit inside the panel, but a handler must not outlive it whatever the tree.
-    slot.button->OnClick().Connect([self = engine::Ref<PanelMessage>(this), type = slot.type] {
-      if (self)
-        self->OnButton(type);
-    });
+    slot.button->OnClick().Connect(this, [type = slot.type](PanelMessage& panel) { panel.OnButton(type); });
   }
 }
 

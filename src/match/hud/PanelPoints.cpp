@@ -7,11 +7,7 @@
 namespace bocce {
 
 void PanelPoints::Start() {
-  engine::Ref<PanelPoints> self(this);
-  refreshCoins_ = engine::ScopedConnection<>(Settings::RefreshCoins(), [self] {
-    if (self)
-      self->Refresh();
-  });
+  refreshCoins_ = engine::ScopedConnection<>(Settings::RefreshCoins(), this, &PanelPoints::Refresh);
   Refresh();
 }
 

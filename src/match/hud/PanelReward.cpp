@@ -57,14 +57,10 @@ void PanelReward::ConnectButtons() {
   if (connected_)
     return;
   connected_ = true;
-  engine::Ref<PanelReward> self(this);
   auto connect = [&](const engine::Ref<engine::Button>& button, bool yes) {
     if (!button)
       return;
-    button->OnClick().Connect([self, yes] {
-      if (self)
-        self->Answer(yes);
-    });
+    button->OnClick().Connect(this, [yes](PanelReward& panel) { panel.Answer(yes); });
   };
   connect(buttonYes, true);
   connect(buttonNo, false);

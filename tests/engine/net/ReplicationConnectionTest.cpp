@@ -2,11 +2,13 @@
 // without waiting for a socket's timeout).
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/net/NetTestHelpers.h"
 #include "engine/net/TwoDevices.h"
+#include "support/FrameWallClock.h"
 #include "support/LogCapture.h"
 
 namespace net_test {
@@ -114,7 +116,7 @@ TEST(ReplicationHandshakeRules, APeerThatSkipsTheHandshakeIsDropped) {
     testing_support::LogCapture log;
     TwoDevices d(Link::Local);
     // Handshakes are timed by the wall clock; here it is the host's own.
-    d.hostNet.SetWallClock([&] { return d.host.Clock().RealTime(); });
+    d.host.SetWallClock(std::make_shared<testing_support::FrameWallClock>(d.host));
     ASSERT_TRUE(d.StartHost());
     std::unique_ptr<engine::NetTransport> stranger = d.LocalLinkForMoreClients().ConnectClient();
     if (speaksFirst) {

@@ -15,6 +15,7 @@
 #include "engine/net/NetTestClasses.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/net/TwoDevices.h"
+#include "support/FrameWallClock.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackPort.h"
 
@@ -125,7 +126,7 @@ TEST(ReplicationJoining, PeersThatNeverFinishTheHandshakeCannotKeepARealClientOu
     engine::Runtime host;
     engine::NetworkManager& hostNet = engine::NetworkManager::Install(host);
     // Handshakes are timed by the wall clock; here it is the host's own.
-    hostNet.SetWallClock([&] { return host.Clock().RealTime(); });
+    host.SetWallClock(std::make_shared<testing_support::FrameWallClock>(host));
     RegisterTestGame(host, hostNet);
     engine::NetHostOptions options;
     options.bindAddress = "127.0.0.1";

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/ManualWallClock.h"
 #include "engine/net/NetMessage.h"
 #include "engine/net/NetTestHelpers.h"
 #include "engine/net/TwoDevices.h"
@@ -434,8 +436,8 @@ TEST_P(ReplicationTest, AClientThatCannotKeepUpWithTheSceneOrderIsEndedAsLost) {
     SCOPED_TRACE(c.name);
     TwoDevices devices{GetParam()};
     // The host judges a slow load by the wall clock: one frame of it per step here.
-    double wall = 0.0;
-    devices.hostNet.SetWallClock([&] { return wall; });
+    const auto wall = std::make_shared<engine::ManualWallClock>();
+    devices.host.SetWallClock(wall);
     ASSERT_TRUE(devices.Connect());
     const engine::Ref<TestPlayer> clientPlayer(devices.ClientPlayerOnClient());
     std::vector<engine::DisconnectReason> hostHeard, clientHeard;
@@ -451,7 +453,7 @@ TEST_P(ReplicationTest, AClientThatCannotKeepUpWithTheSceneOrderIsEndedAsLost) {
     const int frames = static_cast<int>((engine::NetworkManager::kSceneLoadSeconds + 5.0) * 60.0);
     ASSERT_TRUE(devices.StepUntil(
         [&] {
-          wall += TwoDevices::kFrame;
+          wall->Advance(TwoDevices::kFrame);
           return !hostHeard.empty() && !clientHeard.empty();
         },
         frames));
