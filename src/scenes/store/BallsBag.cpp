@@ -8,7 +8,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/ui/Extensions.h"
 #include "match/Ball.h"
 #include "scenes/store/BallStorePlate.h"
 
@@ -23,8 +22,8 @@ void BallsBag::Start() {
                          std::to_string(characteristicsIndex));
     return;
   }
-  for (engine::SceneObject* ball : engine::Extensions::FindObjects(&Owner(), kBallName)) {
-    if (auto* renderer = ball->GetComponent<engine::MeshRenderer>())
+  for (const engine::Ref<engine::MeshRenderer>& ball : balls) {
+    if (engine::MeshRenderer* renderer = ball.Get())
       Ball::AdjustRenderer(*renderer->GetMaterial(), *ballCharacteristics_, false);
   }
   engine::SceneObject* parentObject = parent.Get();

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
 class Animator;
+class MeshRenderer;
 class SceneObject;
 }  // namespace engine
 
@@ -15,8 +17,7 @@ namespace bocce {
 class BallCharacteristics;
 class BallStorePlate;
 
-// One ball set's bag on the store's stage. Its balls (children named "Playball") wear the set's
-// look; its plate is made from a template under `parent` when the bag starts. "Default Take" is
+// One ball set's bag on the store's stage. Its balls wear the set's look; its plate is made from a template under `parent` when the bag starts. "Default Take" is
 // the bag's clip, played forwards to open it and backwards to close it.
 class BallsBag : public engine::Component {
  public:
@@ -28,6 +29,8 @@ class BallsBag : public engine::Component {
   std::string plateTemplate;
   int characteristicsIndex = 0;
   engine::Ref<engine::Animator> animation;
+  // The balls in and in front of the bag, painted with the set when the bag starts.
+  std::vector<engine::Ref<engine::MeshRenderer>> balls;
 
   // The bag's set, from its start on.
   const BallCharacteristics* GetBallCharacteristics() const { return ballCharacteristics_; }

@@ -173,12 +173,14 @@ BallsBag& BuildBag(engine::Runtime& rt, SceneObject& stage, int number, const gl
   // Each ball gets a material of its own: the bag paints it with its set.
   auto ballMaterial = [] { return std::make_shared<engine::Material>("Playball"); };
   const float top = 0.5f * kBagHeight - kBallRadius + 0.02f;
-  Shape(rt, &inside, BallsBag::kBallName, ball, ballMaterial(), {-0.055f, top, 0.03f});
-  Shape(rt, &inside, BallsBag::kBallName, ball, ballMaterial(), {0.055f, top, 0.03f});
-  Shape(rt, &inside, BallsBag::kBallName, ball, ballMaterial(), {0.0f, top + 0.01f, -0.06f});
-  // One ball in front of the bag, so that a closed bag shows its set too.
-  Shape(rt, &bag, BallsBag::kBallName, ball, ballMaterial(),
-        {0.11f, kBallRadius - 0.5f * kBagHeight, kBagRadius + 0.07f});
+  const SceneObject* balls[] = {
+      &Shape(rt, &inside, BallsBag::kBallName, ball, ballMaterial(), {-0.055f, top, 0.03f}),
+      &Shape(rt, &inside, BallsBag::kBallName, ball, ballMaterial(), {0.055f, top, 0.03f}),
+      &Shape(rt, &inside, BallsBag::kBallName, ball, ballMaterial(), {0.0f, top + 0.01f, -0.06f}),
+      // One ball in front of the bag, so that a closed bag shows its set too.
+      &Shape(rt, &bag, BallsBag::kBallName, ball, ballMaterial(),
+             {0.11f, kBallRadius - 0.5f * kBagHeight, kBagRadius + 0.07f}),
+  };
   engine::BoxCollider& collider = bag.AddComponent<engine::BoxCollider>();
   collider.SetSize({2.0f * kBagRadius + 0.06f, kBagHeight + 0.08f, 2.0f * kBagRadius + 0.16f});
   engine::Animator& animator = bag.AddComponent<engine::Animator>();
@@ -188,6 +190,8 @@ BallsBag& BuildBag(engine::Runtime& rt, SceneObject& stage, int number, const gl
   component.parent = plates;
   component.plateTemplate = StoreSceneBuilder::kPlateTemplate;
   component.animation = engine::Ref<engine::Animator>(animator);
+  for (const SceneObject* shown : balls)
+    component.balls.emplace_back(shown->GetComponent<engine::MeshRenderer>());
   return component;
 }
 
