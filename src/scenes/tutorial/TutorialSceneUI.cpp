@@ -565,13 +565,19 @@ void TutorialSceneUI::TutorialEarnCoinsByWatchingAds() {
     self->Unlock(self->buttonMainMenu.Get());
     self->ShowClicking(self->handPointEarnCoins);
     // Whatever the advertisement's result (or a no to the offer), the tour of the store is over.
-    ButtonEarnCoins::AdFinished() = [self](AdManager::Result) {
-      // Clearing the handler destroys this lambda's captures: keep what is needed first.
-      const engine::Ref<TutorialSceneUI> script = self;
-      ButtonEarnCoins::AdFinished() = nullptr;
-      if (script)
-        script->TutorialEndOfTutorial();
-    };
+    // The button and its signal go with the scene; the first outcome also disconnects.
+    engine::Button* button = self->buttonEarnCoins.Get();
+    ButtonEarnCoins* earn = button ? button->Owner().GetComponent<ButtonEarnCoins>() : nullptr;
+    if (!earn)
+      return;
+    auto connection = std::make_shared<engine::Signal<AdManager::Result>::Connection>();
+    *connection = earn->AdFinished.Connect(
+        [self, earnRef = engine::Ref<ButtonEarnCoins>(earn), connection](AdManager::Result) {
+          if (earnRef)
+            earnRef->AdFinished.Disconnect(*connection);
+          if (self)
+            self->TutorialEndOfTutorial();
+        });
   });
 }
 
