@@ -46,7 +46,7 @@ struct CleanStatics {
   CleanStatics() { Reset(); }
   ~CleanStatics() { Reset(); }
   static void Reset() {
-    MatchHarness::ResetStatics();
+    bocce::ResetProcessState();
     HUD::ResetForTesting();
     ButtonReward::Reset();
     Internet::ResetForTesting();

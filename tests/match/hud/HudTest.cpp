@@ -38,7 +38,7 @@ struct CleanMatchStatics {
   CleanMatchStatics() { Reset(); }
   ~CleanMatchStatics() { Reset(); }
   static void Reset() {
-    MatchHarness::ResetStatics();
+    bocce::ResetProcessState();
     HUD::ResetForTesting();
     ButtonReward::Reset();
   }

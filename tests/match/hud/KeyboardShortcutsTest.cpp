@@ -24,7 +24,7 @@ struct CleanMatchStatics {
   CleanMatchStatics() { Reset(); }
   ~CleanMatchStatics() { Reset(); }
   static void Reset() {
-    MatchHarness::ResetStatics();
+    bocce::ResetProcessState();
     HUD::ResetForTesting();
     Player::ResetForTesting();
   }
