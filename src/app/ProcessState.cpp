@@ -12,6 +12,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/InstanceSlot.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/SystemLanguage.h"
 #include "engine/services/AdService.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/GameServices.h"
@@ -45,9 +46,10 @@ void ResetPlatformServices() {
   engine::LocalPurchaseService::SetStepHook(nullptr);
 }
 
-void ResetEngineClocks() {
+void ResetEngineClocksAndLocale() {
   engine::MainThread::ClearForTesting();
   engine::DateTime::SetNowForTesting(std::nullopt);
+  engine::SetSystemLanguageOverride(std::nullopt);
 }
 
 void ResetServicesLayer() {
@@ -96,7 +98,7 @@ void ResetMatch() {
 void ResetProcessState() {
   SingleInstanceServices::ForEach([]<class T>() { engine::Singleton<T>::ResetForTesting(); });
   SceneInstances::ForEach([]<class T>() { engine::InstanceSlot<T>::Reset(); });
-  ResetEngineClocks();
+  ResetEngineClocksAndLocale();
   ResetPlatformServices();
   ResetServicesLayer();
   ResetEconomy();

@@ -59,10 +59,7 @@ class CoinsButton : public ::testing::Test {
     ASSERT_TRUE(game->RunUntil([&] { return game->Scene() == "MainMenuScene"; }, 5.0));
     game->Seconds(3.0);
   }
-  void TearDown() override {
-    game.reset();
-    engine::HttpClient::Install(nullptr);
-  }
+  void TearDown() override { game.reset(); }
 
   bool Pressable() {
     engine::SceneObject* object = game->Find("ButtonEarnCoins");

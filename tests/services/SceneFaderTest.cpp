@@ -26,7 +26,6 @@ class SceneFaderTest : public ::testing::Test {
   static constexpr double kFrame = 0.05;
 
   void SetUp() override {
-    ScreenshotManager::ResetForTesting();
     SceneFader::SetGameJustStarted(true);
     SceneFader::SetBackground(nullptr);
     rt.AddSystem<engine::Screen>().Set(320, 240);
