@@ -31,6 +31,7 @@
 #include "net/Network.h"
 #include "services/LocalPlayerRole.h"
 #include "services/Localization.h"
+#include "services/SceneFader.h"
 #include "services/UiScaleSetting.h"
 
 namespace bocce {
@@ -56,6 +57,8 @@ void ResetServicesLayer() {
   Localization::ResetForTesting();
   UiScaleSetting::ResetForTesting();
   LocalPlayerRole::SetHostQuery(nullptr);
+  SceneFader::SetGameJustStarted(true);
+  SceneFader::SetBackground(nullptr);
 }
 
 // Sign-in and the online check first: their answers still in flight are ignored from here on.

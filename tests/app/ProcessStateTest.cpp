@@ -36,6 +36,7 @@
 #include "match/hud/ButtonReward.h"
 #include "services/LocalPlayerRole.h"
 #include "services/Localization.h"
+#include "services/SceneFader.h"
 
 namespace bocce {
 namespace {
@@ -144,6 +145,8 @@ std::vector<Row> Rows() {
        [] { return LocalPlayerRole::IsHost(); }},
       {"autoplay", [] { Autoplay::SetEnabled(true); }, [] { return !Autoplay::Enabled(); }},
       {"court sides", [] { PlayGround::FlipSides(); }, [] { return !PlayGround::SidesFlipped(); }},
+      {"scene fader", [] { SceneFader::SetGameJustStarted(false); },
+       [] { return SceneFader::GameJustStarted(); }},
       {"HUD names", [] { HUD::SetNameMe("Zed"); }, [] { return HUD::NameMe().empty(); }},
       {"reward button", [] { ButtonReward::SetRequired(); },
        [] { return !ButtonReward::Required().has_value(); }},
