@@ -28,6 +28,7 @@
 
 #include "../tests/match/MatchSession.h"
 #include "app/GameScenes.h"
+#include "app/ProcessState.h"
 #include "economy/AdManager.h"
 #include "economy/Internet.h"
 #include "economy/LoginManager.h"
@@ -55,15 +56,6 @@ double Median(std::vector<double> v) {
     return 0.0;
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
-}
-
-void ResetStatics() {
-  bocce::MatchSession::ResetStatics();
-  bocce::LoginManager::ResetForTesting();
-  bocce::Internet::ResetForTesting();
-  engine::Singleton<bocce::SceneVisitCounter>::ResetForTesting();
-  engine::Singleton<bocce::AdManager>::ResetForTesting();
-  engine::MainThread::ClearForTesting();
 }
 
 // SDL video, a window with a GL 3.3 core context, one clear and one swap, and back to nothing.
@@ -101,7 +93,7 @@ struct GameStart {
 
 GameStart StartGame(const std::filesystem::path& dataDir) {
   GameStart s;
-  ResetStatics();
+  bocce::ResetProcessState();
   std::filesystem::remove_all(dataDir);
   std::filesystem::create_directories(dataDir);
   engine::DataDirectory::Set(dataDir);
@@ -141,7 +133,7 @@ GameStart StartGame(const std::filesystem::path& dataDir) {
     }
     renderer.reset();
   }
-  ResetStatics();
+  bocce::ResetProcessState();
   engine::DataDirectory::Clear();
   return s;
 }

@@ -45,7 +45,7 @@ struct Totals {
 
 Totals OneThrow() {
   Totals t;
-  bocce::MatchHarness::ResetStatics();
+  bocce::ResetProcessState();
   {
     std::optional<engine::Runtime> host, client;
     host.emplace();
@@ -143,7 +143,7 @@ Totals OneThrow() {
     client.reset();
     host.reset();
   }
-  bocce::MatchHarness::ResetStatics();
+  bocce::ResetProcessState();
   return t;
 }
 

@@ -5,6 +5,7 @@
 #include <glm/common.hpp>
 
 #include "economy/BallCharacteristics.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "match/AimSweep.h"
@@ -12,11 +13,6 @@
 
 namespace bocce {
 namespace {
-
-engine::Ref<PlayGround>& InstanceSlot() {
-  static engine::Ref<PlayGround> instance;
-  return instance;
-}
 
 bool& SidesFlippedSlot() {
   static bool flipped = false;
@@ -36,7 +32,7 @@ void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
 
 }  // namespace
 
-PlayGround* PlayGround::Instance() { return InstanceSlot().Get(); }
+PlayGround* PlayGround::Instance() { return engine::InstanceSlot<PlayGround>::Get(); }
 
 bool PlayGround::SidesFlipped() { return SidesFlippedSlot(); }
 
@@ -58,10 +54,10 @@ glm::vec3 PlayGround::FixAimPosition(const glm::vec3& position) {
   return glm::clamp(position, kAimBounds.min, kAimBounds.max);
 }
 
-void PlayGround::Start() { InstanceSlot() = engine::Ref<PlayGround>(this); }
+void PlayGround::Start() { engine::InstanceSlot<PlayGround>::Publish(*this); }
 
 void PlayGround::OnDestroy() {
-  if (InstanceSlot().Get() == this) InstanceSlot().Reset();
+  engine::InstanceSlot<PlayGround>::Withdraw(*this);
 }
 
 void PlayGround::InitAim() {

@@ -1,6 +1,7 @@
 #include "net/GameNetworkLobbyManager.h"
 
 #include "economy/Settings.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
@@ -27,11 +28,6 @@ engine::NetworkManager* RunningNetwork() {
   return network && network->IsActive() ? network : nullptr;
 }
 
-engine::Ref<GameNetworkLobbyManager>& Current() {
-  static engine::Ref<GameNetworkLobbyManager> instance;
-  return instance;
-}
-
 }  // namespace
 
 GameNetworkLobbyManager& GameNetworkLobbyManager::Install(engine::Runtime& runtime) {
@@ -41,10 +37,12 @@ GameNetworkLobbyManager& GameNetworkLobbyManager::Install(engine::Runtime& runti
   return object.AddComponent<GameNetworkLobbyManager>();
 }
 
-GameNetworkLobbyManager* GameNetworkLobbyManager::Instance() { return Current().Get(); }
+GameNetworkLobbyManager* GameNetworkLobbyManager::Instance() {
+  return engine::InstanceSlot<GameNetworkLobbyManager>::Get();
+}
 
 void GameNetworkLobbyManager::Awake() {
-  Current() = engine::Ref<GameNetworkLobbyManager>(this);
+  engine::InstanceSlot<GameNetworkLobbyManager>::Publish(*this);
   engine::NetworkManager* network = engine::NetworkManager::Of(World());
   if (!network) {
     engine::Log::Error("GameNetworkLobbyManager: no replication layer is installed; connections go unwatched.");
@@ -60,7 +58,7 @@ void GameNetworkLobbyManager::OnDestroy() {
     network->Connected().Disconnect(connectedHook_);
     network->Disconnected().Disconnect(disconnectedHook_);
   }
-  if (Current().Get() == this) Current().Reset();
+  engine::InstanceSlot<GameNetworkLobbyManager>::Withdraw(*this);
 }
 
 void GameNetworkLobbyManager::OnConnected(engine::ConnectionId id) {

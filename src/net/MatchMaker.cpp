@@ -4,6 +4,7 @@
 #include "economy/Settings.h"
 #include "engine/core/ApplicationLifecycle.h"
 #include "engine/core/Guard.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -20,11 +21,6 @@
 
 namespace bocce {
 namespace {
-
-engine::Ref<MatchMaker>& Current() {
-  static engine::Ref<MatchMaker> instance;
-  return instance;
-}
 
 std::string& ServiceAddress() {
   static std::string url = MatchMaker::kDefaultServiceUrl;
@@ -43,14 +39,14 @@ int& GamePort() {
 bool MatchMaker::retryConnection = false;
 int MatchMaker::retryCount = 1;
 
-MatchMaker* MatchMaker::Instance() { return Current().Get(); }
+MatchMaker* MatchMaker::Instance() { return engine::InstanceSlot<MatchMaker>::Get(); }
 int MatchMaker::Port() { return GamePort(); }
 const std::string& MatchMaker::ServiceUrl() { return ServiceAddress(); }
 void MatchMaker::SetServiceUrl(std::string url) { ServiceAddress() = std::move(url); }
 void MatchMaker::SetPort(int port) { GamePort() = port; }
 
 void MatchMaker::Awake() {
-  Current() = engine::Ref<MatchMaker>(this);
+  engine::InstanceSlot<MatchMaker>::Publish(*this);
   pauseChanged_ = engine::ScopedConnection<bool>(
       World().AddSystem<engine::ApplicationLifecycle>().PauseChanged(), [this](bool paused) {
         if (paused) OnApplicationPaused();
@@ -239,7 +235,7 @@ void MatchMaker::OnDestroy() {
   pauseChanged_.Reset();
   discovery_.reset();
   broadcastActive_ = false;
-  if (Current().Get() == this) Current().Reset();
+  engine::InstanceSlot<MatchMaker>::Withdraw(*this);
 }
 
 }  // namespace bocce

@@ -1,5 +1,6 @@
 #include "net/NetworkDiscoveryClient.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
@@ -10,18 +11,12 @@
 #include "services/GameManager.h"
 
 namespace bocce {
-namespace {
 
-engine::Ref<NetworkDiscoveryClient>& Current() {
-  static engine::Ref<NetworkDiscoveryClient> instance;
-  return instance;
+NetworkDiscoveryClient* NetworkDiscoveryClient::Instance() {
+  return engine::InstanceSlot<NetworkDiscoveryClient>::Get();
 }
 
-}  // namespace
-
-NetworkDiscoveryClient* NetworkDiscoveryClient::Instance() { return Current().Get(); }
-
-void NetworkDiscoveryClient::Awake() { Current() = engine::Ref<NetworkDiscoveryClient>(this); }
+void NetworkDiscoveryClient::Awake() { engine::InstanceSlot<NetworkDiscoveryClient>::Publish(*this); }
 
 void NetworkDiscoveryClient::Start() {
   if (!GameManager::Instance()->IsGlobalMp()) StartListening();
@@ -58,7 +53,7 @@ void NetworkDiscoveryClient::Update() {
 void NetworkDiscoveryClient::OnDestroy() {
   discovery_.reset();
   broadcastActive_ = false;
-  if (Current().Get() == this) Current().Reset();
+  engine::InstanceSlot<NetworkDiscoveryClient>::Withdraw(*this);
 }
 
 void NetworkDiscoveryClient::OnReceivedBroadcast(const std::string& fromAddress, const std::string& data) {

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
@@ -16,10 +17,8 @@
 #include "services/MapList.h"
 
 namespace bocce {
-
 namespace {
 
-engine::Ref<AudioManager> instance;
 bool isVoiceFemale = false;
 
 // Loudness per m/s of the contact's relative speed.
@@ -74,7 +73,7 @@ void PlayRandomOn(engine::AudioSource* source, const std::vector<AudioManager::C
 }  // namespace
 
 AudioManager* AudioManager::Instance() {
-  return instance.Get();
+  return engine::InstanceSlot<AudioManager>::Get();
 }
 
 void AudioManager::ResetGenderVoice() {
@@ -89,12 +88,11 @@ void AudioManager::Awake() {
   audioSource_ = engine::Ref<engine::AudioSource>(&Owner().AddComponent<engine::AudioSource>());
   audioSourceScore_ = engine::Ref<engine::AudioSource>(&Owner().AddComponent<engine::AudioSource>());
   audioSourceAudience_ = engine::Ref<engine::AudioSource>(&Owner().AddComponent<engine::AudioSource>());
-  instance = engine::Ref<AudioManager>(this);
+  engine::InstanceSlot<AudioManager>::Publish(*this);
 }
 
 void AudioManager::OnDestroy() {
-  if (instance.Get() == this)
-    instance.Reset();
+  engine::InstanceSlot<AudioManager>::Withdraw(*this);
 }
 
 void AudioManager::PlayButtonClick() {

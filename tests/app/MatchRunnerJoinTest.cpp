@@ -27,7 +27,7 @@ namespace bocce {
 namespace {
 
 TEST(MatchRunnerJoin, AGuestWhoseHostNeverAnswersTriesAgainAndGivesUpAfterThirtySeconds) {
-  MatchSession::ResetStatics();
+  bocce::ResetProcessState();
   const auto dir = std::filesystem::temp_directory_path() / ("bocce-join-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
@@ -88,7 +88,7 @@ TEST(MatchRunnerJoin, AGuestWhoseHostNeverAnswersTriesAgainAndGivesUpAfterThirty
     EXPECT_FALSE(net->IsActive());
     std::fclose(out);
   }
-  MatchSession::ResetStatics();
+  bocce::ResetProcessState();
   engine::DataDirectory::Clear();
   std::filesystem::remove_all(dir);
 }

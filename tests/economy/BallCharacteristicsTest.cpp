@@ -82,20 +82,10 @@ const std::array<Role, 2> kRoles{
 class BallCharacteristicsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GameManager::ResetForTesting();
-    LocalPlayerRole::SetHostQuery(nullptr);
-    Settings::ResetForTesting();
-    BallCharacteristics::ResetForTesting();
     engine::Random::Seed(4242);
     runtime.emplace();
   }
-  void TearDown() override {
-    runtime.reset();  // marks the GameManager service as quitting...
-    GameManager::ResetForTesting();  // ... so that flag is cleared after it, for the next test
-    LocalPlayerRole::SetHostQuery(nullptr);
-    Settings::ResetForTesting();
-    BallCharacteristics::ResetForTesting();
-  }
+  void TearDown() override { runtime.reset(); }
 
   static GameManager& Modes() { return *GameManager::Instance(); }
   static void PlayAs(const Role& role) {

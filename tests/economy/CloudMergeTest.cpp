@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ProcessState.h"
 #include "economy/CloudSyncJournal.h"
 #include "economy/GPGManager.h"
 #include "economy/LoginManager.h"
@@ -118,7 +119,7 @@ TEST_F(CloudMergeTest, SavedGameMergeAddsTheLocalAmountsToTheCloudTotalsOnBothSi
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetStatics();
+    bocce::ResetProcessState();
     std::filesystem::remove_all(dir / "cloud");
     std::filesystem::remove(Settings::FilePath());
     UsePlatform(Platform::Android);
@@ -152,7 +153,7 @@ TEST_F(CloudMergeTest, SavedGameMergeAddsTheLocalAmountsToTheCloudTotalsOnBothSi
 TEST_F(CloudMergeTest, ASavedGameFailureKeepsTheAmountsForTheNextMergeAndStillFinishes) {
   for (Operation failing : {Operation::Open, Operation::Read, Operation::Commit}) {
     SCOPED_TRACE(static_cast<int>(failing));
-    ResetStatics();
+    bocce::ResetProcessState();
     std::filesystem::remove_all(dir / "cloud");
     UsePlatform(Platform::Android);
     WriteSavedGame("100;10;setA");
@@ -184,7 +185,7 @@ TEST_F(CloudMergeTest, ASavedGameFailureKeepsTheAmountsForTheNextMergeAndStillFi
 TEST_F(CloudMergeTest, TotalsThatAreNotWholeNumbersStillFinishAndLeaveBothSidesAlone) {
   for (const char* cloud : {"abc;10;setA", "100;1.5", "100", "99999999999;1", ";"}) {
     SCOPED_TRACE(cloud);
-    ResetStatics();
+    bocce::ResetProcessState();
     UsePlatform(Platform::Android);
     WriteSavedGame(cloud);
     SetLocal({30, 3, 30, 3, {}});

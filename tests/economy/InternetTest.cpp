@@ -21,16 +21,11 @@ using Clock = std::chrono::steady_clock;
 // tests step frames while it runs and count them.
 class InternetTest : public ::testing::Test {
  protected:
-  InternetTest() {
-    engine::MainThread::ClearForTesting();
-    Internet::ResetForTesting();
-  }
   ~InternetTest() override {
-    // No answer of a request still running may reach a later test.
+    // No answer of a request still running may reach a later test (the process state is reset
+    // after this).
     while (engine::HttpClient::InFlight() > 0)
       std::this_thread::yield();
-    engine::MainThread::ClearForTesting();
-    Internet::ResetForTesting();
   }
 
   struct Answer {

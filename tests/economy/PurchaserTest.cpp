@@ -31,7 +31,6 @@ class PurchaserTest : public testing_support::PlatformFixture {
     Settings::Data().SetPointsCoins(0, 25);
     Settings::Save(false);
   }
-  ~PurchaserTest() override { engine::Analytics::Install(nullptr); }
 
   const Purchaser::Product* Pack(const std::string& id) {
     for (const auto& p : Purchaser::Products())

@@ -27,20 +27,11 @@ class ScoreManagerTest : public ::testing::Test {
     fs::remove_all(dir);
     fs::create_directories(dir);
     engine::DataDirectory::Set(dir);
-    GameManager::ResetForTesting();
-    LocalPlayerRole::SetHostQuery(nullptr);
-    Settings::ResetForTesting();
     Settings::SetSyncRequest([this] { ++syncs; });
-    ScoreManager::Clear();
     runtime.emplace();
   }
   void TearDown() override {
     runtime.reset();
-    GameManager::ResetForTesting();
-    LocalPlayerRole::SetHostQuery(nullptr);
-    Settings::SetSyncRequest(nullptr);
-    Settings::ResetForTesting();
-    ScoreManager::Clear();
     engine::DataDirectory::Clear();
     fs::remove_all(dir);
   }

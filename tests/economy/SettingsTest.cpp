@@ -142,11 +142,8 @@ class SettingsTest : public ::testing::Test {
     fs::remove_all(dir);
     fs::create_directories(dir);
     engine::DataDirectory::Set(dir);
-    Settings::ResetForTesting();
   }
   void TearDown() override {
-    Settings::SetSyncRequest(nullptr);
-    Settings::ResetForTesting();
     engine::DataDirectory::Clear();
     fs::remove_all(dir);
   }

@@ -127,7 +127,7 @@ class Court {
 
 TEST(ComputerAiNoLittleBall, AimsAtTheOriginWithATossAndDrawsNothing) {
   for (Difficulty d : {Difficulty::Easy, Difficulty::Medium, Difficulty::Hard, Difficulty::Flawless}) {
-    MatchHarness::ResetStatics();
+    bocce::ResetProcessState();
     {
       engine::Runtime rt;
       GameManager::Instance()->StartSP(GameManager::DifficultyName(d));
@@ -138,7 +138,7 @@ TEST(ComputerAiNoLittleBall, AimsAtTheOriginWithATossAndDrawsNothing) {
       EXPECT_FALSE(aim.backSpin) << Name(d);
       EXPECT_TRUE(draws.ranges.empty()) << Name(d);
     }
-    MatchHarness::ResetStatics();
+    bocce::ResetProcessState();
   }
 }
 

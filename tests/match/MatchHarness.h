@@ -16,6 +16,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "app/ProcessState.h"
 #include "economy/AdManager.h"
 #include "economy/BallCharacteristics.h"
 #include "economy/ScoreManager.h"
@@ -63,7 +64,6 @@ class MatchHarness {
 
   MatchHarness() : MatchHarness(Options{}) {}
   explicit MatchHarness(const Options& options) {
-    ResetStatics();
     engine::Random::Seed(options.seed);
     runtime_.emplace();
     engine::PhysicsWorld::Install(*runtime_);
@@ -87,7 +87,7 @@ class MatchHarness {
 
   ~MatchHarness() {
     runtime_.reset();
-    ResetStatics();
+    bocce::ResetProcessState();
   }
 
   MatchHarness(const MatchHarness&) = delete;
@@ -170,19 +170,6 @@ class MatchHarness {
           return true;
         },
         maxSeconds);
-  }
-
-  // The statics a match leaves behind, back to the start of the process.
-  static void ResetStatics() {
-    Ball::ResetForTesting();
-    Referee::ResetForTesting();
-    GameManager::ResetForTesting();
-    AdManager::ResetForTesting();
-    LocalPlayerRole::SetHostQuery(nullptr);
-    BallCharacteristics::ResetForTesting();
-    Settings::ResetForTesting();
-    ScoreManager::Clear();
-    if (PlayGround::SidesFlipped()) PlayGround::FlipSides();
   }
 
  private:

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ProcessState.h"
 #include "economy/BallCharacteristics.h"
 #include "economy/ScoreManager.h"
 #include "economy/Settings.h"
@@ -65,7 +66,6 @@ class MatchSession {
 
   MatchSession() : MatchSession(Options{}) {}
   explicit MatchSession(const Options& options) {
-    ResetStatics();
     dataDir_ = std::filesystem::temp_directory_path() /
                ("bocce-match-" + std::to_string(::getpid()) + "-" + std::to_string(++Counter()));
     std::filesystem::remove_all(dataDir_);
@@ -100,7 +100,7 @@ class MatchSession {
   ~MatchSession() {
     rounds_ = {};
     runtime_.reset();
-    ResetStatics();
+    bocce::ResetProcessState();
     engine::Analytics::Install(std::move(previousAnalytics_));
     engine::DataDirectory::Clear();
     std::error_code ec;
@@ -141,26 +141,6 @@ class MatchSession {
   // Plays on until a side has won; false when it took longer than `maxGameSeconds`.
   bool PlayToTheEnd(double maxGameSeconds = 3600.0) {
     return RunUntil([this] { return Decided(); }, maxGameSeconds);
-  }
-
-  // The statics a match leaves behind, back to the start of the process.
-  static void ResetStatics() {
-    Ball::ResetForTesting();
-    Referee::ResetForTesting();
-    GameManager::ResetForTesting();
-    LocalPlayerRole::SetHostQuery(nullptr);
-    BallCharacteristics::ResetForTesting();
-    Settings::ResetForTesting();
-    ScoreManager::Clear();
-    HUD::ResetForTesting();
-    Player::ResetForTesting();
-    PlayerNames::ResetForTesting();
-    ButtonReward::Reset();
-    ItemBallLookAndFeelSimple::ResetForTesting();
-    Autoplay::SetEnabled(false);
-    MatchRecorder::ResetForTesting();
-    AudioManagerMusic::ResetForTesting();
-    if (PlayGround::SidesFlipped()) PlayGround::FlipSides();
   }
 
  private:

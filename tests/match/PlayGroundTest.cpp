@@ -75,7 +75,7 @@ TEST(PlayGroundBounds, ThrowingAreaAndAimClamp) {
 }
 
 TEST(PlayGroundBounds, FlipSidesTogglesAndTwiceRestores) {
-  MatchHarness::ResetStatics();
+  bocce::ResetProcessState();
   const bool before = PlayGround::SidesFlipped();
   PlayGround::FlipSides();
   EXPECT_NE(PlayGround::SidesFlipped(), before);

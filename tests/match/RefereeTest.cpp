@@ -45,7 +45,7 @@ bool Listed(const Ball* ball) {
 }
 
 TEST(RefereeLittleBall, TheFirstBallOfAMatchIsTheLittleBallOfTheServer) {
-  MatchHarness::ResetStatics();
+  bocce::ResetProcessState();
   {
     // Nothing spawned yet: no ball at all.
     engine::Runtime rt;
@@ -54,7 +54,7 @@ TEST(RefereeLittleBall, TheFirstBallOfAMatchIsTheLittleBallOfTheServer) {
     EXPECT_EQ(next.owner, BallOwner::Server);
     EXPECT_FALSE(next.isEndOfRound);
   }
-  MatchHarness::ResetStatics();
+  bocce::ResetProcessState();
   // Spawned: the little ball stands on the throwing spot as the current ball.
   MatchHarness h;
   const Next next = Judge();
@@ -338,7 +338,7 @@ TEST(RefereeScore, AddScoreAddsTheRoundAndNamesAWinnerAboveSix) {
       {"not capped", {{6, 0}, {3, 0}}, 9, 0, BallOwner::Server},
   };
   for (const Case& c : cases) {
-    MatchHarness::ResetStatics();
+    bocce::ResetProcessState();
     engine::Runtime rt;
     Referee& referee = *Referee::Instance();
     int refreshes = 0;
@@ -356,11 +356,11 @@ TEST(RefereeScore, AddScoreAddsTheRoundAndNamesAWinnerAboveSix) {
     referee.ResetScore(true);
     EXPECT_EQ(refreshes, static_cast<int>(c.rounds.size()) + 1) << c.what;
   }
-  MatchHarness::ResetStatics();
+  bocce::ResetProcessState();
 }
 
 TEST(RefereeScore, OnANetworkedClientScoresAndBallsAreSeenFromTheClientsSide) {
-  MatchHarness::ResetStatics();
+  bocce::ResetProcessState();
   {
     engine::Runtime rt;
     GameManager::Instance()->StartLocalMP();
@@ -384,7 +384,7 @@ TEST(RefereeScore, OnANetworkedClientScoresAndBallsAreSeenFromTheClientsSide) {
     referee.AddScore(2, 0, winner);
     EXPECT_EQ(referee.ScoreMe(), 2);
   }
-  MatchHarness::ResetStatics();
+  bocce::ResetProcessState();
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ class ReplicationMatchTest : public ::testing::Test {
   static constexpr double kFrame = 1.0 / 60.0;
 
   ReplicationMatchTest() {
-    MatchHarness::ResetStatics();
+    bocce::ResetProcessState();
     host.emplace();
     client.emplace();
     for (engine::Runtime* rt : {&*host, &*client}) {
@@ -48,7 +48,7 @@ class ReplicationMatchTest : public ::testing::Test {
   ~ReplicationMatchTest() override {
     client.reset();
     host.reset();
-    MatchHarness::ResetStatics();
+    bocce::ResetProcessState();
   }
 
   bool Connect() {

@@ -26,7 +26,6 @@ class NetworkDiscoveryClientTest : public ::testing::Test {
     listener = &rt.CreateObject("Lobby").AddComponent<NetworkDiscoveryClient>();
     listener->ServerFound().Connect([this](const MatchMakerServerData& s) { found.push_back(s); });
   }
-  void TearDown() override { engine::Analytics::Install(nullptr); }
 
   static std::string Payload(const std::string& name, const std::string& ip, int port) {
     return MatchMakerServerData(name, ip, port).Payload();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "economy/Internet.h"
 #include "economy/Settings.h"
@@ -58,10 +59,7 @@ class CoinsButton : public ::testing::Test {
     ASSERT_TRUE(game->RunUntil([&] { return game->Scene() == "MainMenuScene"; }, 5.0));
     game->Seconds(3.0);
   }
-  void TearDown() override {
-    game.reset();
-    engine::HttpClient::Install(nullptr);
-  }
+  void TearDown() override { game.reset(); }
 
   bool Pressable() {
     engine::SceneObject* object = game->Find("ButtonEarnCoins");
@@ -171,6 +169,25 @@ TEST_F(CoinsButton, PaysNothingForNoOrWhileOffline) {
   EXPECT_EQ(Settings::Data().GetCoins(), coinsBefore);
   EXPECT_EQ(Settings::Data().AdsCoinsLastCollectedTime, DateTime::MinValue());
   EXPECT_TRUE(Pressable());
+}
+
+TEST_F(CoinsButton, TellsItsListenersTheOutcomeOfEachOffer) {
+  Start(std::nullopt);
+  ButtonEarnCoins* button = game->Find("ButtonEarnCoins")->GetComponent<ButtonEarnCoins>();
+  ASSERT_NE(button, nullptr);
+  std::vector<AdManager::Result> told;
+  button->AdFinished.Connect([&told](AdManager::Result result) { told.push_back(result); });
+
+  Offer("ButtonNo");
+  ASSERT_EQ(told, std::vector<AdManager::Result>{AdManager::Result::Skipped}) << "a no counts as skipped";
+
+  Offer("ButtonYes");
+  game->Script()
+      .WaitUntil([&] { return game->Find("AdButtonClose") != nullptr; }, 900, "the advertisement's end")
+      .TapElement("AdButtonClose")
+      .Wait(5);
+  ASSERT_TRUE(game->Play());
+  EXPECT_EQ(told, (std::vector<AdManager::Result>{AdManager::Result::Skipped, AdManager::Result::Finished}));
 }
 
 }  // namespace

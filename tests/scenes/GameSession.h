@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/GameScenes.h"
+#include "app/ProcessState.h"
 #include "economy/AdManager.h"
 #include "economy/Internet.h"
 #include "economy/LoginManager.h"
@@ -62,7 +63,6 @@ class GameSession {
   }
 
   explicit GameSession(const Options& options) {
-    ResetStatics();
     dataDir_ = std::filesystem::temp_directory_path() /
                ("bocce-game-" + std::to_string(::getpid()) + "-" + std::to_string(++Counter()));
     std::filesystem::remove_all(dataDir_);
@@ -88,7 +88,7 @@ class GameSession {
 
   ~GameSession() {
     runtime_.reset();
-    ResetStatics();
+    bocce::ResetProcessState();
     engine::Analytics::Install(std::move(previousAnalytics_));
     engine::DataDirectory::Clear();
     std::error_code ec;
@@ -133,20 +133,6 @@ class GameSession {
   bool Shown(const std::string& name) const {
     const engine::SceneObject* object = ActiveNamed(name);
     return object && object->LocalScale().x > 0.01f;
-  }
-
-  // The statics a run of the game leaves behind, back to the start of the process.
-  static void ResetStatics() {
-    MatchSession::ResetStatics();
-    LoginManager::ResetForTesting();
-    Internet::ResetForTesting();
-    engine::Singleton<SceneVisitCounter>::ResetForTesting();
-    engine::Singleton<AdManager>::ResetForTesting();
-    engine::MainThread::ClearForTesting();
-    engine::DateTime::SetNowForTesting(std::nullopt);
-    Purchaser::ResetForTesting();
-    UiScaleSetting::ResetForTesting();
-    engine::PurchaseService::Install(nullptr);
   }
 
  private:

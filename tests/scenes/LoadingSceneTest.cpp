@@ -25,10 +25,7 @@ struct SignInCase {
   bool fails;
 };
 
-class LoadingBar : public ::testing::TestWithParam<SignInCase> {
- protected:
-  void TearDown() override { engine::GameServices::Install(nullptr); }
-};
+class LoadingBar : public ::testing::TestWithParam<SignInCase> {};
 
 TEST_P(LoadingBar, FollowsSignInAndThenTheMenuLoad) {
   const SignInCase& c = GetParam();

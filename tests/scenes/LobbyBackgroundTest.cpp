@@ -17,14 +17,9 @@ namespace {
 class LobbyBackground : public ::testing::Test {
  protected:
   void SetUp() override {
-    DiscoveryConfig::ResetForTesting();
     DiscoveryConfig::BroadcastAddressOverride() = "127.255.255.255";
     DiscoveryConfig::Settings().port = 47931;
     MatchMaker::SetPort(0);
-  }
-  void TearDown() override {
-    DiscoveryConfig::ResetForTesting();
-    MatchMaker::SetPort(MatchMaker::kDefaultPort);
   }
 };
 

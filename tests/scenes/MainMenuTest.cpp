@@ -211,10 +211,7 @@ struct AdCase {
   bool serviceFails = false;
 };
 
-class MenuInterstitial : public ::testing::TestWithParam<AdCase> {
- protected:
-  void TearDown() override { engine::AdService::Install(nullptr); }
-};
+class MenuInterstitial : public ::testing::TestWithParam<AdCase> {};
 
 // With no bonus due, the menu asks for an interstitial only once a match has been played in this
 // run; the advertising rules then allow one an hour after the last.

@@ -40,10 +40,7 @@ class OnlineLobby : public ::testing::Test {
     ASSERT_TRUE(service_->Start(error)) << error;
     MatchMaker::SetServiceUrl("http://127.0.0.1:" + std::to_string(service_->HttpPort()));
   }
-  void TearDown() override {
-    engine::HttpClient::WaitIdle(5.0);
-    MatchMaker::SetServiceUrl(MatchMaker::kDefaultServiceUrl);
-  }
+  void TearDown() override { engine::HttpClient::WaitIdle(5.0); }
 
   // From the main menu into the online lobby; the match maker's clock is the test's from then on.
   void EnterOnlineLobby(GameSession& game) {

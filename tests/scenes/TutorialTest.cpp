@@ -92,7 +92,6 @@ class Tutorial : public ::testing::Test {
     game.reset();
     renderer.reset();
     window.reset();
-    engine::HttpClient::Install(nullptr);
   }
 
   // A first run (yes to the question), or a returning player's (the menu's tutorial button), up

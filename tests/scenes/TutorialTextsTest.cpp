@@ -78,13 +78,8 @@ std::optional<std::string> Overflow(engine::Text& text, bool oneLine) {
 class TutorialTexts : public ::testing::TestWithParam<TextsCase> {
  protected:
   void SetUp() override {
-    Localization::ResetForTesting();
     engine::SetSystemLanguageOverride(GetParam().language);
     Localization::Load();
-  }
-  void TearDown() override {
-    Localization::ResetForTesting();
-    engine::SetSystemLanguageOverride(std::nullopt);
   }
 };
 

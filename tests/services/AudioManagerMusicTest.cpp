@@ -68,9 +68,6 @@ class AudioManagerMusicTest : public testing_support::RuntimeFixture {
   static void TearDownTestSuite() { tracks_.reset(); }
 
   AudioManagerMusicTest() {
-    AudioManagerMusic::ResetForTesting();
-    GameManager::ResetForTesting();
-    Settings::ResetForTesting();
     engine::Random::Seed(11);
     engine::Resources::SetRoot(tracks_->Path());
     for (const char* scene : {"MainMenu", "Lobby", "Store", "BocceScene"})
@@ -78,10 +75,7 @@ class AudioManagerMusicTest : public testing_support::RuntimeFixture {
     // Made before the first scene, as the game's start-up does, so it sees every scene change.
     AudioManagerMusic::Instance();
   }
-  ~AudioManagerMusicTest() override {
-    engine::Resources::SetRoot(previousRoot_);
-    Settings::ResetForTesting();
-  }
+  ~AudioManagerMusicTest() override { engine::Resources::SetRoot(previousRoot_); }
 
   AudioManagerMusic& Service() { return *AudioManagerMusic::Instance(); }
   NullAudio& Null() { return *engine::AudioSystem::Install(rt).NullBackend(); }
@@ -332,11 +326,7 @@ TEST_F(AudioManagerMusicTest, InTheMatchTheMusicMovesToTheSpeakerOnceItExists) {
 // The sounds made at build time, as the game loads them.
 class GeneratedSoundsTest : public testing_support::RuntimeFixture {
  protected:
-  GeneratedSoundsTest() {
-    Settings::ResetForTesting();
-    AudioManager::ResetGenderVoice();
-  }
-  ~GeneratedSoundsTest() override { Settings::ResetForTesting(); }
+  GeneratedSoundsTest() { AudioManager::ResetGenderVoice(); }
 
   NullAudio& Null() { return *engine::AudioSystem::Install(rt).NullBackend(); }
 };
@@ -415,7 +405,6 @@ TEST(MatchSceneSoundsTest, TheMatchHasItsClipsAndTheMuteToggleFadesTheMusicServi
     match.Seconds(1.1);
     EXPECT_FLOAT_EQ(music.Volume(), AudioManagerMusic::kVolume);
   }
-  AudioManagerMusic::ResetForTesting();
 }
 
 }  // namespace

@@ -38,8 +38,6 @@ std::vector<AudioManager::Clip> Numbered(const std::string& prefix, int count, d
 class AudioManagerTest : public testing_support::RuntimeFixture {
  protected:
   AudioManagerTest() {
-    GameManager::ResetForTesting();
-    Settings::ResetForTesting();
     audio.buttonClick = Tone("Click", 0.1);
     audio.toggleClick = Tone("Toggle", 0.1);
     audio.serverFound = Tone("ServerFound", 0.5);
@@ -57,11 +55,6 @@ class AudioManagerTest : public testing_support::RuntimeFixture {
     audio.femaleLose = {Tone("FemaleLose", 1.0)};
     audio.audienceClapsAndCheers = {Tone("Claps0", 2.0), Tone("Claps1", 2.0), Tone("Claps2", 2.0)};
   }
-  ~AudioManagerTest() override {
-    Ball::ResetForTesting();
-    Settings::ResetForTesting();
-  }
-
   NullAudio& Null() { return *engine::AudioSystem::Install(rt).NullBackend(); }
   std::vector<std::string> PlayedClips() {
     std::vector<std::string> names;

@@ -193,7 +193,6 @@ TEST(BocceMapTest, BuildingAMapAppliesTheExposureToItsSky) {
 }
 
 TEST(GameManagerServiceTest, IsReachedThroughItsInstanceAndSurvivesSceneLoads) {
-  GameManager::ResetForTesting();
   {
     engine::Runtime rt;
     rt.Scenes().Register("A", [](engine::Runtime&) {});
@@ -204,7 +203,6 @@ TEST(GameManagerServiceTest, IsReachedThroughItsInstanceAndSurvivesSceneLoads) {
     EXPECT_EQ(GameManager::Instance(), gm);
     EXPECT_EQ(GameManager::Instance()->DifficultyLevel(), Difficulty::Medium);
   }
-  GameManager::ResetForTesting();
 }
 
 }  // namespace

@@ -26,11 +26,8 @@ class LocalizationComponentTest : public ::testing::Test {
     std::ofstream(temp / "Localization" / "English.txt") << "String_Yes;Yes please\nString_No;\n";
     engine::Resources::SetRoot(temp);
     engine::SetSystemLanguageOverride(engine::SystemLanguage::English);
-    Localization::ResetForTesting();
   }
   void TearDown() override {
-    Localization::ResetForTesting();
-    engine::SetSystemLanguageOverride(std::nullopt);
     engine::Resources::SetRoot(previousRoot);
     fs::remove_all(temp);
   }

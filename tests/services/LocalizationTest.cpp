@@ -37,12 +37,8 @@ class LocalizationTest : public ::testing::Test {
     auto recorder = std::make_unique<engine::MemoryAnalytics>();
     analytics = recorder.get();
     engine::Analytics::Install(std::move(recorder));
-    Localization::ResetForTesting();
   }
   void TearDown() override {
-    Localization::ResetForTesting();
-    engine::SetSystemLanguageOverride(std::nullopt);
-    engine::Analytics::Install(nullptr);
     engine::DataDirectory::Clear();
     engine::Resources::SetRoot(previousRoot);
     fs::remove_all(temp);

@@ -25,16 +25,7 @@ class SceneFaderTest : public ::testing::Test {
  protected:
   static constexpr double kFrame = 0.05;
 
-  void SetUp() override {
-    ScreenshotManager::ResetForTesting();
-    SceneFader::SetGameJustStarted(true);
-    SceneFader::SetBackground(nullptr);
-    rt.AddSystem<engine::Screen>().Set(320, 240);
-  }
-  void TearDown() override {
-    SceneFader::SetGameJustStarted(true);
-    SceneFader::SetBackground(nullptr);
-  }
+  void SetUp() override { rt.AddSystem<engine::Screen>().Set(320, 240); }
 
   SceneFader& MakeFader(const std::string& name, bool staticScene, DeviceOrientation orientation) {
     SceneFader& fader = rt.CreateObject(name).AddComponent<SceneFader>();

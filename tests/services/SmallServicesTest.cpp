@@ -27,7 +27,6 @@ using Pointer = engine::ScriptedInput::Pointer;
 TEST(DebugGuiTest, CollectsNewestFirstAndCutsPastFiveThousandToTheFirstFourThousand) {
   testing_support::LogCapture capture;
   engine::Runtime rt;
-  DebugGUI::ResetForTesting();
   DebugGUI& gui = rt.CreateObject("Debug").AddComponent<DebugGUI>();
   gui.Log(std::string(4990, 'o'), {}, engine::LogLevel::Info);
   ASSERT_EQ(gui.LogText().size(), 4991u) << "the message and its line break, under the limit";
@@ -43,20 +42,9 @@ TEST(DebugGuiTest, CollectsNewestFirstAndCutsPastFiveThousandToTheFirstFourThous
   gui.SetEnabled(false);
   engine::Log::Warning("not heard");
   EXPECT_EQ(gui.LogText().find("not heard"), std::string::npos);
-  DebugGUI::ResetForTesting();
 }
 
-class SmallServicesUiTest : public testing_support::UiFixture {
- protected:
-  void SetUp() override {
-    DebugGUI::ResetForTesting();
-    ScreenshotManager::ResetForTesting();
-  }
-  void TearDown() override {
-    DebugGUI::ResetForTesting();
-    ScreenshotManager::ResetForTesting();
-  }
-};
+class SmallServicesUiTest : public testing_support::UiFixture {};
 
 TEST_F(SmallServicesUiTest, DebugGuiLogToggleOpensAnEditableViewOfTheLog) {
   DebugGUI& gui = rt.CreateObject("Debug").AddComponent<DebugGUI>();

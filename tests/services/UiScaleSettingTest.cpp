@@ -22,10 +22,8 @@ class UiScaleSettingTest : public ::testing::Test {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     engine::DataDirectory::Set(dir);
-    UiScaleSetting::ResetForTesting();
   }
   ~UiScaleSettingTest() override {
-    UiScaleSetting::ResetForTesting();
     engine::DataDirectory::Clear();
     std::filesystem::remove_all(dir);
   }

@@ -32,8 +32,8 @@ namespace testing_support {
 
 // A fresh world for the platform services and the game's side of them: a data folder of its
 // own (with the cloud folder inside), local stand-ins installed for the given platform, no
-// pending main-thread work, and every static of sign-in, merge and online check back at its
-// start. Undone at the end.
+// pending main-thread work. The rest of the process state is reset around every test by
+// ProcessStateListener. Undone at the end.
 class PlatformFixture : public ::testing::Test {
  protected:
   using Platform = engine::GameServices::Platform;
@@ -42,31 +42,11 @@ class PlatformFixture : public ::testing::Test {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     engine::DataDirectory::Set(dir);
-    ResetStatics();
     UsePlatform(Platform::Desktop);
   }
   ~PlatformFixture() override {
-    ResetStatics();
-    engine::AdService::Install(nullptr);
-    engine::PurchaseService::Install(nullptr);
-    engine::LocalPurchaseService::SetStepHook(nullptr);
-    engine::SecureStore::Install(nullptr);
-    engine::GameServices::Install(nullptr);
     engine::DataDirectory::Clear();
     std::filesystem::remove_all(dir);
-  }
-
-  static void ResetStatics() {
-    engine::MainThread::ClearForTesting();
-    engine::DateTime::SetNowForTesting(std::nullopt);
-    bocce::LoginManager::ResetForTesting();
-    bocce::GPGManager::ResetForTesting();
-    bocce::Internet::ResetForTesting();
-    bocce::Settings::SetSyncRequest(nullptr);
-    bocce::Settings::ResetForTesting();
-    bocce::AdManager::ResetForTesting();
-    bocce::GameManager::ResetForTesting();
-    bocce::Purchaser::ResetForTesting();
   }
 
   // New stand-ins for that platform (the earlier ones and their queued answers are dropped).

@@ -1,27 +1,21 @@
 #include "engine/services/AdService.h"
 
 #include "engine/services/LocalAdService.h"
+#include "engine/services/ServiceLocator.h"
 
 namespace engine {
 namespace {
 
-std::unique_ptr<AdService>& Installed() {
-  static std::unique_ptr<AdService> service;
-  return service;
-}
+using Locator = ServiceLocator<AdService, LocalAdService>;
 
 }  // namespace
 
 AdService& AdService::Service() {
-  if (!Installed())
-    Installed() = std::make_unique<LocalAdService>();
-  return *Installed();
+  return Locator::Get();
 }
 
 std::unique_ptr<AdService> AdService::Install(std::unique_ptr<AdService> service) {
-  std::unique_ptr<AdService> previous = std::move(Installed());
-  Installed() = std::move(service);
-  return previous;
+  return Locator::Install(std::move(service));
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/services/Analytics.h"
 
+#include "engine/services/ServiceLocator.h"
+
 namespace engine {
 namespace {
 
@@ -8,10 +10,7 @@ class DroppingAnalytics final : public Analytics {
   void Send(const Event&) override {}
 };
 
-std::unique_ptr<Analytics>& Installed() {
-  static std::unique_ptr<Analytics> service;
-  return service;
-}
+using Locator = ServiceLocator<Analytics, DroppingAnalytics>;
 
 }  // namespace
 
@@ -24,16 +23,11 @@ std::optional<std::string> Analytics::Event::Parameter(std::string_view key) con
 }
 
 Analytics& Analytics::Service() {
-  static DroppingAnalytics dropping;
-  if (Installed())
-    return *Installed();
-  return dropping;
+  return Locator::Get();
 }
 
 std::unique_ptr<Analytics> Analytics::Install(std::unique_ptr<Analytics> service) {
-  std::unique_ptr<Analytics> previous = std::move(Installed());
-  Installed() = std::move(service);
-  return previous;
+  return Locator::Install(std::move(service));
 }
 
 }  // namespace engine

@@ -1,14 +1,12 @@
 #include "engine/services/GameServices.h"
 
 #include "engine/services/LocalGameServices.h"
+#include "engine/services/ServiceLocator.h"
 
 namespace engine {
 namespace {
 
-std::unique_ptr<GameServices>& Installed() {
-  static std::unique_ptr<GameServices> service;
-  return service;
-}
+using Locator = ServiceLocator<GameServices, LocalGameServices>;
 
 }  // namespace
 
@@ -35,15 +33,11 @@ std::string_view GameServices::PlatformName(Platform platform) {
 }
 
 GameServices& GameServices::Service() {
-  if (!Installed())
-    Installed() = std::make_unique<LocalGameServices>();
-  return *Installed();
+  return Locator::Get();
 }
 
 std::unique_ptr<GameServices> GameServices::Install(std::unique_ptr<GameServices> service) {
-  std::unique_ptr<GameServices> previous = std::move(Installed());
-  Installed() = std::move(service);
-  return previous;
+  return Locator::Install(std::move(service));
 }
 
 }  // namespace engine

@@ -2,25 +2,18 @@
 
 #include <atomic>
 #include <chrono>
-#include <mutex>
 #include <thread>
 #include <utility>
 
 #include "engine/core/MainThread.h"
 #include "engine/services/CurlHttpClient.h"
+#include "engine/services/ServiceLocator.h"
 
 namespace engine {
 namespace {
 
-std::mutex& InstalledMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
-std::shared_ptr<HttpClient>& Installed() {
-  static std::shared_ptr<HttpClient> client;
-  return client;
-}
+// Shared: a request on a worker keeps its client alive while the main thread installs another.
+using Locator = ServiceLocator<HttpClient, CurlHttpClient, std::shared_ptr<HttpClient>>;
 
 std::atomic<int>& InFlightCount() {
   static std::atomic<int> count{0};
@@ -30,15 +23,11 @@ std::atomic<int>& InFlightCount() {
 }  // namespace
 
 std::shared_ptr<HttpClient> HttpClient::Service() {
-  std::lock_guard lock(InstalledMutex());
-  if (!Installed())
-    Installed() = std::make_shared<CurlHttpClient>();
-  return Installed();
+  return Locator::Share();
 }
 
 void HttpClient::Install(std::shared_ptr<HttpClient> client) {
-  std::lock_guard lock(InstalledMutex());
-  Installed() = std::move(client);
+  Locator::Install(std::move(client));
 }
 
 namespace {

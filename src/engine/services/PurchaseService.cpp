@@ -1,14 +1,12 @@
 #include "engine/services/PurchaseService.h"
 
 #include "engine/services/LocalPurchaseService.h"
+#include "engine/services/ServiceLocator.h"
 
 namespace engine {
 namespace {
 
-std::unique_ptr<PurchaseService>& Installed() {
-  static std::unique_ptr<PurchaseService> service;
-  return service;
-}
+using Locator = ServiceLocator<PurchaseService, LocalPurchaseService>;
 
 }  // namespace
 
@@ -47,15 +45,11 @@ const char* PurchaseService::Name(PurchaseFailureReason reason) {
 }
 
 PurchaseService& PurchaseService::Service() {
-  if (!Installed())
-    Installed() = std::make_unique<LocalPurchaseService>();
-  return *Installed();
+  return Locator::Get();
 }
 
 std::unique_ptr<PurchaseService> PurchaseService::Install(std::unique_ptr<PurchaseService> service) {
-  std::unique_ptr<PurchaseService> previous = std::move(Installed());
-  Installed() = std::move(service);
-  return previous;
+  return Locator::Install(std::move(service));
 }
 
 }  // namespace engine

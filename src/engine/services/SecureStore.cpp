@@ -1,27 +1,21 @@
 #include "engine/services/SecureStore.h"
 
 #include "engine/services/LocalSecureStore.h"
+#include "engine/services/ServiceLocator.h"
 
 namespace engine {
 namespace {
 
-std::unique_ptr<SecureStore>& Installed() {
-  static std::unique_ptr<SecureStore> store;
-  return store;
-}
+using Locator = ServiceLocator<SecureStore, LocalSecureStore>;
 
 }  // namespace
 
 SecureStore& SecureStore::Service() {
-  if (!Installed())
-    Installed() = std::make_unique<LocalSecureStore>();
-  return *Installed();
+  return Locator::Get();
 }
 
 std::unique_ptr<SecureStore> SecureStore::Install(std::unique_ptr<SecureStore> store) {
-  std::unique_ptr<SecureStore> previous = std::move(Installed());
-  Installed() = std::move(store);
-  return previous;
+  return Locator::Install(std::move(store));
 }
 
 }  // namespace engine

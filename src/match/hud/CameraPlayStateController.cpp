@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "match/Ball.h"
@@ -48,11 +49,6 @@ constexpr float kWindowLittleBallDistance = 8.0f;
 constexpr float kWindowLobDistance = 3.0f;
 constexpr float kWindowTossDistance = 4.0f;
 
-engine::Ref<CameraPlayStateController>& InstanceSlot() {
-  static engine::Ref<CameraPlayStateController> instance;
-  return instance;
-}
-
 engine::SceneObject* ObjectOf(Ball* ball) { return ball ? &ball->Object() : nullptr; }
 
 engine::SceneObject* AimMarker() {
@@ -66,7 +62,9 @@ void Fill(const engine::Ref<engine::TargetGroup>& group, std::vector<Target> tar
 
 }  // namespace
 
-CameraPlayStateController* CameraPlayStateController::Instance() { return InstanceSlot().Get(); }
+CameraPlayStateController* CameraPlayStateController::Instance() {
+  return engine::InstanceSlot<CameraPlayStateController>::Get();
+}
 
 std::string_view CameraPlayStateController::StateName(State state) {
   switch (state) {
@@ -175,7 +173,7 @@ void CameraPlayStateController::ConnectShowmapCamera() {
   if (driver->IsInState(name)) driver->ChangeState(name, true);
 }
 
-void CameraPlayStateController::Awake() { InstanceSlot() = engine::Ref<CameraPlayStateController>(this); }
+void CameraPlayStateController::Awake() { engine::InstanceSlot<CameraPlayStateController>::Publish(*this); }
 
 void CameraPlayStateController::Start() { ConnectShowmapCamera(); }
 
@@ -185,7 +183,7 @@ void CameraPlayStateController::Update() {
 }
 
 void CameraPlayStateController::OnDestroy() {
-  if (InstanceSlot().Get() == this) InstanceSlot().Reset();
+  engine::InstanceSlot<CameraPlayStateController>::Withdraw(*this);
 }
 
 }  // namespace bocce

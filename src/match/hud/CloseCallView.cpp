@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Color.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
@@ -27,8 +28,6 @@ using engine::Color;
 using engine::TextAnchor;
 using engine::UiBuilder;
 using Box = UiBuilder::Box;
-
-engine::Ref<CloseCallView> instance;
 
 // The host's side in warm white, the other in the HUD's blue: the lines and their labels match.
 constexpr Color kServerColor{1.0f, 0.93f, 0.55f, 1.0f};
@@ -121,11 +120,11 @@ CloseCallView& CloseCallView::Build(engine::Runtime& runtime, engine::SceneObjec
 }
 
 CloseCallView* CloseCallView::Instance() {
-  return instance.Get();
+  return engine::InstanceSlot<CloseCallView>::Get();
 }
 
 void CloseCallView::Awake() {
-  instance = engine::Ref<CloseCallView>(this);
+  engine::InstanceSlot<CloseCallView>::Publish(*this);
 }
 
 std::string CloseCallView::Label(float metres) {

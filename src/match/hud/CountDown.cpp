@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Movement.h"
@@ -10,10 +11,7 @@
 #include "services/AudioManager.h"
 
 namespace bocce {
-
 namespace {
-
-engine::Ref<CountDown> instance;
 
 constexpr const char* kCountRoutine = "Count";
 constexpr const char* kPulseRoutine = "Pulse";
@@ -29,11 +27,11 @@ constexpr float kEndPitchStep = 0.1f;
 }  // namespace
 
 CountDown* CountDown::Instance() {
-  return instance.Get();
+  return engine::InstanceSlot<CountDown>::Get();
 }
 
 void CountDown::Awake() {
-  instance = engine::Ref<CountDown>(this);
+  engine::InstanceSlot<CountDown>::Publish(*this);
 }
 
 // The fields are set after the component is added, so they are hidden here rather than on
@@ -49,8 +47,7 @@ void CountDown::Start() {
 }
 
 void CountDown::OnDestroy() {
-  if (instance.Get() == this)
-    instance.Reset();
+  engine::InstanceSlot<CountDown>::Withdraw(*this);
 }
 
 void CountDown::StartCount(int textIndex, int seconds, std::function<void()> finished) {

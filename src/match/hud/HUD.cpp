@@ -6,6 +6,7 @@
 #include "economy/BallCharacteristics.h"
 #include "economy/Settings.h"
 #include "engine/core/Color.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -72,7 +73,7 @@ void ShowIcons(const std::vector<engine::Ref<engine::SceneObject>>& icons, int b
 }  // namespace
 
 HUD* HUD::Instance() {
-  return instance_.Get();
+  return engine::InstanceSlot<HUD>::Get();
 }
 
 const std::string& HUD::NameMe() {
@@ -100,7 +101,7 @@ std::optional<bool> HUD::Shown() {
 }
 
 void HUD::ResetForTesting() {
-  instance_.Reset();
+  engine::InstanceSlot<HUD>::Reset();
   shown_.reset();
   nameMe_.clear();
   nameEnemy_.clear();
@@ -110,7 +111,7 @@ void HUD::ResetForTesting() {
 // The instance and the home positions are known from the moment the HUD wakes, so that the
 // scene's other components can already use it in their own Start.
 void HUD::Awake() {
-  instance_ = engine::Ref<HUD>(this);
+  engine::InstanceSlot<HUD>::Publish(*this);
   shown_.reset();
   CaptureHomePositions();
 }

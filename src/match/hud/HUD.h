@@ -161,7 +161,6 @@ class HUD : public engine::Component {
   engine::Signal<>::Connection refreshScoreConnection_ = 0;
   engine::Signal<>::Connection refreshBallsLeftConnection_ = 0;
 
-  static inline engine::Ref<HUD> instance_;
   static inline std::optional<bool> shown_;
   static inline std::string nameMe_;
   static inline std::string nameEnemy_;

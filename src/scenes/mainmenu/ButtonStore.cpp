@@ -12,7 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "net/GameNetworkLobbyManager.h"
-#include "scenes/store/ButtonBuyCoins.h"
+#include "scenes/store/StoreOpening.h"
 #include "services/AudioManager.h"
 #include "services/SceneNames.h"
 
@@ -52,7 +52,8 @@ engine::Routine ButtonStore::BlinkImage() {
 }
 
 void ButtonStore::OnClick() {
-  ButtonBuyCoins::ShowProducts() = showProducts;
+  if (StoreOpening* opening = StoreOpening::Instance())
+    opening->SetShowProducts(showProducts);
   if (AudioManager* audio = AudioManager::Instance())
     audio->PlayButtonClick();
   GameNetworkLobbyManager::Shutdown();

@@ -1,5 +1,6 @@
 #include "scenes/mapchoice/MapChoiceSync.h"
 
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -9,14 +10,6 @@
 #include "engine/net/NetworkManager.h"
 
 namespace bocce {
-namespace {
-
-engine::Ref<MapChoiceSync>& Instance() {
-  static engine::Ref<MapChoiceSync> instance;
-  return instance;
-}
-
-}  // namespace
 
 void MapChoiceSync::RegisterNetwork(engine::NetworkClass<MapChoiceSync>& net) {
   net.RegisterSyncVar(kBocceMapNameBit, "bocceMapName", &MapChoiceSync::bocceMapName);
@@ -30,16 +23,16 @@ void MapChoiceSync::Register(engine::Runtime& runtime, engine::NetworkManager& n
   });
 }
 
-MapChoiceSync* MapChoiceSync::Current() { return Instance().Get(); }
+MapChoiceSync* MapChoiceSync::Current() { return engine::InstanceSlot<MapChoiceSync>::Get(); }
 
 void MapChoiceSync::SetBocceMapName(const std::string& name) {
   if (IsServer()) bocceMapName.Set(name);
 }
 
-void MapChoiceSync::Awake() { Instance() = engine::Ref<MapChoiceSync>(*this); }
+void MapChoiceSync::Awake() { engine::InstanceSlot<MapChoiceSync>::Publish(*this); }
 
 void MapChoiceSync::OnDestroy() {
-  if (Instance().Get() == this) Instance().Reset();
+  engine::InstanceSlot<MapChoiceSync>::Withdraw(*this);
 }
 
 }  // namespace bocce

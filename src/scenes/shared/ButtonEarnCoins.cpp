@@ -55,11 +55,6 @@ std::string ResultName(AdManager::Result result) {
 
 }  // namespace
 
-std::function<void(AdManager::Result)>& ButtonEarnCoins::AdFinished() {
-  static std::function<void(AdManager::Result)> handler;
-  return handler;
-}
-
 void ButtonEarnCoins::Start() {
   if (engine::Image* glow = outline.Get())
     glow->Owner().SetActive(false);
@@ -130,9 +125,7 @@ void ButtonEarnCoins::OnClick() {
 
 void ButtonEarnCoins::OnAnswer(bool yes, int coins) {
   if (!yes) {
-    // A copy: the handler may clear itself while it runs.
-    if (const auto handler = AdFinished())
-      handler(AdManager::Result::Skipped);
+    AdFinished.Emit(AdManager::Result::Skipped);
     ShowMenuBalls(true);
     return;
   }
@@ -191,8 +184,7 @@ void ButtonEarnCoins::OnAdResult(AdManager::Result result, int /*coins*/) {
     points->Refresh();
   // The rules changed with the payment: ask them again on the next frame.
   nextSample_ = 0.0;
-  if (const auto handler = AdFinished())
-    handler(result);
+  AdFinished.Emit(result);
   ShowMenuBalls(true);
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <functional>
-
 #include "economy/AdManager.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Signal.h"
 
 namespace engine {
 class Button;
@@ -40,8 +39,8 @@ class ButtonEarnCoins : public engine::Component {
   engine::Ref<engine::SceneObject> menuBalls;
   float timeToFade = 0.5f;
 
-  // Told the outcome of each offer (the tutorial listens).
-  static std::function<void(AdManager::Result)>& AdFinished();
+  // Raised with the outcome of each offer, Skipped for a no to it (the tutorial listens).
+  engine::Signal<AdManager::Result> AdFinished;
 
   void Start() override;
   void OnEnable() override;

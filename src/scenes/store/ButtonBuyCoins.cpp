@@ -4,14 +4,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "scenes/store/StoreOpening.h"
 #include "services/AudioManager.h"
 
 namespace bocce {
-
-bool& ButtonBuyCoins::ShowProducts() {
-  static bool show = false;
-  return show;
-}
 
 void ButtonBuyCoins::Start() {
   if (outline)
@@ -25,10 +21,9 @@ void ButtonBuyCoins::Start() {
   });
   b->SetInteractable(Purchaser::IsInitialized());
   StartRoutine(WaitForPurchaser());
-  if (ShowProducts()) {
-    ShowProducts() = false;
+  StoreOpening* opening = StoreOpening::Instance();
+  if (opening && opening->TakeShowProducts())
     b->Click();
-  }
 }
 
 engine::Routine ButtonBuyCoins::WaitForPurchaser() {

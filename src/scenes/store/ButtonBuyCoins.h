@@ -12,15 +12,13 @@ class Image;
 namespace bocce {
 
 // The store's "Buy coins" button: pressable once the purchase service is ready; its click opens
-// or closes the pack list (bound by the builder). ShowProducts opens the list at once when the
-// store starts (the main menu's store button may ask for it).
+// or closes the pack list (bound by the builder). It opens the list at once when the store starts
+// if StoreOpening asks for it (the main menu's store button may).
 class ButtonBuyCoins : public engine::Component {
  public:
   // Set by the builder.
   engine::Ref<engine::Image> outline;
   engine::Ref<engine::Button> button;
-
-  static bool& ShowProducts();
 
   void Start() override;
 

@@ -1,16 +1,9 @@
 #include "scenes/store/CameraStoreStateController.h"
 
 #include "engine/camera/Animator.h"
+#include "engine/core/InstanceSlot.h"
 
 namespace bocce {
-namespace {
-
-CameraStoreStateController*& Current() {
-  static CameraStoreStateController* instance = nullptr;
-  return instance;
-}
-
-}  // namespace
 
 const char* CameraStoreStateController::Name(State state) {
   switch (state) {
@@ -25,16 +18,15 @@ const char* CameraStoreStateController::Name(State state) {
 }
 
 CameraStoreStateController* CameraStoreStateController::Instance() {
-  return Current();
+  return engine::InstanceSlot<CameraStoreStateController>::Get();
 }
 
 void CameraStoreStateController::Awake() {
-  Current() = this;
+  engine::InstanceSlot<CameraStoreStateController>::Publish(*this);
 }
 
 void CameraStoreStateController::OnDestroy() {
-  if (Current() == this)
-    Current() = nullptr;
+  engine::InstanceSlot<CameraStoreStateController>::Withdraw(*this);
 }
 
 void CameraStoreStateController::ChangeState(State state) {

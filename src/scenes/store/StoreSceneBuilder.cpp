@@ -491,9 +491,7 @@ StoreSceneUI& StoreSceneBuilder::Build(engine::Runtime& runtime) {
   ui.itemInvoice = engine::Ref<SceneObject>(BuildInvoice(root, ui));
 
   // The tutorial's panels over the store, under the loading cover and the question box.
-  TutorialSceneUI* tutorial = nullptr;
-  if (engine::Button* earnButton = earn.Owner().GetComponent<engine::Button>())
-    tutorial = &TutorialBuilder::BuildStore(runtime, root, ui, *earnButton, exit);
+  TutorialSceneUI* tutorial = &TutorialBuilder::BuildStore(runtime, root, ui, earn, exit);
   SceneObject& loading = UiBuilder::CreateRect(root, "PanelLoading", Box::Fill()).Owner();
   loading.SetActive(false);
   loading.AddComponent<engine::Image>().SetColor(W::kBackdrop);

@@ -21,6 +21,7 @@
 #include "match/PlayGround.h"
 #include "match/hud/HUD.h"
 #include "match/hud/PanelMessage.h"
+#include "scenes/shared/ButtonEarnCoins.h"
 #include "scenes/shared/SceneWidgets.h"
 #include "scenes/store/StoreSceneUI.h"
 #include "scenes/tutorial/HandPoint.h"
@@ -172,7 +173,7 @@ TutorialSceneUI& TutorialBuilder::BuildMatch(engine::Runtime& runtime, SceneObje
 }
 
 TutorialSceneUI& TutorialBuilder::BuildStore(engine::Runtime& runtime, SceneObject& canvasObject, StoreSceneUI& store,
-                                             engine::Button& buttonEarnCoins, engine::Button& buttonMainMenu) {
+                                             ButtonEarnCoins& earnCoins, engine::Button& buttonMainMenu) {
   using Hand = TutorialSceneUI::Hand;
   TutorialSceneUI& ui = runtime.CreateObject("TutorialSceneUI").AddComponent<TutorialSceneUI>();
   ui.part = TutorialSceneUI::Part::Store;
@@ -180,13 +181,14 @@ TutorialSceneUI& TutorialBuilder::BuildStore(engine::Runtime& runtime, SceneObje
   ui.buttonBack = store.buttonBack;
   ui.buttonCheckout = store.buttonCheckout;
   ui.buttonPurchase = store.buttonPurchase;
-  ui.buttonEarnCoins = engine::Ref<engine::Button>(buttonEarnCoins);
+  ui.earnCoins = engine::Ref<ButtonEarnCoins>(earnCoins);
+  ui.buttonEarnCoins = engine::Ref<engine::Button>(earnCoins.Owner().GetComponent<engine::Button>());
   ui.buttonMainMenu = engine::Ref<engine::Button>(buttonMainMenu);
   if (engine::Button* checkout = store.buttonCheckout.Get())
     ui.hands[static_cast<int>(Hand::Checkout)] = engine::Ref<HandPoint>(AddHandPoint(checkout->Owner()));
   if (engine::Button* purchase = store.buttonPurchase.Get())
     ui.hands[static_cast<int>(Hand::Purchase)] = engine::Ref<HandPoint>(AddHandPoint(purchase->Owner()));
-  ui.hands[static_cast<int>(Hand::EarnCoins)] = engine::Ref<HandPoint>(AddHandPoint(buttonEarnCoins.Owner()));
+  ui.hands[static_cast<int>(Hand::EarnCoins)] = engine::Ref<HandPoint>(AddHandPoint(earnCoins.Owner()));
   BuildPanels(canvasObject, ui);
   ui.Built();
   return ui;

@@ -10,6 +10,7 @@ class SceneObject;
 
 namespace bocce {
 
+class ButtonEarnCoins;
 class HUD;
 class HandPoint;
 class PanelMessage;
@@ -48,7 +49,7 @@ class TutorialBuilder {
 
   static TutorialSceneUI& BuildMatch(engine::Runtime& runtime, engine::SceneObject& canvasObject, HUD& hud);
   static TutorialSceneUI& BuildStore(engine::Runtime& runtime, engine::SceneObject& canvasObject, StoreSceneUI& store,
-                                     engine::Button& buttonEarnCoins, engine::Button& buttonMainMenu);
+                                     ButtonEarnCoins& earnCoins, engine::Button& buttonMainMenu);
   // Gives every step panel of the script the scene's question box (built after them).
   static void SetQuestionBox(TutorialSceneUI& tutorial, PanelMessage& panelMessage);
   // One step panel, hidden, under `parent`.

@@ -232,16 +232,16 @@ void TutorialSceneUI::StartWaitOf(const Row& row) {
   }
 }
 
-// The coins button reports the advertisement's end once, to whoever set the handler.
+// The coins button reports each offer's outcome; the script listens for the first one only.
 void TutorialSceneUI::WaitForAdvertisement(const Row& row) {
-  ButtonEarnCoins::AdFinished() = [self = engine::Ref<TutorialSceneUI>(this), &row](AdManager::Result) {
-    // Clearing the handler destroys this lambda's captures: keep what is needed first.
-    const engine::Ref<TutorialSceneUI> script = self;
-    const Row& over = row;
-    ButtonEarnCoins::AdFinished() = nullptr;
-    if (script)
-      script->OnWaitOver(over, true);
-  };
+  ButtonEarnCoins* earn = earnCoins.Get();
+  if (!earn)
+    return;
+  adFinished_ = earn->AdFinished.Connect(this, [&row](TutorialSceneUI& script, AdManager::Result) {
+    if (ButtonEarnCoins* button = script.earnCoins.Get())
+      button->AdFinished.Disconnect(std::exchange(script.adFinished_, 0));
+    script.OnWaitOver(row, true);
+  });
 }
 
 void TutorialSceneUI::StartWait(engine::Routine wait) {

@@ -21,6 +21,7 @@ class Toggle;
 namespace bocce {
 
 class Ball;
+class ButtonEarnCoins;
 class HUD;
 class HandPoint;
 class PanelMessageTutorial;
@@ -83,6 +84,7 @@ class TutorialSceneUI : public SceneController {
   engine::Ref<engine::Button> buttonCheckout;
   engine::Ref<engine::Button> buttonPurchase;
   engine::Ref<engine::Button> buttonEarnCoins;
+  engine::Ref<ButtonEarnCoins> earnCoins;
   engine::Ref<engine::Button> buttonMainMenu;
 
   void LateUpdate() override;
@@ -137,6 +139,8 @@ class TutorialSceneUI : public SceneController {
   engine::RoutineHandle legalBoundsRoutine_;
   bool legalBoundsPulsed_ = false;
   engine::RoutineHandle wait_;
+  // The coins button's AdFinished connection while the script waits for an advertisement.
+  std::uint64_t adFinished_ = 0;
 };
 
 }  // namespace bocce

@@ -25,7 +25,6 @@ class AnalyticsTest : public ::testing::Test {
     DataDirectory::Set(dir);
   }
   void TearDown() override {
-    Analytics::Install(nullptr);
     DataDirectory::Clear();
     fs::remove_all(dir);
   }

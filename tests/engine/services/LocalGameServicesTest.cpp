@@ -26,10 +26,8 @@ class LocalGameServicesTest : public ::testing::Test {
   LocalGameServicesTest() {
     fs::remove_all(dir);
     fs::create_directories(dir);
-    MainThread::ClearForTesting();
   }
   ~LocalGameServicesTest() override {
-    MainThread::ClearForTesting();
     fs::remove_all(dir);
   }
   LocalGameServices Make(int latency = 0) {
@@ -157,7 +155,6 @@ TEST_F(LocalGameServicesTest, TheSecureStoreIsOnlyForItsOwnerAndRefusesAFileOthe
 }
 
 TEST(MainThreadTest, WorkRunsInPostedOrderAfterItsFramesAndWorkPostedMeanwhileWaits) {
-  MainThread::ClearForTesting();
   std::vector<int> ran;
   MainThread::Post([&] { ran.push_back(2); }, 1);
   MainThread::Post([&] {

@@ -75,7 +75,6 @@ TEST_F(ChangeVisibleStateTest, AHideInterruptedByAShowKeepsTheObjectAndPopsBack)
 }
 
 TEST(SceneVisitCounterTest, CountsTheSceneActiveAtWakeAndEveryLaterActivation) {
-  SceneVisitCounter::ResetForTesting();
   {
     engine::Runtime rt;
     for (const char* name : {"MainMenuScene", "LobbyScene", "BocceScene"}) rt.Scenes().Register(name, [](engine::Runtime&) {});
@@ -88,7 +87,6 @@ TEST(SceneVisitCounterTest, CountsTheSceneActiveAtWakeAndEveryLaterActivation) {
     EXPECT_EQ(counter->GetVisitCount("BocceScene"), 2);
     EXPECT_EQ(counter->GetVisitCount("StoreScene"), 0);
   }
-  SceneVisitCounter::ResetForTesting();
 }
 
 }  // namespace

@@ -22,11 +22,7 @@ namespace {
 // distance from the ball to the line's end is exactly the one a case names.
 class AiminatorTest : public testing_support::RuntimeFixture {
  protected:
-  AiminatorTest() {
-    GameManager::ResetForTesting();
-    Frames(1, 0.02);
-  }
-  ~AiminatorTest() override { GameManager::ResetForTesting(); }
+  AiminatorTest() { Frames(1, 0.02); }
 
   float Height() const { return aim.Owner().Position().y; }
   glm::vec3 Ball() const { return {0.0f, Height(), 0.0f}; }

@@ -42,23 +42,9 @@ namespace {
 namespace fs = std::filesystem;
 using Platform = engine::GameServices::Platform;
 
-struct CleanStatics {
-  CleanStatics() { Reset(); }
-  ~CleanStatics() { Reset(); }
-  static void Reset() {
-    MatchHarness::ResetStatics();
-    HUD::ResetForTesting();
-    ButtonReward::Reset();
-    Internet::ResetForTesting();
-    engine::MainThread::ClearForTesting();
-    Settings::ResetForTesting();
-    AdManager::ResetForTesting();
-  }
-};
-
 // The in-match reward as a player meets it: the HUD and the match's panels built as the match
 // scene builds them, the reward button pressed and the panels answered through the screen.
-class ButtonRewardTest : public CleanStatics, public testing_support::UiFixture {
+class ButtonRewardTest : public testing_support::UiFixture {
  protected:
   ButtonRewardTest() {
     fs::create_directories(dir);
@@ -72,8 +58,6 @@ class ButtonRewardTest : public CleanStatics, public testing_support::UiFixture 
   ~ButtonRewardTest() override {
     while (engine::HttpClient::InFlight() > 0)
       std::this_thread::yield();
-    engine::AdService::Install(nullptr);
-    engine::GameServices::Install(nullptr);
     engine::Analytics::Install(std::move(previousAnalytics));
     engine::DataDirectory::Clear();
     fs::remove_all(dir);

@@ -346,11 +346,11 @@ TEST(CameraRequestsOfTheBall, TheLocalSidesThrowsAreChasedOrSpectatedAndALobAtAn
 class CameraShowmapTest : public testing_support::RuntimeFixture {
  protected:
   CameraShowmapTest() {
-    MatchHarness::ResetStatics();
+    bocce::ResetProcessState();
     engine::PhysicsWorld::Install(rt);
     MapTemplates::Register(rt);
   }
-  ~CameraShowmapTest() override { MatchHarness::ResetStatics(); }
+  ~CameraShowmapTest() override { bocce::ResetProcessState(); }
   engine::VirtualCamera* MapCamera() {
     SceneObject* object = rt.Find(Showmap::kCameraName);
     return object ? object->GetComponent<engine::VirtualCamera>() : nullptr;

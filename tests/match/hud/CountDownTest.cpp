@@ -29,7 +29,6 @@ constexpr double kFrame = 0.125;
 class CountDownTest : public testing_support::UiFixture {
  protected:
   CountDownTest() {
-    Settings::ResetForTesting();
     audio.beep1 = engine::AudioClip::FromSamples("Beep", audio_test::Sine(880, 0.1, 8000), 8000, 1);
     for (const char* name : {"IntroField", "AimField"}) {
       engine::SceneObject& field = engine::UiBuilder::CreateRect(count.Owner(), name, Box{}).Owner();
@@ -39,7 +38,6 @@ class CountDownTest : public testing_support::UiFixture {
     // The scene's first frame hides the idle count.
     Frames(1);
   }
-  ~CountDownTest() override { Settings::ResetForTesting(); }
 
   void Seconds(double seconds) {
     for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) {

@@ -33,20 +33,9 @@ using engine::Rect;
 using engine::RectTransform;
 using PanelField = engine::Ref<RectTransform> HUD::*;
 
-// The match statics the HUD reads, clean before the test's runtime exists and after it is gone.
-struct CleanMatchStatics {
-  CleanMatchStatics() { Reset(); }
-  ~CleanMatchStatics() { Reset(); }
-  static void Reset() {
-    MatchHarness::ResetStatics();
-    HUD::ResetForTesting();
-    ButtonReward::Reset();
-  }
-};
-
 // The HUD as the match scene builds it, on a 1280x720 canvas, with a window camera that starts
 // beyond the screen's top-right corner; started by the first frame.
-class HudTest : public CleanMatchStatics, public testing_support::UiFixture {
+class HudTest : public testing_support::UiFixture {
  protected:
   HUD& BuildHud() {
     HUD& built = *HudBuilder::Build(Root(), &windowCamera).hud;
@@ -535,8 +524,6 @@ TEST_F(HudTest, EveryControlIsBigEnoughForAFingerAndInsideTheScreenInEveryLangua
     rt.Destroy(hud.Owner());
     Frames(1);
   }
-  engine::SetSystemLanguageOverride(std::nullopt);
-  Localization::ResetForTesting();
 }
 
 bool Overlap(const Rect& a, const Rect& b) {

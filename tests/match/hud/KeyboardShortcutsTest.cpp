@@ -19,17 +19,6 @@ namespace {
 
 using engine::Key;
 
-// The match statics the HUD reads, clean before the test's runtime exists and after it is gone.
-struct CleanMatchStatics {
-  CleanMatchStatics() { Reset(); }
-  ~CleanMatchStatics() { Reset(); }
-  static void Reset() {
-    MatchHarness::ResetStatics();
-    HUD::ResetForTesting();
-    Player::ResetForTesting();
-  }
-};
-
 struct KeyCase {
   const char* name;
   Key key;
@@ -86,8 +75,7 @@ const KeyCase kCases[] = {
 };
 
 // The match HUD as the scene builds it, in the play layout, with the shortcuts beside it.
-class KeyboardShortcutsTest : public CleanMatchStatics,
-                              public testing_support::UiFixture,
+class KeyboardShortcutsTest : public testing_support::UiFixture,
                               public ::testing::WithParamInterface<KeyCase> {
  protected:
   KeyboardShortcutsTest() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ProcessState.h"
 #include "economy/BallCharacteristics.h"
 #include "economy/Settings.h"
 #include "match/Ball.h"
@@ -48,16 +49,6 @@ constexpr const char* kBrass = "790e5e5b-7b3f-4513-8561-aa3c25ab3ad0";
 
 Perks Left() { return testing_support::PerksLeft(); }
 
-void ResetStatics() {
-  GameManager::ResetForTesting();
-  LocalPlayerRole::SetHostQuery(nullptr);
-  Settings::ResetForTesting();
-  BallCharacteristics::ResetForTesting();
-  ItemBallLookAndFeelSimple::ResetForTesting();
-  // Also the ball textures loaded so far, so that each case finds the resources it set up.
-  Ball::ResetForTesting();
-}
-
 // Which side the tapped row changes is the only thing the host flag decides.
 struct Role {
   const char* name;
@@ -80,9 +71,6 @@ void PlayAs(const Role& role) {
 // opens and closes it.
 class ListBallsTest : public testing_support::UiFixture {
  protected:
-  void SetUp() override { ResetStatics(); }
-  void TearDown() override { ResetStatics(); }
-
   ListBalls& BuildPicker() {
     engine::Image& panel =
         engine::UiBuilder::CreatePanel(Root(), "PanelSelectBall", Box::At({0.5f, 0.5f}, {0, 0}, {520, 420}),
@@ -181,7 +169,7 @@ TEST_F(ListBallsTest, OffersTheUsableSetsDearestFirstWithTheLocalSetSelected) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetStatics();
+    bocce::ResetProcessState();
     GameManager::Instance()->StopTutorial();  // the service object outlives the reset
     c.setUp();
     engine::SceneObject& holder = rt.CreateObject("Holder", &Root());
@@ -229,7 +217,7 @@ TEST_F(ListBallsTest, ARowShowsItsSetsNameBarsAndPerkUses) {
 TEST_F(ListBallsTest, TappingARowMakesItTheOnlyGreyRowAndShiftsThePerksByTheAllowance) {
   for (const Role& role : kRoles) {
     SCOPED_TRACE(role.name);
-    ResetStatics();
+    bocce::ResetProcessState();
     PlayAs(role);
     BallCharacteristics::Reset(true);
     BallCharacteristics::SetServer(kRubber);
@@ -420,14 +408,14 @@ class ListBallsGlTest : public testing_support::GlTestWindow {
     GlTestWindow::SetUp();
     if (IsSkipped())
       return;
-    ResetStatics();
+    bocce::ResetProcessState();
     // No ball textures can load here (they would tint the colour); missing ones draw white.
     std::filesystem::create_directories(emptyAssets);
     engine::Resources::SetRoot(emptyAssets);
     for (const auto& root : previousSearchRoots) engine::Resources::RemoveSearchRoot(root);
   }
   void TearDown() override {
-    ResetStatics();
+    bocce::ResetProcessState();
     engine::Resources::SetRoot(previousRoot);
     for (const auto& root : previousSearchRoots) engine::Resources::AddSearchRoot(root);
     std::filesystem::remove_all(emptyAssets);

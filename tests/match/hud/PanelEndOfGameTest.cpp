@@ -56,12 +56,7 @@ class PanelEndOfGameTest : public testing_support::UiFixture {
            "PanelMessage_Caption_RateGame;Rate the game\nPanelMessage_Text_RateGameQuestion;Please rate it\n";
     engine::Resources::SetRoot(temp);
     engine::SetSystemLanguageOverride(engine::SystemLanguage::English);
-    Localization::ResetForTesting();
     engine::DataDirectory::Set(temp / "data");
-    Settings::ResetForTesting();
-    GameManager::ResetForTesting();
-    ScoreManager::Clear();
-    LocalPlayerRole::SetHostQuery(nullptr);
     previousAnalytics = engine::Analytics::Install(std::make_unique<engine::MemoryAnalytics>());
     analytics = static_cast<engine::MemoryAnalytics*>(&engine::Analytics::Service());
     rt.Scenes().Register("MainMenuScene", [this](engine::Runtime&) { ++mainMenuLoads; });
@@ -74,12 +69,7 @@ class PanelEndOfGameTest : public testing_support::UiFixture {
   }
   ~PanelEndOfGameTest() override {
     engine::Analytics::Install(std::move(previousAnalytics));
-    LocalPlayerRole::SetHostQuery(nullptr);
-    ScoreManager::Clear();
-    Settings::ResetForTesting();
     engine::DataDirectory::Clear();
-    Localization::ResetForTesting();
-    engine::SetSystemLanguageOverride(std::nullopt);
     engine::Resources::SetRoot(previousRoot);
     fs::remove_all(temp);
   }

@@ -36,21 +36,16 @@ const char* const kButtonNames[] = {"ButtonYes", "ButtonNo", "ButtonOk", "Button
 class PanelMessageTest : public testing_support::UiFixture {
  protected:
   PanelMessageTest() {
-    Settings::ResetForTesting();
     fs::create_directories(temp / "Localization");
     std::ofstream(temp / "Localization" / "English.txt")
         << "String_Yes;Sure\nString_No;Nope\nString_Ok;Fine\nString_Later;Not now\n";
     engine::Resources::SetRoot(temp);
     engine::SetSystemLanguageOverride(engine::SystemLanguage::English);
-    Localization::ResetForTesting();
     audio.buttonClick = engine::AudioClip::FromSamples("Click", audio_test::Sine(880, 0.05, 8000), 8000, 1);
   }
   ~PanelMessageTest() override {
-    Localization::ResetForTesting();
-    engine::SetSystemLanguageOverride(std::nullopt);
     engine::Resources::SetRoot(previousRoot);
     fs::remove_all(temp);
-    Settings::ResetForTesting();
   }
 
   engine::SceneObject& Named(const char* name) { return *engine::Extensions::FindObject(&Root(), name); }

@@ -25,10 +25,8 @@ class PlayerNamesTest : public ::testing::Test {
     fs::remove_all(root_);
     fs::create_directories(root_ / "PlayerNames");
     engine::Resources::SetRoot(root_);
-    PlayerNames::ResetForTesting();
   }
   ~PlayerNamesTest() override {
-    PlayerNames::ResetForTesting();
     engine::Resources::SetRoot(previousRoot_);
     fs::remove_all(root_);
   }
