@@ -12,7 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/net/EnetTransport.h"
-#include "engine/net/LocalLink.h"
+#include "engine/net/InProcessLink.h"
 #include "engine/net/NetMessage.h"
 #include "engine/net/NetReader.h"
 #include "engine/net/NetWriter.h"
@@ -284,7 +284,7 @@ struct Match {
     engine::Runtime rt;
     engine::NetworkManager& net = engine::NetworkManager::Install(rt);
   };
-  engine::LocalLink link;
+  engine::InProcessLink link;
   Side hostSide;
   Side clientSide;
   engine::EnetTransport* hostSocket = nullptr;

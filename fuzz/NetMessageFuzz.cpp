@@ -23,7 +23,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "engine/net/LocalLink.h"
+#include "engine/net/InProcessLink.h"
 #include "engine/net/NetMessage.h"
 #include "engine/net/NetReader.h"
 #include "engine/net/NetWriter.h"
@@ -149,7 +149,7 @@ struct Match {
   }
   bool Healthy() const { return clientNet.IsConnected() && !hostNet.Connections().empty(); }
 
-  engine::LocalLink link;
+  engine::InProcessLink link;
   engine::Runtime host;
   engine::Runtime client;
   engine::NetworkManager& hostNet = engine::NetworkManager::Install(host);

@@ -89,9 +89,9 @@ bool MatchRunner::Start() {
 MatchRunner::~MatchRunner() { StopListening(); }
 
 void MatchRunner::ListenTo(NetworkDiscoveryClient& listener,
-                           std::function<void(const MatchMakerServerData&)> onFound) {
+                           std::function<void(const LanHostAnnouncement&)> onFound) {
   listener_ = engine::Ref<NetworkDiscoveryClient>(listener);
-  serverFound_ = engine::ScopedConnection<const MatchMakerServerData&>(listener.ServerFound(), std::move(onFound));
+  serverFound_ = engine::ScopedConnection<const LanHostAnnouncement&>(listener.ServerFound(), std::move(onFound));
 }
 
 // The listener lives in a scene and goes with it (a lost connection loads the main menu): its
@@ -107,7 +107,7 @@ void MatchRunner::StopListening() {
 bool MatchRunner::StartNetwork() {
   switch (*options_.match) {
     case MatchMode::SinglePlayer:
-      if (!network_->StartLocalHost()) return false;
+      if (!network_->StartSingleDeviceHost()) return false;
       sceneOrdered_ = network_->ChangeScene(MatchScene::kName);
       return sceneOrdered_;
     case MatchMode::LanHost: {
@@ -117,7 +117,7 @@ bool MatchRunner::StartNetwork() {
       matchMaker.startByMode = false;
       NetworkDiscoveryClient& listener = object.AddComponent<NetworkDiscoveryClient>();
       // It must never hear itself; a script watches for this line.
-      ListenTo(listener, [this](const MatchMakerServerData& server) {
+      ListenTo(listener, [this](const LanHostAnnouncement& server) {
         std::fprintf(out_, "the host heard a host: %s at %s:%d\n", server.PlayerName.c_str(), server.Ip.c_str(),
                      server.Port);
         std::fflush(out_);
@@ -154,7 +154,7 @@ bool MatchRunner::StartNetwork() {
       {
         NetworkDiscoveryClient& listener =
             runtime_.CreateObject("NetworkDiscoveryClient").AddComponent<NetworkDiscoveryClient>();
-        ListenTo(listener, [this](const MatchMakerServerData& server) { OnServerFound(server); });
+        ListenTo(listener, [this](const LanHostAnnouncement& server) { OnServerFound(server); });
         std::fputs("listening for a host\n", out_);
         std::fflush(out_);
       }
@@ -163,7 +163,7 @@ bool MatchRunner::StartNetwork() {
   return false;
 }
 
-void MatchRunner::OnServerFound(const MatchMakerServerData& server) {
+void MatchRunner::OnServerFound(const LanHostAnnouncement& server) {
   if (!joinAddress_.empty()) return;
   joinAddress_ = server.Ip;
   std::fprintf(out_, "found %s at %s:%d\n", server.PlayerName.c_str(), server.Ip.c_str(), server.Port);

@@ -11,7 +11,7 @@
 #include "engine/net/DisconnectReason.h"
 #include "engine/net/NetIds.h"
 #include "match/Player.h"
-#include "net/MatchMakerServerData.h"
+#include "net/LanHostAnnouncement.h"
 
 namespace engine {
 class NetworkManager;
@@ -61,10 +61,10 @@ class MatchRunner {
 
  private:
   bool StartNetwork();
-  void ListenTo(NetworkDiscoveryClient& listener, std::function<void(const MatchMakerServerData&)> onFound);
+  void ListenTo(NetworkDiscoveryClient& listener, std::function<void(const LanHostAnnouncement&)> onFound);
   void StopListening();
   bool TryJoin();
-  void OnServerFound(const MatchMakerServerData& server);
+  void OnServerFound(const LanHostAnnouncement& server);
   void OnRound(const Player::RoundReport& report);
   static std::string SideName(BallOwner side, bool singlePlayer);
   double RealNow() const;
@@ -90,7 +90,7 @@ class MatchRunner {
   engine::ScopedConnection<> bothReady_;
   engine::ScopedConnection<engine::DisconnectReason> connectionEnded_;
   engine::Ref<NetworkDiscoveryClient> listener_;
-  engine::ScopedConnection<const MatchMakerServerData&> serverFound_;
+  engine::ScopedConnection<const LanHostAnnouncement&> serverFound_;
   engine::Ref<MatchMaker> online_;  // the online match maker, until the match scene replaces it
   bool playsComputer_ = false;      // online, nobody came: the computer plays the guest's side
   int disconnectedFrames_ = 0;

@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
-#include "matchmaker/MatchmakerServer.h"
+#include "matchmaker/MatchmakingService.h"
 
 namespace {
 
@@ -17,22 +17,22 @@ void OnSignal(int) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  matchmaker::MatchmakerOptions options;
+  matchmaker::MatchmakingServiceOptions options;
   bool help = false;
   std::string error;
-  if (!matchmaker::MatchmakerOptions::Parse(args, options, help, error)) {
-    std::fprintf(stderr, "bocce-matchmaker: %s\n%s", error.c_str(), matchmaker::MatchmakerOptions::Usage());
+  if (!matchmaker::MatchmakingServiceOptions::Parse(args, options, help, error)) {
+    std::fprintf(stderr, "bocce-matchmaker: %s\n%s", error.c_str(), matchmaker::MatchmakingServiceOptions::Usage());
     return 2;
   }
   if (help) {
-    std::fputs(matchmaker::MatchmakerOptions::Usage(), stdout);
+    std::fputs(matchmaker::MatchmakingServiceOptions::Usage(), stdout);
     return 0;
   }
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   std::signal(SIGPIPE, SIG_IGN);
   matchmaker::SteadyClock clock;
-  matchmaker::MatchmakerServer server(options, clock);
+  matchmaker::MatchmakingService server(options, clock);
   if (!server.Start(error)) {
     std::fprintf(stderr, "bocce-matchmaker: %s\n", error.c_str());
     return 1;

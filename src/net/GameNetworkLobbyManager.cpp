@@ -125,13 +125,13 @@ bool GameNetworkLobbyManager::ChangeSceneEverywhere(const std::string& sceneName
   return runtime->Scenes().LoadScene(sceneName);
 }
 
-bool GameNetworkLobbyManager::StartLocalHost() {
+bool GameNetworkLobbyManager::StartSingleDeviceHost() {
   engine::NetworkManager* network = InstalledNetwork();
   if (!network) {
     engine::Log::Error("No replication layer is installed; the one-player host was not started.");
     return false;
   }
-  return network->StartLocalHost();
+  return network->StartSingleDeviceHost();
 }
 
 bool GameNetworkLobbyManager::StartHost(const std::string& bindAddress, std::uint16_t port, int maxPlayers) {

@@ -45,7 +45,7 @@ class GameNetworkLobbyManager : public engine::Component {
   static bool ReloadSceneEverywhere();
   // Starts the one-player host of single player and the tutorial: a host with this device's
   // player and no socket. False, and logged, when there is no replication layer or it runs already.
-  static bool StartLocalHost();
+  static bool StartSingleDeviceHost();
   // A LAN host for `maxPlayers` players (its own included) on bindAddress:port.
   static bool StartHost(const std::string& bindAddress, std::uint16_t port, int maxPlayers);
   static bool StartClient(const std::string& address, std::uint16_t port);

@@ -85,7 +85,7 @@ engine::Routine MatchMaker::StartByMode() {
   }
 }
 
-bool MatchMaker::StartSinglePlayer() { return GameNetworkLobbyManager::StartLocalHost(); }
+bool MatchMaker::StartSinglePlayer() { return GameNetworkLobbyManager::StartSingleDeviceHost(); }
 
 // Every address: each announcement names the address of the network it went out on, and a
 // guest on any of them (or a script on this machine, through loopback) must reach the host.

@@ -10,7 +10,7 @@
 #include "engine/core/Signal.h"
 #include "engine/net/NetworkDiscovery.h"
 #include "engine/services/MatchmakingClient.h"
-#include "net/MatchMakerServerData.h"
+#include "net/LanHostAnnouncement.h"
 
 namespace bocce {
 
@@ -25,7 +25,7 @@ namespace bocce {
 // its host listens on every address.
 class MatchMaker : public engine::Component {
  public:
-  using ServerData = MatchMakerServerData;
+  using ServerData = LanHostAnnouncement;
 
   static constexpr int kDefaultPort = 55000;
   // Seconds after the lobby opens before a one-player host starts.

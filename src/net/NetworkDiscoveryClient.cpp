@@ -60,7 +60,7 @@ void NetworkDiscoveryClient::OnReceivedBroadcast(const std::string& fromAddress,
   engine::Log::Debug("NetworkDiscoveryClient received from " + fromAddress + ": " +
                      data.substr(0, data.find('\0')));
   std::string error;
-  const std::optional<MatchMakerServerData> parsed = MatchMakerServerData::FromJson(data, error);
+  const std::optional<LanHostAnnouncement> parsed = LanHostAnnouncement::FromJson(data, error);
   if (!parsed) {
     engine::Analytics::Event event{"Network", {{kParseFailureParameter, "Data: " + data.substr(0, data.find('\0')) +
                                                                             " Error: " + error}}};
@@ -68,7 +68,7 @@ void NetworkDiscoveryClient::OnReceivedBroadcast(const std::string& fromAddress,
     engine::Log::Warning("NetworkDiscoveryClient: an announcement from " + fromAddress + " does not parse: " + error);
     return;
   }
-  const MatchMakerServerData& server = *parsed;
+  const LanHostAnnouncement& server = *parsed;
   if (Network::IsOwnAddress(server.Ip)) return;  // this device's own announcement
   if (server.Ip != fromAddress) {
     engine::Log::Warning("NetworkDiscoveryClient: refused an announcement from " + fromAddress +
@@ -80,7 +80,7 @@ void NetworkDiscoveryClient::OnReceivedBroadcast(const std::string& fromAddress,
                          std::to_string(server.Port));
     return;
   }
-  if (engine::NetworkDiscovery::Utf16Units(server.PlayerName) > MatchMakerServerData::kMaxPlayerNameUnits) {
+  if (engine::NetworkDiscovery::Utf16Units(server.PlayerName) > LanHostAnnouncement::kMaxPlayerNameUnits) {
     engine::Log::Warning("NetworkDiscoveryClient: refused an announcement from " + fromAddress +
                          " with a name longer than an announcement carries");
     return;

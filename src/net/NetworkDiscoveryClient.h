@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Signal.h"
 #include "engine/net/NetworkDiscovery.h"
-#include "net/MatchMakerServerData.h"
+#include "net/LanHostAnnouncement.h"
 
 namespace bocce {
 
@@ -25,7 +25,7 @@ class NetworkDiscoveryClient : public engine::Component {
 
   static NetworkDiscoveryClient* Instance();
 
-  engine::Signal<const MatchMakerServerData&>& ServerFound() { return serverFound_; }
+  engine::Signal<const LanHostAnnouncement&>& ServerFound() { return serverFound_; }
   bool BroadcastActive() const { return broadcastActive_; }
 
   // Starts listening (the scene's start does so unless the game is in online mode).
@@ -41,7 +41,7 @@ class NetworkDiscoveryClient : public engine::Component {
   void OnDestroy() override;
 
  private:
-  engine::Signal<const MatchMakerServerData&> serverFound_;
+  engine::Signal<const LanHostAnnouncement&> serverFound_;
   std::unique_ptr<engine::NetworkDiscovery> discovery_;
   bool broadcastActive_ = false;
 };

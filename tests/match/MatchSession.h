@@ -92,7 +92,7 @@ class MatchSession {
     rounds_ = engine::ScopedConnection<const Player::RoundReport&>(
         Player::Events().roundScored, [this](const Player::RoundReport& r) { reports_.push_back(r); });
     if (options.beforeStart) options.beforeStart(*runtime_);
-    network_->StartLocalHost();
+    network_->StartSingleDeviceHost();
     network_->ChangeScene(MatchScene::kName);
     Frames(1);
   }

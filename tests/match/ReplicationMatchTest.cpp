@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
-#include "engine/net/LocalLink.h"
+#include "engine/net/InProcessLink.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -105,7 +105,7 @@ class ReplicationMatchTest : public ::testing::Test {
   }
 
   testing_support::LogCapture log;
-  engine::LocalLink link;
+  engine::InProcessLink link;
   std::optional<engine::Runtime> host;
   std::optional<engine::Runtime> client;
   engine::NetworkManager* hostNet = nullptr;

@@ -11,7 +11,7 @@
 #include "engine/services/HttpClient.h"
 #include "engine/services/MatchmakingClient.h"
 #include "matchmaker/Clock.h"
-#include "matchmaker/MatchmakerServer.h"
+#include "matchmaker/MatchmakingService.h"
 
 namespace matchmaker {
 namespace {
@@ -19,11 +19,11 @@ namespace {
 class MatchmakingClientLoopback : public ::testing::Test {
  protected:
   void SetUp() override {
-    MatchmakerOptions options;
+    MatchmakingServiceOptions options;
     options.port = 0;
     options.relayPort = 0;
     options.requestsPerSecond = 0;
-    server_ = std::make_unique<MatchmakerServer>(options, clock_);
+    server_ = std::make_unique<MatchmakingService>(options, clock_);
     std::string error;
     ASSERT_TRUE(server_->Start(error)) << error;
     client_ = std::make_unique<engine::MatchmakingClient>(
@@ -78,7 +78,7 @@ class MatchmakingClientLoopback : public ::testing::Test {
   }
 
   ManualClock clock_;
-  std::unique_ptr<MatchmakerServer> server_;
+  std::unique_ptr<MatchmakingService> server_;
   std::unique_ptr<engine::MatchmakingClient> client_;
 };
 

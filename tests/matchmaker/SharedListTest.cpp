@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "engine/net/RelayTransport.h"
-#include "matchmaker/MatchmakerServer.h"
+#include "matchmaker/MatchmakingService.h"
 #include "matchmaker/RedisServerProcess.h"
 
 namespace matchmaker {
@@ -16,8 +16,8 @@ namespace {
 
 using nlohmann::json;
 
-MatchmakerOptions Loopback(const std::string& redisUrl, const std::string& instance) {
-  MatchmakerOptions options;
+MatchmakingServiceOptions Loopback(const std::string& redisUrl, const std::string& instance) {
+  MatchmakingServiceOptions options;
   options.port = 0;
   options.relayPort = 0;
   options.redisUrl = redisUrl;
@@ -50,8 +50,8 @@ TEST(SharedListTest, AMatchCreatedOnOneInstanceIsJoinedThroughAnotherAndRelayedB
   testing::RedisServerProcess redis;
   ASSERT_TRUE(redis.Running());
   SteadyClock clock;
-  MatchmakerServer first(Loopback(redis.Url(), "first"), clock);
-  MatchmakerServer second(Loopback(redis.Url(), "second"), clock);
+  MatchmakingService first(Loopback(redis.Url(), "first"), clock);
+  MatchmakingService second(Loopback(redis.Url(), "second"), clock);
   std::string error;
   ASSERT_TRUE(first.Start(error)) << error;
   ASSERT_TRUE(second.Start(error)) << error;
@@ -84,9 +84,9 @@ TEST(SharedListTest, AMatchCreatedOnOneInstanceIsJoinedThroughAnotherAndRelayedB
 
 TEST(SharedListTest, TheServerBoundsHeadersAndBodiesAndCapsRequestsPerAddress) {
   SteadyClock clock;
-  MatchmakerOptions options = Loopback("", "solo");
+  MatchmakingServiceOptions options = Loopback("", "solo");
   options.requestsPerSecond = 1;  // bursts of 2; the test's requests come far faster than 1 a second
-  MatchmakerServer server(options, clock);
+  MatchmakingService server(options, clock);
   std::string error;
   ASSERT_TRUE(server.Start(error)) << error;
   httplib::Client client("127.0.0.1", server.HttpPort());

@@ -24,18 +24,18 @@ class NetworkDiscoveryClientTest : public ::testing::Test {
     analytics = recorder.get();
     engine::Analytics::Install(std::move(recorder));
     listener = &rt.CreateObject("Lobby").AddComponent<NetworkDiscoveryClient>();
-    listener->ServerFound().Connect([this](const MatchMakerServerData& s) { found.push_back(s); });
+    listener->ServerFound().Connect([this](const LanHostAnnouncement& s) { found.push_back(s); });
   }
 
   static std::string Payload(const std::string& name, const std::string& ip, int port) {
-    return MatchMakerServerData(name, ip, port).Payload();
+    return LanHostAnnouncement(name, ip, port).Payload();
   }
 
   testing_support::LogCapture log;
   engine::Runtime rt;
   engine::MemoryAnalytics* analytics = nullptr;
   NetworkDiscoveryClient* listener = nullptr;
-  std::vector<MatchMakerServerData> found;
+  std::vector<LanHostAnnouncement> found;
 };
 
 TEST_F(NetworkDiscoveryClientTest, AcceptsOnlyAnnouncementsThatSendPlayersToTheirSender) {
@@ -48,7 +48,7 @@ TEST_F(NetworkDiscoveryClientTest, AcceptsOnlyAnnouncementsThatSendPlayersToThei
   };
   const Case cases[] = {
       {"a host naming its own address", "203.0.113.5", Payload("Ann", "203.0.113.5", port), true},
-      {"without the NUL", "203.0.113.5", MatchMakerServerData("Ann", "203.0.113.5", port).ToJson(), true},
+      {"without the NUL", "203.0.113.5", LanHostAnnouncement("Ann", "203.0.113.5", port).ToJson(), true},
       {"another device's address", "203.0.113.5", Payload("Ann", "203.0.113.9", port), false},
       {"no address", "203.0.113.5", Payload("Ann", "", port), false},
       {"this device's loopback", "127.0.0.1", Payload("Me", "127.0.0.1", port), false},
@@ -56,11 +56,11 @@ TEST_F(NetworkDiscoveryClientTest, AcceptsOnlyAnnouncementsThatSendPlayersToThei
       {"another port", "203.0.113.5", Payload("Ann", "203.0.113.5", port + 1), false},
       {"no port", "203.0.113.5", R"({"PlayerName":"Ann","Ip":"203.0.113.5"})", false},
       {"a name longer than an announcement carries", "203.0.113.5",
-       R"({"PlayerName":")" + std::string(MatchMakerServerData::kMaxPlayerNameUnits + 1, 'n') +
+       R"({"PlayerName":")" + std::string(LanHostAnnouncement::kMaxPlayerNameUnits + 1, 'n') +
            R"(","Port":)" + std::to_string(port) + R"(,"Ip":"203.0.113.5"})",
        false},
       {"the longest name", "203.0.113.5",
-       Payload(std::string(MatchMakerServerData::kMaxPlayerNameUnits, 'n'), "203.0.113.5", port), true},
+       Payload(std::string(LanHostAnnouncement::kMaxPlayerNameUnits, 'n'), "203.0.113.5", port), true},
   };
   for (const Case& c : cases) {
     found.clear();
@@ -88,7 +88,7 @@ TEST_F(NetworkDiscoveryClientTest, UnparsableAnnouncementsAreReportedAndListenin
 
   listener->OnReceivedBroadcast("203.0.113.5", Payload("Ann", "203.0.113.5", port));
   ASSERT_EQ(found.size(), 1u);
-  EXPECT_EQ(found[0], MatchMakerServerData("Ann", "203.0.113.5", port));
+  EXPECT_EQ(found[0], LanHostAnnouncement("Ann", "203.0.113.5", port));
 }
 
 TEST_F(NetworkDiscoveryClientTest, StoppingTwiceOnlySaysItIsStopped) {

@@ -17,7 +17,7 @@
 #include "engine/net/NetworkManager.h"
 #include "engine/services/HttpClient.h"
 #include "engine/ui/Text.h"
-#include "matchmaker/MatchmakerServer.h"
+#include "matchmaker/MatchmakingService.h"
 #include "net/MatchMaker.h"
 #include "scenes/GameSession.h"
 #include "services/GameManager.h"
@@ -31,11 +31,11 @@ std::string Line(Localization::Keys key) { return Localization::GetString(key).v
 class OnlineLobby : public ::testing::Test {
  protected:
   void SetUp() override {
-    matchmaker::MatchmakerOptions options;
+    matchmaker::MatchmakingServiceOptions options;
     options.port = 0;
     options.relayPort = 0;
     options.requestsPerSecond = 0;
-    service_ = std::make_unique<matchmaker::MatchmakerServer>(options, serviceClock_);
+    service_ = std::make_unique<matchmaker::MatchmakingService>(options, serviceClock_);
     std::string error;
     ASSERT_TRUE(service_->Start(error)) << error;
     MatchMaker::SetServiceUrl("http://127.0.0.1:" + std::to_string(service_->HttpPort()));
@@ -90,7 +90,7 @@ class OnlineLobby : public ::testing::Test {
   }
 
   matchmaker::SteadyClock serviceClock_;
-  std::unique_ptr<matchmaker::MatchmakerServer> service_;
+  std::unique_ptr<matchmaker::MatchmakingService> service_;
   const std::shared_ptr<engine::ManualWallClock> now_ = std::make_shared<engine::ManualWallClock>(100.0);
 };
 

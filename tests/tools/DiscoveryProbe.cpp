@@ -48,7 +48,7 @@ int Listen(double seconds) {
   bocce::NetworkDiscoveryClient& listener =
       runtime.CreateObject("Lobby").AddComponent<bocce::NetworkDiscoveryClient>();
   int accepted = 0;
-  listener.ServerFound().Connect([&](const bocce::MatchMakerServerData& s) {
+  listener.ServerFound().Connect([&](const bocce::LanHostAnnouncement& s) {
     ++accepted;
     std::printf("heard %s %s:%d\n", s.PlayerName.c_str(), s.Ip.c_str(), s.Port);
     std::fflush(stdout);
@@ -72,11 +72,11 @@ int Rogue(double seconds, const std::string& victim) {
   std::vector<std::vector<std::uint8_t>> datagrams;
   std::string error;
   for (const std::string& text : {
-           bocce::MatchMakerServerData("Rogue", victim, port).Payload(),
-           bocce::MatchMakerServerData("Rogue", me, port + 1).Payload(),
+           bocce::LanHostAnnouncement("Rogue", victim, port).Payload(),
+           bocce::LanHostAnnouncement("Rogue", me, port + 1).Payload(),
            std::string("this is not JSON") + '\0',
            std::string(R"({"PlayerName":"Rogue","Ip":")") + me,
-           R"({"PlayerName":")" + std::string(bocce::MatchMakerServerData::kMaxPlayerNameUnits + 1, 'r') +
+           R"({"PlayerName":")" + std::string(bocce::LanHostAnnouncement::kMaxPlayerNameUnits + 1, 'r') +
                R"(","Port":)" + std::to_string(port) + R"(,"Ip":")" + me + "\"}",
        }) {
     datagrams.push_back(engine::NetworkDiscovery::Encode(settings, text, error));

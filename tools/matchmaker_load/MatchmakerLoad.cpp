@@ -23,7 +23,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/RelayTransport.h"
-#include "matchmaker/MatchmakerServer.h"
+#include "matchmaker/MatchmakingService.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   const int throws = Arg(argc, argv, "--throws", 10);
   engine::Log::SetLevel(engine::LogLevel::Warning);
 
-  matchmaker::MatchmakerOptions options;
+  matchmaker::MatchmakingServiceOptions options;
   options.port = 0;
   options.relayPort = 0;
   options.requestsPerSecond = 0;
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
   options.relayLimits.bytesPerSecond = 1e9;
   options.maxRelayConnections = 4095;
   matchmaker::SteadyClock clock;
-  matchmaker::MatchmakerServer server(options, clock);
+  matchmaker::MatchmakingService server(options, clock);
   std::string error;
   if (!server.Start(error)) {
     std::fprintf(stderr, "cannot start the service: %s\n", error.c_str());

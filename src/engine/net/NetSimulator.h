@@ -23,7 +23,7 @@ namespace engine {
 // again with the chance of being lost. Any packet may also arrive twice, or be held back behind
 // later ones. So a reliable channel through the simulator delivers every packet at least once,
 // in any order, and it is the layer above (NetSequencer) that must make that exactly once and in
-// order. Over LocalLink this is the whole story; over ENet the packets pass to ENet's reliable
+// order. Over InProcessLink this is the whole story; over ENet the packets pass to ENet's reliable
 // channel in the disturbed order, and ENet's own resends are not exercised.
 class NetSimulator final : public NetTransport {
  public:

@@ -15,7 +15,7 @@ namespace engine {
 // Unreliable may lose, duplicate or reorder anything (the layer drops what is older than the
 // newest it has seen). Nothing here may block: Poll returns at once when nothing is waiting.
 //
-// Implementations: EnetTransport (UDP, over ENet), LocalLink (in-process, for a host and clients
+// Implementations: EnetTransport (UDP, over ENet), InProcessLink (in-process, for a host and clients
 // in one process), NetSimulator (wraps another with lag and loss).
 class NetTransport {
  public:

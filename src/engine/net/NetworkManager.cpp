@@ -101,7 +101,7 @@ bool NetworkManager::StartHost(std::unique_ptr<NetTransport> transport, const Ne
   return StartHostWith(std::move(transport), options);
 }
 
-bool NetworkManager::StartLocalHost() {
+bool NetworkManager::StartSingleDeviceHost() {
   NetHostOptions options;
   options.maxPlayers = 1;
   options.localPlayer = true;

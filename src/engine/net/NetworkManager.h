@@ -40,7 +40,7 @@ class NetworkTransform;
 // Roles. A host decides everything: it spawns networked objects, changes scenes, owns the sync
 // vars and runs commands. Unless started without a player of its own, the host is a client too,
 // through an in-process local connection (kHostConnection) that has its own player object; a
-// one-player host (StartLocalHost) has only that connection and opens no socket. A client
+// one-player host (StartSingleDeviceHost) has only that connection and opens no socket. A client
 // connects to a host, keeps copies of its objects and sends commands for its own player.
 //
 // Set-up, before starting: register the networked classes (Classes().Register<T>(name)) and the
@@ -92,7 +92,7 @@ class NetworkManager final : public System {
   // already running or the socket cannot be opened.
   bool StartHost(const NetHostOptions& options);
   bool StartHost(std::unique_ptr<NetTransport> transport, const NetHostOptions& options);
-  bool StartLocalHost();
+  bool StartSingleDeviceHost();
   bool StartClient(const std::string& address, std::uint16_t port);
   bool StartClient(std::unique_ptr<NetTransport> transport);
   // Hangs up on every peer and destroys every networked object of this device.

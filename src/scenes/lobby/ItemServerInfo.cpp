@@ -7,7 +7,7 @@
 
 namespace bocce {
 
-std::string ItemServerInfo::LabelText(const MatchMakerServerData& data) {
+std::string ItemServerInfo::LabelText(const LanHostAnnouncement& data) {
   return data.PlayerName + "\n" + data.Ip + ":" + std::to_string(data.Port);
 }
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "net/MatchMakerServerData.h"
+#include "net/LanHostAnnouncement.h"
 
 namespace engine {
 class Text;
@@ -18,16 +18,16 @@ class ItemServerInfo : public engine::Component {
   engine::Ref<engine::Text> label;
 
   // Given by the lobby right after it creates the entry.
-  const MatchMakerServerData& ServerData() const { return serverData_; }
-  void SetServerData(MatchMakerServerData data) { serverData_ = std::move(data); }
+  const LanHostAnnouncement& ServerData() const { return serverData_; }
+  void SetServerData(LanHostAnnouncement data) { serverData_ = std::move(data); }
 
   // The label's text for a host.
-  static std::string LabelText(const MatchMakerServerData& data);
+  static std::string LabelText(const LanHostAnnouncement& data);
 
   void Start() override;
 
  private:
-  MatchMakerServerData serverData_;
+  LanHostAnnouncement serverData_;
 };
 
 }  // namespace bocce

@@ -28,7 +28,7 @@ void LobbySceneUI::OnShown() {
     top_ = 0.0f;
     if (NetworkDiscoveryClient* listener = NetworkDiscoveryClient::Instance()) {
       const engine::Ref<LobbySceneUI> self(*this);
-      serverFound_ = listener->ServerFound().Connect([self](const MatchMakerServerData& server) {
+      serverFound_ = listener->ServerFound().Connect([self](const LanHostAnnouncement& server) {
         if (self)
           self->OnServerFound(server);
       });
@@ -45,7 +45,7 @@ void LobbySceneUI::OnShown() {
     }
   }
   if (gm->IsSingleDevice()) {
-    StartRoutine(StartLocalGame());
+    StartRoutine(StartSingleDeviceGame());
   } else if (gm->IsGlobalMp()) {
     if (MatchMaker* maker = matchMaker.Get()) {
       const engine::Ref<engine::Text> line = textMatchmakerProgress;
@@ -83,7 +83,7 @@ void LobbySceneUI::OnLeaving() {
     maker->MatchMakerProgress().Disconnect(progress_);
 }
 
-void LobbySceneUI::OnServerFound(const MatchMakerServerData& server) {
+void LobbySceneUI::OnServerFound(const LanHostAnnouncement& server) {
   if (engine::Text* status = textLocalServers.Get())
     status->SetText("");
   engine::RectTransform* list = listLocalServers.Get();
@@ -129,9 +129,9 @@ engine::Routine LobbySceneUI::WaitForOpponent() {
   GameNetworkLobbyManager::ChangeSceneEverywhere(MapChoiceSceneBuilder::kName);
 }
 
-engine::Routine LobbySceneUI::StartLocalGame() {
+engine::Routine LobbySceneUI::StartSingleDeviceGame() {
   co_await engine::WaitSeconds(kHostDelaySeconds);
-  if (!GameNetworkLobbyManager::StartLocalHost())
+  if (!GameNetworkLobbyManager::StartSingleDeviceHost())
     co_return;
   // The host's player is spawned with the host; it wakes and asks to be kept across scene loads on
   // its first frame, so the map choice is loaded the frame after it exists.

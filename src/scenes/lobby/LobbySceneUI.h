@@ -5,7 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Signal.h"
-#include "net/MatchMakerServerData.h"
+#include "net/LanHostAnnouncement.h"
 #include "scenes/shared/SceneController.h"
 
 namespace engine {
@@ -55,7 +55,7 @@ class LobbySceneUI : public SceneController {
 
   void StartHost();
   // The handler of the listener's ServerFound.
-  void OnServerFound(const MatchMakerServerData& server);
+  void OnServerFound(const LanHostAnnouncement& server);
   int ListedServers() const { return listed_; }
 
  protected:
@@ -64,13 +64,13 @@ class LobbySceneUI : public SceneController {
   void OnLeaving() override;
 
  private:
-  engine::Routine StartLocalGame();
+  engine::Routine StartSingleDeviceGame();
   engine::Routine WaitForOpponent();
   engine::Routine StartOnlineGame();
 
   float top_ = 0.0f;
   int listed_ = 0;
-  engine::Signal<const MatchMakerServerData&>::Connection serverFound_ = 0;
+  engine::Signal<const LanHostAnnouncement&>::Connection serverFound_ = 0;
   engine::Signal<const std::string&, bool>::Connection progress_ = 0;
 };
 

@@ -104,8 +104,8 @@ TEST(NetSimulator, TheSameSeedRepeatsTheRunAndAnotherDoesNot) {
 }
 
 TEST(NetSimulator, AHangUpFollowsWhatWasAlreadyOnItsWay) {
-  // A LocalLink host end behind the simulator: the client hears the packet, then the hang-up.
-  engine::LocalLink link;
+  // An InProcessLink host end behind the simulator: the client hears the packet, then the hang-up.
+  engine::InProcessLink link;
   double now = 0.0;
   NetSimulatorSettings settings;
   settings.latency = 0.1;

@@ -98,7 +98,7 @@ TEST_F(ReplicationConnections, AClientBeyondTheMaximumIsToldTheMatchIsFull) {
   RegisterTestGame(late, lateNet);
   std::vector<DisconnectReason> reasons;
   lateNet.Disconnected().Connect([&](ConnectionId, DisconnectReason r) { reasons.push_back(r); });
-  ASSERT_TRUE(lateNet.StartClient(d.LocalLinkForMoreClients().ConnectClient()));
+  ASSERT_TRUE(lateNet.StartClient(d.InProcessLinkForMoreClients().ConnectClient()));
   ASSERT_TRUE(d.StepUntil([&] {
     late.Step(TwoDevices::kFrame);
     return !reasons.empty();
@@ -118,7 +118,7 @@ TEST(ReplicationHandshakeRules, APeerThatSkipsTheHandshakeIsDropped) {
     // Handshakes are timed by the wall clock; here it is the host's own.
     d.host.SetWallClock(std::make_shared<testing_support::FrameWallClock>(d.host));
     ASSERT_TRUE(d.StartHost());
-    std::unique_ptr<engine::NetTransport> stranger = d.LocalLinkForMoreClients().ConnectClient();
+    std::unique_ptr<engine::NetTransport> stranger = d.InProcessLinkForMoreClients().ConnectClient();
     if (speaksFirst) {
       Bytes packet = {0, 0};  // the sequence header
       const Bytes ping = CallBytes<engine::NetMessage::Rpc>(1, TestPlayer::kRpcPing, nullptr);

@@ -87,7 +87,7 @@ TEST_P(ReplicationHandshake, APeerThatDiffersIsRefusedWithAClearLogLine) {
   std::string error;
   std::unique_ptr<engine::NetTransport> transport =
       link == Link::Enet ? engine::EnetTransport::Connect("127.0.0.1", d.hostNet.Port(), error)
-                         : d.LocalLinkForMoreClients().ConnectClient();
+                         : d.InProcessLinkForMoreClients().ConnectClient();
   ASSERT_TRUE(otherNet.StartClient(std::move(transport)));
   EXPECT_TRUE(d.StepUntil([&] {
     other.Step(TwoDevices::kFrame);

@@ -9,7 +9,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/net/EnetTransport.h"
-#include "engine/net/LocalLink.h"
+#include "engine/net/InProcessLink.h"
 #include "engine/net/NetSimulator.h"
 #include "engine/net/NetTestClasses.h"
 #include "engine/net/NetworkManager.h"
@@ -17,7 +17,7 @@
 
 namespace net_test {
 
-// How the two devices of a test are linked: in process (LocalLink), in process through a
+// How the two devices of a test are linked: in process (InProcessLink), in process through a
 // NetSimulator on both ends, or by ENet over the loopback interface.
 enum class Link { Local, Simulated, Enet };
 
@@ -52,7 +52,7 @@ class TwoDevices {
   }
 
   // For a test that needs a second client on the in-process link.
-  engine::LocalLink& LocalLinkForMoreClients() { return localLink_; }
+  engine::InProcessLink& InProcessLinkForMoreClients() { return inProcessLink_; }
 
   bool StartHost(engine::NetHostOptions options = {}) {
     std::unique_ptr<engine::NetTransport> inner;
@@ -63,7 +63,7 @@ class TwoDevices {
       if (!inner)
         return false;
     } else {
-      inner = localLink_.HostEnd();
+      inner = inProcessLink_.HostEnd();
     }
     auto wire = std::make_unique<TestTransport>(Simulate(std::move(inner), host, 1));
     hostWire = wire.get();
@@ -79,7 +79,7 @@ class TwoDevices {
       if (!inner)
         return false;
     } else {
-      inner = localLink_.ConnectClient();
+      inner = inProcessLink_.ConnectClient();
     }
     auto wire = std::make_unique<TestTransport>(Simulate(std::move(inner), client, 2));
     clientWire = wire.get();
@@ -152,7 +152,7 @@ class TwoDevices {
 
   Link link_;
   engine::NetSimulatorSettings simulation_;
-  engine::LocalLink localLink_;
+  engine::InProcessLink inProcessLink_;
 
  public:
   engine::Runtime host;

@@ -1,4 +1,4 @@
-#include "net/MatchMakerServerData.h"
+#include "net/LanHostAnnouncement.h"
 
 #include <nlohmann/json.hpp>
 
@@ -32,13 +32,13 @@ std::string PrefixOfUnits(const std::string& text, std::size_t units) {
 
 }  // namespace
 
-std::string MatchMakerServerData::ToJson() const {
+std::string LanHostAnnouncement::ToJson() const {
   return "{\"PlayerName\":" + JsonString(PlayerName) + ",\"Ip\":" + JsonString(Ip) +
          ",\"Port\":" + std::to_string(Port) + "}";
 }
 
-std::string MatchMakerServerData::Payload() const {
-  MatchMakerServerData sent = *this;
+std::string LanHostAnnouncement::Payload() const {
+  LanHostAnnouncement sent = *this;
   if (engine::NetworkDiscovery::Utf16Units(sent.PlayerName) > kMaxPlayerNameUnits)
     sent.PlayerName = PrefixOfUnits(sent.PlayerName, kMaxPlayerNameUnits);
   std::string text = sent.ToJson();
@@ -46,7 +46,7 @@ std::string MatchMakerServerData::Payload() const {
   return text;
 }
 
-std::optional<MatchMakerServerData> MatchMakerServerData::FromJson(std::string_view text, std::string& error) {
+std::optional<LanHostAnnouncement> LanHostAnnouncement::FromJson(std::string_view text, std::string& error) {
   const std::size_t nul = text.find('\0');
   if (nul != std::string_view::npos) text = text.substr(0, nul);
   nlohmann::json json;
@@ -60,7 +60,7 @@ std::optional<MatchMakerServerData> MatchMakerServerData::FromJson(std::string_v
     error = "not a JSON object";
     return std::nullopt;
   }
-  MatchMakerServerData data;
+  LanHostAnnouncement data;
   if (const auto it = json.find("PlayerName"); it != json.end() && !it->is_null()) {
     if (!it->is_string()) {
       error = "PlayerName is not a string";
@@ -85,7 +85,7 @@ std::optional<MatchMakerServerData> MatchMakerServerData::FromJson(std::string_v
   return data;
 }
 
-bool MatchMakerServerData::JoinServer() const {
+bool LanHostAnnouncement::JoinServer() const {
   if (NetworkDiscoveryClient* listener = NetworkDiscoveryClient::Instance()) listener->StopBroadcast();
   if (Port <= 0 || Port > 65535) {
     engine::Log::Error("Cannot join " + Ip + ": port " + std::to_string(Port) + " is not a port.");

@@ -12,7 +12,7 @@ namespace bocce {
 // On the wire it is a compact JSON object with exactly the members "PlayerName", "Ip" and "Port"
 // in that order, followed by one U+0000; the discovery service carries it as UTF-16, at most
 // 1024 bytes, so the text is at most kMaxTextUnits code units with the U+0000.
-struct MatchMakerServerData {
+struct LanHostAnnouncement {
   static constexpr std::size_t kMaxTextUnits = 512;
   // The longest name that fits beside the longest address and port: 512 units, less the U+0000
   // and the 53 of {"PlayerName":"","Ip":"255.255.255.255","Port":65535}.
@@ -22,8 +22,8 @@ struct MatchMakerServerData {
   std::string Ip;
   int Port = 0;
 
-  MatchMakerServerData() = default;
-  MatchMakerServerData(std::string playerName, std::string ip, int port)
+  LanHostAnnouncement() = default;
+  LanHostAnnouncement(std::string playerName, std::string ip, int port)
       : PlayerName(std::move(playerName)), Ip(std::move(ip)), Port(port) {}
 
   // The JSON text, without the U+0000.
@@ -36,13 +36,13 @@ struct MatchMakerServerData {
   // take empty values (empty strings, port 0); members of other names are ignored; a member of
   // the wrong kind, or anything but one JSON object, is refused with the parser's message in
   // `error`.
-  static std::optional<MatchMakerServerData> FromJson(std::string_view text, std::string& error);
+  static std::optional<LanHostAnnouncement> FromJson(std::string_view text, std::string& error);
 
   // Stops this device's listener and connects to the host at Ip:Port. False when the client
   // cannot start.
   bool JoinServer() const;
 
-  bool operator==(const MatchMakerServerData&) const = default;
+  bool operator==(const LanHostAnnouncement&) const = default;
 };
 
 }  // namespace bocce

@@ -10,7 +10,7 @@
 namespace matchmaker {
 
 // What one instance of the service is told on its command line.
-struct MatchmakerOptions {
+struct MatchmakingServiceOptions {
   std::string bindAddress = "127.0.0.1";
   std::uint16_t port = 8080;            // HTTP; 0 picks a free one
   std::optional<std::uint16_t> relayPort;  // the relay's UDP port; default port + 1
@@ -23,7 +23,7 @@ struct MatchmakerOptions {
   Relay::Limits relayLimits;
 
   // Reads argv; false with `error` for an unknown flag or a bad value. `help` is set by --help.
-  static bool Parse(const std::vector<std::string>& args, MatchmakerOptions& options, bool& help,
+  static bool Parse(const std::vector<std::string>& args, MatchmakingServiceOptions& options, bool& help,
                     std::string& error);
   static const char* Usage();
 };

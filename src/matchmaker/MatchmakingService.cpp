@@ -1,4 +1,4 @@
-#include "matchmaker/MatchmakerServer.h"
+#include "matchmaker/MatchmakingService.h"
 
 #include <httplib.h>
 #include <time.h>
@@ -31,14 +31,14 @@ double ThreadCpuSeconds() {
 
 }  // namespace
 
-MatchmakerServer::MatchmakerServer(MatchmakerOptions options, const Clock& clock)
+MatchmakingService::MatchmakingService(MatchmakingServiceOptions options, const Clock& clock)
     : options_(std::move(options)), clock_(clock) {}
 
-MatchmakerServer::~MatchmakerServer() {
+MatchmakingService::~MatchmakingService() {
   Stop();
 }
 
-bool MatchmakerServer::Start(std::string& error) {
+bool MatchmakingService::Start(std::string& error) {
   const std::uint16_t wantedRelayPort =
       options_.relayPort ? *options_.relayPort : (options_.port == 0 ? 0 : static_cast<std::uint16_t>(options_.port + 1));
   transport_ = engine::EnetTransport::Listen(options_.bindAddress, wantedRelayPort, options_.maxRelayConnections, error);
@@ -119,7 +119,7 @@ bool MatchmakerServer::Start(std::string& error) {
   return true;
 }
 
-void MatchmakerServer::RunRelay() {
+void MatchmakingService::RunRelay() {
   while (running_.load()) {
     const int handled = relay_->Poll();
     transport_->Flush();
@@ -133,7 +133,7 @@ void MatchmakerServer::RunRelay() {
   transport_->Close(engine::kRelayCodeMatchOver);
 }
 
-void MatchmakerServer::Stop() {
+void MatchmakingService::Stop() {
   if (!running_.exchange(false))
     return;
   http_->stop();

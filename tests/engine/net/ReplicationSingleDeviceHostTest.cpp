@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
-#include "engine/net/LocalLink.h"
+#include "engine/net/InProcessLink.h"
 #include "engine/net/NetTestHelpers.h"
 #include "engine/net/NetworkManager.h"
 #include "support/LogCapture.h"
@@ -16,9 +16,9 @@ namespace {
 
 using engine::kHostConnection;
 
-class ReplicationLocalHost : public ::testing::Test {
+class ReplicationSingleDeviceHost : public ::testing::Test {
  protected:
-  ReplicationLocalHost() { RegisterTestGame(rt, net); }
+  ReplicationSingleDeviceHost() { RegisterTestGame(rt, net); }
 
   TestPlayer* Player() const { return PlayerComponent(net.PlayerOf(kHostConnection)); }
 
@@ -27,8 +27,8 @@ class ReplicationLocalHost : public ::testing::Test {
   engine::NetworkManager& net = engine::NetworkManager::Install(rt);
 };
 
-TEST_F(ReplicationLocalHost, StartsWithItsOwnPlayerAndNoSocket) {
-  ASSERT_TRUE(net.StartLocalHost());
+TEST_F(ReplicationSingleDeviceHost, StartsWithItsOwnPlayerAndNoSocket) {
+  ASSERT_TRUE(net.StartSingleDeviceHost());
   EXPECT_TRUE(net.IsServer());
   EXPECT_TRUE(net.IsClient());
   EXPECT_TRUE(net.IsConnected());
@@ -42,11 +42,11 @@ TEST_F(ReplicationLocalHost, StartsWithItsOwnPlayerAndNoSocket) {
   EXPECT_EQ(player->startServer, 1);
   EXPECT_EQ(player->startClient, 1);
   EXPECT_EQ(player->startLocalPlayer, 1);
-  EXPECT_FALSE(net.StartLocalHost());  // already running
+  EXPECT_FALSE(net.StartSingleDeviceHost());  // already running
 }
 
-TEST_F(ReplicationLocalHost, ASpawnStartsInsideTheCallWithTheStateItWasGiven) {
-  ASSERT_TRUE(net.StartLocalHost());
+TEST_F(ReplicationSingleDeviceHost, ASpawnStartsInsideTheCallWithTheStateItWasGiven) {
+  ASSERT_TRUE(net.StartSingleDeviceHost());
   engine::SceneObject* object = rt.Instantiate(kBallTemplate);
   ASSERT_NE(object, nullptr);
   TestBall& ball = *object->GetComponent<TestBall>();
@@ -67,8 +67,8 @@ TEST_F(ReplicationLocalHost, ASpawnStartsInsideTheCallWithTheStateItWasGiven) {
   EXPECT_EQ(net.Find(id), nullptr);
 }
 
-TEST_F(ReplicationLocalHost, ACommandRunsAtOnceAndAnRpcAtTheNextUpdate) {
-  ASSERT_TRUE(net.StartLocalHost());
+TEST_F(ReplicationSingleDeviceHost, ACommandRunsAtOnceAndAnRpcAtTheNextUpdate) {
+  ASSERT_TRUE(net.StartSingleDeviceHost());
   TestPlayer& player = *Player();
   player.SendCommand(TestPlayer::kCmdSetName, std::string("Ann"));
   EXPECT_EQ(player.names, std::vector<std::string>{"Ann"});
@@ -85,8 +85,8 @@ TEST_F(ReplicationLocalHost, ACommandRunsAtOnceAndAnRpcAtTheNextUpdate) {
   EXPECT_EQ(player.rpcCounts.size(), 2u);  // once each
 }
 
-TEST_F(ReplicationLocalHost, AnRpcForAnObjectDestroyedBeforeItRunsIsDroppedQuietly) {
-  ASSERT_TRUE(net.StartLocalHost());
+TEST_F(ReplicationSingleDeviceHost, AnRpcForAnObjectDestroyedBeforeItRunsIsDroppedQuietly) {
+  ASSERT_TRUE(net.StartSingleDeviceHost());
   engine::SceneObject* object = net.Spawn(kBallTemplate);
   ASSERT_NE(object, nullptr);
   object->GetComponent<TestBall>()->SendRpc(TestBall::kRpcPrepare);
@@ -96,8 +96,8 @@ TEST_F(ReplicationLocalHost, AnRpcForAnObjectDestroyedBeforeItRunsIsDroppedQuiet
   EXPECT_EQ(net.Stats().refused, 0u);
 }
 
-TEST_F(ReplicationLocalHost, ASceneChangeMakesItsOwnSideReadyAgainOnceLoaded) {
-  ASSERT_TRUE(net.StartLocalHost());
+TEST_F(ReplicationSingleDeviceHost, ASceneChangeMakesItsOwnSideReadyAgainOnceLoaded) {
+  ASSERT_TRUE(net.StartSingleDeviceHost());
   const engine::Ref<engine::NetworkIdentity> player(net.PlayerOf(kHostConnection));
   std::vector<engine::ConnectionId> ready;
   net.ClientReady().Connect([&](engine::ConnectionId id) { ready.push_back(id); });
@@ -115,8 +115,8 @@ TEST_F(ReplicationLocalHost, ASceneChangeMakesItsOwnSideReadyAgainOnceLoaded) {
   EXPECT_FALSE(net.ChangeScene("Nowhere"));
 }
 
-TEST_F(ReplicationLocalHost, StoppingDestroysTheNetworkedObjects) {
-  ASSERT_TRUE(net.StartLocalHost());
+TEST_F(ReplicationSingleDeviceHost, StoppingDestroysTheNetworkedObjects) {
+  ASSERT_TRUE(net.StartSingleDeviceHost());
   const engine::Ref<engine::NetworkIdentity> player(net.PlayerOf(kHostConnection));
   engine::SceneObject* ball = net.Spawn(kBallTemplate);
   const engine::Ref<engine::SceneObject> ballRef(ball);
@@ -124,12 +124,12 @@ TEST_F(ReplicationLocalHost, StoppingDestroysTheNetworkedObjects) {
   EXPECT_FALSE(player);
   EXPECT_FALSE(ballRef);
   EXPECT_FALSE(net.IsActive());
-  EXPECT_TRUE(net.StartLocalHost());  // and it starts again
+  EXPECT_TRUE(net.StartSingleDeviceHost());  // and it starts again
   EXPECT_NE(Player(), nullptr);
 }
 
 // Sends from the wrong device (or with the wrong arguments) are logged and nothing is sent.
-TEST_F(ReplicationLocalHost, MisdirectedAndMistakenSendsAreLoggedAndGoNowhere) {
+TEST_F(ReplicationSingleDeviceHost, MisdirectedAndMistakenSendsAreLoggedAndGoNowhere) {
   struct Case {
     const char* name;
     std::function<void(TestPlayer&)> send;
@@ -150,7 +150,7 @@ TEST_F(ReplicationLocalHost, MisdirectedAndMistakenSendsAreLoggedAndGoNowhere) {
     EXPECT_TRUE(LoggedExactly(log, c.text));
   }
 
-  ASSERT_TRUE(net.StartLocalHost());
+  ASSERT_TRUE(net.StartSingleDeviceHost());
   TestPlayer& player = *Player();
   const std::string oversize(engine::NetReader::kMaxStringBytes + 1, 'a');
   const Case mistakes[] = {
@@ -188,7 +188,7 @@ TEST(ReplicationHostWithoutPlayer, IsAServerButNotAClient) {
   engine::Runtime rt;
   engine::NetworkManager& net = engine::NetworkManager::Install(rt);
   RegisterTestGame(rt, net);
-  engine::LocalLink link;
+  engine::InProcessLink link;
   engine::NetHostOptions options;
   options.localPlayer = false;
   ASSERT_TRUE(net.StartHost(link.HostEnd(), options));

@@ -11,17 +11,17 @@ namespace engine {
 // order, at the receiver's next Poll. Used to run a host and its clients in one process (tests,
 // tools); wrap an end in a NetSimulator to make the link misbehave.
 //
-//   LocalLink link;
+//   InProcessLink link;
 //   hostManager.StartHost(link.HostEnd(), options);
 //   clientManager.StartClient(link.ConnectClient());
 //
 // Destroying an end without Close looks to the other side like a lost connection.
-class LocalLink {
+class InProcessLink {
  public:
-  LocalLink();
-  ~LocalLink();
-  LocalLink(const LocalLink&) = delete;
-  LocalLink& operator=(const LocalLink&) = delete;
+  InProcessLink();
+  ~InProcessLink();
+  InProcessLink(const InProcessLink&) = delete;
+  InProcessLink& operator=(const InProcessLink&) = delete;
 
   // The host's end; there is one, and this hands it out once (null afterwards).
   std::unique_ptr<NetTransport> HostEnd();

@@ -1,4 +1,4 @@
-#include "matchmaker/MatchmakerOptions.h"
+#include "matchmaker/MatchmakingServiceOptions.h"
 
 #include <charconv>
 #include <cmath>
@@ -17,7 +17,7 @@ bool Number(const std::string& text, double low, double high, double& value) {
 
 }  // namespace
 
-const char* MatchmakerOptions::Usage() {
+const char* MatchmakingServiceOptions::Usage() {
   return "usage: bocce-matchmaker [flags]\n"
          "  --port N              HTTP port (default 8080; 0 picks a free one)\n"
          "  --bind ADDR           address to listen on (default 127.0.0.1; 0.0.0.0 for every interface)\n"
@@ -33,7 +33,7 @@ const char* MatchmakerOptions::Usage() {
          "  --help\n";
 }
 
-bool MatchmakerOptions::Parse(const std::vector<std::string>& args, MatchmakerOptions& options, bool& help,
+bool MatchmakingServiceOptions::Parse(const std::vector<std::string>& args, MatchmakingServiceOptions& options, bool& help,
                               std::string& error) {
   help = false;
   for (std::size_t i = 0; i < args.size(); ++i) {

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "matchmaker/Clock.h"
-#include "matchmaker/MatchmakerOptions.h"
+#include "matchmaker/MatchmakingServiceOptions.h"
 
 namespace httplib {
 class Server;
@@ -25,12 +25,12 @@ class RequestRateLimiter;
 // One instance of the service: the HTTP interface on its thread pool and the relay on a thread
 // of its own, over one match store. Start binds both sockets (so that a port of 0 is known once
 // it returns); Stop ends both threads.
-class MatchmakerServer {
+class MatchmakingService {
  public:
-  MatchmakerServer(MatchmakerOptions options, const Clock& clock);
-  ~MatchmakerServer();
-  MatchmakerServer(const MatchmakerServer&) = delete;
-  MatchmakerServer& operator=(const MatchmakerServer&) = delete;
+  MatchmakingService(MatchmakingServiceOptions options, const Clock& clock);
+  ~MatchmakingService();
+  MatchmakingService(const MatchmakingService&) = delete;
+  MatchmakingService& operator=(const MatchmakingService&) = delete;
 
   bool Start(std::string& error);
   void Stop();
@@ -44,7 +44,7 @@ class MatchmakerServer {
  private:
   void RunRelay();
 
-  MatchmakerOptions options_;
+  MatchmakingServiceOptions options_;
   const Clock& clock_;
   std::unique_ptr<MatchStore> store_;
   std::unique_ptr<MatchApi> api_;

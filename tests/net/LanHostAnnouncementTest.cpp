@@ -1,4 +1,4 @@
-#include "net/MatchMakerServerData.h"
+#include "net/LanHostAnnouncement.h"
 
 #include <gtest/gtest.h>
 
@@ -7,29 +7,29 @@
 namespace bocce {
 namespace {
 
-TEST(MatchMakerServerDataTest, PayloadIsCompactJsonInMemberOrderThenOneNul) {
-  const MatchMakerServerData ann("Ann", "192.168.1.20", 55000);
+TEST(LanHostAnnouncementTest, PayloadIsCompactJsonInMemberOrderThenOneNul) {
+  const LanHostAnnouncement ann("Ann", "192.168.1.20", 55000);
   EXPECT_EQ(ann.ToJson(), R"({"PlayerName":"Ann","Ip":"192.168.1.20","Port":55000})");
   EXPECT_EQ(ann.Payload(), std::string(R"({"PlayerName":"Ann","Ip":"192.168.1.20","Port":55000})") + '\0');
   // Strings are escaped as JSON requires; letters beyond ASCII travel as they are.
-  EXPECT_EQ(MatchMakerServerData("A\"n\\n\x01 \xC5\xBD", "10.0.0.1", 55000).ToJson(),
+  EXPECT_EQ(LanHostAnnouncement("A\"n\\n\x01 \xC5\xBD", "10.0.0.1", 55000).ToJson(),
             "{\"PlayerName\":\"A\\\"n\\\\n\\u0001 \xC5\xBD\",\"Ip\":\"10.0.0.1\",\"Port\":55000}");
 }
 
-TEST(MatchMakerServerDataTest, ReadsWhatItWritesWithOrWithoutTheNul) {
-  const MatchMakerServerData ann("Ann \xC5\xBDiga", "10.1.2.3", 55000);
+TEST(LanHostAnnouncementTest, ReadsWhatItWritesWithOrWithoutTheNul) {
+  const LanHostAnnouncement ann("Ann \xC5\xBDiga", "10.1.2.3", 55000);
   std::string error;
-  EXPECT_EQ(MatchMakerServerData::FromJson(ann.Payload(), error), ann) << error;
-  EXPECT_EQ(MatchMakerServerData::FromJson(ann.ToJson(), error), ann) << error;
+  EXPECT_EQ(LanHostAnnouncement::FromJson(ann.Payload(), error), ann) << error;
+  EXPECT_EQ(LanHostAnnouncement::FromJson(ann.ToJson(), error), ann) << error;
   // What follows the NUL is not read.
-  EXPECT_EQ(MatchMakerServerData::FromJson(ann.Payload() + "garbage", error), ann) << error;
+  EXPECT_EQ(LanHostAnnouncement::FromJson(ann.Payload() + "garbage", error), ann) << error;
 }
 
-TEST(MatchMakerServerDataTest, MissingMembersAreEmptyAndOthersIgnoredWrongKindsRefused) {
+TEST(LanHostAnnouncementTest, MissingMembersAreEmptyAndOthersIgnoredWrongKindsRefused) {
   struct Case {
     std::string text;
     bool ok;
-    MatchMakerServerData expected;
+    LanHostAnnouncement expected;
   };
   const Case cases[] = {
       {"{}", true, {}},
@@ -51,36 +51,36 @@ TEST(MatchMakerServerDataTest, MissingMembersAreEmptyAndOthersIgnoredWrongKindsR
   };
   for (const Case& c : cases) {
     std::string error;
-    const std::optional<MatchMakerServerData> got = MatchMakerServerData::FromJson(c.text, error);
+    const std::optional<LanHostAnnouncement> got = LanHostAnnouncement::FromJson(c.text, error);
     EXPECT_EQ(got.has_value(), c.ok) << c.text;
     if (c.ok && got) EXPECT_EQ(*got, c.expected) << c.text;
     if (!c.ok) EXPECT_FALSE(error.empty()) << c.text;
   }
 }
 
-TEST(MatchMakerServerDataTest, ALongNameIsShortenedSoTheAnnouncementFits) {
+TEST(LanHostAnnouncementTest, ALongNameIsShortenedSoTheAnnouncementFits) {
   const engine::NetworkDiscoverySettings settings;
   // The longest address and port: what is left is the longest name an announcement carries.
-  const MatchMakerServerData longest(std::string(MatchMakerServerData::kMaxPlayerNameUnits, 'n'), "255.255.255.255",
+  const LanHostAnnouncement longest(std::string(LanHostAnnouncement::kMaxPlayerNameUnits, 'n'), "255.255.255.255",
                                      65535);
   std::string error;
   EXPECT_EQ(engine::NetworkDiscovery::Encode(settings, longest.Payload(), error).size(),
             engine::NetworkDiscovery::kHeaderBytes + engine::NetworkDiscovery::kMaxPayloadBytes)
       << error;
-  EXPECT_EQ(longest.Payload().find(std::string(MatchMakerServerData::kMaxPlayerNameUnits, 'n')), 15u);
+  EXPECT_EQ(longest.Payload().find(std::string(LanHostAnnouncement::kMaxPlayerNameUnits, 'n')), 15u);
 
   // Longer names lose their tail, between whole characters (here two-unit ones).
   std::string emoji;
   for (int i = 0; i < 400; ++i) emoji += "\xF0\x9F\x8E\xB3";
-  const MatchMakerServerData shortened(emoji, "255.255.255.255", 65535);
+  const LanHostAnnouncement shortened(emoji, "255.255.255.255", 65535);
   const std::vector<std::uint8_t> datagram = engine::NetworkDiscovery::Encode(settings, shortened.Payload(), error);
   ASSERT_FALSE(datagram.empty()) << error;
-  const std::optional<MatchMakerServerData> back = MatchMakerServerData::FromJson(shortened.Payload(), error);
+  const std::optional<LanHostAnnouncement> back = LanHostAnnouncement::FromJson(shortened.Payload(), error);
   ASSERT_TRUE(back) << error;
   EXPECT_EQ(back->PlayerName.size() % 4, 0u);
   const std::size_t units = engine::NetworkDiscovery::Utf16Units(back->PlayerName);
-  EXPECT_LE(units, MatchMakerServerData::kMaxPlayerNameUnits);
-  EXPECT_GE(units, MatchMakerServerData::kMaxPlayerNameUnits - 1);
+  EXPECT_LE(units, LanHostAnnouncement::kMaxPlayerNameUnits);
+  EXPECT_GE(units, LanHostAnnouncement::kMaxPlayerNameUnits - 1);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "engine/net/LocalLink.h"
+#include "engine/net/InProcessLink.h"
 
 #include <deque>
 #include <map>
@@ -6,7 +6,7 @@
 
 namespace engine {
 
-struct LocalLink::Shared {
+struct InProcessLink::Shared {
   static constexpr NetPeerId kHostIndex = 0;
   // A client's only peer, the host, is peer 1 to it; client k is peer k to the host.
   static constexpr NetPeerId kHostPeer = 1;
@@ -36,13 +36,13 @@ struct LocalLink::Shared {
 
 namespace {
 
-class LocalEnd final : public NetTransport {
+class InProcessEnd final : public NetTransport {
  public:
-  LocalEnd(std::shared_ptr<LocalLink::Shared> shared, NetPeerId self)
+  InProcessEnd(std::shared_ptr<InProcessLink::Shared> shared, NetPeerId self)
       : shared_(std::move(shared)), self_(self) {}
 
   // Gone without a word: the other side sees a lost connection (code 0).
-  ~LocalEnd() override { Close(0); }
+  ~InProcessEnd() override { Close(0); }
 
   bool Poll(NetTransportEvent& event) override {
     auto& inbox = shared_->ends[self_].inbox;
@@ -59,10 +59,10 @@ class LocalEnd final : public NetTransport {
       return false;
     NetTransportEvent e;
     e.type = NetTransportEvent::Type::Received;
-    e.peer = IsHost() ? LocalLink::Shared::kHostPeer : self_;
+    e.peer = IsHost() ? InProcessLink::Shared::kHostPeer : self_;
     e.channel = channel;
     e.data.assign(bytes.begin(), bytes.end());
-    shared_->Deliver(IsHost() ? client : LocalLink::Shared::kHostIndex, std::move(e));
+    shared_->Deliver(IsHost() ? client : InProcessLink::Shared::kHostIndex, std::move(e));
     return true;
   }
 
@@ -72,11 +72,11 @@ class LocalEnd final : public NetTransport {
       return;
     // What was sent before is already in the other inbox, so the notice arrives after it.
     if (IsHost()) {
-      shared_->NotifyDisconnected(client, LocalLink::Shared::kHostPeer, code);
+      shared_->NotifyDisconnected(client, InProcessLink::Shared::kHostPeer, code);
       shared_->NotifyDisconnected(self_, client, 0);
     } else {
-      shared_->NotifyDisconnected(LocalLink::Shared::kHostIndex, self_, code);
-      shared_->NotifyDisconnected(self_, LocalLink::Shared::kHostPeer, 0);
+      shared_->NotifyDisconnected(InProcessLink::Shared::kHostIndex, self_, code);
+      shared_->NotifyDisconnected(self_, InProcessLink::Shared::kHostPeer, 0);
     }
   }
 
@@ -88,10 +88,10 @@ class LocalEnd final : public NetTransport {
       return;
     if (IsHost()) {
       for (const NetPeerId client : shared_->linked)
-        shared_->NotifyDisconnected(client, LocalLink::Shared::kHostPeer, code);
+        shared_->NotifyDisconnected(client, InProcessLink::Shared::kHostPeer, code);
       shared_->linked.clear();
     } else if (shared_->linked.erase(self_)) {
-      shared_->NotifyDisconnected(LocalLink::Shared::kHostIndex, self_, code);
+      shared_->NotifyDisconnected(InProcessLink::Shared::kHostIndex, self_, code);
     }
     me.open = false;
     me.inbox.clear();
@@ -102,29 +102,29 @@ class LocalEnd final : public NetTransport {
   }
 
  private:
-  bool IsHost() const { return self_ == LocalLink::Shared::kHostIndex; }
+  bool IsHost() const { return self_ == InProcessLink::Shared::kHostIndex; }
   NetPeerId ClientOf(NetPeerId peer) const { return IsHost() ? peer : self_; }
 
-  std::shared_ptr<LocalLink::Shared> shared_;
+  std::shared_ptr<InProcessLink::Shared> shared_;
   NetPeerId self_;
 };
 
 }  // namespace
 
-LocalLink::LocalLink() : shared_(std::make_shared<Shared>()) {
+InProcessLink::InProcessLink() : shared_(std::make_shared<Shared>()) {
   shared_->ends[Shared::kHostIndex];
 }
 
-LocalLink::~LocalLink() = default;
+InProcessLink::~InProcessLink() = default;
 
-std::unique_ptr<NetTransport> LocalLink::HostEnd() {
+std::unique_ptr<NetTransport> InProcessLink::HostEnd() {
   if (hostTaken_)
     return nullptr;
   hostTaken_ = true;
-  return std::make_unique<LocalEnd>(shared_, Shared::kHostIndex);
+  return std::make_unique<InProcessEnd>(shared_, Shared::kHostIndex);
 }
 
-std::unique_ptr<NetTransport> LocalLink::ConnectClient() {
+std::unique_ptr<NetTransport> InProcessLink::ConnectClient() {
   const NetPeerId id = ++shared_->lastClient;
   shared_->ends[id];
   NetTransportEvent event;
@@ -138,7 +138,7 @@ std::unique_ptr<NetTransport> LocalLink::ConnectClient() {
     event.peer = Shared::kHostPeer;
     shared_->Deliver(id, event);
   }
-  return std::make_unique<LocalEnd>(shared_, id);
+  return std::make_unique<InProcessEnd>(shared_, id);
 }
 
 }  // namespace engine
