@@ -22,7 +22,8 @@ engine::Routine CountFrames(std::uint64_t& frames) {
 }
 
 engine::Routine WaitLong() {
-  for (;;) co_await engine::WaitSeconds(3600.0);
+  for (;;)
+    co_await engine::WaitSeconds(3600.0);
 }
 
 // One frame of a runtime with N objects, each with one component that counts its Update.
@@ -30,9 +31,11 @@ void BM_FrameUpdates(benchmark::State& state) {
   engine::Log::SetLevel(engine::LogLevel::Warning);
   engine::Runtime runtime;
   const auto n = static_cast<int>(state.range(0));
-  for (int i = 0; i < n; ++i) runtime.CreateObject("o").AddComponent<Counter>();
+  for (int i = 0; i < n; ++i)
+    runtime.CreateObject("o").AddComponent<Counter>();
   runtime.Step(1.0 / 60.0);
-  for (auto _ : state) runtime.Step(1.0 / 60.0);
+  for (auto _ : state)
+    runtime.Step(1.0 / 60.0);
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_FrameUpdates)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -44,9 +47,11 @@ void BM_FrameRoutinesResumed(benchmark::State& state) {
   const auto n = static_cast<int>(state.range(0));
   std::uint64_t frames = 0;
   auto& host = runtime.CreateObject("host").AddComponent<Idle>();
-  for (int i = 0; i < n; ++i) host.StartRoutine(CountFrames(frames));
+  for (int i = 0; i < n; ++i)
+    host.StartRoutine(CountFrames(frames));
   runtime.Step(1.0 / 60.0);
-  for (auto _ : state) runtime.Step(1.0 / 60.0);
+  for (auto _ : state)
+    runtime.Step(1.0 / 60.0);
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_FrameRoutinesResumed)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -57,8 +62,10 @@ void BM_FrameRoutinesWaiting(benchmark::State& state) {
   engine::Runtime runtime;
   const auto n = static_cast<int>(state.range(0));
   auto& host = runtime.CreateObject("host").AddComponent<Idle>();
-  for (int i = 0; i < n; ++i) host.StartRoutine(WaitLong());
-  for (auto _ : state) runtime.Step(1.0 / 60.0);
+  for (int i = 0; i < n; ++i)
+    host.StartRoutine(WaitLong());
+  for (auto _ : state)
+    runtime.Step(1.0 / 60.0);
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_FrameRoutinesWaiting)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -66,7 +73,8 @@ BENCHMARK(BM_FrameRoutinesWaiting)->Arg(10000)->Unit(benchmark::kMicrosecond);
 // An empty frame: the fixed cost of the loop itself.
 void BM_EmptyFrame(benchmark::State& state) {
   engine::Runtime runtime;
-  for (auto _ : state) runtime.Step(1.0 / 60.0);
+  for (auto _ : state)
+    runtime.Step(1.0 / 60.0);
 }
 BENCHMARK(BM_EmptyFrame);
 

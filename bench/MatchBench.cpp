@@ -35,7 +35,8 @@ std::vector<Start> Starts() {
   }
   for (int i = 0; i < 9; ++i) {
     const float x = 0.3f * static_cast<float>(i - 4);
-    starts.push_back({{x, Ball::kRegularRadius, -6.0f}, {-0.1f * x, 0.0f, -1.5f - 0.2f * static_cast<float>(i)}});
+    starts.push_back(
+        {{x, Ball::kRegularRadius, -6.0f}, {-0.1f * x, 0.0f, -1.5f - 0.2f * static_cast<float>(i)}});
   }
   return starts;
 }
@@ -46,8 +47,8 @@ void Place(const std::vector<Ball*>& balls, const std::vector<Start>& starts) {
     body->SetPosition(starts[i].position);
     body->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     body->SetVelocity(starts[i].velocity);
-    body->SetAngularVelocity({-starts[i].velocity.z / Ball::kRegularRadius, 0.0f,
-                              starts[i].velocity.x / Ball::kRegularRadius});
+    body->SetAngularVelocity(
+        {-starts[i].velocity.z / Ball::kRegularRadius, 0.0f, starts[i].velocity.x / Ball::kRegularRadius});
   }
 }
 
@@ -59,7 +60,8 @@ void BM_MatchCourtTick(benchmark::State& state) {
   h.PlaceAt(Ball::LittleBall(), {1.5f, 0.0f, -12.0f});
   std::vector<Ball*> balls;
   for (Ball* ball : h.Spawned()) {
-    if (!ball->IsLittleBall()) balls.push_back(ball);
+    if (!ball->IsLittleBall())
+      balls.push_back(ball);
   }
   while (balls.size() < 18) {
     engine::SceneObject* object = h.Runtime().Instantiate(bocce::CourtTemplate::kBall);
@@ -74,7 +76,8 @@ void BM_MatchCourtTick(benchmark::State& state) {
   Place(balls, starts);
   int tick = 0;
   for (auto _ : state) {
-    if (++tick % kTicksPerRound == 0) Place(balls, starts);
+    if (++tick % kTicksPerRound == 0)
+      Place(balls, starts);
     h.Runtime().Step(MatchHarness::kFrameSeconds);
   }
   state.counters["balls"] = static_cast<double>(balls.size());
@@ -101,7 +104,8 @@ void BM_MatchWholeToss(benchmark::State& state) {
       h.RunUntil([&done] { return done; }, 30.0);
       state.PauseTiming();
       frames += static_cast<double>(h.Runtime().Clock().FrameCount() - first);
-      if (!done) state.SkipWithError("the toss did not come to rest");
+      if (!done)
+        state.SkipWithError("the toss did not come to rest");
     }
     state.ResumeTiming();
   }

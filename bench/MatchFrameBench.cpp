@@ -5,6 +5,7 @@
 // percentile (ms) and the frames per second of the median. The aim is the 3D aim (argument 1) or
 // the 2D aim (argument 0).
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,8 +13,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include <epoxy/gl.h>
 
 #include "../tests/match/MatchSession.h"
 #include "../tests/support/OffscreenWindow.h"
@@ -33,9 +32,11 @@ constexpr int kHeight = 720;
 constexpr int kFrames = 300;
 
 double Quantile(std::vector<double> values, double q) {
-  if (values.empty()) return 0.0;
+  if (values.empty())
+    return 0.0;
   std::sort(values.begin(), values.end());
-  return values[std::min(values.size() - 1, static_cast<std::size_t>(static_cast<double>(values.size()) * q))];
+  return values[std::min(values.size() - 1,
+                         static_cast<std::size_t>(static_cast<double>(values.size()) * q))];
 }
 
 bool LocalPlayerAims() {
@@ -46,7 +47,8 @@ bool LocalPlayerAims() {
 void BM_MatchFrameWhileAiming(benchmark::State& state) {
   engine::Log::SetLevel(engine::LogLevel::Error);
   std::string error;
-  std::unique_ptr<engine::Window> window = testing_support::OpenOffscreenWindow("bocce match frame", error, kWidth, kHeight);
+  std::unique_ptr<engine::Window> window =
+      testing_support::OpenOffscreenWindow("bocce match frame", error, kWidth, kHeight);
   if (!window) {
     state.SkipWithError(("no GL context: " + error).c_str());
     return;

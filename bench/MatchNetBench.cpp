@@ -6,11 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <optional>
-#include <string>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <optional>
+#include <string>
 
 #include "../tests/match/MatchHarness.h"
 #include "engine/core/Log.h"
@@ -62,15 +61,18 @@ Totals OneThrow() {
     std::string error;
     auto hostSocket = engine::EnetTransport::Listen("127.0.0.1", 0, 2, error);
     engine::EnetTransport* hostWire = hostSocket.get();
-    if (!hostSocket || !hostNet.StartHost(std::move(hostSocket), engine::NetHostOptions{})) return t;
+    if (!hostSocket || !hostNet.StartHost(std::move(hostSocket), engine::NetHostOptions{}))
+      return t;
     auto clientSocket = engine::EnetTransport::Connect("127.0.0.1", hostNet.Port(), error);
     engine::EnetTransport* clientWire = clientSocket.get();
-    if (!clientSocket || !clientNet.StartClient(std::move(clientSocket))) return t;
+    if (!clientSocket || !clientNet.StartClient(std::move(clientSocket)))
+      return t;
     auto step = [&] {
       host->Step(kFrame);
       client->Step(kFrame);
     };
-    for (int i = 0; i < 2000 && !clientNet.LocalPlayer(); ++i) step();
+    for (int i = 0; i < 2000 && !clientNet.LocalPlayer(); ++i)
+      step();
     bocce::GameManager::Instance()->StartLocalMP();
 
     // The round's balls as the set-up spawns them: one regular ball of the client's side and the
@@ -85,15 +87,18 @@ Totals OneThrow() {
     };
     Ball* ball = spawn(bocce::CourtTemplate::kBall, BallOwner::Client, glm::vec3(-0.9f, 0.05f, 4.0f));
     Ball* little = spawn(bocce::CourtTemplate::kLittleBall, BallOwner::Server, glm::vec3(0.0f, 0.2f, 6.7f));
-    for (int i = 0; i < 10; ++i) step();
+    for (int i = 0; i < 10; ++i)
+      step();
     // The little ball starts on the throwing spot; it is put where a throw would have left it.
     host->MakeCurrent();
     little->Body()->SetKinematic(false);
     little->Body()->SetPosition(glm::vec3(0.0f, bocce::Ball::kLittleRadius, 1.5f));
-    for (int i = 0; i < 30; ++i) step();
+    for (int i = 0; i < 30; ++i)
+      step();
     host->MakeCurrent();
     little->UpdatePosition();
-    for (int i = 0; i < 10; ++i) step();
+    for (int i = 0; i < 10; ++i)
+      step();
 
     hostNet.ResetStats();
     clientNet.ResetStats();
@@ -105,14 +110,16 @@ Totals OneThrow() {
     Ball* taken = Ball::Prepare(false, BallOwner::Client);
     bool stopped = false;
     if (taken == ball) {
-      for (int i = 0; i < 3; ++i) step();
+      for (int i = 0; i < 3; ++i)
+        step();
       // The client's copy has become the round's current ball in the lists this process shares;
       // the host's ball takes that place back (the step is the same when repeated).
       host->MakeCurrent();
       ball->InternalPrepare();
       // The client's aim arrives as its command; the host throws.
       client->MakeCurrent();
-      bocce::Player::Local()->SendCommand(bocce::Player::kCmdThrowBall, glm::vec3(0.2f, 0.0f, 1.0f), false, false);
+      bocce::Player::Local()->SendCommand(bocce::Player::kCmdThrowBall, glm::vec3(0.2f, 0.0f, 1.0f), false,
+                                          false);
       host->MakeCurrent();
       ball->Throw(glm::vec3(0.2f, 0.0f, 1.0f), false, false, [] {});
       // The throw's own end waits for every listed ball, the client's copy included, which only
@@ -124,13 +131,15 @@ Totals OneThrow() {
         stopped = released && !ball->IsMoving();
       }
       // Its stopped check, which sends the points to the owner's device.
-      for (int i = 0; i < 40; ++i) step();
+      for (int i = 0; i < 40; ++i)
+        step();
     }
     host->MakeCurrent();
     bocce::Player* hostPlayer = bocce::Player::Local();
     hostPlayer->SendRpc(bocce::Player::kRpcSetBallThrown, BallOwner::Client);
     hostPlayer->SendRpc(bocce::Player::kRpcHandleCurrentScore, engine::PackedUInt{0}, engine::PackedUInt{1});
-    for (int i = 0; i < 20; ++i) step();
+    for (int i = 0; i < 20; ++i)
+      step();
 
     t.finished = stopped;
     t.restingZ = ball->Position().z;
@@ -150,8 +159,10 @@ Totals OneThrow() {
 void BM_RealBallThrowOverLoopback(benchmark::State& state) {
   engine::Log::SetLevel(engine::LogLevel::Warning);
   Totals t;
-  for (auto _ : state) t = OneThrow();
-  if (!t.finished) state.SkipWithError("the throw did not come to rest");
+  for (auto _ : state)
+    t = OneThrow();
+  if (!t.finished)
+    state.SkipWithError("the throw did not come to rest");
   state.counters["layer_host_to_client"] = t.layerHostToClient;
   state.counters["layer_client_to_host"] = t.layerClientToHost;
   state.counters["messages"] = t.messages;

@@ -22,7 +22,8 @@ void FillProfile() {
   auto& d = bocce::Settings::Data();
   d.PlayerName = "Benchmark Player";
   d.SetPointsCoins(123456, 7890);
-  for (const auto* set : bocce::BallCharacteristics::GetList(false, false)) d.AddBallInfo(set->Id());
+  for (const auto* set : bocce::BallCharacteristics::GetList(false, false))
+    d.AddBallInfo(set->Id());
 }
 
 class ProfileFolder {

@@ -11,21 +11,19 @@
 // counters are the frame times' median and 99th percentile of each (ms), fps from each median,
 // and ratio = our median / the bare loop's median.
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <epoxy/gl.h>
-#include <glm/gtc/matrix_inverse.hpp>
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/type_ptr.hpp>
-
 #include "app/CourtView.h"
-#include "match/SurfaceTextures.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -38,6 +36,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Window.h"
+#include "match/SurfaceTextures.h"
 
 namespace {
 
@@ -57,7 +56,8 @@ std::unique_ptr<engine::Window> OpenWindow(benchmark::State& state) {
   options.targetFrameRate = 0.0;
   std::string error;
   auto window = engine::Window::Create(options, &error);
-  if (!window) state.SkipWithError(("no GL context: " + error).c_str());
+  if (!window)
+    state.SkipWithError(("no GL context: " + error).c_str());
   return window;
 }
 
@@ -66,10 +66,12 @@ struct FrameTimes {
   double Median() const { return At(0.5); }
   double P99() const { return At(0.99); }
   double At(double q) const {
-    if (seconds.empty()) return 0.0;
+    if (seconds.empty())
+      return 0.0;
     std::vector<double> sorted = seconds;
     std::sort(sorted.begin(), sorted.end());
-    return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(static_cast<double>(sorted.size()) * q))];
+    return sorted[std::min(sorted.size() - 1,
+                           static_cast<std::size_t>(static_cast<double>(sorted.size()) * q))];
   }
 };
 
@@ -112,11 +114,12 @@ BareMesh Upload(const engine::Mesh& mesh) {
   glBindVertexArray(m.vao);
   glGenBuffers(1, &m.vbo);
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+               GL_STATIC_DRAW);
   glGenBuffers(1, &m.ibo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices().size() * 4), mesh.Indices().data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices().size() * 4),
+               mesh.Indices().data(), GL_STATIC_DRAW);
   const GLsizei stride = 12 * sizeof(float);
   const int sizes[] = {3, 3, 2, 4};
   std::size_t offset = 0;
@@ -180,9 +183,15 @@ BareLoop::BareLoop(engine::Runtime& runtime, const bocce::CourtView::Built& view
     const engine::Material& m = *r->SharedMaterial();
     const glm::mat4 model = r->Owner().LocalToWorldMatrix();
     const engine::Color c = *m.GetColor("_Color");
-    draws.push_back({meshes[static_cast<std::size_t>(found - uploaded.begin())].get(), r->WorldBounds().Center(), model,
-                     glm::inverseTranspose(glm::mat3(model)), {c.r, c.g, c.b, c.a}, m.GetFloatOr("_Glossiness", 0.5f),
-                     m.GetFloatOr("_Specular", 0.2f), r->CastShadows(), r->ReceiveShadows()});
+    draws.push_back({meshes[static_cast<std::size_t>(found - uploaded.begin())].get(),
+                     r->WorldBounds().Center(),
+                     model,
+                     glm::inverseTranspose(glm::mat3(model)),
+                     {c.r, c.g, c.b, c.a},
+                     m.GetFloatOr("_Glossiness", 0.5f),
+                     m.GetFloatOr("_Specular", 0.2f),
+                     r->CastShadows(),
+                     r->ReceiveShadows()});
     if (r->CastShadows()) {
       const engine::Bounds b = r->WorldBounds();
       lo = glm::min(lo, b.min);
@@ -235,8 +244,8 @@ BareLoop::BareLoop(engine::Runtime& runtime, const bocce::CourtView::Built& view
   const engine::Texture& dashTexture = *view.aimLine->LineTexture();
   glGenTextures(1, &dash);
   glBindTexture(GL_TEXTURE_2D, dash);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, dashTexture.Width(), dashTexture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               dashTexture.Pixels());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, dashTexture.Width(), dashTexture.Height(), 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, dashTexture.Pixels());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
@@ -248,15 +257,18 @@ BareLoop::BareLoop(engine::Runtime& runtime, const bocce::CourtView::Built& view
   glBindVertexArray(lineVao);
   glGenBuffers(1, &lineVbo);
   glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(line.size() * sizeof(engine::ColorVertex)), line.data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(line.size() * sizeof(engine::ColorVertex)),
+               line.data(), GL_STATIC_DRAW);
   const GLsizei cv = sizeof(engine::ColorVertex);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, cv, reinterpret_cast<const void*>(offsetof(engine::ColorVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, cv,
+                        reinterpret_cast<const void*>(offsetof(engine::ColorVertex, position)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, cv, reinterpret_cast<const void*>(offsetof(engine::ColorVertex, uv)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, cv,
+                        reinterpret_cast<const void*>(offsetof(engine::ColorVertex, uv)));
   glEnableVertexAttribArray(4);
-  glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, cv, reinterpret_cast<const void*>(offsetof(engine::ColorVertex, color)));
+  glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, cv,
+                        reinterpret_cast<const void*>(offsetof(engine::ColorVertex, color)));
 
   viewProj = view.camera->ProjectionMatrix(static_cast<float>(kWidth) / kHeight) * view.camera->ViewMatrix();
   ambient = runtime.GetSystem<engine::RenderSettings>()->AmbientLight();
@@ -290,7 +302,8 @@ double BareLoop::Frame() {
   glPolygonOffset(2.0f, 4.0f);
   glUseProgram(depth);
   for (const BareDraw& d : draws) {
-    if (!d.casts) continue;
+    if (!d.casts)
+      continue;
     glUniformMatrix4fv(dMvp, 1, GL_FALSE, glm::value_ptr(lightViewProj * d.model));
     glBindVertexArray(d.mesh->vao);
     glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
@@ -401,12 +414,13 @@ void DressForQuality(engine::Runtime& runtime, engine::QualityLevel level) {
   std::vector<const engine::Material*> done;
   for (engine::MeshRenderer* r : runtime.FindObjectsOfType<engine::MeshRenderer>()) {
     engine::Material* m = r->SharedMaterial().get();
-    if (std::find(done.begin(), done.end(), m) != done.end()) continue;
+    if (std::find(done.begin(), done.end(), m) != done.end())
+      continue;
     done.push_back(m);
     const std::string& name = r->Owner().Name();
     if (name == "Court") {
-      bocce::SurfaceTextures::Apply(*m, Surface::Sand, {bocce::CourtView::kCourtWidth, bocce::CourtView::kCourtLength},
-                                    1.0f, detail);
+      bocce::SurfaceTextures::Apply(
+          *m, Surface::Sand, {bocce::CourtView::kCourtWidth, bocce::CourtView::kCourtLength}, 1.0f, detail);
     } else if (name == "Grass") {
       bocce::SurfaceTextures::Apply(*m, Surface::Grass, {300.0f, 300.0f}, 2.0f, detail);
     } else if (name.rfind("Board", 0) == 0) {
@@ -419,7 +433,8 @@ void BM_CourtView(benchmark::State& state) {
   const auto level = static_cast<engine::QualityLevel>(state.range(0));
   state.SetLabel(std::string(engine::QualitySettings::Name(level)));
   auto window = OpenWindow(state);
-  if (!window) return;
+  if (!window)
+    return;
   FrameTimes ours, bare;
   double ourTriangles = 0.0, bareTriangles = 0.0;
   {
@@ -428,7 +443,8 @@ void BM_CourtView(benchmark::State& state) {
     runtime.AddHook(engine::FramePhase::Render, [&] { renderer.RenderFrame(runtime); });
     const bocce::CourtView::Built view = bocce::CourtView::Build(runtime);
     DressForQuality(runtime, level);
-    for (int i = 0; i < 3; ++i) runtime.Step(1.0 / 60.0);  // uploads and the first shadow map
+    for (int i = 0; i < 3; ++i)
+      runtime.Step(1.0 / 60.0);  // uploads and the first shadow map
     BareLoop loop(runtime, view);
     loop.Frame();
     glFinish();

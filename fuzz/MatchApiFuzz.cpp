@@ -38,7 +38,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                  split == std::string::npos ? std::string() : rest.substr(split + 1)};
   const matchmaker::ApiResponse response = Api().Handle(request);
   switch (response.status) {
-    case 200: case 201: case 400: case 403: case 404: case 405: case 409: case 413: case 414: case 503:
+    case 200:
+    case 201:
+    case 400:
+    case 403:
+    case 404:
+    case 405:
+    case 409:
+    case 413:
+    case 414:
+    case 503:
       break;
     default:
       std::abort();
@@ -48,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   if (response.status == 201 || (response.status == 200 && body.contains("token"))) {
     const std::string id = body["match"]["id"];
-    const auto again = Api().Handle({"POST", "/matches/" + id + "/keepalive", nlohmann::json{{"token", body["token"]}}.dump()});
+    const auto again = Api().Handle(
+        {"POST", "/matches/" + id + "/keepalive", nlohmann::json{{"token", body["token"]}}.dump()});
     // The creator's token keeps its match alive; a guest's is refused with 403.
     if (again.status != (response.status == 201 ? 200 : 403))
       std::abort();

@@ -39,7 +39,9 @@ constexpr int kAllocatorArenas = 2;
 
 volatile std::sig_atomic_t gStopRequested = 0;
 
-void OnStopSignal(int) { gStopRequested = 1; }
+void OnStopSignal(int) {
+  gStopRequested = 1;
+}
 
 }  // namespace
 
@@ -47,7 +49,9 @@ void OnStopSignal(int) { gStopRequested = 1; }
 #define BOCCE_VERSION "dev"
 #endif
 
-const char* App::Version() { return BOCCE_VERSION; }
+const char* App::Version() {
+  return BOCCE_VERSION;
+}
 
 int App::ShowProfile() {
   // Reads only: a support tool must not repair or replace what it was asked to show.
@@ -80,12 +84,15 @@ App::App(AppOptions options) : options_(std::move(options)) {}
 App::~App() = default;
 
 int App::Run() {
-  if (const std::optional<int> done = SetUp()) return *done;
-  if (!options_.headless && !OpenWindow()) return 1;
+  if (const std::optional<int> done = SetUp())
+    return *done;
+  if (!options_.headless && !OpenWindow())
+    return 1;
   int exitCode = 0;
   {
     RunLoop loop(options_, window_.get(), glRenderer_.get());
-    while (!gStopRequested && loop.Running()) loop.Frame();
+    while (!gStopRequested && loop.Running())
+      loop.Frame();
     exitCode = loop.Finish();
   }
   TearDown();
@@ -98,18 +105,26 @@ std::optional<int> App::SetUp() {
   {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) engine::Resources::UseInstalledAssets(self);
+    if (!ec)
+      engine::Resources::UseInstalledAssets(self);
   }
-  if (options_.dataDir) engine::DataDirectory::Set(*options_.dataDir);
-  if (options_.profileShow) return ShowProfile();
-  if (options_.mapPictures) return MapPictures::Render(*options_.mapPictures);
-  if (options_.replay && !LoadReplay()) return 1;
-  if (!engine::DataDirectory::Ensure()) return 1;
+  if (options_.dataDir)
+    engine::DataDirectory::Set(*options_.dataDir);
+  if (options_.profileShow)
+    return ShowProfile();
+  if (options_.mapPictures)
+    return MapPictures::Render(*options_.mapPictures);
+  if (options_.replay && !LoadReplay())
+    return 1;
+  if (!engine::DataDirectory::Ensure())
+    return 1;
   engine::Log::OpenFile(engine::DataDirectory::Path() / "bocce.log");
   // Every match played is kept as a replay; a replay being played is not recorded again.
   MatchRecorder::SetRecording(!options_.replay);
-  if (options_.seed) engine::Random::Seed(*options_.seed);
-  if (options_.language) engine::SetSystemLanguageOverride(*options_.language);
+  if (options_.seed)
+    engine::Random::Seed(*options_.seed);
+  if (options_.language)
+    engine::SetSystemLanguageOverride(*options_.language);
   engine::Analytics::Install(std::make_unique<engine::LocalAnalytics>());
   PlatformSetup::Install(PlatformSetup::Read(options_));
 
@@ -142,9 +157,10 @@ bool App::OpenWindow() {
                                                   : engine::Window::Options{});
   if (!window_) {
     // The log has already said why; say what to do about it.
-    std::fputs("bocce: no window (no display? run with --headless, or set SDL_VIDEODRIVER=offscreen to draw "
-               "without one)\n",
-               stderr);
+    std::fputs(
+        "bocce: no window (no display? run with --headless, or set SDL_VIDEODRIVER=offscreen to draw "
+        "without one)\n",
+        stderr);
     UninstallServices();
     return false;
   }
@@ -156,7 +172,8 @@ void App::TearDown() {
   // The process ends when Run returns. Tearing the GL context down joins the software renderer's
   // threads (some 30 ms); the process's exit frees the context, the renderer's GL objects and the
   // window just as well, so they are let go instead.
-  if (window_ && !options_.screenshot) WindowMemory::Remember(*window_);
+  if (window_ && !options_.screenshot)
+    WindowMemory::Remember(*window_);
   (void)glRenderer_.release();
   (void)window_.release();
   // An online check still running ends within its time limit.

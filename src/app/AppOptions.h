@@ -18,7 +18,7 @@ struct AppOptions {
   bool realtime = false;
   bool fixedStep = false;  // a window frame advances the game by 1/60 s, however long it took
   bool help = false;
-  bool profileShow = false;  // print the stored profile as JSON and exit
+  bool profileShow = false;             // print the stored profile as JSON and exit
   std::optional<std::uint64_t> frames;  // stop after this many frames
   std::optional<std::string> dataDir;
   // Override the values of "services.json" in the data directory (see PlatformSetup).
@@ -35,11 +35,11 @@ struct AppOptions {
   std::optional<std::string> mapPictures;
   std::optional<std::string> view;  // a still view to look at instead of the game ("court")
   std::optional<MatchMode> match;
-  std::string joinAddress;        // the host to join (LanJoin); empty: the first host heard
-  std::uint16_t port = 55000;     // where a LAN host listens and a LAN client connects
-  bool autoplay = false;          // the computer plays the local side; the run ends with the match
+  std::string joinAddress;     // the host to join (LanJoin); empty: the first host heard
+  std::uint16_t port = 55000;  // where a LAN host listens and a LAN client connects
+  bool autoplay = false;       // the computer plays the local side; the run ends with the match
   std::string difficulty = "Medium";
-  int map = 0;                    // index into the map list
+  int map = 0;  // index into the map list
   // Trials and tests: the host's autoplayer presses Restart at these moments ("ball:N,wait:N").
   std::string autoplayRestarts;
   // Trials and tests: a LAN guest activates each scene the host orders this many real seconds

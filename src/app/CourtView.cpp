@@ -1,7 +1,5 @@
 #include "app/CourtView.h"
 
-#include "engine/ui/LanguageSamplePanel.h"
-
 #include <array>
 #include <string_view>
 
@@ -15,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/LanguageSamplePanel.h"
 
 namespace bocce {
 namespace {
@@ -40,7 +39,8 @@ engine::SceneObject& Shape(engine::Runtime& runtime, engine::SceneObject& parent
 // The colour of the catalogue's set with that texture, or `fallback` when there is none.
 engine::Color SetColor(std::string_view texture, const engine::Color& fallback) {
   for (const BallCharacteristics* set : BallCharacteristics::GetList(false, false)) {
-    if (set->Texture() == texture) return set->Color();
+    if (set->Texture() == texture)
+      return set->Color();
   }
   return fallback;
 }
@@ -48,7 +48,8 @@ engine::Color SetColor(std::string_view texture, const engine::Color& fallback) 
 // Dashes for the aim line: opaque in the first half of each repeat, clear in the second.
 engine::TextureHandle DashTexture() {
   auto t = std::make_shared<engine::Texture>(8, 1, "AimDash");
-  for (int x = 0; x < 8; ++x) t->SetPixel(x, 0, x < 5 ? engine::Color::White() : engine::Color::Clear());
+  for (int x = 0; x < 8; ++x)
+    t->SetPixel(x, 0, x < 5 ? engine::Color::White() : engine::Color::Clear());
   t->SetFilter(engine::Texture::FilterMode::Point);
   return t;
 }
@@ -77,7 +78,8 @@ CourtView::Built CourtView::Build(engine::Runtime& runtime) {
   v.sun->SetLightColor({1.0f, 0.97f, 0.90f, 1.0f});
 
   const auto grass = Lit("Grass", {0.21f, 0.36f, 0.16f, 1.0f}, 0.1f, 0.02f);
-  Shape(runtime, root, "Grass", engine::MeshGenerator::Plane(300.0f, 300.0f), grass, {0.0f, -0.002f, 6.0f}, false);
+  Shape(runtime, root, "Grass", engine::MeshGenerator::Plane(300.0f, 300.0f), grass, {0.0f, -0.002f, 6.0f},
+        false);
   v.courtMaterial = Lit("Court", {0.47f, 0.45f, 0.27f, 1.0f}, 0.1f, 0.03f);
   v.court = &Shape(runtime, root, "Court", engine::MeshGenerator::Plane(kCourtWidth, kCourtLength, 4, 8),
                    v.courtMaterial, {0.0f, 0.0f, kCourtLength * 0.5f - 0.5f}, false);
@@ -89,24 +91,32 @@ CourtView::Built CourtView::Build(engine::Runtime& runtime) {
   const auto end = engine::MeshGenerator::Box({kCourtWidth, boardHeight, board});
   Shape(runtime, root, "BoardLeft", side, wood, {-(kCourtWidth + board) * 0.5f, boardHeight * 0.5f, zMid});
   Shape(runtime, root, "BoardRight", side, wood, {(kCourtWidth + board) * 0.5f, boardHeight * 0.5f, zMid});
-  Shape(runtime, root, "BoardFar", end, wood, {0.0f, boardHeight * 0.5f, zMid + (kCourtLength + board) * 0.5f});
-  Shape(runtime, root, "BoardNear", end, wood, {0.0f, boardHeight * 0.5f, zMid - (kCourtLength + board) * 0.5f});
+  Shape(runtime, root, "BoardFar", end, wood,
+        {0.0f, boardHeight * 0.5f, zMid + (kCourtLength + board) * 0.5f});
+  Shape(runtime, root, "BoardNear", end, wood,
+        {0.0f, boardHeight * 0.5f, zMid - (kCourtLength + board) * 0.5f});
 
   v.firstSetColor = SetColor("Textures/Balls/cross6", {1.0f, 0.66f, 0.65f, 1.0f});
   v.secondSetColor = SetColor("Textures/Balls/crosscircle1", {0.69f, 0.99f, 1.0f, 1.0f});
   const auto ballMesh = engine::MeshGenerator::Sphere(kBallRadius);
   const auto first = Lit("BallsFirst", v.firstSetColor, 0.75f, 0.5f);
   const auto second = Lit("BallsSecond", v.secondSetColor, 0.75f, 0.5f);
-  const std::array<glm::vec2, 8> spots = {{{-0.42f, 1.75f}, {0.30f, 2.05f}, {-0.15f, 2.60f}, {0.62f, 2.85f},
-                                           {0.05f, 1.55f}, {-0.55f, 2.35f}, {0.45f, 2.45f}, {-0.05f, 3.05f}}};
+  const std::array<glm::vec2, 8> spots = {{{-0.42f, 1.75f},
+                                           {0.30f, 2.05f},
+                                           {-0.15f, 2.60f},
+                                           {0.62f, 2.85f},
+                                           {0.05f, 1.55f},
+                                           {-0.55f, 2.35f},
+                                           {0.45f, 2.45f},
+                                           {-0.05f, 3.05f}}};
   for (std::size_t i = 0; i < spots.size(); ++i) {
     const bool firstSet = i < 4;
-    v.balls.push_back(&Shape(runtime, root, firstSet ? "BallFirst" : "BallSecond", ballMesh, firstSet ? first : second,
-                             {spots[i].x, kBallRadius, spots[i].y}));
+    v.balls.push_back(&Shape(runtime, root, firstSet ? "BallFirst" : "BallSecond", ballMesh,
+                             firstSet ? first : second, {spots[i].x, kBallRadius, spots[i].y}));
   }
   const auto pallino = Lit("LittleBall", {0.97f, 0.88f, 0.25f, 1.0f}, 0.8f, 0.5f);
-  v.littleBall = &Shape(runtime, root, "LittleBall", engine::MeshGenerator::Sphere(kLittleBallRadius, 16, 10), pallino,
-                        {0.12f, kLittleBallRadius, 2.25f});
+  v.littleBall = &Shape(runtime, root, "LittleBall", engine::MeshGenerator::Sphere(kLittleBallRadius, 16, 10),
+                        pallino, {0.12f, kLittleBallRadius, 2.25f});
 
   // A gentle curve from the throwing end towards the little ball, one dash per segment.
   engine::SceneObject& aim = runtime.CreateObject("AimLine", &root);

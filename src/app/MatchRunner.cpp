@@ -1,6 +1,5 @@
 #include "app/MatchRunner.h"
 
-
 #include "app/GameScenes.h"
 #include "economy/GraphicsQualityLink.h"
 #include "economy/Settings.h"
@@ -31,7 +30,9 @@ MatchRunner::MatchRunner(const AppOptions& options, engine::Runtime& runtime, st
 
 // Wall-clock seconds: a headless run's frames are not paced, so its clock says nothing of how
 // long a peer has really been waited for.
-double MatchRunner::RealNow() const { return runtime_.WallClock().Now(); }
+double MatchRunner::RealNow() const {
+  return runtime_.WallClock().Now();
+}
 
 bool MatchRunner::Start() {
   Settings::Load();
@@ -40,7 +41,8 @@ bool MatchRunner::Start() {
   Localization::Load();
   GameManager* gm = GameManager::Instance();
   if (options_.match == MatchMode::SinglePlayer) {
-    if (!gm->StartSP(options_.difficulty)) return false;
+    if (!gm->StartSP(options_.difficulty))
+      return false;
   } else if (options_.match == MatchMode::Online) {
     gm->StartGlobalMP();
   } else {
@@ -48,7 +50,8 @@ bool MatchRunner::Start() {
   }
   gm->SetCurrentBocceMapTemplate(MapTemplates::kMaps[static_cast<std::size_t>(options_.map)].templateName);
   Autoplay::SetEnabled(options_.autoplay);
-  if (!options_.autoplayRestarts.empty()) Autoplay::SetRestarts(*Autoplay::ParseRestarts(options_.autoplayRestarts));
+  if (!options_.autoplayRestarts.empty())
+    Autoplay::SetRestarts(*Autoplay::ParseRestarts(options_.autoplayRestarts));
   network_ = &engine::NetworkManager::Install(runtime_);
   network_->SetSceneLoadDelay(options_.sceneLoadDelay);
   // Every scene, so that a lost connection can go back to the main menu as in the lobby's path.
@@ -76,22 +79,26 @@ bool MatchRunner::Start() {
   lobby.returnOnConnectFailure = false;
   connectionEnded_ = engine::ScopedConnection<engine::DisconnectReason>(
       lobby.ConnectionEnded(), [this](engine::DisconnectReason reason) {
-    if (decided_ || left_) return;
-    std::fprintf(stderr, "bocce: the connection ended before the match did (%s)\n",
-                 std::string(engine::DisconnectReasonName(reason)).c_str());
-    lost_ = true;
-  });
+        if (decided_ || left_)
+          return;
+        std::fprintf(stderr, "bocce: the connection ended before the match did (%s)\n",
+                     std::string(engine::DisconnectReasonName(reason)).c_str());
+        lost_ = true;
+      });
   MatchMaker::SetPort(options_.port);
   startedAt_ = RealNow();
   return StartNetwork();
 }
 
-MatchRunner::~MatchRunner() { StopListening(); }
+MatchRunner::~MatchRunner() {
+  StopListening();
+}
 
 void MatchRunner::ListenTo(NetworkDiscoveryClient& listener,
                            std::function<void(const LanHostAnnouncement&)> onFound) {
   listener_ = engine::Ref<NetworkDiscoveryClient>(listener);
-  serverFound_ = engine::ScopedConnection<const LanHostAnnouncement&>(listener.ServerFound(), std::move(onFound));
+  serverFound_ =
+      engine::ScopedConnection<const LanHostAnnouncement&>(listener.ServerFound(), std::move(onFound));
 }
 
 // The listener lives in a scene and goes with it (a lost connection loads the main menu): its
@@ -107,7 +114,8 @@ void MatchRunner::StopListening() {
 bool MatchRunner::StartNetwork() {
   switch (*options_.match) {
     case MatchMode::SinglePlayer:
-      if (!network_->StartSingleDeviceHost()) return false;
+      if (!network_->StartSingleDeviceHost())
+        return false;
       sceneOrdered_ = network_->ChangeScene(MatchScene::kName);
       return sceneOrdered_;
     case MatchMode::LanHost: {
@@ -118,8 +126,8 @@ bool MatchRunner::StartNetwork() {
       NetworkDiscoveryClient& listener = object.AddComponent<NetworkDiscoveryClient>();
       // It must never hear itself; a script watches for this line.
       ListenTo(listener, [this](const LanHostAnnouncement& server) {
-        std::fprintf(out_, "the host heard a host: %s at %s:%d\n", server.PlayerName.c_str(), server.Ip.c_str(),
-                     server.Port);
+        std::fprintf(out_, "the host heard a host: %s at %s:%d\n", server.PlayerName.c_str(),
+                     server.Ip.c_str(), server.Port);
         std::fflush(out_);
       });
       if (!matchMaker.StartHost()) {
@@ -164,19 +172,22 @@ bool MatchRunner::StartNetwork() {
 }
 
 void MatchRunner::OnServerFound(const LanHostAnnouncement& server) {
-  if (!joinAddress_.empty()) return;
+  if (!joinAddress_.empty())
+    return;
   joinAddress_ = server.Ip;
   std::fprintf(out_, "found %s at %s:%d\n", server.PlayerName.c_str(), server.Ip.c_str(), server.Port);
   std::fflush(out_);
   StopListening();
   nextJoinAttempt_ = RealNow() + 1.0;
   // The same step as a tap on the host's entry in the lobby.
-  if (!server.JoinServer()) lost_ = true;
+  if (!server.JoinServer())
+    lost_ = true;
 }
 
 bool MatchRunner::TryJoin() {
   nextJoinAttempt_ = RealNow() + 1.0;
-  if (network_->StartClient(joinAddress_, options_.port)) return true;
+  if (network_->StartClient(joinAddress_, options_.port))
+    return true;
   std::fprintf(stderr, "bocce: cannot join %s:%u\n", joinAddress_.c_str(), options_.port);
   return false;
 }
@@ -187,14 +198,16 @@ std::optional<int> MatchRunner::AfterFrame() {
     std::fputs("playing\n", out_);
     std::fflush(out_);
   }
-  if (left_) return 0;
+  if (left_)
+    return 0;
   if (lost_) {
     // Like the lobby: the networking is down and the main menu is loaded (when there is one).
     // An online match goes through the scene that pays out what was earned.
     const std::string& active = runtime_.Scenes().ActiveScene().name;
     if (active == SceneNames::kDisconnected) {
       // Its controller pays out on its first frame; the run ends once it has.
-      if (++disconnectedFrames_ < 3) return std::nullopt;
+      if (++disconnectedFrames_ < 3)
+        return std::nullopt;
       const engine::SceneObject* points = runtime_.Find("TextPoints");
       const engine::Text* text = points ? points->GetComponent<engine::Text>() : nullptr;
       std::fprintf(out_, "disconnected: paid %s points\n", text ? text->GetText().c_str() : "?");
@@ -202,7 +215,8 @@ std::optional<int> MatchRunner::AfterFrame() {
       return 1;
     }
     if (runtime_.Scenes().Has(SceneNames::kMainMenu)) {
-      if (active != SceneNames::kMainMenu) return std::nullopt;
+      if (active != SceneNames::kMainMenu)
+        return std::nullopt;
       std::fputs("back at the main menu\n", out_);
       std::fflush(out_);
     }
@@ -213,7 +227,8 @@ std::optional<int> MatchRunner::AfterFrame() {
     for (engine::ConnectionId id : network_->Connections()) {
       if (network_->IsReady(id) && network_->PlayerOf(id)) {
         sceneOrdered_ = network_->ChangeScene(MatchScene::kName);
-        if (!sceneOrdered_) return 1;
+        if (!sceneOrdered_)
+          return 1;
       }
     }
     if (!sceneOrdered_ && RealNow() - startedAt_ > kHostWaitSeconds) {
@@ -226,14 +241,16 @@ std::optional<int> MatchRunner::AfterFrame() {
     // the guest's place; a guest follows its host.
     if (network_->IsServer()) {
       for (engine::ConnectionId id : network_->Connections())
-        if (network_->IsReady(id) && network_->PlayerOf(id)) sceneOrdered_ = true;
+        if (network_->IsReady(id) && network_->PlayerOf(id))
+          sceneOrdered_ = true;
       if (!sceneOrdered_ && online_ && online_->FellBack() && network_->LocalPlayer()) {
         playsComputer_ = true;
         sceneOrdered_ = true;
         std::fputs("nobody came: playing the computer\n", out_);
         std::fflush(out_);
       }
-      if (sceneOrdered_ && !network_->ChangeScene(MatchScene::kName)) return 1;
+      if (sceneOrdered_ && !network_->ChangeScene(MatchScene::kName))
+        return 1;
     }
     if (!sceneOrdered_ && !playing_ && RealNow() - startedAt_ > kHostWaitSeconds) {
       std::fputs("bocce: no online match began\n", stderr);
@@ -254,31 +271,37 @@ std::optional<int> MatchRunner::AfterFrame() {
         std::fprintf(stderr, "bocce: could not reach %s:%u in %.0f s; giving up\n", joinAddress_.c_str(),
                      options_.port, kJoinSeconds);
       return 1;
-    } else if (!joinAddress_.empty() && !network_->IsActive() && RealNow() >= nextJoinAttempt_ && !TryJoin()) {
+    } else if (!joinAddress_.empty() && !network_->IsActive() && RealNow() >= nextJoinAttempt_ &&
+               !TryJoin()) {
       return 1;
     }
   }
-  if (decided_ && (options_.autoplay || options_.replay) && runtime_.Clock().GameTime() - decidedAt_ >= kEndLingerSeconds) {
+  if (decided_ && (options_.autoplay || options_.replay) &&
+      runtime_.Clock().GameTime() - decidedAt_ >= kEndLingerSeconds) {
     // A host that hung up at once could cut its last calls off from a guest that runs behind
     // it (two unpaced runs go at different speeds): it waits for the guest to finish and leave.
     const bool guestStays = (options_.match == MatchMode::LanHost || options_.match == MatchMode::Online) &&
                             network_->IsServer() && !playsComputer_ && !network_->Connections().empty();
-    if (!guestStays || RealNow() - decidedRealAt_ > kGuestLeaveSeconds) return 0;
+    if (!guestStays || RealNow() - decidedRealAt_ > kGuestLeaveSeconds)
+      return 0;
   }
   // After the match, the end-of-game panel's way out closes the connection: the run is over.
-  if (decided_ && !network_->IsActive()) return 0;
+  if (decided_ && !network_->IsActive())
+    return 0;
   return std::nullopt;
 }
 
 std::string MatchRunner::SideName(BallOwner side, bool singlePlayer) {
-  if (side == BallOwner::Server) return singlePlayer ? "player" : "host";
+  if (side == BallOwner::Server)
+    return singlePlayer ? "player" : "host";
   return singlePlayer ? "computer" : "guest";
 }
 
 void MatchRunner::PrintRound(std::FILE* out, const Player::RoundReport& report, bool singlePlayer) {
-  std::fprintf(out, "round %d: %s %d, %s %d, score %d:%d\n", report.round, SideName(BallOwner::Server, singlePlayer).c_str(),
-               report.pointsServer, SideName(BallOwner::Client, singlePlayer).c_str(), report.pointsClient,
-               report.totalServer, report.totalClient);
+  std::fprintf(out, "round %d: %s %d, %s %d, score %d:%d\n", report.round,
+               SideName(BallOwner::Server, singlePlayer).c_str(), report.pointsServer,
+               SideName(BallOwner::Client, singlePlayer).c_str(), report.pointsClient, report.totalServer,
+               report.totalClient);
   if (report.winner != BallOwner::None) {
     std::fprintf(out, "winner: %s, final score %d:%d\n", SideName(report.winner, singlePlayer).c_str(),
                  report.totalServer, report.totalClient);

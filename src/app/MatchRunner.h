@@ -74,7 +74,7 @@ class MatchRunner {
   engine::NetworkManager* network_ = nullptr;
   std::FILE* out_;
   bool sceneOrdered_ = false;
-  bool joined_ = false;  // a guest reached its host (it no longer retries)
+  bool joined_ = false;   // a guest reached its host (it no longer retries)
   bool playing_ = false;  // the match scene has been loaded here
   bool decided_ = false;
   double decidedAt_ = 0.0;

@@ -6,7 +6,6 @@
 
 #include "economy/BallCharacteristics.h"
 #include "economy/Internet.h"
-#include "net/MatchMaker.h"
 #include "engine/core/DataDirectory.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/FileStore.h"
@@ -15,6 +14,7 @@
 #include "engine/services/LocalGameServices.h"
 #include "engine/services/LocalSecureStore.h"
 #include "engine/services/SecureStore.h"
+#include "net/MatchMaker.h"
 #include "scenes/shared/SceneWidgets.h"
 
 namespace bocce {

@@ -10,26 +10,31 @@ namespace {
 constexpr int kMaxQueuedSteps = 60;
 
 std::string SpeedText(double speed) {
-  if (speed == 0.25) return "0.25x";
-  if (speed == 0.5) return "0.5x";
+  if (speed == 0.25)
+    return "0.25x";
+  if (speed == 0.5)
+    return "0.5x";
   return std::to_string(static_cast<int>(speed)) + "x";
 }
 
 }  // namespace
 
 std::optional<double> ReplaySpeed::Parse(std::string_view text) {
-  if (!text.empty() && text.back() == 'x') text.remove_suffix(1);
+  if (!text.empty() && text.back() == 'x')
+    text.remove_suffix(1);
   for (double speed : kSpeeds) {
     std::string shown = SpeedText(speed);
     shown.pop_back();
-    if (text == shown) return speed;
+    if (text == shown)
+      return speed;
   }
   return std::nullopt;
 }
 
 ReplaySpeed::ReplaySpeed(double speed) {
   for (std::size_t i = 0; i < kSpeeds.size(); ++i) {
-    if (kSpeeds[i] == speed) index_ = i;
+    if (kSpeeds[i] == speed)
+      index_ = i;
   }
 }
 
@@ -41,13 +46,16 @@ void ReplaySpeed::OnKey(engine::Key key) {
       owed_ = 0.0;
       break;
     case engine::Key::Right:
-      if (paused_ && steps_ < kMaxQueuedSteps) ++steps_;
+      if (paused_ && steps_ < kMaxQueuedSteps)
+        ++steps_;
       break;
     case engine::Key::Up:
-      if (index_ + 1 < kSpeeds.size()) ++index_;
+      if (index_ + 1 < kSpeeds.size())
+        ++index_;
       break;
     case engine::Key::Down:
-      if (index_ > 0) --index_;
+      if (index_ > 0)
+        --index_;
       break;
     default:
       break;
@@ -67,7 +75,8 @@ int ReplaySpeed::FramesBeforeShowing() {
 }
 
 std::string ReplaySpeed::Label() const {
-  if (paused_) return "Replay paused (" + SpeedText(Speed()) + ")";
+  if (paused_)
+    return "Replay paused (" + SpeedText(Speed()) + ")";
   return "Replay " + SpeedText(Speed());
 }
 

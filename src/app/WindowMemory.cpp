@@ -1,8 +1,7 @@
 #include "app/WindowMemory.h"
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/core/DataDirectory.h"
 #include "engine/core/FileStore.h"
@@ -18,21 +17,27 @@ bool UsableSide(const nlohmann::json& v) {
 
 }  // namespace
 
-std::filesystem::path WindowMemory::FilePath() { return engine::DataDirectory::Path() / "window.json"; }
+std::filesystem::path WindowMemory::FilePath() {
+  return engine::DataDirectory::Path() / "window.json";
+}
 
 engine::Window::Options WindowMemory::Recall(engine::Window::Options options) {
   const engine::FileStore::ReadResult file = engine::FileStore::Read(FilePath());
-  if (file.status != engine::FileStore::ReadResult::Status::Ok) return options;
+  if (file.status != engine::FileStore::ReadResult::Status::Ok)
+    return options;
   const nlohmann::json doc = nlohmann::json::parse(file.bytes.begin(), file.bytes.end(), nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
-    engine::Log::Warning("WindowMemory: '" + FilePath().string() + "' is not JSON; the window opens at its default size.");
+    engine::Log::Warning("WindowMemory: '" + FilePath().string() +
+                         "' is not JSON; the window opens at its default size.");
     return options;
   }
-  if (doc.contains("width") && doc.contains("height") && UsableSide(doc["width"]) && UsableSide(doc["height"])) {
+  if (doc.contains("width") && doc.contains("height") && UsableSide(doc["width"]) &&
+      UsableSide(doc["height"])) {
     options.width = doc["width"].get<int>();
     options.height = doc["height"].get<int>();
   }
-  if (doc.contains("fullscreen") && doc["fullscreen"].is_boolean()) options.fullscreen = doc["fullscreen"].get<bool>();
+  if (doc.contains("fullscreen") && doc["fullscreen"].is_boolean())
+    options.fullscreen = doc["fullscreen"].get<bool>();
   return options;
 }
 

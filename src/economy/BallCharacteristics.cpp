@@ -33,7 +33,8 @@ struct PerkUses {
 };
 
 PerkUses AllowanceOf(const BallCharacteristics* set) {
-  if (!set) return PerkUses{};
+  if (!set)
+    return PerkUses{};
   return PerkUses{set->FocusTossAimCount(), set->FocusLobAimCount(), set->SteadyTossAimCount(),
                   set->SteadyLobAimCount(), set->BackSpinCount()};
 }
@@ -60,16 +61,22 @@ struct Modes {
 
 Modes CurrentModes() {
   const GameManager* gm = GameManager::Instance();
-  if (!gm) return Modes{};
+  if (!gm)
+    return Modes{};
   return Modes{gm->IsTutorial(), gm->ShowsAnotherPlayer(), gm->DifficultyLevel()};
 }
 
 // Display values: spreads count inverted (smaller is better); speeds run up to 2.
-float InvertedProcentual(float spread) { return 30.0f + 70.0f * (1.0f - spread); }
-float SpeedProcentual(float speed) { return 30.0f + 70.0f * speed * 0.5f; }
+float InvertedProcentual(float spread) {
+  return 30.0f + 70.0f * (1.0f - spread);
+}
+float SpeedProcentual(float speed) {
+  return 30.0f + 70.0f * speed * 0.5f;
+}
 
 void SpendOne(std::int32_t& counter) {
-  if (counter > 0) --counter;
+  if (counter > 0)
+    --counter;
 }
 
 // Moves the local uses by the difference in allowance, so that uses already spent and uses
@@ -95,21 +102,19 @@ void ChooseSet(const BallCharacteristics*& side, std::string_view sideName, std:
   }
   const BallCharacteristics* previous = side;
   side = next;
-  if (sideIsLocal) ShiftUses(previous, *next);
+  if (sideIsLocal)
+    ShiftUses(previous, *next);
 }
 
 }  // namespace
 
-BallCharacteristics::BallCharacteristics(std::string id, std::int32_t priceCoins, bool unlocked,
-                                         std::string text, float bounciness, float tossAimAccuracy,
-                                         float lobAimAccuracy, float tossAimSpeed, float lobAimSpeed,
-                                         float focusTossAimAccuracy, float focusLobAimAccuracy,
-                                         float focusLobAimAccuracyAI, float steadyTossAimSpeed,
-                                         float steadyLobAimSpeed, float backSpinDrag,
-                                         std::int32_t focusTossAimCount, std::int32_t focusLobAimCount,
-                                         std::int32_t steadyTossAimCount, std::int32_t steadyLobAimCount,
-                                         std::int32_t backSpinCount, std::string texture,
-                                         engine::Color color, engine::Color myBallMarkColor)
+BallCharacteristics::BallCharacteristics(
+    std::string id, std::int32_t priceCoins, bool unlocked, std::string text, float bounciness,
+    float tossAimAccuracy, float lobAimAccuracy, float tossAimSpeed, float lobAimSpeed,
+    float focusTossAimAccuracy, float focusLobAimAccuracy, float focusLobAimAccuracyAI,
+    float steadyTossAimSpeed, float steadyLobAimSpeed, float backSpinDrag, std::int32_t focusTossAimCount,
+    std::int32_t focusLobAimCount, std::int32_t steadyTossAimCount, std::int32_t steadyLobAimCount,
+    std::int32_t backSpinCount, std::string texture, engine::Color color, engine::Color myBallMarkColor)
     : id_(std::move(id)),
       priceCoins_(priceCoins),
       unlocked_(unlocked),
@@ -136,11 +141,21 @@ BallCharacteristics::BallCharacteristics(std::string id, std::int32_t priceCoins
   RefreshUnlocked();
 }
 
-float BallCharacteristics::BouncinessProcentual() const { return InvertedProcentual(bounciness_); }
-float BallCharacteristics::TossAimAccuracyProcentual() const { return InvertedProcentual(tossAimAccuracy_); }
-float BallCharacteristics::LobAimAccuracyProcentual() const { return InvertedProcentual(lobAimAccuracy_); }
-float BallCharacteristics::TossAimSpeedProcentual() const { return SpeedProcentual(tossAimSpeed_); }
-float BallCharacteristics::LobAimSpeedProcentual() const { return SpeedProcentual(lobAimSpeed_); }
+float BallCharacteristics::BouncinessProcentual() const {
+  return InvertedProcentual(bounciness_);
+}
+float BallCharacteristics::TossAimAccuracyProcentual() const {
+  return InvertedProcentual(tossAimAccuracy_);
+}
+float BallCharacteristics::LobAimAccuracyProcentual() const {
+  return InvertedProcentual(lobAimAccuracy_);
+}
+float BallCharacteristics::TossAimSpeedProcentual() const {
+  return SpeedProcentual(tossAimSpeed_);
+}
+float BallCharacteristics::LobAimSpeedProcentual() const {
+  return SpeedProcentual(lobAimSpeed_);
+}
 float BallCharacteristics::FocusTossAimAccuracyProcentual() const {
   return InvertedProcentual(focusTossAimAccuracy_);
 }
@@ -150,9 +165,13 @@ float BallCharacteristics::FocusLobAimAccuracyProcentual() const {
 float BallCharacteristics::SteadyTossAimSpeedProcentual() const {
   return SpeedProcentual(steadyTossAimSpeed_);
 }
-float BallCharacteristics::SteadyLobAimSpeedProcentual() const { return SpeedProcentual(steadyLobAimSpeed_); }
+float BallCharacteristics::SteadyLobAimSpeedProcentual() const {
+  return SpeedProcentual(steadyLobAimSpeed_);
+}
 // Drags run up to 3, hence the third.
-float BallCharacteristics::BackSpinDragProcentual() const { return 30.0f + 70.0f * backSpinDrag_ / 3.0f; }
+float BallCharacteristics::BackSpinDragProcentual() const {
+  return 30.0f + 70.0f * backSpinDrag_ / 3.0f;
+}
 
 float BallCharacteristics::AimProcentual() const {
   const float focus = static_cast<float>(focusTossAimCount_);
@@ -172,8 +191,10 @@ float BallCharacteristics::LobAimProcentual() const {
 }
 
 void BallCharacteristics::RefreshUnlocked() {
-  if (unlocked_) return;
-  if (const Settings::BallInfo* info = Settings::Data().FindBallInfo(id_)) unlocked_ = info->Unlocked;
+  if (unlocked_)
+    return;
+  if (const Settings::BallInfo* info = Settings::Data().FindBallInfo(id_))
+    unlocked_ = info->Unlocked;
 }
 
 std::vector<BallCharacteristics> BallCharacteristics::CreateList() {
@@ -183,72 +204,72 @@ std::vector<BallCharacteristics> BallCharacteristics::CreateList() {
   // bounciness, toss and lob accuracy, toss and lob speed, focus toss, focus lob and computer
   // focus lob accuracy, steady toss and lob speed, backspin drag;
   // uses of focus toss, focus lob, steady toss, steady lob and backspin, texture, tint, mark.
-  list.emplace_back("f457b606-eb93-4ed2-bd2f-21034c20c75d", 0, true, "Rubber",
-                    0.5f, 1.0f, 1.0f, 0.5f, 0.7f, 0.6f, 0.6f, 0.15f, 0.8f, 1.1f, 1.0f,
-                    2, 2, 2, 2, 1, "Textures/Balls/circle1", Rgb(212, 173, 202), kMyBallMarkColor);
-  list.emplace_back("f7e71c91-56e8-44a5-a064-7b11affd75c4", 0, true, "Spring",
-                    0.3f, 1.0f, 0.6f, 0.5f, 1.0f, 0.6f, 0.3f, 0.1f, 0.8f, 1.4f, 1.5f,
-                    1, 3, 1, 3, 2, "Textures/Balls/circle2", Rgb(152, 198, 154), kMyBallMarkColor);
-  list.emplace_back("69187e82-216f-4015-bb50-ff76ec735e1e", 10, false, "Rock",
-                    0.5f, 0.97f, 1.0f, 0.55f, 0.7f, 0.6f, 0.6f, 0.15f, 0.85f, 1.1f, 1.1f,
-                    2, 2, 2, 2, 1, "Textures/Balls/circles1", Rgb(200, 200, 200), kMyBallMarkColor);
-  list.emplace_back("00057a35-a963-409e-b5f0-b19e4de9eaba", 10, false, "Iron",
-                    0.25f, 1.0f, 0.6f, 0.5f, 1.2f, 0.6f, 0.3f, 0.1f, 0.9f, 1.5f, 1.6f,
-                    1, 3, 1, 3, 2, "Textures/Balls/circles2", Rgb(246, 206, 166), kMyBallMarkColor);
-  list.emplace_back("0017b5e5-994a-4a70-b821-099e3295fd60", 130, false, "Steel",
-                    0.5f, 0.95f, 1.0f, 0.65f, 0.7f, 0.55f, 0.6f, 0.15f, 0.95f, 1.1f, 1.2f,
-                    2, 2, 2, 2, 1, "Textures/Balls/circles3", Rgb(191, 186, 186), kMyBallMarkColor);
-  list.emplace_back("790e5e5b-7b3f-4513-8561-aa3c25ab3ad0", 140, false, "Brass",
-                    0.2f, 0.97f, 0.5f, 0.55f, 1.3f, 0.5f, 0.35f, 0.1f, 0.9f, 1.6f, 1.7f,
-                    1, 3, 1, 3, 3, "Textures/Balls/circles4", Rgb(217, 180, 142), kMyBallMarkColor);
-  list.emplace_back("5ba283a6-80ed-4c05-a5ca-0184f29fd72f", 600, false, "Satin",
-                    0.5f, 0.9f, 1.0f, 0.7f, 0.7f, 0.5f, 0.6f, 0.15f, 1.0f, 1.1f, 1.3f,
-                    2, 2, 2, 2, 1, "Textures/Balls/circles5", Rgb(194, 164, 205), kMyBallMarkColor);
-  list.emplace_back("02100b75-e2b1-413a-88d7-f9003c45b24c", 850, false, "Velcro",
-                    0.2f, 0.95f, 0.5f, 0.6f, 1.35f, 0.5f, 0.35f, 0.1f, 0.9f, 1.65f, 1.8f,
-                    1, 3, 1, 3, 3, "Textures/Balls/circles6", Rgb(180, 180, 180), kMyBallMarkColor);
-  list.emplace_back("1e5e9d67-2f66-4d15-a2b7-513d741b26d9", 1900, false, "Titan",
-                    0.5f, 0.87f, 1.0f, 0.75f, 0.7f, 0.45f, 0.6f, 0.12f, 1.1f, 1.1f, 1.4f,
-                    2, 2, 2, 2, 2, "Textures/Balls/cross1", Rgb(255, 255, 255), kMyBallMarkColor);
-  list.emplace_back("4753746c-515b-40c9-9e7d-6709e814fa15", 2200, false, "Keeper",
-                    0.15f, 0.95f, 0.5f, 0.65f, 1.4f, 0.5f, 0.25f, 0.08f, 1.4f, 1.7f, 1.9f,
-                    1, 3, 1, 3, 3, "Textures/Balls/cross2", Rgb(209, 162, 131), kMyBallMarkColor);
-  list.emplace_back("65ea837a-f88d-4626-b750-9017b21bed78", 2700, false, "Dysania",
-                    0.5f, 0.85f, 0.9f, 0.8f, 0.8f, 0.4f, 0.6f, 0.12f, 1.6f, 1.2f, 1.5f,
-                    2, 2, 2, 2, 2, "Textures/Balls/cross3", Rgb(174, 152, 174), kMyBallMarkColor);
-  list.emplace_back("71aa0e34-4c2f-4691-8446-507b05d6c3eb", 3000, false, "Ariel",
-                    0.15f, 0.93f, 0.45f, 0.7f, 1.4f, 0.45f, 0.22f, 0.08f, 1.1f, 1.7f, 2.0f,
-                    1, 3, 1, 3, 3, "Textures/Balls/cross4", Rgb(165, 248, 255), kMyBallMarkColor);
-  list.emplace_back("59028e4c-6597-4811-8172-caa0bd7b7f97", 3300, false, "Epoch",
-                    0.35f, 0.8f, 0.8f, 0.85f, 0.9f, 0.4f, 0.5f, 0.1f, 1.55f, 1.3f, 1.6f,
-                    2, 2, 2, 2, 2, "Textures/Balls/cross5", Rgb(166, 169, 116), kMyBallMarkColor);
-  list.emplace_back("9b6d7d3f-8828-484e-ae49-30fed11a895e", 3600, false, "Rasceta",
-                    0.1f, 0.9f, 0.4f, 0.75f, 1.4f, 0.4f, 0.22f, 0.07f, 1.6f, 1.7f, 2.1f,
-                    1, 3, 1, 3, 3, "Textures/Balls/cross6", Rgb(255, 168, 166), kMyBallMarkColor);
-  list.emplace_back("7ac36a42-1dce-4eea-92c8-1d5ca73fdafb", 4000, false, "Pitch",
-                    0.3f, 0.77f, 0.75f, 0.9f, 1.0f, 0.37f, 0.5f, 0.1f, 1.6f, 1.4f, 1.7f,
-                    2, 2, 2, 2, 2, "Textures/Balls/cross7", Rgb(250, 251, 115), kMyBallMarkColor);
-  list.emplace_back("a239a048-a795-49c0-ad5a-f208d8a1f457", 4500, false, "Doctor",
-                    0.05f, 0.87f, 0.35f, 0.75f, 1.45f, 0.37f, 0.21f, 0.07f, 1.2f, 1.75f, 2.2f,
-                    1, 3, 1, 3, 3, "Textures/Balls/crosscircle1", Rgb(177, 253, 255), kMyBallMarkColor);
-  list.emplace_back("e8d2bdd3-e5a9-46d6-893d-18e55af12e02", 5200, false, "Hunter",
-                    0.1f, 0.75f, 0.6f, 0.95f, 1.2f, 0.35f, 0.5f, 0.07f, 1.6f, 1.55f, 1.8f,
-                    2, 2, 2, 2, 2, "Textures/Balls/crosscircle2", Rgb(137, 188, 115), kMyBallMarkColor);
-  list.emplace_back("ca5d03f3-1672-4177-ad94-24dd503a2386", 5700, false, "Spade",
-                    0.05f, 0.75f, 0.25f, 0.8f, 1.45f, 0.37f, 0.21f, 0.06f, 1.3f, 1.8f, 2.3f,
-                    1, 3, 1, 3, 4, "Textures/Balls/crosscircles1", Rgb(102, 102, 102), kMyBallMarkColor);
-  list.emplace_back("9cc652c1-ee5d-400a-9ccc-6a2a84e4a200", 6900, false, "Arrow",
-                    0.05f, 0.7f, 0.55f, 0.9f, 1.4f, 0.35f, 0.45f, 0.07f, 1.7f, 1.7f, 2.0f,
-                    2, 2, 2, 2, 3, "Textures/Balls/crosscircles2", Rgb(150, 104, 63), kMyBallMarkColor);
-  list.emplace_back("5b437894-cfc1-4251-b98c-917db8437ce8", 8200, false, "Tmesis",
-                    0.05f, 0.73f, 0.25f, 0.85f, 1.45f, 0.3f, 0.21f, 0.05f, 1.8f, 1.8f, 2.5f,
-                    1, 3, 1, 3, 4, "Textures/Balls/crossx1", Rgb(154, 45, 131), kMyBallMarkColor);
-  list.emplace_back("208bc615-59b5-4379-ba03-bdbbf22ea585", 10000, false, "Semantics",
-                    0.0f, 0.67f, 0.35f, 1.4f, 1.5f, 0.2f, 0.25f, 0.05f, 1.6f, 1.8f, 2.8f,
-                    2, 4, 2, 4, 4, "Textures/Balls/crossxcircle1", Rgb(99, 0, 15), kMyBallMarkColor);
-  list.emplace_back("cbb04c31-991d-4f12-aa53-950ac527c43a", 13000, false, "Illicit",
-                    0.0f, 0.67f, 0.25f, 1.4f, 1.6f, 0.3f, 0.05f, 0.05f, 2.0f, 2.0f, 2.9f,
-                    2, 4, 2, 4, 5, "Textures/Balls/crossxcircle2", Rgb(21, 24, 53), kMyBallMarkColor);
+  list.emplace_back("f457b606-eb93-4ed2-bd2f-21034c20c75d", 0, true, "Rubber", 0.5f, 1.0f, 1.0f, 0.5f, 0.7f,
+                    0.6f, 0.6f, 0.15f, 0.8f, 1.1f, 1.0f, 2, 2, 2, 2, 1, "Textures/Balls/circle1",
+                    Rgb(212, 173, 202), kMyBallMarkColor);
+  list.emplace_back("f7e71c91-56e8-44a5-a064-7b11affd75c4", 0, true, "Spring", 0.3f, 1.0f, 0.6f, 0.5f, 1.0f,
+                    0.6f, 0.3f, 0.1f, 0.8f, 1.4f, 1.5f, 1, 3, 1, 3, 2, "Textures/Balls/circle2",
+                    Rgb(152, 198, 154), kMyBallMarkColor);
+  list.emplace_back("69187e82-216f-4015-bb50-ff76ec735e1e", 10, false, "Rock", 0.5f, 0.97f, 1.0f, 0.55f, 0.7f,
+                    0.6f, 0.6f, 0.15f, 0.85f, 1.1f, 1.1f, 2, 2, 2, 2, 1, "Textures/Balls/circles1",
+                    Rgb(200, 200, 200), kMyBallMarkColor);
+  list.emplace_back("00057a35-a963-409e-b5f0-b19e4de9eaba", 10, false, "Iron", 0.25f, 1.0f, 0.6f, 0.5f, 1.2f,
+                    0.6f, 0.3f, 0.1f, 0.9f, 1.5f, 1.6f, 1, 3, 1, 3, 2, "Textures/Balls/circles2",
+                    Rgb(246, 206, 166), kMyBallMarkColor);
+  list.emplace_back("0017b5e5-994a-4a70-b821-099e3295fd60", 130, false, "Steel", 0.5f, 0.95f, 1.0f, 0.65f,
+                    0.7f, 0.55f, 0.6f, 0.15f, 0.95f, 1.1f, 1.2f, 2, 2, 2, 2, 1, "Textures/Balls/circles3",
+                    Rgb(191, 186, 186), kMyBallMarkColor);
+  list.emplace_back("790e5e5b-7b3f-4513-8561-aa3c25ab3ad0", 140, false, "Brass", 0.2f, 0.97f, 0.5f, 0.55f,
+                    1.3f, 0.5f, 0.35f, 0.1f, 0.9f, 1.6f, 1.7f, 1, 3, 1, 3, 3, "Textures/Balls/circles4",
+                    Rgb(217, 180, 142), kMyBallMarkColor);
+  list.emplace_back("5ba283a6-80ed-4c05-a5ca-0184f29fd72f", 600, false, "Satin", 0.5f, 0.9f, 1.0f, 0.7f, 0.7f,
+                    0.5f, 0.6f, 0.15f, 1.0f, 1.1f, 1.3f, 2, 2, 2, 2, 1, "Textures/Balls/circles5",
+                    Rgb(194, 164, 205), kMyBallMarkColor);
+  list.emplace_back("02100b75-e2b1-413a-88d7-f9003c45b24c", 850, false, "Velcro", 0.2f, 0.95f, 0.5f, 0.6f,
+                    1.35f, 0.5f, 0.35f, 0.1f, 0.9f, 1.65f, 1.8f, 1, 3, 1, 3, 3, "Textures/Balls/circles6",
+                    Rgb(180, 180, 180), kMyBallMarkColor);
+  list.emplace_back("1e5e9d67-2f66-4d15-a2b7-513d741b26d9", 1900, false, "Titan", 0.5f, 0.87f, 1.0f, 0.75f,
+                    0.7f, 0.45f, 0.6f, 0.12f, 1.1f, 1.1f, 1.4f, 2, 2, 2, 2, 2, "Textures/Balls/cross1",
+                    Rgb(255, 255, 255), kMyBallMarkColor);
+  list.emplace_back("4753746c-515b-40c9-9e7d-6709e814fa15", 2200, false, "Keeper", 0.15f, 0.95f, 0.5f, 0.65f,
+                    1.4f, 0.5f, 0.25f, 0.08f, 1.4f, 1.7f, 1.9f, 1, 3, 1, 3, 3, "Textures/Balls/cross2",
+                    Rgb(209, 162, 131), kMyBallMarkColor);
+  list.emplace_back("65ea837a-f88d-4626-b750-9017b21bed78", 2700, false, "Dysania", 0.5f, 0.85f, 0.9f, 0.8f,
+                    0.8f, 0.4f, 0.6f, 0.12f, 1.6f, 1.2f, 1.5f, 2, 2, 2, 2, 2, "Textures/Balls/cross3",
+                    Rgb(174, 152, 174), kMyBallMarkColor);
+  list.emplace_back("71aa0e34-4c2f-4691-8446-507b05d6c3eb", 3000, false, "Ariel", 0.15f, 0.93f, 0.45f, 0.7f,
+                    1.4f, 0.45f, 0.22f, 0.08f, 1.1f, 1.7f, 2.0f, 1, 3, 1, 3, 3, "Textures/Balls/cross4",
+                    Rgb(165, 248, 255), kMyBallMarkColor);
+  list.emplace_back("59028e4c-6597-4811-8172-caa0bd7b7f97", 3300, false, "Epoch", 0.35f, 0.8f, 0.8f, 0.85f,
+                    0.9f, 0.4f, 0.5f, 0.1f, 1.55f, 1.3f, 1.6f, 2, 2, 2, 2, 2, "Textures/Balls/cross5",
+                    Rgb(166, 169, 116), kMyBallMarkColor);
+  list.emplace_back("9b6d7d3f-8828-484e-ae49-30fed11a895e", 3600, false, "Rasceta", 0.1f, 0.9f, 0.4f, 0.75f,
+                    1.4f, 0.4f, 0.22f, 0.07f, 1.6f, 1.7f, 2.1f, 1, 3, 1, 3, 3, "Textures/Balls/cross6",
+                    Rgb(255, 168, 166), kMyBallMarkColor);
+  list.emplace_back("7ac36a42-1dce-4eea-92c8-1d5ca73fdafb", 4000, false, "Pitch", 0.3f, 0.77f, 0.75f, 0.9f,
+                    1.0f, 0.37f, 0.5f, 0.1f, 1.6f, 1.4f, 1.7f, 2, 2, 2, 2, 2, "Textures/Balls/cross7",
+                    Rgb(250, 251, 115), kMyBallMarkColor);
+  list.emplace_back("a239a048-a795-49c0-ad5a-f208d8a1f457", 4500, false, "Doctor", 0.05f, 0.87f, 0.35f, 0.75f,
+                    1.45f, 0.37f, 0.21f, 0.07f, 1.2f, 1.75f, 2.2f, 1, 3, 1, 3, 3,
+                    "Textures/Balls/crosscircle1", Rgb(177, 253, 255), kMyBallMarkColor);
+  list.emplace_back("e8d2bdd3-e5a9-46d6-893d-18e55af12e02", 5200, false, "Hunter", 0.1f, 0.75f, 0.6f, 0.95f,
+                    1.2f, 0.35f, 0.5f, 0.07f, 1.6f, 1.55f, 1.8f, 2, 2, 2, 2, 2, "Textures/Balls/crosscircle2",
+                    Rgb(137, 188, 115), kMyBallMarkColor);
+  list.emplace_back("ca5d03f3-1672-4177-ad94-24dd503a2386", 5700, false, "Spade", 0.05f, 0.75f, 0.25f, 0.8f,
+                    1.45f, 0.37f, 0.21f, 0.06f, 1.3f, 1.8f, 2.3f, 1, 3, 1, 3, 4,
+                    "Textures/Balls/crosscircles1", Rgb(102, 102, 102), kMyBallMarkColor);
+  list.emplace_back("9cc652c1-ee5d-400a-9ccc-6a2a84e4a200", 6900, false, "Arrow", 0.05f, 0.7f, 0.55f, 0.9f,
+                    1.4f, 0.35f, 0.45f, 0.07f, 1.7f, 1.7f, 2.0f, 2, 2, 2, 2, 3,
+                    "Textures/Balls/crosscircles2", Rgb(150, 104, 63), kMyBallMarkColor);
+  list.emplace_back("5b437894-cfc1-4251-b98c-917db8437ce8", 8200, false, "Tmesis", 0.05f, 0.73f, 0.25f, 0.85f,
+                    1.45f, 0.3f, 0.21f, 0.05f, 1.8f, 1.8f, 2.5f, 1, 3, 1, 3, 4, "Textures/Balls/crossx1",
+                    Rgb(154, 45, 131), kMyBallMarkColor);
+  list.emplace_back("208bc615-59b5-4379-ba03-bdbbf22ea585", 10000, false, "Semantics", 0.0f, 0.67f, 0.35f,
+                    1.4f, 1.5f, 0.2f, 0.25f, 0.05f, 1.6f, 1.8f, 2.8f, 2, 4, 2, 4, 4,
+                    "Textures/Balls/crossxcircle1", Rgb(99, 0, 15), kMyBallMarkColor);
+  list.emplace_back("cbb04c31-991d-4f12-aa53-950ac527c43a", 13000, false, "Illicit", 0.0f, 0.67f, 0.25f, 1.4f,
+                    1.6f, 0.3f, 0.05f, 0.05f, 2.0f, 2.0f, 2.9f, 2, 4, 2, 4, 5, "Textures/Balls/crossxcircle2",
+                    Rgb(21, 24, 53), kMyBallMarkColor);
   return list;
 }
 
@@ -266,8 +287,12 @@ BallCharacteristics* BallCharacteristics::Find(std::string_view id) {
   return it == catalogue.end() ? nullptr : &*it;
 }
 
-const BallCharacteristics* BallCharacteristics::Server() { return State().server; }
-const BallCharacteristics* BallCharacteristics::Client() { return State().client; }
+const BallCharacteristics* BallCharacteristics::Server() {
+  return State().server;
+}
+const BallCharacteristics* BallCharacteristics::Client() {
+  return State().client;
+}
 
 void BallCharacteristics::SetServer(std::string_view characteristicsId) {
   ChooseSet(State().server, "server", characteristicsId, LocalPlayerRole::IsHost());
@@ -283,17 +308,20 @@ std::vector<const BallCharacteristics*> BallCharacteristics::GetList(bool onlyUn
     list.push_back(Find(TutorialId));
   } else {
     for (const BallCharacteristics& b : Catalogue()) {
-      if (!onlyUnlocked || b.unlocked_) list.push_back(&b);
+      if (!onlyUnlocked || b.unlocked_)
+        list.push_back(&b);
     }
   }
-  if (reverseOrder) std::reverse(list.begin(), list.end());
+  if (reverseOrder)
+    std::reverse(list.begin(), list.end());
   return list;
 }
 
 const BallCharacteristics* BallCharacteristics::GetRandom(bool onlyUnlocked,
                                                           bool accordingToDifficultyLevel) {
   const Modes modes = CurrentModes();
-  if (onlyUnlocked && modes.tutorial) return Find(TutorialId);
+  if (onlyUnlocked && modes.tutorial)
+    return Find(TutorialId);
   const bool byLevel = accordingToDifficultyLevel && !modes.showsAnotherPlayer;
   return DrawFrom(GetList(onlyUnlocked, false), byLevel ? std::optional(modes.difficulty) : std::nullopt);
 }
@@ -302,8 +330,8 @@ const BallCharacteristics* BallCharacteristics::GetRandomOfLevel(GameManager::Di
   return DrawFrom(GetList(false, false), level);
 }
 
-const BallCharacteristics* BallCharacteristics::DrawFrom(const std::vector<const BallCharacteristics*>& candidates,
-                                                         std::optional<GameManager::Difficulty> level) {
+const BallCharacteristics* BallCharacteristics::DrawFrom(
+    const std::vector<const BallCharacteristics*>& candidates, std::optional<GameManager::Difficulty> level) {
   const int n = static_cast<int>(candidates.size());
   if (n == 0) {
     engine::Log::Error("BallCharacteristics: there is no ball set to choose from.");
@@ -343,25 +371,48 @@ void BallCharacteristics::Reset(bool selectRandomBalls) {
   if (selectRandomBalls) {
     // A draw comes back empty only when nothing is unlocked outside the tutorial, which the two
     // free sets rule out; the side would then keep what it had.
-    if (const BallCharacteristics* c = GetRandom(true, false)) state.client = c;
-    if (const BallCharacteristics* s = GetRandom(true, false)) state.server = s;
+    if (const BallCharacteristics* c = GetRandom(true, false))
+      state.client = c;
+    if (const BallCharacteristics* s = GetRandom(true, false))
+      state.server = s;
   }
   const BallCharacteristics* local = LocalPlayerRole::IsHost() ? state.server : state.client;
-  if (!local) engine::Log::Warning("BallCharacteristics: the local side has no ball set yet; no perk uses.");
+  if (!local)
+    engine::Log::Warning("BallCharacteristics: the local side has no ball set yet; no perk uses.");
   state.left = AllowanceOf(local);
 }
 
-std::int32_t BallCharacteristics::FocusTossAimLeft() { return State().left.focusToss; }
-std::int32_t BallCharacteristics::FocusLobAimLeft() { return State().left.focusLob; }
-std::int32_t BallCharacteristics::SteadyTossAimLeft() { return State().left.steadyToss; }
-std::int32_t BallCharacteristics::SteadyLobAimLeft() { return State().left.steadyLob; }
-std::int32_t BallCharacteristics::BackSpinLeft() { return State().left.backSpin; }
+std::int32_t BallCharacteristics::FocusTossAimLeft() {
+  return State().left.focusToss;
+}
+std::int32_t BallCharacteristics::FocusLobAimLeft() {
+  return State().left.focusLob;
+}
+std::int32_t BallCharacteristics::SteadyTossAimLeft() {
+  return State().left.steadyToss;
+}
+std::int32_t BallCharacteristics::SteadyLobAimLeft() {
+  return State().left.steadyLob;
+}
+std::int32_t BallCharacteristics::BackSpinLeft() {
+  return State().left.backSpin;
+}
 
-void BallCharacteristics::SetFocusTossAimUsed() { SpendOne(State().left.focusToss); }
-void BallCharacteristics::SetFocusLobAimUsed() { SpendOne(State().left.focusLob); }
-void BallCharacteristics::SetSteadyTossAimUsed() { SpendOne(State().left.steadyToss); }
-void BallCharacteristics::SetSteadyLobAimUsed() { SpendOne(State().left.steadyLob); }
-void BallCharacteristics::SetBackSpinUsed() { SpendOne(State().left.backSpin); }
+void BallCharacteristics::SetFocusTossAimUsed() {
+  SpendOne(State().left.focusToss);
+}
+void BallCharacteristics::SetFocusLobAimUsed() {
+  SpendOne(State().left.focusLob);
+}
+void BallCharacteristics::SetSteadyTossAimUsed() {
+  SpendOne(State().left.steadyToss);
+}
+void BallCharacteristics::SetSteadyLobAimUsed() {
+  SpendOne(State().left.steadyLob);
+}
+void BallCharacteristics::SetBackSpinUsed() {
+  SpendOne(State().left.backSpin);
+}
 
 void BallCharacteristics::AddPerksFromReward(int focusCount, int steadyAimCount, int backSpinCount) {
   PerkUses& left = State().left;
@@ -377,7 +428,8 @@ void BallCharacteristics::ResetForTesting() {
   // Assigned entry by entry, so that the entries keep their addresses.
   std::vector<BallCharacteristics> fresh = CreateList();
   auto& catalogue = Catalogue();
-  for (std::size_t i = 0; i < catalogue.size(); ++i) catalogue[i] = std::move(fresh[i]);
+  for (std::size_t i = 0; i < catalogue.size(); ++i)
+    catalogue[i] = std::move(fresh[i]);
 }
 
 }  // namespace bocce

@@ -1,8 +1,7 @@
 #include "economy/NrbfWriter.h"
 
-#include <map>
-
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <utility>
 

@@ -7,7 +7,8 @@ namespace {
 
 nlohmann::ordered_json Time(const engine::DateTime& t) {
   static constexpr const char* kKinds[] = {"unspecified", "utc", "local"};
-  return {{"time", t.ToIsoString()}, {"kind", kKinds[static_cast<int>(t.GetKind()) % 3]}, {"ticks", t.Ticks()}};
+  return {
+      {"time", t.ToIsoString()}, {"kind", kKinds[static_cast<int>(t.GetKind()) % 3]}, {"ticks", t.Ticks()}};
 }
 
 }  // namespace
@@ -29,7 +30,8 @@ std::string ProfileJson::Dump(const Settings::SaveData& d) {
   j["UserRatedLastAsked"] = Time(d.UserRatedLastAsked);
   j["TutorialCompleted"] = d.TutorialCompleted;
   nlohmann::ordered_json balls = nlohmann::ordered_json::array();
-  for (const auto& b : d.BallInfos) balls.push_back({{"Id", b.Id}, {"Unlocked", b.Unlocked}});
+  for (const auto& b : d.BallInfos)
+    balls.push_back({{"Id", b.Id}, {"Unlocked", b.Unlocked}});
   j["BallInfos"] = balls;
   j["Points"] = d.GetPoints();
   j["Coins"] = d.GetCoins();

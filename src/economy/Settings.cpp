@@ -15,7 +15,9 @@
 namespace bocce {
 namespace {
 
-void DefaultSyncRequest() { SocialManager::SyncSettings(nullptr); }
+void DefaultSyncRequest() {
+  SocialManager::SyncSettings(nullptr);
+}
 
 std::function<void()>& SyncRequest() {
   static std::function<void()> request = DefaultSyncRequest;
@@ -59,7 +61,8 @@ void Settings::SaveData::ResetSyncValues() {
 }
 
 void Settings::SaveData::AddBallInfo(const std::string& id) {
-  if (!FindBallInfo(id)) BallInfos.emplace_back(id, true);
+  if (!FindBallInfo(id))
+    BallInfos.emplace_back(id, true);
 }
 
 const Settings::BallInfo* Settings::SaveData::FindBallInfo(const std::string& id) const {
@@ -84,7 +87,8 @@ ProfileRecord Settings::SaveData::ToRecord() const {
   r.UserRatedLastAsked = ToValue(UserRatedLastAsked);
   r.TutorialCompleted = TutorialCompleted;
   std::vector<ProfileRecord::BallInfo> infos;
-  for (const auto& b : BallInfos) infos.push_back(ProfileRecord::BallInfo{b.Id, b.Unlocked});
+  for (const auto& b : BallInfos)
+    infos.push_back(ProfileRecord::BallInfo{b.Id, b.Unlocked});
   r.BallInfos = std::move(infos);
   r.Points = points_;
   r.Coins = coins_;
@@ -112,7 +116,8 @@ Settings::SaveData Settings::SaveData::FromRecord(const ProfileRecord& r) {
   d.TutorialCompleted = r.TutorialCompleted;
   // A null list loads as an empty one.
   if (r.BallInfos) {
-    for (const auto& b : *r.BallInfos) d.BallInfos.emplace_back(b.Id.value_or(std::string()), b.Unlocked);
+    for (const auto& b : *r.BallInfos)
+      d.BallInfos.emplace_back(b.Id.value_or(std::string()), b.Unlocked);
   }
   d.points_ = r.Points;
   d.coins_ = r.Coins;
@@ -132,7 +137,9 @@ Settings::SaveData& Settings::Data() {
   return data;
 }
 
-std::filesystem::path Settings::FilePath() { return engine::DataDirectory::Path() / "settings.xml"; }
+std::filesystem::path Settings::FilePath() {
+  return engine::DataDirectory::Path() / "settings.xml";
+}
 
 engine::Signal<>& Settings::RefreshCoins() {
   static engine::Signal<> signal;
@@ -145,13 +152,18 @@ void Settings::SetSyncRequest(std::function<void()> request) {
 
 std::optional<std::vector<std::uint8_t>> Settings::EncodedData() {
   NrbfWriter::Result stream = NrbfWriter().Write(Data().ToRecord());
-  if (!stream.Ok()) return std::nullopt;
+  if (!stream.Ok())
+    return std::nullopt;
   return std::move(stream.Bytes);
 }
 
-const std::string& Settings::SaveHeldReason() { return HeldReason(); }
+const std::string& Settings::SaveHeldReason() {
+  return HeldReason();
+}
 
-void Settings::HoldSaving(std::string reason) { HeldReason() = std::move(reason); }
+void Settings::HoldSaving(std::string reason) {
+  HeldReason() = std::move(reason);
+}
 
 namespace {
 bool& ReadOnlyFlag() {
@@ -160,7 +172,9 @@ bool& ReadOnlyFlag() {
 }
 }  // namespace
 
-void Settings::SetReadOnly(bool readOnly) { ReadOnlyFlag() = readOnly; }
+void Settings::SetReadOnly(bool readOnly) {
+  ReadOnlyFlag() = readOnly;
+}
 
 bool Settings::Save(bool sync) {
   engine::Log::Info("Save settings.");
@@ -183,7 +197,8 @@ bool Settings::Save(bool sync) {
     engine::Log::Error("Settings were not saved: " + error);
     return false;
   }
-  if (sync && SyncRequest()) SyncRequest()();
+  if (sync && SyncRequest())
+    SyncRequest()();
   return true;
 }
 
@@ -234,10 +249,12 @@ bool Settings::MoveDamagedFileAside() {
 
 void Settings::Reset() {
   std::error_code ec;
-  if (!std::filesystem::exists(FilePath(), ec) && !std::filesystem::is_symlink(FilePath(), ec)) return;
+  if (!std::filesystem::exists(FilePath(), ec) && !std::filesystem::is_symlink(FilePath(), ec))
+    return;
   const bool kept = MoveDamagedFileAside();
   Data() = SaveData();
-  if (kept) Save(true);
+  if (kept)
+    Save(true);
 }
 
 void Settings::ResetForTesting() {

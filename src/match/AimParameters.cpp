@@ -15,8 +15,8 @@ constexpr float kDistanceSwing = 0.2f;
 
 }  // namespace
 
-AimParameters AimParameters::Compute(const BallCharacteristics& c, const glm::vec3& forcePosition, bool lobThrow,
-                                     bool focusAim, bool steadyAim) {
+AimParameters AimParameters::Compute(const BallCharacteristics& c, const glm::vec3& forcePosition,
+                                     bool lobThrow, bool focusAim, bool steadyAim) {
   AimParameters p;
   const float plainAccuracy = lobThrow ? c.LobAimAccuracy() : c.TossAimAccuracy();
   const float focusAccuracy = lobThrow ? c.FocusLobAimAccuracy() : c.FocusTossAimAccuracy();

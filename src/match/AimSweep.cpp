@@ -6,7 +6,8 @@
 namespace bocce {
 
 float AimSweep::Phase(double time, float sweepSeconds) {
-  if (!(sweepSeconds > 0.0f)) return 0.5f;
+  if (!(sweepSeconds > 0.0f))
+    return 0.5f;
   // Ping-pong over a length of 1: up from 0 to 1, down to 0, and again.
   const double cycle = time / static_cast<double>(sweepSeconds);
   const double repeated = cycle - 2.0 * std::floor(cycle / 2.0);
@@ -17,7 +18,8 @@ float AimSweep::Phase(double time, float sweepSeconds) {
 }
 
 float AimSweep::InverseLerp(float from, float to, float value) {
-  if (from == to) return 0.5f;
+  if (from == to)
+    return 0.5f;
   return std::clamp((value - from) / (to - from), 0.0f, 1.0f);
 }
 

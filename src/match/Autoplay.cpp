@@ -1,7 +1,6 @@
 #include "match/Autoplay.h"
 
 #include <cmath>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
@@ -13,8 +12,8 @@
 #include "engine/ui/Toggle.h"
 #include "match/Ball.h"
 #include "match/ComputerAi.h"
-#include "match/Player.h"
 #include "match/PlayGround.h"
+#include "match/Player.h"
 #include "match/Referee.h"
 #include "match/hud/CountDown.h"
 #include "match/hud/HUD.h"
@@ -46,7 +45,9 @@ const Autoplay::RestartAt* NextRestart() {
   return plan.next < plan.presses.size() ? &plan.presses[plan.next] : nullptr;
 }
 
-bool Usable(const engine::Toggle* toggle) { return toggle && toggle->Owner().ActiveInHierarchy() && toggle->IsInteractable(); }
+bool Usable(const engine::Toggle* toggle) {
+  return toggle && toggle->Owner().ActiveInHierarchy() && toggle->IsInteractable();
+}
 
 struct StyleChoice {
   Autoplay::Style style = Autoplay::Style::Default;
@@ -70,7 +71,8 @@ float Normal() {
 std::optional<ComputerAi::Turn> LocalTurn() {
   const Ball* ball = Ball::Last();
   const Referee* referee = Referee::Instance();
-  if (!ball || !referee) return std::nullopt;
+  if (!ball || !referee)
+    return std::nullopt;
   ComputerAi::Turn turn;
   turn.side = LocalPlayerRole::LocalSide();
   turn.scoreOpponent = Player::CurrentScoreEnemy();
@@ -83,20 +85,34 @@ std::optional<ComputerAi::Turn> LocalTurn() {
 void SetThrowKind(bool lob, bool backSpin) {
   HUD* hud = HUD::Instance();
   const Ball* ball = Ball::Last();
-  if (!hud || !ball || ball->IsLittleBall()) return;
-  if (engine::Toggle* lobToggle = hud->ToggleLob(); Usable(lobToggle) && lob) lobToggle->SetIsOn(true);
-  if (engine::Toggle* tossToggle = hud->ToggleToss(); Usable(tossToggle) && !lob) tossToggle->SetIsOn(true);
-  if (engine::Toggle* spin = hud->ToggleBackSpin(); Usable(spin)) spin->SetIsOn(lob && backSpin);
+  if (!hud || !ball || ball->IsLittleBall())
+    return;
+  if (engine::Toggle* lobToggle = hud->ToggleLob(); Usable(lobToggle) && lob)
+    lobToggle->SetIsOn(true);
+  if (engine::Toggle* tossToggle = hud->ToggleToss(); Usable(tossToggle) && !lob)
+    tossToggle->SetIsOn(true);
+  if (engine::Toggle* spin = hud->ToggleBackSpin(); Usable(spin))
+    spin->SetIsOn(lob && backSpin);
 }
 
 }  // namespace
 
-void Autoplay::SetEnabled(bool enabled) { EnabledFlag() = enabled; }
-bool Autoplay::Enabled() { return EnabledFlag(); }
+void Autoplay::SetEnabled(bool enabled) {
+  EnabledFlag() = enabled;
+}
+bool Autoplay::Enabled() {
+  return EnabledFlag();
+}
 
-void Autoplay::SetStyle(Style style, GameManager::Difficulty level) { CurrentStyleChoice() = {style, level}; }
-Autoplay::Style Autoplay::CurrentStyle() { return CurrentStyleChoice().style; }
-GameManager::Difficulty Autoplay::Level() { return CurrentStyleChoice().level; }
+void Autoplay::SetStyle(Style style, GameManager::Difficulty level) {
+  CurrentStyleChoice() = {style, level};
+}
+Autoplay::Style Autoplay::CurrentStyle() {
+  return CurrentStyleChoice().style;
+}
+GameManager::Difficulty Autoplay::Level() {
+  return CurrentStyleChoice().level;
+}
 
 std::optional<std::vector<Autoplay::RestartAt>> Autoplay::ParseRestarts(std::string_view text) {
   std::vector<RestartAt> out;
@@ -107,14 +123,17 @@ std::optional<std::vector<Autoplay::RestartAt>> Autoplay::ParseRestarts(std::str
     more = comma != std::string_view::npos;
     text = more ? text.substr(comma + 1) : std::string_view();
     const std::size_t colon = item.find(':');
-    if (colon == std::string_view::npos) return std::nullopt;
+    if (colon == std::string_view::npos)
+      return std::nullopt;
     const std::string_view kind = item.substr(0, colon);
     const std::string_view number = item.substr(colon + 1);
-    if (number.empty() || number.size() > 3 || number.find_first_not_of("0123456789") != std::string_view::npos)
+    if (number.empty() || number.size() > 3 ||
+        number.find_first_not_of("0123456789") != std::string_view::npos)
       return std::nullopt;
     RestartAt at;
     at.count = std::stoi(std::string(number));
-    if (at.count < 1) return std::nullopt;
+    if (at.count < 1)
+      return std::nullopt;
     if (kind == "ball") {
       at.when = RestartAt::When::Ball;
     } else if (kind == "wait") {
@@ -124,16 +143,22 @@ std::optional<std::vector<Autoplay::RestartAt>> Autoplay::ParseRestarts(std::str
     }
     out.push_back(at);
   }
-  if (out.empty()) return std::nullopt;
+  if (out.empty())
+    return std::nullopt;
   return out;
 }
 
-void Autoplay::SetRestarts(std::vector<RestartAt> restarts) { Plan() = RestartPlan{std::move(restarts)}; }
+void Autoplay::SetRestarts(std::vector<RestartAt> restarts) {
+  Plan() = RestartPlan{std::move(restarts)};
+}
 
-int Autoplay::RestartsPressed() { return Plan().pressed; }
+int Autoplay::RestartsPressed() {
+  return Plan().pressed;
+}
 
 void Autoplay::Awake() {
-  prepared_ = engine::ScopedConnection<Ball&>(Ball::Notifications().prepared, [this](Ball& ball) { OnPrepared(ball); });
+  prepared_ = engine::ScopedConnection<Ball&>(Ball::Notifications().prepared,
+                                              [this](Ball& ball) { OnPrepared(ball); });
   roundScored_ = engine::ScopedConnection<const Player::RoundReport&>(
       Player::Events().roundScored, [this](const Player::RoundReport& report) { OnRoundScored(report); });
   StartRoutine("AutoplaySkipIntro", SkipIntro());
@@ -152,12 +177,19 @@ void Autoplay::OnPrepared(Ball& ball) {
       StartRoutine("AutoplayRestart", PressRestart(kRestartAfterBallSeconds));
     }
   }
-  if (!ball.IsMyBall()) return;
+  if (!ball.IsMyBall())
+    return;
   StopRoutine("AutoplayTurn");
   switch (CurrentStyle()) {
-    case Style::Default: StartRoutine("AutoplayTurn", PlayTurn()); break;
-    case Style::Computer: StartRoutine("AutoplayTurn", PlayAsComputer()); break;
-    case Style::Person: StartRoutine("AutoplayTurn", PlayAsPerson()); break;
+    case Style::Default:
+      StartRoutine("AutoplayTurn", PlayTurn());
+      break;
+    case Style::Computer:
+      StartRoutine("AutoplayTurn", PlayAsComputer());
+      break;
+    case Style::Person:
+      StartRoutine("AutoplayTurn", PlayAsPerson());
+      break;
   }
 }
 
@@ -165,7 +197,8 @@ engine::Routine Autoplay::PlayAsComputer() {
   co_await engine::WaitSeconds(kThinkSeconds);
   Player* local = Player::Local();
   std::optional<ComputerAi::Turn> turn = LocalTurn();
-  if (!local || !turn) co_return;
+  if (!local || !turn)
+    co_return;
   turn->difficulty = Level();
   glm::vec3 aim(0.0f);
   bool lob = false;
@@ -177,11 +210,12 @@ engine::Routine Autoplay::PlayAsComputer() {
 }
 
 engine::Routine Autoplay::PlayAsPerson() {
-  co_await engine::WaitSeconds(engine::Random::Range(static_cast<float>(kPersonThinkMin),
-                                                     static_cast<float>(kPersonThinkMax)));
+  co_await engine::WaitSeconds(
+      engine::Random::Range(static_cast<float>(kPersonThinkMin), static_cast<float>(kPersonThinkMax)));
   Player* local = Player::Local();
   std::optional<ComputerAi::Turn> turn = LocalTurn();
-  if (!local || !turn) co_return;
+  if (!local || !turn)
+    co_return;
   turn->difficulty = GameManager::Difficulty::Medium;
   turn->spreadFactor = 0.0f;
   glm::vec3 wanted(0.0f);
@@ -189,7 +223,8 @@ engine::Routine Autoplay::PlayAsPerson() {
   bool backSpin = false;
   ComputerAi::ComputeForceFor(*turn, wanted, lob, backSpin, ComputerAi::EngineDraws());
   // Where the drag puts the aim: off the wanted point, more so far away and along the court.
-  const float distance = glm::length(glm::vec2(wanted.x - Ball::kThrowingSpot.x, wanted.z - Ball::kThrowingSpot.z));
+  const float distance =
+      glm::length(glm::vec2(wanted.x - Ball::kThrowingSpot.x, wanted.z - Ball::kThrowingSpot.z));
   glm::vec3 dragged = wanted;
   dragged.x += Normal() * (kDragErrorBase + kDragErrorLateral * distance);
   dragged.z += Normal() * (kDragErrorBase + kDragErrorDepth * distance);
@@ -199,9 +234,12 @@ engine::Routine Autoplay::PlayAsPerson() {
   const double giveUpAt = World().Clock().GameTime() + kPersonGiveUp;
   while (World().Clock().GameTime() < giveUpAt) {
     const PlayGround* ground = PlayGround::Instance();
-    if (!ground) break;
+    if (!ground)
+      break;
     const glm::vec3 marker = ground->AimPosition();
-    if (glm::length(glm::vec2(marker.x - local->aimPosition.x, marker.z - local->aimPosition.z)) < kPressTolerance) break;
+    if (glm::length(glm::vec2(marker.x - local->aimPosition.x, marker.z - local->aimPosition.z)) <
+        kPressTolerance)
+      break;
     co_await engine::NextFrame();
   }
   co_await engine::WaitSeconds(kReaction);
@@ -214,8 +252,10 @@ engine::Routine Autoplay::PlayAsPerson() {
 
 void Autoplay::OnRoundScored(const Player::RoundReport& report) {
   const RestartAt* at = NextRestart();
-  if (!at || !LocalPlayerRole::IsHost() || at->when != RestartAt::When::RoundWait) return;
-  if (report.winner != BallOwner::None || report.round != at->count) return;
+  if (!at || !LocalPlayerRole::IsHost() || at->when != RestartAt::When::RoundWait)
+    return;
+  if (report.winner != BallOwner::None || report.round != at->count)
+    return;
   ++Plan().next;
   Plan().ballsSinceStart = 0;
   StartRoutine("AutoplayRestart", PressRestart(kRestartInWaitSeconds));
@@ -247,7 +287,8 @@ engine::Routine Autoplay::SkipIntro() {
   const CountDown* countDown = CountDown::Instance();
   const HUD* hud = HUD::Instance();
   engine::Button* skip = hud ? hud->ButtonSkipIntro() : nullptr;
-  if (countDown && countDown->IsCounting() && skip) skip->Click();
+  if (countDown && countDown->IsCounting() && skip)
+    skip->Click();
 }
 
 engine::Routine Autoplay::PlayTurn() {
@@ -263,7 +304,8 @@ engine::Routine Autoplay::PlayTurn() {
 void Autoplay::Choose() {
   Player* local = Player::Local();
   const std::optional<ComputerAi::Turn> turn = LocalTurn();
-  if (!local || !turn) return;
+  if (!local || !turn)
+    return;
   glm::vec3 aim(0.0f);
   bool lob = false;
   bool backSpin = false;
@@ -274,7 +316,8 @@ void Autoplay::Choose() {
 
 void Autoplay::PressThrow() {
   if (HUD* hud = HUD::Instance()) {
-    if (engine::Button* button = hud->ButtonThrow()) button->Click();
+    if (engine::Button* button = hud->ButtonThrow())
+      button->Click();
   }
 }
 

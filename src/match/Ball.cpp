@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <utility>
-
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
+#include <map>
+#include <utility>
 
 #include "economy/BallCharacteristics.h"
 #include "economy/ScoreManager.h"
@@ -122,7 +121,8 @@ std::map<std::string, engine::TextureHandle>& TextureCache() {
 engine::TextureHandle BallTexture(const std::string& path) {
   auto& cache = TextureCache();
   auto it = cache.find(path);
-  if (it == cache.end()) it = cache.emplace(path, engine::Texture::LoadResource(path)).first;
+  if (it == cache.end())
+    it = cache.emplace(path, engine::Texture::LoadResource(path)).first;
   return it->second;
 }
 
@@ -136,12 +136,14 @@ void Ball::RegisterNetwork(engine::NetworkClass<Ball>& net) {
   net.RegisterRpc(kRpcCollectPoints, "RpcCollectPoints", &Ball::InternalCollectPoints);
   net.RegisterRpc(kRpcHide, "RpcHide", &Ball::InternalHide);
   net.RegisterSyncVar(kOwnerBit, "owner", &Ball::owner_);
-  net.RegisterSyncVar(kDrawLobValidLineBit, "drawLobValidLine", &Ball::drawLobValidLine_, &Ball::OnDrawLobValidLine);
+  net.RegisterSyncVar(kDrawLobValidLineBit, "drawLobValidLine", &Ball::drawLobValidLine_,
+                      &Ball::OnDrawLobValidLine);
   net.RegisterSyncVar(kStandPositionBit, "standPosition", &Ball::standPosition_);
 }
 
 void Ball::Mirror(std::uint32_t rpc) {
-  if (IsNetworked()) SendRpc(rpc);
+  if (IsNetworked())
+    SendRpc(rpc);
 }
 
 Ball::Events& Ball::Notifications() {
@@ -149,11 +151,21 @@ Ball::Events& Ball::Notifications() {
   return events;
 }
 
-Ball* Ball::Last() { return State().last.Get(); }
-Ball* Ball::LittleBall() { return State().littleBall.Get(); }
-Ball* Ball::SlowMotionHittedBall() { return State().slowMotionHittedBall.Get(); }
-std::vector<Ball*> Ball::PlayBalls() { return State().playBalls; }
-std::vector<Ball*> Ball::WaitingBalls() { return State().waitingBalls; }
+Ball* Ball::Last() {
+  return State().last.Get();
+}
+Ball* Ball::LittleBall() {
+  return State().littleBall.Get();
+}
+Ball* Ball::SlowMotionHittedBall() {
+  return State().slowMotionHittedBall.Get();
+}
+std::vector<Ball*> Ball::PlayBalls() {
+  return State().playBalls;
+}
+std::vector<Ball*> Ball::WaitingBalls() {
+  return State().waitingBalls;
+}
 
 void Ball::ResetVars() {
   State().waitingBalls.clear();
@@ -171,49 +183,68 @@ void Ball::ResetForTesting() {
   events.lobValidLine.DisconnectAll();
 }
 
-glm::vec3 Ball::Position() const { return Object().Position(); }
+glm::vec3 Ball::Position() const {
+  return Object().Position();
+}
 
-engine::Rigidbody* Ball::Body() const { return rigidbodyBall_.Get(); }
+engine::Rigidbody* Ball::Body() const {
+  return rigidbodyBall_.Get();
+}
 
 bool Ball::InPlayGround() const {
   const engine::Rigidbody* body = Body();
   return PlayGround::IsInLegalBounds(*this) && !(body && body->IsKinematic());
 }
 
-float Ball::MovedDistance() const { return glm::distance(initialPosition_, Position()); }
+float Ball::MovedDistance() const {
+  return glm::distance(initialPosition_, Position());
+}
 
 bool Ball::IsMyBall() const {
-  if (IsNetworked()) return LocalPlayerRole::IsMe(Owner());
+  if (IsNetworked())
+    return LocalPlayerRole::IsMe(Owner());
   return Owner() == BallOwner::Server;
 }
 
 void Ball::Freeze(bool frozen) {
-  if (engine::Rigidbody* body = Body()) body->SetKinematic(frozen);
+  if (engine::Rigidbody* body = Body())
+    body->SetKinematic(frozen);
 }
 
-void Ball::Start() { StartOnce(); }
+void Ball::Start() {
+  StartOnce();
+}
 
 // A spawned ball starts on the host inside the spawn call, so that the turn flow finds the new
 // little ball at once; elsewhere (a client's copy, a court without a network) at its first frame.
-void Ball::OnStartServer() { StartOnce(); }
-void Ball::OnStartClient() { StartOnce(); }
+void Ball::OnStartServer() {
+  StartOnce();
+}
+void Ball::OnStartClient() {
+  StartOnce();
+}
 
 void Ball::StartOnce() {
-  if (started_) return;
+  if (started_)
+    return;
   started_ = true;
   rigidbodyBall_ = engine::Ref<engine::Rigidbody>(Object().GetComponent<engine::Rigidbody>());
   if (auto* collider = Object().GetComponent<engine::SphereCollider>()) {
     // Each ball gets a surface of its own: the bounciness set before a throw is this ball's.
-    if (!collider->Material()) collider->SetMaterial(std::make_shared<engine::PhysicMaterial>("Ball"));
+    if (!collider->Material())
+      collider->SetMaterial(std::make_shared<engine::PhysicMaterial>("Ball"));
     physicMaterial_ = collider->Material();
   }
-  if (!Body()) engine::Log::Error("Ball '" + Object().Name() + "' has no Rigidbody; it cannot be thrown.");
-  if (isLittleBall_) State().littleBall = engine::Ref<Ball>(this);
+  if (!Body())
+    engine::Log::Error("Ball '" + Object().Name() + "' has no Rigidbody; it cannot be thrown.");
+  if (isLittleBall_)
+    State().littleBall = engine::Ref<Ball>(this);
   Initialize();
 }
 
 void Ball::Initialize() {
-  characteristics_ = Owner() == BallOwner::Server ? BallCharacteristics::Server() : BallCharacteristics::Client();
+  characteristics_ =
+      Owner() == BallOwner::Server ? BallCharacteristics::Server() : BallCharacteristics::Client();
   if (isLittleBall_) {
     // On every device the little ball stands on the throwing spot as the current ball at once.
     InternalPrepare();
@@ -233,7 +264,8 @@ void Ball::OnDestroy() {
   std::erase(state.playBalls, this);
   // A ball that goes while its slow motion runs (a restart, leaving the match) must not leave
   // the game slowed down.
-  if (slowMotionActive_) EndSlowMotion();
+  if (slowMotionActive_)
+    EndSlowMotion();
 }
 
 std::string Ball::SidePattern(BallOwner side) {
@@ -253,9 +285,11 @@ void Ball::AdjustRenderer(engine::Material& material, const BallCharacteristics&
   material.SetColor("_Color", characteristics.Color());
   const std::string pattern = SidePattern(side);
   engine::TextureHandle texture;
-  if (!pattern.empty()) texture = BallTexture(characteristics.Texture() + "_" + pattern);
+  if (!pattern.empty())
+    texture = BallTexture(characteristics.Texture() + "_" + pattern);
   // A missing patterned texture (warned about once) leaves the set's plain one.
-  if (!texture) texture = BallTexture(characteristics.Texture());
+  if (!texture)
+    texture = BallTexture(characteristics.Texture());
   material.SetTexture("_MainTex", texture);
   material.SetTexture("_BumpMap", BallTexture(characteristics.Texture() + "_nm"));
   if (drawMyBallMark) {
@@ -270,9 +304,12 @@ Ball* Ball::Prepare(bool littleBall, BallOwner owner) {
     ball = LittleBall();
   } else {
     const std::vector<Ball*>& waiting = State().waitingBalls;
-    auto it = std::find_if(waiting.begin(), waiting.end(), [owner](const Ball* b) { return b->Owner() == owner; });
-    if (it == waiting.end()) it = waiting.begin();
-    if (it != waiting.end()) ball = *it;
+    auto it =
+        std::find_if(waiting.begin(), waiting.end(), [owner](const Ball* b) { return b->Owner() == owner; });
+    if (it == waiting.end())
+      it = waiting.begin();
+    if (it != waiting.end())
+      ball = *it;
   }
   if (!ball) {
     engine::Log::Warning(littleBall ? "Ball: there is no little ball to prepare."
@@ -297,8 +334,10 @@ void Ball::InternalPrepare() {
   }
   state.last = engine::Ref<Ball>(this);
   isOut_ = false;
-  for (Ball* ball : state.playBalls) Notifications().lobValidLine.Emit(*ball, false);
-  if (!isLittleBall_ && std::find(state.playBalls.begin(), state.playBalls.end(), this) == state.playBalls.end()) {
+  for (Ball* ball : state.playBalls)
+    Notifications().lobValidLine.Emit(*ball, false);
+  if (!isLittleBall_ &&
+      std::find(state.playBalls.begin(), state.playBalls.end(), this) == state.playBalls.end()) {
     std::erase(state.waitingBalls, this);
     state.playBalls.push_back(this);
   }
@@ -315,7 +354,8 @@ void Ball::Throw(glm::vec3 aimPosition, bool lobThrow, bool backSpin, std::funct
       if (IsMyBall()) {
         if (state.waitingBalls.size() > kTutorialLocalNudgeWhileWaiting &&
             std::abs(aimPosition.x - target.x) < kTutorialSideOffset) {
-          aimPosition.x = aimPosition.x < target.x ? target.x - kTutorialSideOffset : target.x + kTutorialSideOffset;
+          aimPosition.x =
+              aimPosition.x < target.x ? target.x - kTutorialSideOffset : target.x + kTutorialSideOffset;
         }
       } else if (state.waitingBalls.size() > kTutorialOtherAimWhileWaiting) {
         aimPosition = target;
@@ -324,7 +364,8 @@ void Ball::Throw(glm::vec3 aimPosition, bool lobThrow, bool backSpin, std::funct
   }
   // The aim lies on the court; the destination is the ball's centre resting there.
   aimPosition.y += isLittleBall_ ? kLittleRadius : kRegularRadius;
-  if (physicMaterial_ && characteristics_) physicMaterial_->SetBounciness(characteristics_->Bounciness());
+  if (physicMaterial_ && characteristics_)
+    physicMaterial_->SetBounciness(characteristics_->Bounciness());
   throwDestination_ = aimPosition;
   backSpin_ = backSpin;
   lobThrow_ = lobThrow;
@@ -340,8 +381,10 @@ void Ball::Throw(glm::vec3 aimPosition, bool lobThrow, bool backSpin, std::funct
       RoundState& s = State();
       s.movingStopped = std::move(stopped);
       const double now = World().Clock().GameTime();
-      if (Ball* little = LittleBall()) little->StartMoving(now);
-      for (Ball* ball : s.playBalls) ball->StartMoving(now);
+      if (Ball* little = LittleBall())
+        little->StartMoving(now);
+      for (Ball* ball : s.playBalls)
+        ball->StartMoving(now);
     }));
   }));
 }
@@ -351,7 +394,8 @@ void Ball::DetectSlowMotionHitCamRequired() {
   state.slowMotionHittedBall.Reset();
   slowMotionHitCamRequired_ = false;
   for (Ball* ball : state.playBalls) {
-    if (ball->Owner() == Owner()) continue;
+    if (ball->Owner() == Owner())
+      continue;
     if (glm::distance(throwDestination_, ball->Position()) < kSlowMotionAimDistance) {
       slowMotionHitCamRequired_ = true;
       state.slowMotionHittedBall = engine::Ref<Ball>(ball);
@@ -366,22 +410,26 @@ void Ball::PrepareForThrow() {
   if (lobThrow_) {
     if (engine::Rigidbody* body = Body()) {
       const glm::vec3 target(throwDestination_.x, kLobTargetHeight, throwDestination_.z);
-      body->AddForce(PhysicsHelper::CalculateBestThrowSpeed(Position(), target), engine::ForceMode::VelocityChange);
+      body->AddForce(PhysicsHelper::CalculateBestThrowSpeed(Position(), target),
+                     engine::ForceMode::VelocityChange);
     }
   }
 }
 
 void Ball::InternalPrepareForThrow() {
   Freeze(false);
-  if (engine::Rigidbody* body = Body()) body->SetContinuousCollisionDetection(true);
+  if (engine::Rigidbody* body = Body())
+    body->SetContinuousCollisionDetection(true);
 }
 
 void Ball::FixedUpdate() {
   // A toss glides onto its destination, until it arrives or touches a ball or an out zone; from
   // then on physics alone moves it.
-  if (Last() != this || lobThrow_ || wasCollisionDetected_ || tossArrived_ || !isMoving_) return;
+  if (Last() != this || lobThrow_ || wasCollisionDetected_ || tossArrived_ || !isMoving_)
+    return;
   engine::Rigidbody* body = Body();
-  if (!body) return;
+  if (!body)
+    return;
   // Over the court; the height is held at the destination's (the ball's centre resting on the
   // court) by the remaining height per second, as the court's contact would hold it anyway.
   const glm::vec3 way = throwDestination_ - Position();
@@ -403,7 +451,8 @@ void Ball::FixedUpdate() {
 void Ball::OnCollisionEnter(const engine::Collision& collision) {
   // The collision sound plays on every device.
   Notifications().collided.Emit(*this, collision);
-  if (IsNetworked() && !LocalPlayerRole::IsHost()) return;
+  if (IsNetworked() && !LocalPlayerRole::IsHost())
+    return;
   engine::Rigidbody* body = Body();
   if (lobThrow_ && !lobLanded_ && Last() == this && body && !body->IsKinematic() &&
       (collision.CompareTag("PlayGround") || collision.CompareTag("Out"))) {
@@ -418,14 +467,16 @@ void Ball::OnCollisionEnter(const engine::Collision& collision) {
     wasCollisionDetected_ = true;
   } else if (lobThrow_) {
     // The first touch-down of a lob.
-    if (initialPosition_ == glm::vec3(0.0f)) initialPosition_ = Position();
+    if (initialPosition_ == glm::vec3(0.0f))
+      initialPosition_ = Position();
   } else if (collision.CompareTag("Ball")) {
     wasCollisionDetected_ = true;
   }
 }
 
 void Ball::LandInSand(engine::Rigidbody& body, const glm::vec3& groundNormal) {
-  const glm::vec3 n = glm::length(groundNormal) > 0.5f ? glm::normalize(groundNormal) : glm::vec3(0.0f, 1.0f, 0.0f);
+  const glm::vec3 n =
+      glm::length(groundNormal) > 0.5f ? glm::normalize(groundNormal) : glm::vec3(0.0f, 1.0f, 0.0f);
   const glm::vec3 v = body.Velocity();
   // The hop the court's bounciness gave it stays; the way along the court mostly goes.
   const glm::vec3 across = glm::dot(v, n) * n;
@@ -438,18 +489,23 @@ void Ball::LandInSand(engine::Rigidbody& body, const glm::vec3& groundNormal) {
 
 void Ball::Update() {
   UpdatePresentation();
-  if (!IsNetworked() || LocalPlayerRole::IsHost()) DetectStop();
+  if (!IsNetworked() || LocalPlayerRole::IsHost())
+    DetectStop();
 }
 
 void Ball::UpdatePresentation() {
-  if (Last() != this || !InPlayGround() || World().Clock().TimeScale() != 1.0f) return;
+  if (Last() != this || !InPlayGround() || World().Clock().TimeScale() != 1.0f)
+    return;
   using CameraState = CameraPlayStateController::State;
   CameraPlayStateController* camera = CameraPlayStateController::Instance();
   // Unforced, so the requests of the following frames leave the view as it is.
-  if (camera && IsMyBall()) camera->ChangeState(isLittleBall_ ? CameraState::Spectate : CameraState::ThrowToss, false);
-  if (lobThrow_ && slowMotionHitCamRequired_ && glm::distance(Position(), throwDestination_) < kSlowMotionRange) {
+  if (camera && IsMyBall())
+    camera->ChangeState(isLittleBall_ ? CameraState::Spectate : CameraState::ThrowToss, false);
+  if (lobThrow_ && slowMotionHitCamRequired_ &&
+      glm::distance(Position(), throwDestination_) < kSlowMotionRange) {
     slowMotionHitCamRequired_ = false;
-    if (camera) camera->ChangeState(CameraState::SlowMotionHit, false);
+    if (camera)
+      camera->ChangeState(CameraState::SlowMotionHit, false);
     Notifications().slowMotionHit.Emit(*this);
     World().Clock().SetTimeScale(kSlowMotionScale);
     slowMotionActive_ = true;
@@ -469,7 +525,8 @@ void Ball::StartMoving(double now) {
 }
 
 void Ball::DetectStop() {
-  if (!isMoving_) return;
+  if (!isMoving_)
+    return;
   engine::Rigidbody* body = Body();
   if (body && World().Clock().GameTime() - movingSince_ > kMaxMovingSeconds && !body->IsKinematic()) {
     engine::Log::Warning("Ball '" + Object().Name() + "' was still moving " +
@@ -482,13 +539,17 @@ void Ball::DetectStop() {
     movingSince_ = World().Clock().GameTime();
   }
   // Off the playground altogether: held where it is, and so out of play.
-  if (!PlayGround::IsInsideWholePlayground(*this)) Freeze(true);
+  if (!PlayGround::IsInsideWholePlayground(*this))
+    Freeze(true);
   Ball* last = Last();
   // Everything else waits for the thrown ball.
-  if (last != this && last && last->IsMoving()) return;
-  if (body && glm::length(body->Velocity()) > kStopSpeed) return;
+  if (last != this && last && last->IsMoving())
+    return;
+  if (body && glm::length(body->Velocity()) > kStopSpeed)
+    return;
   // Ends the braking of a backspin ball.
-  if (last == this && body) body->SetDrag(0.0f);
+  if (last == this && body)
+    body->SetDrag(0.0f);
   isMoving_ = false;
   StartRoutine(engine::Delay::Make(kStoppedCheckDelay, [this] { StoppedCheck(); }));
 }
@@ -502,15 +563,19 @@ void Ball::StoppedCheck() {
   }
   // A later ball's check goes on. The little ball counts too: the rules must not be applied
   // while it still rolls.
-  if (std::any_of(state.playBalls.begin(), state.playBalls.end(), [](const Ball* b) { return b->IsMoving(); }))
+  if (std::any_of(state.playBalls.begin(), state.playBalls.end(),
+                  [](const Ball* b) { return b->IsMoving(); }))
     return;
-  if (const Ball* little = LittleBall(); little && little->IsMoving()) return;
+  if (const Ball* little = LittleBall(); little && little->IsMoving())
+    return;
   // An earlier check has already ended this throw.
-  if (!state.movingStopped) return;
+  if (!state.movingStopped)
+    return;
   Ball* last = Last();
   if (last && last->LobThrow()) {
     for (const Ball* ball : state.playBalls) {
-      if (ball->Owner() == last->Owner()) continue;
+      if (ball->Owner() == last->Owner())
+        continue;
       // From the touch-down point to where the ball rested before the throw.
       const float d = glm::distance(last->initialPosition_, ball->initialPosition_);
       if (d < kLobHitRange && ball->MovedDistance() > kLobMovedTolerance &&
@@ -534,21 +599,26 @@ void Ball::CollectPoints() {
     InternalCollectPoints();
     return;
   }
-  if (const engine::NetworkManager* manager = Manager(); manager && manager->IsServer()) SendRpc(kRpcCollectPoints);
+  if (const engine::NetworkManager* manager = Manager(); manager && manager->IsServer())
+    SendRpc(kRpcCollectPoints);
 }
 
 void Ball::InternalCollectPoints() {
-  if (isLittleBall_ || !IsMyBall()) return;
+  if (isLittleBall_ || !IsMyBall())
+    return;
   float d = 0.0f;
   if (lobThrow_) {
     d = lobThrowHitDistance_;
-    if (d <= 0.0f) return;
+    if (d <= 0.0f)
+      return;
   } else {
     const Ball* little = LittleBall();
-    if (!little) return;
+    if (!little)
+      return;
     d = glm::distance(Position(), little->Position());
   }
-  if (d > 0.0f && d < kCelebrateDistance) Notifications().celebrate.Emit(*this);
+  if (d > 0.0f && d < kCelebrateDistance)
+    Notifications().celebrate.Emit(*this);
   ScoreManager::Add(ScoreManager::ThrowPoints(d));
 }
 
@@ -573,7 +643,9 @@ void Ball::UpdatePosition() {
   Mirror(kRpcUpdatePosition);
 }
 
-void Ball::InternalUpdatePosition() { initialPosition_ = Position(); }
+void Ball::InternalUpdatePosition() {
+  initialPosition_ = Position();
+}
 
 void Ball::Hide() {
   InternalHide();

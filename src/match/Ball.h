@@ -1,11 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
@@ -134,7 +133,7 @@ class Ball : public engine::NetworkBehaviour {
   // Notifications for the presentation (HUD, camera, audio, aiming), which subscribe when they
   // exist; with nobody listening, a ball plays on its own.
   struct Events {
-    engine::Signal<Ball&> prepared;            // became the current ball
+    engine::Signal<Ball&> prepared;                            // became the current ball
     engine::Signal<Ball&, const engine::Collision&> collided;  // touched something (its tag in the collision)
     engine::Signal<Ball&> celebrate;           // a throw of the local side ended near the little ball
     engine::Signal<Ball&> slowMotionHit;       // a lob is about to hit the aimed-at ball

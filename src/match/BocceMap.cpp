@@ -3,7 +3,8 @@
 namespace bocce {
 
 void BocceMap::Awake() {
-  if (skybox_) skybox_->SetFloat("_Exposure", skyboxExposure_);
+  if (skybox_)
+    skybox_->SetFloat("_Exposure", skyboxExposure_);
 }
 
 }  // namespace bocce

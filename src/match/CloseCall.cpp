@@ -1,15 +1,15 @@
 #include "match/CloseCall.h"
 
 #include <cmath>
-#include <limits>
-
 #include <glm/geometric.hpp>
+#include <limits>
 
 #include "match/Ball.h"
 
 namespace bocce {
 
-std::optional<CloseCall::Measure> CloseCall::Judge(const std::vector<Lie>& lies, const glm::vec3& littleBall) {
+std::optional<CloseCall::Measure> CloseCall::Judge(const std::vector<Lie>& lies,
+                                                   const glm::vec3& littleBall) {
   constexpr float kNone = std::numeric_limits<float>::infinity();
   Measure m;
   m.serverDistance = kNone;

@@ -1,10 +1,9 @@
 #include "match/ComputerAi.h"
 
 #include <algorithm>
+#include <glm/geometric.hpp>
 #include <utility>
 #include <vector>
-
-#include <glm/geometric.hpp>
 
 #include "economy/BallCharacteristics.h"
 #include "engine/core/Log.h"
@@ -33,10 +32,14 @@ ComputerAi::Draws ComputerAi::EngineDraws() {
 
 ComputerAi::Chances ComputerAi::ChancesFor(GameManager::Difficulty difficulty) {
   switch (difficulty) {
-    case GameManager::Difficulty::Easy: return {0.0f, 0.1f, 0.25f, 0.7f};
-    case GameManager::Difficulty::Medium: return {0.2f, 0.3f, 0.5f, 0.7f};
-    case GameManager::Difficulty::Hard: return {0.4f, 0.5f, 0.75f, 0.7f};
-    case GameManager::Difficulty::Flawless: return {1.0f, 1.0f, 1.0f, 0.0f};
+    case GameManager::Difficulty::Easy:
+      return {0.0f, 0.1f, 0.25f, 0.7f};
+    case GameManager::Difficulty::Medium:
+      return {0.2f, 0.3f, 0.5f, 0.7f};
+    case GameManager::Difficulty::Hard:
+      return {0.4f, 0.5f, 0.75f, 0.7f};
+    case GameManager::Difficulty::Flawless:
+      return {1.0f, 1.0f, 1.0f, 0.0f};
   }
   return {0.0f, 0.1f, 0.25f, 0.7f};
 }
@@ -86,7 +89,8 @@ void ComputerAi::ComputeForceFor(const Turn& turn, glm::vec3& aimPosition, bool&
   backSpin = false;
 
   const Ball* little = Ball::LittleBall();
-  if (!little) return;
+  if (!little)
+    return;
 
   const Ball* current = Ball::Last();
   const GameManager::Difficulty difficulty = turn.difficulty.value_or(CurrentDifficulty());
@@ -117,7 +121,8 @@ void ComputerAi::ComputeForceFor(const Turn& turn, glm::vec3& aimPosition, bool&
       } else if (ownNearest < 0.0f) {
         ownNearest = distance;
       }
-      if (opponentBall && ownNearest >= 0.0f) break;
+      if (opponentBall && ownNearest >= 0.0f)
+        break;
     }
 
     const int opponentLeft = turn.opponentBallsLeft;
@@ -149,7 +154,8 @@ glm::vec3 ComputerAi::RandomPosition(const glm::vec3& targetPosition, bool lobTh
                                      GameManager::Difficulty difficulty, std::optional<float> spreadFactor,
                                      const Draws& draws) {
   const Chances chances = ChancesFor(difficulty);
-  const BallCharacteristics* set = side == BallOwner::Server ? BallCharacteristics::Server() : BallCharacteristics::Client();
+  const BallCharacteristics* set =
+      side == BallOwner::Server ? BallCharacteristics::Server() : BallCharacteristics::Client();
   // The focus draw is made at every difficulty, with or without a ball set, so that the number
   // of draws (and with it a seeded match) does not depend on them.
   const bool focus = lobThrow ? UseFocusLob(difficulty, draws) : UseFocusToss(difficulty, draws);

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <optional>
-
 #include <functional>
-
 #include <glm/vec3.hpp>
+#include <optional>
 
 #include "services/BallOwner.h"
 #include "services/GameManager.h"

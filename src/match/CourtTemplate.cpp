@@ -121,7 +121,8 @@ void BuildCourt(engine::Runtime& runtime, engine::SceneObject& root) {
     for (int i = 0; i < CourtTemplate::kStandsPerSet; ++i) {
       engine::SceneObject& stand = runtime.CreateObject(set.name, &root);
       stand.SetTag(set.tag);
-      const float z = set.zSign * (CourtTemplate::kStandFirstZ + CourtTemplate::kStandSpacing * static_cast<float>(i));
+      const float z =
+          set.zSign * (CourtTemplate::kStandFirstZ + CourtTemplate::kStandSpacing * static_cast<float>(i));
       // A ball on a stand has its centre a ball's radius above the court's level.
       stand.SetLocalPosition({set.x, Ball::kRegularRadius, z});
     }

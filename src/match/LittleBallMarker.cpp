@@ -1,10 +1,9 @@
 #include "match/LittleBallMarker.h"
 
-#include <memory>
-#include <vector>
-
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
+#include <memory>
+#include <vector>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -27,7 +26,8 @@ constexpr float kLift = 0.6f;
 const engine::MeshHandle& LittleBallMarker::QuadMesh() {
   static const engine::MeshHandle mesh = [] {
     auto m = std::make_shared<engine::Mesh>("LittleBallMarker");
-    m->SetPositions({{-0.5f, kLift, 0.0f}, {0.5f, kLift, 0.0f}, {0.5f, kLift + 1.0f, 0.0f}, {-0.5f, kLift + 1.0f, 0.0f}});
+    m->SetPositions(
+        {{-0.5f, kLift, 0.0f}, {0.5f, kLift, 0.0f}, {0.5f, kLift + 1.0f, 0.0f}, {-0.5f, kLift + 1.0f, 0.0f}});
     m->SetNormals(std::vector<glm::vec3>(4, glm::vec3(0.0f, 0.0f, -1.0f)));
     m->SetUvs({{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}});
     m->SetIndices({0, 1, 2, 0, 2, 3});
@@ -67,7 +67,8 @@ LittleBallMarker& LittleBallMarker::Attach(engine::Runtime& runtime, engine::Sce
 
 void LittleBallMarker::LateUpdate() {
   engine::MeshRenderer* renderer = renderer_.Get();
-  if (!renderer) return;
+  if (!renderer)
+    return;
   const glm::vec3 p = Owner().Position();
   const glm::vec2 fromSpot{p.x - Ball::kThrowingSpot.x, p.z - Ball::kThrowingSpot.z};
   renderer->SetEnabled(glm::length(fromSpot) > kHandRadius);

@@ -10,7 +10,8 @@ namespace bocce {
 void MapAtmosphere::OnEnable() {
   auto& settings = World().AddSystem<engine::RenderSettings>();
   settings.SetAmbientLight(ambient_);
-  if (const auto* map = Owner().GetComponent<BocceMap>(); map && map->Skybox()) settings.SetSkybox(map->Skybox());
+  if (const auto* map = Owner().GetComponent<BocceMap>(); map && map->Skybox())
+    settings.SetSkybox(map->Skybox());
 }
 
 }  // namespace bocce

@@ -1,13 +1,12 @@
 #include "match/MapTemplates.h"
 
 #include <cmath>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/camera/DollyCart.h"
 #include "engine/camera/DollyPath.h"
@@ -58,46 +57,131 @@ struct Look {
 Look LookOf(BocceMap::Type type) {
   switch (type) {
     case BocceMap::Type::SG:
-      return {"Summer Garden", "Textures/Maps/SummerGarden", Surroundings::Garden,
-              {0.25f, 0.47f, 0.86f, 1}, {0.70f, 0.82f, 0.95f, 1}, {0.30f, 0.34f, 0.24f, 1}, 1.0f, 0.03f,
-              {0.38f, 0.40f, 0.42f, 1}, {1.0f, 0.97f, 0.90f, 1}, 1.0f,
-              {0.62f, 0.55f, 0.38f, 1}, {0.50f, 0.44f, 0.30f, 1}, {0.22f, 0.42f, 0.16f, 1}, {0.95f, 0.95f, 0.92f, 1},
-              5.0f, 7.0f, 17.0f, 3.0f};
+      return {"Summer Garden",
+              "Textures/Maps/SummerGarden",
+              Surroundings::Garden,
+              {0.25f, 0.47f, 0.86f, 1},
+              {0.70f, 0.82f, 0.95f, 1},
+              {0.30f, 0.34f, 0.24f, 1},
+              1.0f,
+              0.03f,
+              {0.38f, 0.40f, 0.42f, 1},
+              {1.0f, 0.97f, 0.90f, 1},
+              1.0f,
+              {0.62f, 0.55f, 0.38f, 1},
+              {0.50f, 0.44f, 0.30f, 1},
+              {0.22f, 0.42f, 0.16f, 1},
+              {0.95f, 0.95f, 0.92f, 1},
+              5.0f,
+              7.0f,
+              17.0f,
+              3.0f};
     case BocceMap::Type::Indoor:
-      return {"Sports Hall", "Textures/Maps/SportsHall", Surroundings::Hall,
-              {0.20f, 0.20f, 0.22f, 1}, {0.30f, 0.30f, 0.32f, 1}, {0.20f, 0.18f, 0.16f, 1}, 0.6f, 0.0f,
-              {0.55f, 0.52f, 0.48f, 1}, {1.0f, 0.92f, 0.78f, 1}, 0.7f,
-              {0.22f, 0.38f, 0.62f, 1}, {0.60f, 0.22f, 0.18f, 1}, {0.55f, 0.38f, 0.22f, 1}, {0.96f, 0.96f, 0.96f, 1},
-              4.0f, 5.0f, 15.0f, 2.5f};
+      return {"Sports Hall",
+              "Textures/Maps/SportsHall",
+              Surroundings::Hall,
+              {0.20f, 0.20f, 0.22f, 1},
+              {0.30f, 0.30f, 0.32f, 1},
+              {0.20f, 0.18f, 0.16f, 1},
+              0.6f,
+              0.0f,
+              {0.55f, 0.52f, 0.48f, 1},
+              {1.0f, 0.92f, 0.78f, 1},
+              0.7f,
+              {0.22f, 0.38f, 0.62f, 1},
+              {0.60f, 0.22f, 0.18f, 1},
+              {0.55f, 0.38f, 0.22f, 1},
+              {0.96f, 0.96f, 0.96f, 1},
+              4.0f,
+              5.0f,
+              15.0f,
+              2.5f};
     case BocceMap::Type::Roman:
-      return {"Roman Forum", "Textures/Maps/RomanForum", Surroundings::Forum,
-              {0.30f, 0.38f, 0.66f, 1}, {0.98f, 0.72f, 0.45f, 1}, {0.55f, 0.45f, 0.35f, 1}, 1.1f, 0.05f,
-              {0.45f, 0.38f, 0.32f, 1}, {1.0f, 0.82f, 0.60f, 1}, 1.0f,
-              {0.72f, 0.42f, 0.28f, 1}, {0.58f, 0.52f, 0.44f, 1}, {0.80f, 0.74f, 0.62f, 1}, {0.92f, 0.88f, 0.80f, 1},
-              6.0f, 8.0f, 18.0f, 3.0f};
+      return {"Roman Forum",
+              "Textures/Maps/RomanForum",
+              Surroundings::Forum,
+              {0.30f, 0.38f, 0.66f, 1},
+              {0.98f, 0.72f, 0.45f, 1},
+              {0.55f, 0.45f, 0.35f, 1},
+              1.1f,
+              0.05f,
+              {0.45f, 0.38f, 0.32f, 1},
+              {1.0f, 0.82f, 0.60f, 1},
+              1.0f,
+              {0.72f, 0.42f, 0.28f, 1},
+              {0.58f, 0.52f, 0.44f, 1},
+              {0.80f, 0.74f, 0.62f, 1},
+              {0.92f, 0.88f, 0.80f, 1},
+              6.0f,
+              8.0f,
+              18.0f,
+              3.0f};
     case BocceMap::Type::Bar:
-      return {"Corner Bar", "Textures/Maps/CornerBar", Surroundings::Bar,
-              {0.08f, 0.05f, 0.04f, 1}, {0.12f, 0.08f, 0.06f, 1}, {0.08f, 0.05f, 0.04f, 1}, 0.4f, 0.0f,
-              {0.30f, 0.20f, 0.14f, 1}, {1.0f, 0.70f, 0.42f, 1}, 0.55f,
-              {0.16f, 0.40f, 0.22f, 1}, {0.35f, 0.18f, 0.10f, 1}, {0.42f, 0.14f, 0.12f, 1}, {0.90f, 0.82f, 0.55f, 1},
-              2.6f, 4.0f, 13.0f, 2.0f};
+      return {"Corner Bar",
+              "Textures/Maps/CornerBar",
+              Surroundings::Bar,
+              {0.08f, 0.05f, 0.04f, 1},
+              {0.12f, 0.08f, 0.06f, 1},
+              {0.08f, 0.05f, 0.04f, 1},
+              0.4f,
+              0.0f,
+              {0.30f, 0.20f, 0.14f, 1},
+              {1.0f, 0.70f, 0.42f, 1},
+              0.55f,
+              {0.16f, 0.40f, 0.22f, 1},
+              {0.35f, 0.18f, 0.10f, 1},
+              {0.42f, 0.14f, 0.12f, 1},
+              {0.90f, 0.82f, 0.55f, 1},
+              2.6f,
+              4.0f,
+              13.0f,
+              2.0f};
     case BocceMap::Type::SGNight:
-      return {"Garden by Night", "Textures/Maps/GardenByNight", Surroundings::NightGarden,
-              {0.01f, 0.02f, 0.07f, 1}, {0.06f, 0.08f, 0.18f, 1}, {0.03f, 0.04f, 0.03f, 1}, 0.5f, 0.0f,
-              {0.10f, 0.11f, 0.16f, 1}, {0.62f, 0.70f, 1.0f, 1}, 0.35f,
-              {0.45f, 0.40f, 0.30f, 1}, {0.30f, 0.27f, 0.20f, 1}, {0.06f, 0.14f, 0.07f, 1}, {0.80f, 0.80f, 0.78f, 1},
-              5.0f, 7.0f, 17.0f, 2.5f};
+      return {"Garden by Night",
+              "Textures/Maps/GardenByNight",
+              Surroundings::NightGarden,
+              {0.01f, 0.02f, 0.07f, 1},
+              {0.06f, 0.08f, 0.18f, 1},
+              {0.03f, 0.04f, 0.03f, 1},
+              0.5f,
+              0.0f,
+              {0.10f, 0.11f, 0.16f, 1},
+              {0.62f, 0.70f, 1.0f, 1},
+              0.35f,
+              {0.45f, 0.40f, 0.30f, 1},
+              {0.30f, 0.27f, 0.20f, 1},
+              {0.06f, 0.14f, 0.07f, 1},
+              {0.80f, 0.80f, 0.78f, 1},
+              5.0f,
+              7.0f,
+              17.0f,
+              2.5f};
     case BocceMap::Type::SGTutorial:
       break;
   }
-  return {"Practice Court", "Textures/Maps/PracticeCourt", Surroundings::Practice,
-          {0.45f, 0.68f, 0.95f, 1}, {0.84f, 0.91f, 0.98f, 1}, {0.70f, 0.76f, 0.62f, 1}, 1.05f, 0.0f,
-          {0.50f, 0.52f, 0.52f, 1}, {1.0f, 1.0f, 1.0f, 1}, 0.75f,
-          {0.80f, 0.72f, 0.54f, 1}, {0.95f, 0.55f, 0.20f, 1}, {0.55f, 0.78f, 0.42f, 1}, {1.0f, 1.0f, 1.0f, 1},
-          4.0f, 6.0f, 16.0f, 3.5f};
+  return {"Practice Court",
+          "Textures/Maps/PracticeCourt",
+          Surroundings::Practice,
+          {0.45f, 0.68f, 0.95f, 1},
+          {0.84f, 0.91f, 0.98f, 1},
+          {0.70f, 0.76f, 0.62f, 1},
+          1.05f,
+          0.0f,
+          {0.50f, 0.52f, 0.52f, 1},
+          {1.0f, 1.0f, 1.0f, 1},
+          0.75f,
+          {0.80f, 0.72f, 0.54f, 1},
+          {0.95f, 0.55f, 0.20f, 1},
+          {0.55f, 0.78f, 0.42f, 1},
+          {1.0f, 1.0f, 1.0f, 1},
+          4.0f,
+          6.0f,
+          16.0f,
+          3.5f};
 }
 
-MaterialHandle Lit(const std::string& name, const Color& color, float glossiness = 0.1f, float specular = 0.03f) {
+MaterialHandle Lit(const std::string& name, const Color& color, float glossiness = 0.1f,
+                   float specular = 0.03f) {
   auto m = std::make_shared<engine::Material>(name);
   m->SetColor("_Color", color);
   m->SetFloat("_Glossiness", glossiness);
@@ -165,15 +249,16 @@ class Decorator {
     return Place(name, mesh, material, {0.0f, y, 0.0f}, 0.0f, castShadows);
   }
   // A shape at `position` and its partner half a turn round.
-  void Pair(const char* name, const MeshHandle& mesh, const MaterialHandle& material, const glm::vec3& position,
-            bool castShadows = true) {
+  void Pair(const char* name, const MeshHandle& mesh, const MaterialHandle& material,
+            const glm::vec3& position, bool castShadows = true) {
     Place(name, mesh, material, position, 0.0f, castShadows);
     Place(name, mesh, material, {-position.x, position.y, -position.z}, glm::pi<float>(), castShadows);
   }
   // Pairs on both sides of the court: at (+-x, z) for every z given, so both long sides match.
   void BothSides(const char* name, const MeshHandle& mesh, const MaterialHandle& material, float x, float y,
                  const std::vector<float>& zs, bool castShadows = true) {
-    for (const float z : zs) Pair(name, mesh, material, {x, y, z}, castShadows);
+    for (const float z : zs)
+      Pair(name, mesh, material, {x, y, z}, castShadows);
   }
 
  private:
@@ -202,8 +287,10 @@ void BuildCourtSurface(Decorator& d, const Look& look, bool detail) {
            Textured("Court", look.court, surfaces.court, {w, l}, detail), 0.002f);
   const auto lines = Lit("Lines", look.lines, 0.2f, 0.05f);
   const float line = 0.04f;
-  d.Pair("LineSide", MeshGenerator::Box({line, 0.004f, l}), lines, {CourtTemplate::kHalfWidth, 0.002f, 0.0f}, false);
-  d.Pair("LineEnd", MeshGenerator::Box({w, 0.004f, line}), lines, {0.0f, 0.002f, CourtTemplate::kHalfLength}, false);
+  d.Pair("LineSide", MeshGenerator::Box({line, 0.004f, l}), lines, {CourtTemplate::kHalfWidth, 0.002f, 0.0f},
+         false);
+  d.Pair("LineEnd", MeshGenerator::Box({w, 0.004f, line}), lines, {0.0f, 0.002f, CourtTemplate::kHalfLength},
+         false);
   // Where the legal area begins (z = -4.25) and, by the half turn, the throwing area's mark.
   d.Pair("LineMark", MeshGenerator::Box({w, 0.004f, line}), lines, {0.0f, 0.002f, 4.25f}, false);
   // The lowered surround, the ground beyond it.
@@ -223,7 +310,8 @@ void Trees(Decorator& d, const Color& leaves, const std::vector<float>& zs, floa
 void Hedges(Decorator& d, const Color& color, float x, float height) {
   const auto hedge = Lit("Hedge", color);
   d.BothSides("Hedge", MeshGenerator::Box({0.7f, height, 30.0f}), hedge, x, 0.5f * height - 0.1f, {0.0f});
-  d.Pair("HedgeEnd", MeshGenerator::Box({2.0f * x + 0.7f, height, 0.7f}), hedge, {0.0f, 0.5f * height - 0.1f, 15.35f});
+  d.Pair("HedgeEnd", MeshGenerator::Box({2.0f * x + 0.7f, height, 0.7f}), hedge,
+         {0.0f, 0.5f * height - 0.1f, 15.35f});
 }
 
 void LampPosts(Decorator& d, const Color& light, float x, const std::vector<float>& zs) {
@@ -243,12 +331,14 @@ void Room(Decorator& d, const Color& wall, const Color& ceiling, const Color& la
          Textured("Wall", wall, Surface::Plaster, {2.0f * halfWidth, height}, detail),
          {0.0f, 0.5f * height - 0.1f, halfLength}, false);
   d.Centre("Ceiling", MeshGenerator::Box({2.0f * halfWidth, 0.2f, 2.0f * halfLength}),
-           Textured("Ceiling", ceiling, Surface::Plaster, {2.0f * halfWidth, 2.0f * halfLength}, detail), height);
+           Textured("Ceiling", ceiling, Surface::Plaster, {2.0f * halfWidth, 2.0f * halfLength}, detail),
+           height);
   const auto lamps = Glow("Lamp", lamp);
   for (const float z : {3.0f, 9.0f, 15.0f}) {
     if (z < halfLength - 1.0f) {
       d.Pair("CeilingLamp", MeshGenerator::Box({0.5f, 0.08f, 3.0f}), lamps, {1.2f, height - 0.14f, z}, false);
-      d.Pair("CeilingLamp", MeshGenerator::Box({0.5f, 0.08f, 3.0f}), lamps, {-1.2f, height - 0.14f, z}, false);
+      d.Pair("CeilingLamp", MeshGenerator::Box({0.5f, 0.08f, 3.0f}), lamps, {-1.2f, height - 0.14f, z},
+             false);
     }
   }
 }
@@ -272,8 +362,8 @@ void BuildSurroundings(Decorator& d, const Look& look, bool detail) {
       Room(d, {0.88f, 0.84f, 0.74f, 1}, {0.70f, 0.70f, 0.72f, 1}, {1.0f, 0.97f, 0.88f, 1}, 6.0f, 17.5f, 6.0f,
            detail);
       // Benches along the walls.
-      d.BothSides("Bench", MeshGenerator::Box({0.5f, 0.45f, 3.0f}), Lit("Bench", {0.36f, 0.24f, 0.14f, 1}), 5.2f,
-                  0.125f, {-9.0f, -3.0f, 3.0f, 9.0f});
+      d.BothSides("Bench", MeshGenerator::Box({0.5f, 0.45f, 3.0f}), Lit("Bench", {0.36f, 0.24f, 0.14f, 1}),
+                  5.2f, 0.125f, {-9.0f, -3.0f, 3.0f, 9.0f});
       break;
     case Surroundings::Bar: {
       Room(d, {0.30f, 0.16f, 0.10f, 1}, {0.10f, 0.07f, 0.05f, 1}, {1.0f, 0.78f, 0.40f, 1}, 4.5f, 15.5f, 3.2f,
@@ -297,10 +387,11 @@ void BuildSurroundings(Decorator& d, const Look& look, bool detail) {
       d.BothSides("ColumnBase", MeshGenerator::Box({0.9f, 0.3f, 0.9f}), stone, 5.0f, 0.05f, columns);
       d.Pair("Architrave", MeshGenerator::Box({1.0f, 0.6f, 31.0f}), stone, {5.0f, 4.95f, 0.0f});
       d.Pair("Steps", MeshGenerator::Box({12.0f, 0.3f, 1.5f}),
-             Textured("Steps", {0.66f, 0.60f, 0.50f, 1}, Surface::Stone, {12.0f, 1.5f}, detail), {0.0f, 0.05f, 17.5f});
+             Textured("Steps", {0.66f, 0.60f, 0.50f, 1}, Surface::Stone, {12.0f, 1.5f}, detail),
+             {0.0f, 0.05f, 17.5f});
       // Cypresses beyond the colonnade.
-      d.BothSides("Cypress", MeshGenerator::Cylinder(0.6f, 6.0f, 10), Lit("Cypress", {0.10f, 0.26f, 0.12f, 1}), 9.0f,
-                  2.9f, {-12.0f, -4.0f, 4.0f, 12.0f});
+      d.BothSides("Cypress", MeshGenerator::Cylinder(0.6f, 6.0f, 10),
+                  Lit("Cypress", {0.10f, 0.26f, 0.12f, 1}), 9.0f, 2.9f, {-12.0f, -4.0f, 4.0f, 12.0f});
       break;
     }
   }
@@ -346,7 +437,8 @@ void BuildMap(engine::Runtime& runtime, SceneObject& root, BocceMap::Type type) 
   SceneObject& camera = runtime.CreateObject(Showmap::kCameraName, &root);
   camera.AddComponent<engine::VirtualCamera>().SetFieldOfView(MatchCameraBuilder::kFieldOfView);
   camera.AddComponent<engine::DollyCart>();
-  root.AddComponent<Showmap>(engine::Ref<SceneObject>(lookAt), engine::Ref<engine::DollyPath>(path), look.flySpeed);
+  root.AddComponent<Showmap>(engine::Ref<SceneObject>(lookAt), engine::Ref<engine::DollyPath>(path),
+                             look.flySpeed);
 }
 
 }  // namespace

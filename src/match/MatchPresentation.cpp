@@ -4,7 +4,6 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collision.h"
-
 #include "match/Ball.h"
 #include "match/Player.h"
 #include "match/hud/CameraPlayStateController.h"
@@ -16,7 +15,8 @@ namespace bocce {
 void MatchPresentation::Awake() {
   Ball::Events& events = Ball::Notifications();
   prepared_ = engine::ScopedConnection<Ball&>(events.prepared, &MatchPresentation::OnBallPrepared);
-  collided_ = engine::ScopedConnection<Ball&, const engine::Collision&>(events.collided, &MatchPresentation::OnBallCollided);
+  collided_ = engine::ScopedConnection<Ball&, const engine::Collision&>(events.collided,
+                                                                        &MatchPresentation::OnBallCollided);
   celebrate_ = engine::ScopedConnection<Ball&>(events.celebrate, &MatchPresentation::OnBallCelebrate);
 }
 
@@ -35,18 +35,21 @@ void MatchPresentation::OnBallPrepared(Ball& ball) {
       hud->Spectate(false);
     }
   }
-  if (Player* local = Player::Local()) local->StartAim();
+  if (Player* local = Player::Local())
+    local->StartAim();
   if (CameraPlayStateController* camera = CameraPlayStateController::Instance()) {
-    camera->ChangeState(mine ? CameraPlayStateController::State::Throw : CameraPlayStateController::State::Spectate,
-                        true);
+    camera->ChangeState(
+        mine ? CameraPlayStateController::State::Throw : CameraPlayStateController::State::Spectate, true);
   }
 }
 
 void MatchPresentation::OnBallCollided(Ball& ball, const engine::Collision& collision) {
-  if (AudioManager* audio = AudioManager::Instance()) PlayBallCollision(*audio, ball, collision);
+  if (AudioManager* audio = AudioManager::Instance())
+    PlayBallCollision(*audio, ball, collision);
 }
 
-void MatchPresentation::PlayBallCollision(AudioManager& audio, const Ball& ball, const engine::Collision& collision) {
+void MatchPresentation::PlayBallCollision(AudioManager& audio, const Ball& ball,
+                                          const engine::Collision& collision) {
   const float speed = glm::length(collision.relativeVelocity);
   if (collision.CompareTag("Ball")) {
     const engine::SceneObject* other = collision.object.Get();
@@ -62,7 +65,8 @@ void MatchPresentation::PlayBallCollision(AudioManager& audio, const Ball& ball,
 }
 
 void MatchPresentation::OnBallCelebrate(Ball& /*ball*/) {
-  if (AudioManager* audio = AudioManager::Instance()) audio->PlayCelebrating();
+  if (AudioManager* audio = AudioManager::Instance())
+    audio->PlayCelebrating();
 }
 
 }  // namespace bocce

@@ -51,7 +51,9 @@ bool RecordableMatch() {
   return gm && (gm->Mode() == GameMode::SinglePlayer || gm->Mode() == GameMode::FakeOnline);
 }
 
-std::int64_t StepsBetween(double from, double to) { return std::llround((to - from) / 0.02); }
+std::int64_t StepsBetween(double from, double to) {
+  return std::llround((to - from) / 0.02);
+}
 
 void Mix(std::uint64_t& hash, std::uint64_t value) {
   // FNV-1a over the value's eight bytes, low byte first.
@@ -65,7 +67,8 @@ void MixBall(std::uint64_t& hash, const Ball& ball) {
   Mix(hash, static_cast<std::uint64_t>(ball.Owner()) | (ball.IsLittleBall() ? 0x100u : 0u));
   const glm::vec3 p = ball.Position();
   for (int i = 0; i < 3; ++i)
-    Mix(hash, static_cast<std::uint64_t>(std::llround(static_cast<double>(p[i]) / MatchRecorder::kHashResolution)));
+    Mix(hash,
+        static_cast<std::uint64_t>(std::llround(static_cast<double>(p[i]) / MatchRecorder::kHashResolution)));
 }
 
 std::string FileStamp() {
@@ -79,10 +82,16 @@ std::string FileStamp() {
 
 }  // namespace
 
-void MatchRecorder::SetRecording(bool on) { State().recording = on; }
-bool MatchRecorder::Recording() { return State().recording; }
+void MatchRecorder::SetRecording(bool on) {
+  State().recording = on;
+}
+bool MatchRecorder::Recording() {
+  return State().recording;
+}
 
-std::filesystem::path MatchRecorder::Folder() { return engine::DataDirectory::Path() / "replays"; }
+std::filesystem::path MatchRecorder::Folder() {
+  return engine::DataDirectory::Path() / "replays";
+}
 
 std::optional<std::filesystem::path> MatchRecorder::Save(const ReplayRecord& record,
                                                          const std::filesystem::path& folder) {
@@ -99,7 +108,8 @@ std::optional<std::filesystem::path> MatchRecorder::Save(const ReplayRecord& rec
     char name[64];
     std::snprintf(name, sizeof name, "replay-%s-%02d.json", stamp.c_str(), n);
     path = folder / name;
-    if (!std::filesystem::exists(path, ec)) break;
+    if (!std::filesystem::exists(path, ec))
+      break;
   }
   std::string error;
   if (!engine::FileStore::WriteAtomic(path, record.ToJson(), &error)) {
@@ -109,15 +119,19 @@ std::optional<std::filesystem::path> MatchRecorder::Save(const ReplayRecord& rec
   std::vector<std::filesystem::path> replays;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
     const std::string name = entry.path().filename().string();
-    if (entry.is_regular_file(ec) && name.starts_with("replay-") && name.ends_with(".json")) replays.push_back(entry.path());
+    if (entry.is_regular_file(ec) && name.starts_with("replay-") && name.ends_with(".json"))
+      replays.push_back(entry.path());
   }
   std::sort(replays.begin(), replays.end());
-  for (std::size_t i = 0; i + kKeptReplays < replays.size(); ++i) std::filesystem::remove(replays[i], ec);
+  for (std::size_t i = 0; i + kKeptReplays < replays.size(); ++i)
+    std::filesystem::remove(replays[i], ec);
   engine::Log::Info("Replay saved to " + path.string());
   return path;
 }
 
-std::optional<std::filesystem::path> MatchRecorder::LastSaved() { return State().lastSaved; }
+std::optional<std::filesystem::path> MatchRecorder::LastSaved() {
+  return State().lastSaved;
+}
 
 void MatchRecorder::BeginMatch(const std::string& mapTemplate, const std::string& difficulty) {
   RecorderState& s = State();
@@ -130,20 +144,23 @@ void MatchRecorder::BeginMatch(const std::string& mapTemplate, const std::string
     s.divergence.reset();
     return;
   }
-  if (!s.recording || !RecordableMatch()) return;
+  if (!s.recording || !RecordableMatch())
+    return;
   ReplayRecord r;
   r.build = BOCCE_VERSION;
   r.seed = engine::Random::CurrentSeed();
   r.difficulty = difficulty;
   r.mapTemplate = mapTemplate;
   for (std::size_t i = 0; i < MapList::kMaps.size(); ++i) {
-    if (mapTemplate == MapList::kMaps[i].templateName) r.mapIndex = static_cast<int>(i);
+    if (mapTemplate == MapList::kMaps[i].templateName)
+      r.mapIndex = static_cast<int>(i);
   }
   s.current = std::move(r);
 }
 
 void MatchRecorder::NoteSets(const std::string& server, const std::string& client) {
-  if (!State().current) return;
+  if (!State().current)
+    return;
   State().current->setServer = server;
   State().current->setClient = client;
 }
@@ -159,13 +176,15 @@ void MatchRecorder::NotePerks(bool focusAim, bool steadyAim) {
   State().steadyAim = steadyAim;
 }
 
-void MatchRecorder::NoteThrow(const Ball& ball, const glm::vec3& aim, bool lob, bool backSpin, double fixedTime) {
+void MatchRecorder::NoteThrow(const Ball& ball, const glm::vec3& aim, bool lob, bool backSpin,
+                              double fixedTime) {
   RecorderState& s = State();
   if (s.playback) {
     ++s.played;
     return;
   }
-  if (!s.current) return;
+  if (!s.current)
+    return;
   ReplayRecord::Throw t;
   t.round = Player::RoundsPlayed() + 1;
   t.side = ball.Owner();
@@ -183,15 +202,18 @@ void MatchRecorder::NoteThrow(const Ball& ball, const glm::vec3& aim, bool lob, 
 
 std::uint64_t MatchRecorder::RestHash() {
   std::uint64_t hash = 0xcbf29ce484222325ull;
-  if (const Ball* little = Ball::LittleBall()) MixBall(hash, *little);
-  for (const Ball* ball : Ball::PlayBalls()) MixBall(hash, *ball);
+  if (const Ball* little = Ball::LittleBall())
+    MixBall(hash, *little);
+  for (const Ball* ball : Ball::PlayBalls())
+    MixBall(hash, *ball);
   return hash;
 }
 
 void MatchRecorder::NoteSettled() {
   RecorderState& s = State();
   if (s.playback) {
-    if (s.played == 0 || s.checked >= s.played || s.played > s.playback->throws.size()) return;
+    if (s.played == 0 || s.checked >= s.played || s.played > s.playback->throws.size())
+      return;
     const std::size_t index = s.played - 1;
     s.checked = s.played;
     const ReplayRecord::Throw& t = s.playback->throws[index];
@@ -202,32 +224,38 @@ void MatchRecorder::NoteSettled() {
     }
     return;
   }
-  if (!s.current || !s.awaitingRest) return;
+  if (!s.current || !s.awaitingRest)
+    return;
   s.awaitingRest = false;
   s.current->throws.back().restHash = RestHash();
 }
 
 void MatchRecorder::NoteWrongBall(const Ball& ball) {
   RecorderState& s = State();
-  if (!s.playback) return;
+  if (!s.playback)
+    return;
   if (s.divergence) {
     s.divergence->stuck = true;
     return;
   }
   const std::size_t index = s.played;
   const ReplayRecord::Throw* t = NextThrow();
-  std::string what = std::string("the turn went to the ") + (ball.Owner() == BallOwner::Server ? "server" : "client") +
+  std::string what = std::string("the turn went to the ") +
+                     (ball.Owner() == BallOwner::Server ? "server" : "client") +
                      (ball.IsLittleBall() ? "'s little ball" : "'s ball");
-  if (!t) what = "the recording has no throw left, but the match goes on";
+  if (!t)
+    what = "the recording has no throw left, but the match goes on";
   s.divergence = Divergence{index, t ? t->round : 0, t ? t->restHash : 0, 0, what, true};
 }
 
 void MatchRecorder::NoteRound(const Player::RoundReport& report) {
   RecorderState& s = State();
-  if (!s.current) return;
-  s.current->rounds.push_back({report.round, report.pointsServer, report.pointsClient, report.totalServer,
-                               report.totalClient});
-  if (report.winner == BallOwner::None) return;
+  if (!s.current)
+    return;
+  s.current->rounds.push_back(
+      {report.round, report.pointsServer, report.pointsClient, report.totalServer, report.totalClient});
+  if (report.winner == BallOwner::None)
+    return;
   s.current->winner = report.winner;
   s.lastSaved = Save(*s.current, Folder());
   s.current.reset();
@@ -242,7 +270,9 @@ void MatchRecorder::StartPlayback(ReplayRecord record) {
   s.divergence.reset();
 }
 
-bool MatchRecorder::Playing() { return State().playback.has_value(); }
+bool MatchRecorder::Playing() {
+  return State().playback.has_value();
+}
 
 const ReplayRecord& MatchRecorder::PlaybackRecord() {
   static const ReplayRecord none;
@@ -251,14 +281,23 @@ const ReplayRecord& MatchRecorder::PlaybackRecord() {
 
 const ReplayRecord::Throw* MatchRecorder::NextThrow() {
   const RecorderState& s = State();
-  if (!s.playback || s.played >= s.playback->throws.size()) return nullptr;
+  if (!s.playback || s.played >= s.playback->throws.size())
+    return nullptr;
   return &s.playback->throws[s.played];
 }
 
-std::size_t MatchRecorder::ThrowsPlayed() { return State().played; }
-std::size_t MatchRecorder::ThrowsChecked() { return State().checked; }
-const std::optional<MatchRecorder::Divergence>& MatchRecorder::FirstDivergence() { return State().divergence; }
+std::size_t MatchRecorder::ThrowsPlayed() {
+  return State().played;
+}
+std::size_t MatchRecorder::ThrowsChecked() {
+  return State().checked;
+}
+const std::optional<MatchRecorder::Divergence>& MatchRecorder::FirstDivergence() {
+  return State().divergence;
+}
 
-void MatchRecorder::ResetForTesting() { State() = RecorderState{}; }
+void MatchRecorder::ResetForTesting() {
+  State() = RecorderState{};
+}
 
 }  // namespace bocce

@@ -3,10 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <glm/vec3.hpp>
 #include <optional>
 #include <string>
-
-#include <glm/vec3.hpp>
 
 #include "match/Player.h"
 #include "match/ReplayRecord.h"
@@ -43,7 +42,8 @@ class MatchRecorder {
   static std::filesystem::path Folder();
   // Writes `record` as a new file in `folder` and removes the oldest beyond kKeptReplays; the
   // file's path, or nothing (logged) when it cannot be written.
-  static std::optional<std::filesystem::path> Save(const ReplayRecord& record, const std::filesystem::path& folder);
+  static std::optional<std::filesystem::path> Save(const ReplayRecord& record,
+                                                   const std::filesystem::path& folder);
   // The file the last decided match went to.
   static std::optional<std::filesystem::path> LastSaved();
 
@@ -75,7 +75,7 @@ class MatchRecorder {
     int round = 0;
     std::uint64_t recorded = 0;
     std::uint64_t now = 0;
-    std::string what;  // what differs, for the report
+    std::string what;    // what differs, for the report
     bool stuck = false;  // no recorded throw can follow: the playback cannot go on
   };
   static const std::optional<Divergence>& FirstDivergence();

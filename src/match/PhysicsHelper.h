@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include <glm/vec3.hpp>
+#include <vector>
 
 namespace bocce {
 
@@ -18,8 +17,8 @@ class PhysicsHelper {
 
   // `pointCount` points of a drawn arc (not a physical one): for i = 1..n, t = i / n, the point
   // between the ends at t, lifted to the absolute height 2 sin(pi t). The start is not included.
-  static void GetTrajectoryPoints(const glm::vec3& initialPosition, const glm::vec3& targetPosition, int pointCount,
-                                  std::vector<glm::vec3>& positions);
+  static void GetTrajectoryPoints(const glm::vec3& initialPosition, const glm::vec3& targetPosition,
+                                  int pointCount, std::vector<glm::vec3>& positions);
 
   // The magnitude of the current physics world's gravity (9.81 when there is no world).
   static float GravityMagnitude();

@@ -1,7 +1,6 @@
 #include "match/PlayGround.h"
 
 #include <algorithm>
-
 #include <glm/common.hpp>
 
 #include "economy/BallCharacteristics.h"
@@ -23,38 +22,56 @@ bool& SidesFlippedSlot() {
 constexpr float kSmallMarkerScale = 0.5f;
 
 void SetScale(const engine::Ref<engine::SceneObject>& object, float scale) {
-  if (object) object->SetLocalScale(glm::vec3(scale));
+  if (object)
+    object->SetLocalScale(glm::vec3(scale));
 }
 
 void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
-  if (object) object->SetActive(active);
+  if (object)
+    object->SetActive(active);
 }
 
 }  // namespace
 
-PlayGround* PlayGround::Instance() { return engine::InstanceSlot<PlayGround>::Get(); }
+PlayGround* PlayGround::Instance() {
+  return engine::InstanceSlot<PlayGround>::Get();
+}
 
-bool PlayGround::SidesFlipped() { return SidesFlippedSlot(); }
+bool PlayGround::SidesFlipped() {
+  return SidesFlippedSlot();
+}
 
-void PlayGround::FlipSides() { SidesFlippedSlot() = !SidesFlippedSlot(); }
+void PlayGround::FlipSides() {
+  SidesFlippedSlot() = !SidesFlippedSlot();
+}
 
-bool PlayGround::IsInLegalBounds(const Ball& ball) { return IsInLegalBounds(ball.Position(), ball.IsLittleBall()); }
+bool PlayGround::IsInLegalBounds(const Ball& ball) {
+  return IsInLegalBounds(ball.Position(), ball.IsLittleBall());
+}
 
 bool PlayGround::IsInLegalBounds(const glm::vec3& position, bool littleBall) {
   return (littleBall ? kLittleBallLegalBounds : kLegalBounds).Contains(position);
 }
 
-bool PlayGround::IsInThrowingBounds(const glm::vec3& position) { return kThrowingBounds.Contains(position); }
+bool PlayGround::IsInThrowingBounds(const glm::vec3& position) {
+  return kThrowingBounds.Contains(position);
+}
 
-bool PlayGround::IsInsideWholePlayground(const Ball& ball) { return IsInsideWholePlayground(ball.Position()); }
+bool PlayGround::IsInsideWholePlayground(const Ball& ball) {
+  return IsInsideWholePlayground(ball.Position());
+}
 
-bool PlayGround::IsInsideWholePlayground(const glm::vec3& position) { return kWholePlayground.Contains(position); }
+bool PlayGround::IsInsideWholePlayground(const glm::vec3& position) {
+  return kWholePlayground.Contains(position);
+}
 
 glm::vec3 PlayGround::FixAimPosition(const glm::vec3& position) {
   return glm::clamp(position, kAimBounds.min, kAimBounds.max);
 }
 
-void PlayGround::Start() { engine::InstanceSlot<PlayGround>::Publish(*this); }
+void PlayGround::Start() {
+  engine::InstanceSlot<PlayGround>::Publish(*this);
+}
 
 void PlayGround::OnDestroy() {
   engine::InstanceSlot<PlayGround>::Withdraw(*this);
@@ -63,8 +80,10 @@ void PlayGround::OnDestroy() {
 void PlayGround::InitAim() {
   if (aim2D) {
     const glm::vec3 centre = aim2D->Position();
-    if (aim2DBall1) aim2DBall1->SetPosition(centre);
-    if (aim2DBall2) aim2DBall2->SetPosition(centre);
+    if (aim2DBall1)
+      aim2DBall1->SetPosition(centre);
+    if (aim2DBall2)
+      aim2DBall2->SetPosition(centre);
   }
   SetActive(aim2DBall2, false);
 }
@@ -79,12 +98,14 @@ AimParameters PlayGround::ParametersFor(const glm::vec3& forcePosition, bool lob
   // The current ball's set; with none yet (no set chosen), the aim has no error and no motion.
   const Ball* ball = Ball::Last();
   const BallCharacteristics* set = ball ? ball->Characteristics() : nullptr;
-  if (!set) return AimParameters{};
+  if (!set)
+    return AimParameters{};
   return AimParameters::Compute(*set, forcePosition, lobThrow, focusAim, steadyAim);
 }
 
 glm::vec3 PlayGround::CirclePosition(const glm::vec3& fallback) const {
-  if (aimCirclePosition_) return aimCirclePosition_();
+  if (aimCirclePosition_)
+    return aimCirclePosition_();
   return aimShownBefore_ ? lastShownAim_ : fallback;
 }
 
@@ -100,7 +121,8 @@ void PlayGround::Show3DAim(const glm::vec3& ballPosition, const glm::vec3& force
   SetActive(aim2D, false);
   lastParameters_ = ParametersFor(forcePosition, lobThrow, focusAim, steadyAim);
   const float r = lastParameters_.radius;
-  const AimWander::UnitCircleDraw& draw = draw_ ? draw_ : AimWander::UnitCircleDraw(&engine::Random::InsideUnitCircle);
+  const AimWander::UnitCircleDraw& draw =
+      draw_ ? draw_ : AimWander::UnitCircleDraw(&engine::Random::InsideUnitCircle);
   const glm::vec3 aim =
       wander_.Step(forcePosition, r, lastParameters_.SweepSeconds(), World().Clock().DeltaTime(), draw);
   // Reflected about where the circle stood before this frame.
@@ -132,15 +154,16 @@ void PlayGround::Show2DAim(const glm::vec3& ballPosition, const glm::vec3& force
     moving->SetPosition(a + (b - a) * t);
   }
   // A marker or path end the scene did not provide reads as the middle: no error on that axis.
-  const float u = (aim2DBall1 && aim2DLeft && aim2DRight)
-                      ? AimSweep::InverseLerp(aim2DLeft->Position().x, aim2DRight->Position().x,
-                                              aim2DBall1->Position().x)
-                      : 0.5f;
-  const float v = (aim2DBall2 && aim2DTop && aim2DBottom)
-                      ? AimSweep::InverseLerp(aim2DTop->Position().y, aim2DBottom->Position().y,
-                                              aim2DBall2->Position().y)
-                      : 0.5f;
-  if (!dragging) aimPosition_ = AimSweep::AimFrom(forcePosition, r, u, v);
+  const float u =
+      (aim2DBall1 && aim2DLeft && aim2DRight)
+          ? AimSweep::InverseLerp(aim2DLeft->Position().x, aim2DRight->Position().x, aim2DBall1->Position().x)
+          : 0.5f;
+  const float v =
+      (aim2DBall2 && aim2DTop && aim2DBottom)
+          ? AimSweep::InverseLerp(aim2DTop->Position().y, aim2DBottom->Position().y, aim2DBall2->Position().y)
+          : 0.5f;
+  if (!dragging)
+    aimPosition_ = AimSweep::AimFrom(forcePosition, r, u, v);
   Shown(lobThrow, ballPosition, forcePosition, aimPosition_, r);
 }
 

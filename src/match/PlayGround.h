@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
@@ -69,8 +68,8 @@ class PlayGround : public engine::Component {
   void Show3DAim(const glm::vec3& ballPosition, const glm::vec3& forcePosition, bool lobThrow, bool focusAim,
                  bool steadyAim);
   // One frame of the 2D aim; sets AimPosition (kept while the pointer is being dragged).
-  void Show2DAim(const glm::vec3& ballPosition, const glm::vec3& forcePosition, bool aim2DSecond, bool lobThrow,
-                 bool focusAim, bool steadyAim);
+  void Show2DAim(const glm::vec3& ballPosition, const glm::vec3& forcePosition, bool aim2DSecond,
+                 bool lobThrow, bool focusAim, bool steadyAim);
   // The point the next throw goes to.
   const glm::vec3& AimPosition() const { return aimPosition_; }
   // The aim parameters of the last Show3DAim or Show2DAim.
@@ -96,7 +95,9 @@ class PlayGround : public engine::Component {
   // Where the aim circle stands before this frame's drawing; the 3D aim reflects its point
   // about it. Until the aim visuals provide it, the circle is taken to stand where the last
   // AimShown put it (the previous frame's aim), and on the first frame on this frame's aim.
-  void SetAimCirclePositionSource(std::function<glm::vec3()> source) { aimCirclePosition_ = std::move(source); }
+  void SetAimCirclePositionSource(std::function<glm::vec3()> source) {
+    aimCirclePosition_ = std::move(source);
+  }
   // Whether the pointer is being dragged (the 2D markers then hold still); false until input
   // provides it.
   void SetDragQuery(std::function<bool()> isMouseDown) { isMouseDown_ = std::move(isMouseDown); }
@@ -107,11 +108,12 @@ class PlayGround : public engine::Component {
   void OnDestroy() override;
 
  private:
-  AimParameters ParametersFor(const glm::vec3& forcePosition, bool lobThrow, bool focusAim, bool steadyAim) const;
+  AimParameters ParametersFor(const glm::vec3& forcePosition, bool lobThrow, bool focusAim,
+                              bool steadyAim) const;
   glm::vec3 CirclePosition(const glm::vec3& fallback) const;
   bool Dragging() const { return isMouseDown_ && isMouseDown_(); }
-  void Shown(bool lobThrow, const glm::vec3& ballPosition, const glm::vec3& forcePosition, const glm::vec3& aim,
-             float r);
+  void Shown(bool lobThrow, const glm::vec3& ballPosition, const glm::vec3& forcePosition,
+             const glm::vec3& aim, float r);
 
   AimWander wander_;
   AimParameters lastParameters_;

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
-
 #include <glm/common.hpp>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <utility>
 
 #include "economy/BallCharacteristics.h"
 #include "economy/Settings.h"
@@ -15,6 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/physics/Collider.h"
@@ -22,7 +22,6 @@
 #include "engine/physics/Ray.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/services/Analytics.h"
@@ -40,8 +39,8 @@
 #include "match/PlayGround.h"
 #include "match/Referee.h"
 #include "match/hud/ButtonReward.h"
-#include "match/hud/CloseCallView.h"
 #include "match/hud/CameraPlayStateController.h"
+#include "match/hud/CloseCallView.h"
 #include "match/hud/CountDown.h"
 #include "match/hud/DropDownControl.h"
 #include "match/hud/HUD.h"
@@ -62,8 +61,12 @@ namespace {
 
 using CameraState = CameraPlayStateController::State;
 
-int ToScore(engine::PackedUInt score) { return static_cast<int>(score.value); }
-engine::PackedUInt ToWire(int score) { return engine::PackedUInt{static_cast<std::uint32_t>(std::max(0, score))}; }
+int ToScore(engine::PackedUInt score) {
+  return static_cast<int>(score.value);
+}
+engine::PackedUInt ToWire(int score) {
+  return engine::PackedUInt{static_cast<std::uint32_t>(std::max(0, score))};
+}
 
 // The match's statics that outlive the scene: the panels of the loaded scene and what the HUD
 // last showed.
@@ -81,7 +84,8 @@ MatchState& State() {
 }
 
 void ChangeCamera(CameraState state, bool force) {
-  if (CameraPlayStateController* camera = CameraPlayStateController::Instance()) camera->ChangeState(state, force);
+  if (CameraPlayStateController* camera = CameraPlayStateController::Instance())
+    camera->ChangeState(state, force);
 }
 
 // The music's volume while it plays, and how long the mute toggle fades it.
@@ -98,9 +102,12 @@ struct AimRig {
 
 engine::Camera* FindAimCamera(const engine::Runtime& world) {
   for (engine::SceneObject* root : world.RootObjects()) {
-    if (root->Name() != MatchCameraBuilder::kAimCameraParentName) continue;
-    if (engine::SceneObject* object = engine::Extensions::FindObject(root, MatchCameraBuilder::kAimCameraName)) {
-      if (auto* camera = object->GetComponent<engine::Camera>()) return camera;
+    if (root->Name() != MatchCameraBuilder::kAimCameraParentName)
+      continue;
+    if (engine::SceneObject* object =
+            engine::Extensions::FindObject(root, MatchCameraBuilder::kAimCameraName)) {
+      if (auto* camera = object->GetComponent<engine::Camera>())
+        return camera;
     }
   }
   return nullptr;
@@ -111,8 +118,10 @@ AimRig FindAimRig(const engine::Runtime& world) {
   if (engine::SceneObject* ground = world.FindWithTag("PlayGround"))
     rig.court = engine::Ref<engine::Collider>(ground->GetComponent<engine::Collider>());
   rig.aimCamera = engine::Ref<engine::Camera>(FindAimCamera(world));
-  if (!rig.court) engine::Log::Warning("Player: the court has no collider tagged 'PlayGround'; taps do not move the ball.");
-  if (!rig.aimCamera) engine::Log::Warning("Player: the scene has no 'Camera/AimCamera'; drags do not move the aim.");
+  if (!rig.court)
+    engine::Log::Warning("Player: the court has no collider tagged 'PlayGround'; taps do not move the ball.");
+  if (!rig.aimCamera)
+    engine::Log::Warning("Player: the scene has no 'Camera/AimCamera'; drags do not move the aim.");
   return rig;
 }
 
@@ -124,19 +133,23 @@ struct AimToggles {
 
 AimToggles ReadAimToggles() {
   const HUD* hud = HUD::Instance();
-  if (!hud) return {};
+  if (!hud)
+    return {};
   auto on = [](const engine::Toggle* toggle) { return toggle && toggle->IsOn(); };
   return {on(hud->ToggleLob()), on(hud->ToggleFocusAim()), on(hud->ToggleSteadyAim())};
 }
 
-BallOwner OrServer(BallOwner owner) { return owner == BallOwner::None ? BallOwner::Server : owner; }
+BallOwner OrServer(BallOwner owner) {
+  return owner == BallOwner::None ? BallOwner::Server : owner;
+}
 
 // The wait before the computer throws, whole seconds of game time, both ends included: the
 // computer seems to think, longer when it pretends to be a person online.
 int ComputerWaitSeconds(bool lobThrow) {
   const GameManager* gm = GameManager::Instance();
   const bool fake = gm && gm->IsFakeMp();
-  if (!fake) return engine::Random::Range(1, 5);
+  if (!fake)
+    return engine::Random::Range(1, 5);
   return lobThrow ? engine::Random::Range(7, 20) : engine::Random::Range(3, 15);
 }
 
@@ -150,7 +163,8 @@ void Player::RegisterNetwork(engine::NetworkClass<Player>& net) {
   net.RegisterCommand(kCmdSetPlayerName, "CmdSetPlayerName", &Player::CmdSetPlayerName);
   net.RegisterCommand(kCmdSpawnBalls, "CmdSpawnBalls", &Player::CmdSpawnBalls);
   net.RegisterCommand(kCmdThrowBall, "CmdThrowBall", &Player::CmdThrowBall);
-  net.RegisterCommand(kCmdShowBallLobValidLines, "CmdShowBallLobValidLines", &Player::CmdShowBallLobValidLines);
+  net.RegisterCommand(kCmdShowBallLobValidLines, "CmdShowBallLobValidLines",
+                      &Player::CmdShowBallLobValidLines);
 
   net.RegisterRpc(kRpcSetClientBallCharacteristics, "RpcSetClientBallCharacteristics",
                   &Player::RpcSetClientBallCharacteristics);
@@ -171,19 +185,31 @@ Player* Player::Local() {
   return identity ? identity->Owner().GetComponent<Player>() : nullptr;
 }
 
-bool Player::IsMe(BallOwner owner) { return LocalPlayerRole::IsMe(owner); }
+bool Player::IsMe(BallOwner owner) {
+  return LocalPlayerRole::IsMe(owner);
+}
 
-PanelEndOfGame* Player::EndOfGamePanel() { return State().panelEndOfGame.Get(); }
-PanelMessage* Player::MessagePanel() { return State().panelMessage.Get(); }
+PanelEndOfGame* Player::EndOfGamePanel() {
+  return State().panelEndOfGame.Get();
+}
+PanelMessage* Player::MessagePanel() {
+  return State().panelMessage.Get();
+}
 
 Player::MatchEvents& Player::Events() {
   static MatchEvents events;
   return events;
 }
 
-int Player::CurrentScoreMe() { return State().currentScoreMe; }
-int Player::CurrentScoreEnemy() { return State().currentScoreEnemy; }
-int Player::RoundsPlayed() { return State().rounds; }
+int Player::CurrentScoreMe() {
+  return State().currentScoreMe;
+}
+int Player::CurrentScoreEnemy() {
+  return State().currentScoreEnemy;
+}
+int Player::RoundsPlayed() {
+  return State().rounds;
+}
 
 void Player::ResetForTesting() {
   State() = MatchState{};
@@ -196,9 +222,13 @@ void Player::ResetForTesting() {
   Events().closeCallShown.DisconnectAll();
 }
 
-bool Player::IsLocalPlayer() const { return Player::Local() == this; }
+bool Player::IsLocalPlayer() const {
+  return Player::Local() == this;
+}
 
-bool Player::OnHost() const { return LocalPlayerRole::IsHost(); }
+bool Player::OnHost() const {
+  return LocalPlayerRole::IsHost();
+}
 
 bool Player::IsNetworkedMatch() {
   const GameManager* gm = GameManager::Instance();
@@ -208,16 +238,22 @@ bool Player::IsNetworkedMatch() {
 // ---- Set-up ----
 
 void Player::Awake() {
-  if (ballTemplate.empty()) ballTemplate = CourtTemplate::kBall;
-  if (ballLittleTemplate.empty()) ballLittleTemplate = CourtTemplate::kLittleBall;
+  if (ballTemplate.empty())
+    ballTemplate = CourtTemplate::kBall;
+  if (ballLittleTemplate.empty())
+    ballLittleTemplate = CourtTemplate::kLittleBall;
   // Subscribed as soon as the object exists: a host orders the match scene right after its
   // player is made, before the player's first frame.
   sceneChanged_ = engine::ScopedConnection<const engine::Scene&, const engine::Scene&>(
       World().Scenes().ActiveSceneChanged(),
-      [this](const engine::Scene& oldScene, const engine::Scene& newScene) { OnSceneActivated(oldScene, newScene); });
+      [this](const engine::Scene& oldScene, const engine::Scene& newScene) {
+        OnSceneActivated(oldScene, newScene);
+      });
 }
 
-void Player::OnDestroy() { sceneChanged_ = {}; }
+void Player::OnDestroy() {
+  sceneChanged_ = {};
+}
 
 void Player::OnSceneActivated(const engine::Scene& /*oldScene*/, const engine::Scene& newScene) {
   if (newScene.name != kMatchScene || !IsLocalPlayer()) {
@@ -225,16 +261,20 @@ void Player::OnSceneActivated(const engine::Scene& /*oldScene*/, const engine::S
     return;
   }
   FindPanels();
-  if (prevSceneName_ != newScene.name) FirstEntry(newScene.name);
+  if (prevSceneName_ != newScene.name)
+    FirstEntry(newScene.name);
   SpawnScene();
   WireHud();
-  if (HUD* hud = HUD::Instance()) hud->Hide();
+  if (HUD* hud = HUD::Instance())
+    hud->Hide();
   GameManager* gm = GameManager::Instance();
   const bool bothReady = gm->ServerReady() && gm->ClientReady();
   // The ball set is chosen before the match begins, not between its rounds.
   ShowBallSetButton(!bothReady);
-  if (!bothReady) StartIntro();
-  if (OnHost()) WaitUntilBothReady();
+  if (!bothReady)
+    StartIntro();
+  if (OnHost())
+    WaitUntilBothReady();
 }
 
 void Player::FindPanels() {
@@ -260,28 +300,34 @@ void Player::FirstEntry(const std::string& sceneName) {
   referee->ResetScore(true);
   BallCharacteristics::Reset(true);
   ButtonReward::Reset();
-  if (PlayGround::SidesFlipped()) PlayGround::FlipSides();
+  if (PlayGround::SidesFlipped())
+    PlayGround::FlipSides();
   State().rounds = 0;
   prevSceneName_ = sceneName;
   BeginRecording();
   if (HUD* hud = HUD::Instance()) {
-    if (DropDownControl* dropDown = hud->DropDownSelectBall()) dropDown->Show();
-    if (engine::Button* skip = hud->ButtonSkipIntro()) skip->Owner().SetActive(true);
+    if (DropDownControl* dropDown = hud->DropDownSelectBall())
+      dropDown->Show();
+    if (engine::Button* skip = hud->ButtonSkipIntro())
+      skip->Owner().SetActive(true);
   }
   ReportLevelEvent(engine::Analytics::kLevelStart, false, false, BallOwner::None);
 }
 
 // The host's recorder starts on every new match: the first entry and each restart.
 void Player::BeginRecording() {
-  if (!OnHost()) return;
+  if (!OnHost())
+    return;
   const GameManager* gm = GameManager::Instance();
-  MatchRecorder::BeginMatch(gm->CurrentBocceMapTemplate(), std::string(GameManager::DifficultyName(gm->DifficultyLevel())));
+  MatchRecorder::BeginMatch(gm->CurrentBocceMapTemplate(),
+                            std::string(GameManager::DifficultyName(gm->DifficultyLevel())));
 }
 
 void Player::SpawnScene() {
   const std::string& map = GameManager::Instance()->CurrentBocceMapTemplate();
-  const glm::quat turn = PlayGround::SidesFlipped() ? glm::angleAxis(glm::pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f))
-                                                    : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  const glm::quat turn = PlayGround::SidesFlipped()
+                             ? glm::angleAxis(glm::pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f))
+                             : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
   if (!World().Instantiate(map, glm::vec3(0.0f), turn))
     engine::Log::Error("Player: the map template '" + map + "' could not be built.");
 }
@@ -292,7 +338,8 @@ void Player::WireHud() {
     engine::Log::Error("Player: the match scene has no HUD.");
     return;
   }
-  if (engine::Button* b = hud->ButtonThrow()) b->OnClick().Connect([this] { ThrowBall(); });
+  if (engine::Button* b = hud->ButtonThrow())
+    b->OnClick().Connect([this] { ThrowBall(); });
   if (engine::Toggle* mute = hud->ToggleMuteMusic()) {
     if (!Settings::Data().PlayMusic) {
       mute->SetIsOnWithoutNotify(true);
@@ -300,32 +347,38 @@ void Player::WireHud() {
     }
     mute->OnValueChanged().Connect([this](bool muted) { FadeMusic(muted ? 0.0f : kMusicVolume); });
   }
-  if (engine::Button* b = hud->ButtonExit()) b->OnClick().Connect([this] { AskToExit(); });
+  if (engine::Button* b = hud->ButtonExit())
+    b->OnClick().Connect([this] { AskToExit(); });
   if (engine::Button* b = hud->ButtonSkipIntro()) {
     b->OnClick().Connect([this] {
-      if (CountDown* countDown = CountDown::Instance()) countDown->StopCount(false, true);
+      if (CountDown* countDown = CountDown::Instance())
+        countDown->StopCount(false, true);
       engine::Analytics::Event skip{std::string(engine::Analytics::kCutsceneSkip),
                                     {{std::string(engine::Analytics::kCutsceneName), "Intro"}}};
       engine::Analytics::Service().Send(skip);
     });
   }
-  if (engine::Button* b = hud->ButtonRestart()) b->OnClick().Connect([this] { Restart(); });
+  if (engine::Button* b = hud->ButtonRestart())
+    b->OnClick().Connect([this] { Restart(); });
   if (engine::Toggle* lob = hud->ToggleLob()) {
     lob->OnValueChanged().Connect([this](bool value) {
       ShowLobValidLines(value);
-      if (CameraPlayStateController* camera = CameraPlayStateController::Instance()) camera->SetThrowType(false, value);
+      if (CameraPlayStateController* camera = CameraPlayStateController::Instance())
+        camera->SetThrowType(false, value);
     });
   }
 }
 
 void Player::FadeMusic(float volume) {
-  if (AudioManagerMusic* music = AudioManagerMusic::Instance()) music->SetVolume(0.0f, kMusicFadeSeconds, volume);
+  if (AudioManagerMusic* music = AudioManagerMusic::Instance())
+    music->SetVolume(0.0f, kMusicFadeSeconds, volume);
 }
 
 void Player::ShowBallSetButton(bool show) {
   const HUD* hud = HUD::Instance();
   const DropDownControl* dropDown = hud ? hud->DropDownSelectBall() : nullptr;
-  if (engine::Button* button = dropDown ? dropDown->button.Get() : nullptr) button->Owner().SetActive(show);
+  if (engine::Button* button = dropDown ? dropDown->button.Get() : nullptr)
+    button->Owner().SetActive(show);
 }
 
 void Player::StartIntro() {
@@ -343,7 +396,8 @@ void Player::StartIntro() {
 
 void Player::IntroFinished() {
   if (HUD* hud = HUD::Instance()) {
-    if (engine::Button* skip = hud->ButtonSkipIntro()) skip->Owner().SetActive(false);
+    if (engine::Button* skip = hud->ButtonSkipIntro())
+      skip->Owner().SetActive(false);
   }
   SetPlayerName(Settings::Data().PlayerName);
   SetReady();
@@ -352,7 +406,8 @@ void Player::IntroFinished() {
 void Player::WaitUntilBothReady() {
   GameManager::Instance()->DetectReadyToPlay(engine::Guard(this, [](Player& player) {
     if (HUD* hud = HUD::Instance()) {
-      if (DropDownControl* dropDown = hud->DropDownSelectBall()) dropDown->Hide();
+      if (DropDownControl* dropDown = hud->DropDownSelectBall())
+        dropDown->Hide();
     }
     ShowBallSetButton(false);
     player.CmdSpawnBalls(OrServer(Referee::Instance()->LastRoundWinner()));
@@ -398,8 +453,10 @@ std::vector<engine::SceneObject*> Player::InternalSpawnBalls(BallOwner littleBal
     std::vector<engine::SceneObject*> spawnStands;
     std::vector<engine::SceneObject*> positions;
     for (engine::SceneObject* stand : World().FindObjectsWithTag(tag)) {
-      if (stand->Name() == spawnName) spawnStands.push_back(stand);
-      if (stand->Name() == positionName) positions.push_back(stand);
+      if (stand->Name() == spawnName)
+        spawnStands.push_back(stand);
+      if (stand->Name() == positionName)
+        positions.push_back(stand);
     }
     for (engine::SceneObject* stand : spawnStands) {
       if (positions.empty()) {
@@ -408,7 +465,8 @@ std::vector<engine::SceneObject*> Player::InternalSpawnBalls(BallOwner littleBal
       }
       // Spawned objects are root objects, so the ball starts where its stand is rather than
       // below it.
-      engine::SceneObject* object = World().Instantiate(ballTemplate, stand->Position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+      engine::SceneObject* object =
+          World().Instantiate(ballTemplate, stand->Position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
       Ball* ball = object ? object->GetComponent<Ball>() : nullptr;
       if (!ball) {
         engine::Log::Error("Player: the ball template '" + ballTemplate + "' has no Ball.");
@@ -437,13 +495,16 @@ void Player::AskToExit() {
     engine::Log::Error("Player: no message panel to ask whether to leave the match.");
     return;
   }
-  panel->Show(Localization::GetString(Localization::Keys::PanelMessage_Caption_ExitMainMenu).value_or(""),
-              Localization::GetString(Localization::Keys::PanelMessage_Text_ExitMainMenuQuestion).value_or(""),
-              PanelMessage::Type::YesNo, [this](PanelMessage::ButtonType button) { OnExitAnswered(static_cast<int>(button)); });
+  panel->Show(
+      Localization::GetString(Localization::Keys::PanelMessage_Caption_ExitMainMenu).value_or(""),
+      Localization::GetString(Localization::Keys::PanelMessage_Text_ExitMainMenuQuestion).value_or(""),
+      PanelMessage::Type::YesNo,
+      [this](PanelMessage::ButtonType button) { OnExitAnswered(static_cast<int>(button)); });
 }
 
 void Player::OnExitAnswered(int button) {
-  if (static_cast<PanelMessage::ButtonType>(button) != PanelMessage::ButtonType::Yes) return;
+  if (static_cast<PanelMessage::ButtonType>(button) != PanelMessage::ButtonType::Yes)
+    return;
   ReportLevelEvent(engine::Analytics::kLevelQuit, true, false, BallOwner::None);
   GameManager::Instance()->StopTutorial();
   Events().left.Emit();
@@ -460,7 +521,8 @@ void Player::Restart() {
   // The other device clears its own state before the reload reaches it: the call and the scene
   // change travel on the same ordered channel. So there too the intro, the announcements and
   // the wait for both sides run again, and the score starts from nothing.
-  if (IsNetworkedMatch()) SendRpc(kRpcRestart);
+  if (IsNetworkedMatch())
+    SendRpc(kRpcRestart);
   GameNetworkLobbyManager::ReloadSceneEverywhere();
 }
 
@@ -482,7 +544,8 @@ void Player::InternalRestart() {
 void Player::RpcRestart() {
   // The host's own copy arrives a network update later, when its restarted match may already be
   // under way: it has cleared everything before sending.
-  if (OnHost()) return;
+  if (OnHost())
+    return;
   InternalRestart();
 }
 
@@ -490,8 +553,10 @@ void Player::ReportLevelEvent(std::string_view event, bool withScore, bool withW
   std::vector<std::pair<std::string, std::string>> extra;
   const Referee* referee = Referee::Instance();
   if (withScore)
-    extra.emplace_back("Score", std::to_string(referee->ScoreMe()) + ":" + std::to_string(referee->ScoreEnemy()));
-  if (withWin) extra.emplace_back("Win", IsMe(winner) ? "True" : "False");
+    extra.emplace_back("Score",
+                       std::to_string(referee->ScoreMe()) + ":" + std::to_string(referee->ScoreEnemy()));
+  if (withWin)
+    extra.emplace_back("Win", IsMe(winner) ? "True" : "False");
   MatchAnalytics::SendLevelEvent(event, std::move(extra));
 }
 
@@ -518,11 +583,14 @@ void Player::PrepareNextBall() {
     GiveRoundScore(next.scoreServer, next.scoreClient);
     return;
   }
-  if (!next.littleBall) SendRpc(kRpcSetBallThrown, next.owner);
-  if (!Ball::Prepare(next.littleBall, next.owner)) return;
+  if (!next.littleBall)
+    SendRpc(kRpcSetBallThrown, next.owner);
+  if (!Ball::Prepare(next.littleBall, next.owner))
+    return;
   MatchRecorder::NotePrepared(World().Clock().FixedTime());
   // In a replay the recorded throws come from ReplayDriver.
-  if (IsNetworkedMatch() || IsMe(next.owner) || MatchRecorder::Playing()) return;
+  if (IsNetworkedMatch() || IsMe(next.owner) || MatchRecorder::Playing())
+    return;
   ScheduleComputerThrow(next.scoreServer);
 }
 
@@ -543,26 +611,34 @@ void Player::ScheduleComputerThrow(int scoreHuman) {
   computerThrow_ = StartRoutine("ComputerThrow", routine(this, wait, t));
 }
 
-void Player::ShowLobValidLines(bool show) { SendCommand(kCmdShowBallLobValidLines, OnHost(), show); }
+void Player::ShowLobValidLines(bool show) {
+  SendCommand(kCmdShowBallLobValidLines, OnHost(), show);
+}
 
 void Player::StartAim() {
   const Ball* ball = Ball::Last();
-  if (!ball || MatchRecorder::Playing()) return;
-  if (ball->IsLittleBall()) aimPosition = glm::vec3(0.0f);
-  if (!ball->IsMyBall()) return;
+  if (!ball || MatchRecorder::Playing())
+    return;
+  if (ball->IsLittleBall())
+    aimPosition = glm::vec3(0.0f);
+  if (!ball->IsMyBall())
+    return;
   if (aimPosition == glm::vec3(0.0f)) {
     const Ball* little = Ball::LittleBall();
-    aimPosition = ball->IsLittleBall() || !little ? kLittleBallAimStart
-                                                  : glm::vec3(little->Position().x, 0.0f, little->Position().z);
+    aimPosition = ball->IsLittleBall() || !little
+                      ? kLittleBallAimStart
+                      : glm::vec3(little->Position().x, 0.0f, little->Position().z);
   }
   HUD* hud = HUD::Instance();
   ShowLobValidLines(hud && hud->ToggleLob() && hud->ToggleLob()->IsOn());
   aim2DSecond = false;
-  if (hud) hud->Enable2DAimToggle(true);
+  if (hud)
+    hud->Enable2DAimToggle(true);
   StopRoutine("Aim");
   StartRoutine("Aim", Aim());
   const GameManager* gm = GameManager::Instance();
-  if (gm && gm->IsTutorial()) return;
+  if (gm && gm->IsTutorial())
+    return;
   if (CountDown* countDown = CountDown::Instance()) {
     countDown->StartCount(1, Settings::Data().Aim3DEnabled ? kAim3DSeconds : kAim2DSeconds,
                           engine::Guard(this, &Player::ThrowBall));
@@ -570,7 +646,8 @@ void Player::StartAim() {
 }
 
 engine::Routine Player::Aim() {
-  if (PlayGround* ground = PlayGround::Instance()) ground->InitAim();
+  if (PlayGround* ground = PlayGround::Instance())
+    ground->InitAim();
   // Found once per run: the court's surface, and the camera that maps finger positions to it.
   const AimRig rig = FindAimRig(World());
   glm::vec3 pointPrev(0.0f);
@@ -586,21 +663,29 @@ engine::Routine Player::Aim() {
 
 void Player::MoveBallOnTap(const engine::Collider* court, glm::vec2 screenPosition) {
   // A networked client's ball is placed by the host's calls only.
-  if (!court || !OnHost() || !engine::InputHelper::IsMouseMovedDown() || engine::InputHelper::IsMouseOverUIElement()) return;
+  if (!court || !OnHost() || !engine::InputHelper::IsMouseMovedDown() ||
+      engine::InputHelper::IsMouseOverUIElement())
+    return;
   const engine::Camera* camera = ClickEvent::MainCamera(World());
   const Ball* ball = Ball::Last();
-  if (!camera || !ball) return;
+  if (!camera || !ball)
+    return;
   engine::RaycastHit hit;
-  if (!court->Raycast(camera->ScreenPointToRay(screenPosition), engine::PhysicsWorld::kMaxRayDistance, hit)) return;
-  if (!PlayGround::IsInThrowingBounds(hit.point)) return;
+  if (!court->Raycast(camera->ScreenPointToRay(screenPosition), engine::PhysicsWorld::kMaxRayDistance, hit))
+    return;
+  if (!PlayGround::IsInThrowingBounds(hit.point))
+    return;
   const glm::vec3 ballPosition = ball->Position();
   SendRpc(kRpcSetThrowPosition, glm::vec3(hit.point.x, ballPosition.y, ballPosition.z));
 }
 
 void Player::DragAim(const engine::Camera* aimCamera, glm::vec2 screenPosition, glm::vec3& pointPrev) {
-  if (!aimCamera) return;
-  const glm::vec3 finger = aimCamera->ScreenToWorldPoint({screenPosition.x, screenPosition.y, kAimPointDepth});
-  if (engine::InputHelper::IsMouseMovedUp()) pointPrev = glm::vec3(0.0f);
+  if (!aimCamera)
+    return;
+  const glm::vec3 finger =
+      aimCamera->ScreenToWorldPoint({screenPosition.x, screenPosition.y, kAimPointDepth});
+  if (engine::InputHelper::IsMouseMovedUp())
+    pointPrev = glm::vec3(0.0f);
   // The smoothed point lags behind the finger; the aim moves by what the smoothed point moved,
   // so a new drag starts without a jump.
   glm::vec3 point = finger;
@@ -609,9 +694,11 @@ void Player::DragAim(const engine::Camera* aimCamera, glm::vec2 screenPosition, 
     point = glm::mix(pointPrev, finger, std::min(1.0f, kAimDragCatchUp * World().Clock().DeltaTime()));
     delta = point - pointPrev;
   }
-  if (!engine::InputHelper::IsMouseDown() || engine::InputHelper::IsMouseOverUIElement()) return;
+  if (!engine::InputHelper::IsMouseDown() || engine::InputHelper::IsMouseOverUIElement())
+    return;
   // In the second press of the 2D aim the chosen point holds still while the marker sweeps.
-  if (Settings::Data().Aim3DEnabled || !aim2DSecond) aimPosition = PlayGround::FixAimPosition(aimPosition + delta);
+  if (Settings::Data().Aim3DEnabled || !aim2DSecond)
+    aimPosition = PlayGround::FixAimPosition(aimPosition + delta);
   pointPrev = point;
 }
 
@@ -621,7 +708,8 @@ namespace {
 bool OnCourt(const engine::Camera& camera, glm::vec2 pixel, glm::vec3& point) {
   const engine::Ray ray = camera.ScreenPointToRay(pixel);
   const glm::vec3 direction = glm::normalize(ray.direction);
-  if (direction.y > -1e-4f) return false;
+  if (direction.y > -1e-4f)
+    return false;
   point = ray.origin + direction * (-ray.origin.y / direction.y);
   return true;
 }
@@ -641,14 +729,19 @@ void Player::KeyAim(const engine::Camera* camera) {
   if (!keys || !events->Navigator().ArrowsTaken())
     return;
   glm::vec2 direction(0.0f);
-  if (input->GetKey(engine::Key::Left)) direction.x -= 1.0f;
-  if (input->GetKey(engine::Key::Right)) direction.x += 1.0f;
-  if (input->GetKey(engine::Key::Up)) direction.y += 1.0f;
-  if (input->GetKey(engine::Key::Down)) direction.y -= 1.0f;
+  if (input->GetKey(engine::Key::Left))
+    direction.x -= 1.0f;
+  if (input->GetKey(engine::Key::Right))
+    direction.x += 1.0f;
+  if (input->GetKey(engine::Key::Up))
+    direction.y += 1.0f;
+  if (input->GetKey(engine::Key::Down))
+    direction.y -= 1.0f;
   // The arrows move the point as the thrower sees the court through the aim camera (the one a
   // drag goes through, still while the intro's camera flies): Right to the right of the picture,
   // Up away from the thrower.
-  const glm::vec2 centre(0.5f * static_cast<float>(screen->Width()), 0.5f * static_cast<float>(screen->Height()));
+  const glm::vec2 centre(0.5f * static_cast<float>(screen->Width()),
+                         0.5f * static_cast<float>(screen->Height()));
   glm::vec3 at, across, along;
   if (direction != glm::vec2(0.0f) && (Settings::Data().Aim3DEnabled || !aim2DSecond) &&
       OnCourt(*camera, centre, at) && OnCourt(*camera, centre + glm::vec2(40.0f, 0.0f), across) &&
@@ -656,16 +749,19 @@ void Player::KeyAim(const engine::Camera* camera) {
     glm::vec3 move = direction.x * glm::normalize(across - at) + direction.y * glm::normalize(along - at);
     move.y = 0.0f;
     const bool fine = input->GetKey(engine::Key::LeftShift) || input->GetKey(engine::Key::RightShift);
-    const float metres =
-        kKeyAimMetresPerSecond * (fine ? kKeyAimFineFactor : 1.0f) * static_cast<float>(World().Clock().DeltaTime());
-    if (glm::length(move) > 0.0f) aimPosition = PlayGround::FixAimPosition(aimPosition + glm::normalize(move) * metres);
+    const float metres = kKeyAimMetresPerSecond * (fine ? kKeyAimFineFactor : 1.0f) *
+                         static_cast<float>(World().Clock().DeltaTime());
+    if (glm::length(move) > 0.0f)
+      aimPosition = PlayGround::FixAimPosition(aimPosition + glm::normalize(move) * metres);
   }
   const int side = (input->GetKeyDown(engine::Key::D) ? 1 : 0) - (input->GetKeyDown(engine::Key::A) ? 1 : 0);
   const Ball* ball = Ball::Last();
-  if (side == 0 || !ball || !OnHost()) return;
+  if (side == 0 || !ball || !OnHost())
+    return;
   const glm::vec3 ballPosition = ball->Position();
   const glm::vec3 to = ballPosition + glm::vec3(static_cast<float>(side) * kKeyBallStep, 0.0f, 0.0f);
-  if (PlayGround::IsInThrowingBounds(to)) SendRpc(kRpcSetThrowPosition, to);
+  if (PlayGround::IsInThrowingBounds(to))
+    SendRpc(kRpcSetThrowPosition, to);
 }
 
 void Player::ShowAim() {
@@ -679,7 +775,8 @@ void Player::ShowAim() {
 void Player::Show3DAim(const glm::vec3& hitPoint) {
   PlayGround* ground = PlayGround::Instance();
   const Ball* ball = Ball::Last();
-  if (!ground || !ball) return;
+  if (!ground || !ball)
+    return;
   const AimToggles toggles = ReadAimToggles();
   ground->Show3DAim(ball->Position(), hitPoint, toggles.lob, toggles.focus, toggles.steady);
 }
@@ -687,19 +784,23 @@ void Player::Show3DAim(const glm::vec3& hitPoint) {
 void Player::Show2DAim(const glm::vec3& hitPoint, bool secondPhase) {
   PlayGround* ground = PlayGround::Instance();
   const Ball* ball = Ball::Last();
-  if (!ground || !ball) return;
+  if (!ground || !ball)
+    return;
   const AimToggles toggles = ReadAimToggles();
   ground->Show2DAim(ball->Position(), hitPoint, secondPhase, toggles.lob, toggles.focus, toggles.steady);
 }
 
 void Player::ThrowBall() {
   // A replay's throws are all recorded ones.
-  if (MatchRecorder::Playing()) return;
+  if (MatchRecorder::Playing())
+    return;
   HUD* hud = HUD::Instance();
-  if (CountDown* countDown = CountDown::Instance()) countDown->StopCount(true, false);
+  if (CountDown* countDown = CountDown::Instance())
+    countDown->StopCount(true, false);
   if (!Settings::Data().Aim3DEnabled && !aim2DSecond) {
     aim2DSecond = true;
-    if (hud) hud->Enable2DAimToggle(false);
+    if (hud)
+      hud->Enable2DAimToggle(false);
     if (CountDown* countDown = CountDown::Instance())
       countDown->StartCount(1, kSecondAimSeconds, engine::Guard(this, &Player::ThrowBall));
     return;
@@ -710,10 +811,13 @@ void Player::ThrowBall() {
 
 void Player::ThrowBallAt(const glm::vec3& aim) {
   HUD* hud = HUD::Instance();
-  if (CountDown* countDown = CountDown::Instance()) countDown->StopCount(true, false);
-  if (hud) hud->Spectate(false);
+  if (CountDown* countDown = CountDown::Instance())
+    countDown->StopCount(true, false);
+  if (hud)
+    hud->Spectate(false);
   StopRoutine("Aim");
-  if (PlayGround* ground = PlayGround::Instance()) ground->HideAim();
+  if (PlayGround* ground = PlayGround::Instance())
+    ground->HideAim();
   const bool lob = hud && hud->ToggleLob() && hud->ToggleLob()->IsOn();
   const bool backSpin = hud && hud->ToggleBackSpin() && hud->ToggleBackSpin()->IsOn();
   const Ball* current = Ball::Last();
@@ -723,47 +827,60 @@ void Player::ThrowBallAt(const glm::vec3& aim) {
     SpendPerks(lob);
   }
   SendCommand(kCmdThrowBall, aim, lob, backSpin);
-  if (hud) hud->RefreshPerks(lob);
+  if (hud)
+    hud->RefreshPerks(lob);
 }
 
 void Player::ThrowRecorded(const ReplayRecord::Throw& recorded) {
   Ball* current = Ball::Last();
-  if (!current) return;
+  if (!current)
+    return;
   // The computer never slides its ball; a person's slide reaches the host before the throw, as
   // it did when it was recorded (both travel on the same ordered channel).
-  if (current->Position() != recorded.from) SendRpc(kRpcSetThrowPosition, recorded.from);
+  if (current->Position() != recorded.from)
+    SendRpc(kRpcSetThrowPosition, recorded.from);
   if (!IsMe(recorded.side)) {
     CmdThrowBall(recorded.aim, recorded.lob, recorded.backSpin);
     return;
   }
   HUD* hud = HUD::Instance();
-  if (CountDown* countDown = CountDown::Instance()) countDown->StopCount(true, false);
-  if (hud) hud->Spectate(false);
+  if (CountDown* countDown = CountDown::Instance())
+    countDown->StopCount(true, false);
+  if (hud)
+    hud->Spectate(false);
   StopRoutine("Aim");
-  if (PlayGround* ground = PlayGround::Instance()) ground->HideAim();
+  if (PlayGround* ground = PlayGround::Instance())
+    ground->HideAim();
   if (!current->IsLittleBall()) {
     MatchRecorder::NotePerks(recorded.focusAim, recorded.steadyAim);
     SpendPerkUses(recorded.lob, recorded.focusAim, recorded.steadyAim, recorded.backSpin);
   }
   SendCommand(kCmdThrowBall, recorded.aim, recorded.lob, recorded.backSpin);
-  if (hud) hud->RefreshPerks(recorded.lob);
+  if (hud)
+    hud->RefreshPerks(recorded.lob);
 }
 
 void Player::SpendPerks(bool lobThrow) {
   const HUD* hud = HUD::Instance();
-  if (!hud) return;
+  if (!hud)
+    return;
   auto on = [](const engine::Toggle* toggle) { return toggle && toggle->IsOn(); };
   SpendPerkUses(lobThrow, on(hud->ToggleFocusAim()), on(hud->ToggleSteadyAim()), on(hud->ToggleBackSpin()));
 }
 
 void Player::SpendPerkUses(bool lobThrow, bool focusAim, bool steadyAim, bool backSpin) {
   if (lobThrow) {
-    if (focusAim) BallCharacteristics::SetFocusLobAimUsed();
-    if (steadyAim) BallCharacteristics::SetSteadyLobAimUsed();
-    if (backSpin) BallCharacteristics::SetBackSpinUsed();
+    if (focusAim)
+      BallCharacteristics::SetFocusLobAimUsed();
+    if (steadyAim)
+      BallCharacteristics::SetSteadyLobAimUsed();
+    if (backSpin)
+      BallCharacteristics::SetBackSpinUsed();
   } else {
-    if (focusAim) BallCharacteristics::SetFocusTossAimUsed();
-    if (steadyAim) BallCharacteristics::SetSteadyTossAimUsed();
+    if (focusAim)
+      BallCharacteristics::SetFocusTossAimUsed();
+    if (steadyAim)
+      BallCharacteristics::SetSteadyTossAimUsed();
   }
 }
 
@@ -773,7 +890,9 @@ void Player::CmdSetClientBallCharacteristics(std::string characteristicsId, bool
   SendRpc(kRpcSetClientBallCharacteristics, characteristicsId, server);
 }
 
-void Player::CmdSetPlayerName(std::string name) { SendRpc(kRpcSetPlayerName, name); }
+void Player::CmdSetPlayerName(std::string name) {
+  SendRpc(kRpcSetPlayerName, name);
+}
 
 void Player::CmdSpawnBalls(BallOwner littleBallOwner) {
   SpawnBallsRequested.Emit(littleBallOwner);
@@ -783,7 +902,8 @@ void Player::CmdSpawnBalls(BallOwner littleBallOwner) {
   }
   engine::NetworkManager* network = engine::NetworkManager::Of(World());
   for (engine::SceneObject* object : InternalSpawnBalls(littleBallOwner)) {
-    if (network && network->IsServer()) network->Spawn(*object);
+    if (network && network->IsServer())
+      network->Spawn(*object);
   }
 }
 
@@ -806,7 +926,8 @@ void Player::CmdThrowBall(glm::vec3 forcePosition, bool lobThrow, bool backSpin)
 void Player::CmdShowBallLobValidLines(bool server, bool show) {
   // The lines help the requester lob at its opponent's balls; its own never show them.
   const BallOwner requester = server ? BallOwner::Server : BallOwner::Client;
-  for (Ball* ball : Ball::PlayBalls()) ball->SetDrawLobValidLine(ball->Owner() != requester && show);
+  for (Ball* ball : Ball::PlayBalls())
+    ball->SetDrawLobValidLine(ball->Owner() != requester && show);
 }
 
 // ---- Host-to-client calls ----
@@ -816,30 +937,36 @@ void Player::RpcSetClientBallCharacteristics(std::string characteristicsId, bool
   const bool wasReady = gm && gm->ServerReady() && gm->ClientReady();
   if (server) {
     BallCharacteristics::SetServer(characteristicsId);
-    if (gm) gm->SetServerReady();
+    if (gm)
+      gm->SetServerReady();
   } else {
     BallCharacteristics::SetClient(characteristicsId);
-    if (gm) gm->SetClientReady();
+    if (gm)
+      gm->SetClientReady();
   }
   if (gm && !wasReady && gm->ServerReady() && gm->ClientReady()) {
     const BallCharacteristics* serverSet = BallCharacteristics::Server();
     const BallCharacteristics* clientSet = BallCharacteristics::Client();
-    MatchRecorder::NoteSets(serverSet ? serverSet->Id() : std::string(), clientSet ? clientSet->Id() : std::string());
+    MatchRecorder::NoteSets(serverSet ? serverSet->Id() : std::string(),
+                            clientSet ? clientSet->Id() : std::string());
     Events().bothReady.Emit();
   }
-  if (HUD* hud = HUD::Instance()) hud->RefreshPerks(hud->ToggleLob() && hud->ToggleLob()->IsOn());
+  if (HUD* hud = HUD::Instance())
+    hud->RefreshPerks(hud->ToggleLob() && hud->ToggleLob()->IsOn());
 }
 
 void Player::RpcSetPlayerName(std::string name) {
   PlayerNameReceived.Emit(name);
   HUD* hud = HUD::Instance();
-  if (!hud) return;
+  if (!hud)
+    return;
   if (IsLocalPlayer()) {
     hud->SetNameMe(name);
   } else {
     hud->SetNameEnemy(name);
   }
-  if (IsNetworkedMatch()) return;
+  if (IsNetworkedMatch())
+    return;
   const GameManager* gm = GameManager::Instance();
   if (gm && gm->IsFakeMp()) {
     hud->SetNameEnemy(PlayerNames::GetName());
@@ -850,7 +977,8 @@ void Player::RpcSetPlayerName(std::string name) {
 
 void Player::RpcSetThrowPosition(glm::vec3 position) {
   Ball* ball = Ball::Last();
-  if (!ball) return;
+  if (!ball)
+    return;
   if (engine::Rigidbody* body = ball->Body()) {
     body->SetPosition(position);
   } else {
@@ -859,23 +987,26 @@ void Player::RpcSetThrowPosition(glm::vec3 position) {
 }
 
 void Player::RpcSetBallThrown(BallOwner owner) {
-  if (Referee* referee = Referee::Instance()) referee->SetBallThrown(owner);
+  if (Referee* referee = Referee::Instance())
+    referee->SetBallThrown(owner);
 }
 
 void Player::RpcShowCloseCall(std::int32_t serverMicrometres, std::int32_t clientMicrometres) {
   if (serverMicrometres < 0 || clientMicrometres < 0) {
-    engine::Log::Warning("Player: a close call with distances " + std::to_string(serverMicrometres) + " and " +
-                         std::to_string(clientMicrometres) + " um was ignored.");
+    engine::Log::Warning("Player: a close call with distances " + std::to_string(serverMicrometres) +
+                         " and " + std::to_string(clientMicrometres) + " um was ignored.");
     return;
   }
   const float serverDistance = static_cast<float>(serverMicrometres) * 1e-6f;
   const float clientDistance = static_cast<float>(clientMicrometres) * 1e-6f;
-  if (CloseCallView* view = CloseCallView::Instance()) view->Show(serverDistance, clientDistance);
+  if (CloseCallView* view = CloseCallView::Instance())
+    view->Show(serverDistance, clientDistance);
   Events().closeCallShown.Emit(serverDistance, clientDistance);
 }
 
 void Player::RpcHandleScore(engine::PackedUInt scoreServerWire, engine::PackedUInt scoreClientWire) {
-  if (CloseCallView* view = CloseCallView::Instance()) view->Hide();
+  if (CloseCallView* view = CloseCallView::Instance())
+    view->Hide();
   const int scoreServer = ToScore(scoreServerWire);
   const int scoreClient = ToScore(scoreClientWire);
   RoundScored.Emit(scoreServer, scoreClient);
@@ -902,8 +1033,10 @@ void Player::RpcHandleScore(engine::PackedUInt scoreServerWire, engine::PackedUI
     return;
   }
   ButtonReward::SetRequired();
-  if (HUD* hud = HUD::Instance()) hud->Spectate(true);
-  if (!OnHost()) return;
+  if (HUD* hud = HUD::Instance())
+    hud->Spectate(true);
+  if (!OnHost())
+    return;
   auto reload = []() -> engine::Routine {
     co_await engine::WaitSeconds(kNextRoundDelay);
     GameNetworkLobbyManager::ReloadSceneEverywhere();
@@ -929,12 +1062,16 @@ void Player::RpcHandleCurrentScore(engine::PackedUInt scoreServerWire, engine::P
   int scoreServer = ToScore(scoreServerWire);
   int scoreClient = ToScore(scoreClientWire);
   CurrentScoreReceived.Emit(scoreServer, scoreClient);
-  if (IsNetworkedMatch() && !OnHost()) std::swap(scoreServer, scoreClient);
+  if (IsNetworkedMatch() && !OnHost())
+    std::swap(scoreServer, scoreClient);
   State().currentScoreMe = scoreServer;
   State().currentScoreEnemy = scoreClient;
-  if (HUD* hud = HUD::Instance()) hud->RefreshCurrentScore(scoreServer, scoreClient);
+  if (HUD* hud = HUD::Instance())
+    hud->RefreshCurrentScore(scoreServer, scoreClient);
 }
 
-void Player::RpcFlipPlaygroundSides() { PlayGround::FlipSides(); }
+void Player::RpcFlipPlaygroundSides() {
+  PlayGround::FlipSides();
+}
 
 }  // namespace bocce

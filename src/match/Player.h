@@ -2,11 +2,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
-#include <vector>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"

@@ -1,9 +1,8 @@
 #include "match/Referee.h"
 
 #include <algorithm>
-#include <utility>
-
 #include <glm/geometric.hpp>
+#include <utility>
 
 #include "match/Ball.h"
 #include "services/GameManager.h"
@@ -38,13 +37,15 @@ void Referee::ResetScore(bool refreshHUD) {
   lastRoundWinner_ = BallOwner::None;
   scoreMe_ = 0;
   scoreEnemy_ = 0;
-  if (refreshHUD) RefreshScore.Emit();
+  if (refreshHUD)
+    RefreshScore.Emit();
 }
 
 void Referee::SetBallThrown(BallOwner owner) {
   // On the host and on a single device Server is the local side; on a networked client every
   // value other than Server is.
-  const bool local = LocalSide() == BallOwner::Server ? owner == BallOwner::Server : owner != BallOwner::Server;
+  const bool local =
+      LocalSide() == BallOwner::Server ? owner == BallOwner::Server : owner != BallOwner::Server;
   if (local) {
     --ballsLeftMe_;
   } else {
@@ -56,7 +57,8 @@ void Referee::SetBallThrown(BallOwner owner) {
 void Referee::AddScore(int scoreServer, int scoreClient, BallOwner& winner) {
   winner = BallOwner::None;
   const BallOwner local = LocalSide();
-  if (local == BallOwner::Client) std::swap(scoreServer, scoreClient);
+  if (local == BallOwner::Client)
+    std::swap(scoreServer, scoreClient);
   scoreMe_ += scoreServer;
   scoreEnemy_ += scoreClient;
   const BallOwner other = local == BallOwner::Server ? BallOwner::Client : BallOwner::Server;
@@ -105,7 +107,8 @@ void Referee::GetNextBallOwner(BallOwner& owner, bool& isEndOfRound, int& scoreS
   Ball* little = Ball::LittleBall();
   std::vector<std::pair<float, Ball*>> ranking;
   for (Ball* ball : activeBalls) {
-    if (ball->IsLittleBall() || !little) continue;
+    if (ball->IsLittleBall() || !little)
+      continue;
     ranking.emplace_back(glm::distance(ball->Position(), little->Position()), ball);
   }
   std::stable_sort(ranking.begin(), ranking.end(),
@@ -119,11 +122,14 @@ void Referee::GetNextBallOwner(BallOwner& owner, bool& isEndOfRound, int& scoreS
       leader = ball->Owner();
       nearest = ball;
     }
-    if (ball->Owner() != leader) break;
+    if (ball->Owner() != leader)
+      break;
     ++count;
   }
-  if (leader == BallOwner::Server) scoreServer = count;
-  if (leader == BallOwner::Client) scoreClient = count;
+  if (leader == BallOwner::Server)
+    scoreServer = count;
+  if (leader == BallOwner::Client)
+    scoreClient = count;
 
   if (isEndOfRound) {
     owner = BallOwner::None;
@@ -153,7 +159,8 @@ void Referee::ExecuteRules(std::vector<Ball*>& activeBalls) {
   const std::vector<Ball*> playBalls = Ball::PlayBalls();
   activeBalls = playBalls;
   Ball* last = Ball::Last();
-  if (!last) return;
+  if (!last)
+    return;
   Ball* little = Ball::LittleBall();
 
   bool invalid = false;
@@ -161,13 +168,16 @@ void Referee::ExecuteRules(std::vector<Ball*>& activeBalls) {
     const float d = last->LobThrowHitDistance();
     invalid = !(d > 0.0f && d <= kMaxLobHitDistance);
     // A lob never moves the little ball.
-    if (little) little->ResetPosition();
+    if (little)
+      little->ResetPosition();
   } else {
     invalid = std::any_of(playBalls.begin(), playBalls.end(),
                           [](const Ball* b) { return b->MovedDistance() > kMaxTossPush; });
   }
-  if (little && !little->InPlayGround() && !playBalls.empty()) little->ResetPosition();
-  if (!invalid && little) little->UpdatePosition();
+  if (little && !little->InPlayGround() && !playBalls.empty())
+    little->ResetPosition();
+  if (!invalid && little)
+    little->UpdatePosition();
 
   for (Ball* ball : playBalls) {
     if (invalid) {

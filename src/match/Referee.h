@@ -42,7 +42,8 @@ class Referee : public engine::Singleton<Referee> {
   void AddScore(int scoreServer, int scoreClient, BallOwner& winner);
   // Host only, once every ball has stopped: judges the last throw, ranks the balls, and names
   // the next ball and its thrower.
-  void GetNextBallData(bool& littleBall, BallOwner& owner, bool& isEndOfRound, int& scoreServer, int& scoreClient);
+  void GetNextBallData(bool& littleBall, BallOwner& owner, bool& isEndOfRound, int& scoreServer,
+                       int& scoreClient);
   NextBall GetNextBallData();
 
   // The HUD listens: the balls-left display and the score display need redrawing.

@@ -13,11 +13,14 @@
 namespace bocce {
 
 void ReplayDriver::Awake() {
-  prepared_ = engine::ScopedConnection<Ball&>(Ball::Notifications().prepared, [this](Ball& ball) { OnPrepared(ball); });
+  prepared_ = engine::ScopedConnection<Ball&>(Ball::Notifications().prepared,
+                                              [this](Ball& ball) { OnPrepared(ball); });
   StartRoutine("ReplaySkipIntro", SkipIntro());
 }
 
-void ReplayDriver::OnDestroy() { prepared_ = {}; }
+void ReplayDriver::OnDestroy() {
+  prepared_ = {};
+}
 
 void ReplayDriver::OnPrepared(Ball& ball) {
   const ReplayRecord::Throw* next = MatchRecorder::NextThrow();
@@ -31,12 +34,15 @@ void ReplayDriver::OnPrepared(Ball& ball) {
 
 engine::Routine ReplayDriver::ThrowWhenDue(double preparedAt) {
   const ReplayRecord::Throw* next = MatchRecorder::NextThrow();
-  if (!next) co_return;
+  if (!next)
+    co_return;
   const ReplayRecord::Throw planned = *next;
   // Counted in physics steps, not frames or seconds: the steps are what the balls feel, and a
   // window at another playback speed runs the same steps in other frames.
-  while (std::llround((World().Clock().FixedTime() - preparedAt) / 0.02) < planned.steps) co_await engine::NextFrame();
-  if (Player* local = Player::Local()) local->ThrowRecorded(planned);
+  while (std::llround((World().Clock().FixedTime() - preparedAt) / 0.02) < planned.steps)
+    co_await engine::NextFrame();
+  if (Player* local = Player::Local())
+    local->ThrowRecorded(planned);
 }
 
 engine::Routine ReplayDriver::SkipIntro() {
@@ -44,7 +50,8 @@ engine::Routine ReplayDriver::SkipIntro() {
   const CountDown* countDown = CountDown::Instance();
   const HUD* hud = HUD::Instance();
   engine::Button* skip = hud ? hud->ButtonSkipIntro() : nullptr;
-  if (countDown && countDown->IsCounting() && skip) skip->Click();
+  if (countDown && countDown->IsCounting() && skip)
+    skip->Click();
 }
 
 }  // namespace bocce

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-
 #include <nlohmann/json.hpp>
 
 namespace bocce {
@@ -14,21 +13,29 @@ using Json = nlohmann::json;
 
 constexpr std::string_view SideName(BallOwner side) {
   switch (side) {
-    case BallOwner::Server: return "server";
-    case BallOwner::Client: return "client";
-    case BallOwner::None: break;
+    case BallOwner::Server:
+      return "server";
+    case BallOwner::Client:
+      return "client";
+    case BallOwner::None:
+      break;
   }
   return "none";
 }
 
 std::optional<BallOwner> ParseSide(const std::string& name) {
-  if (name == "server") return BallOwner::Server;
-  if (name == "client") return BallOwner::Client;
-  if (name == "none") return BallOwner::None;
+  if (name == "server")
+    return BallOwner::Server;
+  if (name == "client")
+    return BallOwner::Client;
+  if (name == "none")
+    return BallOwner::None;
   return std::nullopt;
 }
 
-Json Vec(const glm::vec3& v) { return Json::array({v.x, v.y, v.z}); }
+Json Vec(const glm::vec3& v) {
+  return Json::array({v.x, v.y, v.z});
+}
 
 // Hashes are written as hexadecimal text: JSON readers elsewhere keep numbers as doubles, which
 // hold 53 bits of a 64-bit hash.
@@ -44,35 +51,41 @@ struct BadField {
 };
 
 const Json& Field(const Json& object, const char* name) {
-  if (!object.is_object() || !object.contains(name)) throw BadField{std::string("missing \"") + name + "\""};
+  if (!object.is_object() || !object.contains(name))
+    throw BadField{std::string("missing \"") + name + "\""};
   return object.at(name);
 }
 
 std::string String(const Json& object, const char* name) {
   const Json& v = Field(object, name);
-  if (!v.is_string()) throw BadField{std::string("\"") + name + "\" is not text"};
+  if (!v.is_string())
+    throw BadField{std::string("\"") + name + "\" is not text"};
   return v.get<std::string>();
 }
 
 bool Bool(const Json& object, const char* name) {
   const Json& v = Field(object, name);
-  if (!v.is_boolean()) throw BadField{std::string("\"") + name + "\" is not true or false"};
+  if (!v.is_boolean())
+    throw BadField{std::string("\"") + name + "\" is not true or false"};
   return v.get<bool>();
 }
 
 std::int64_t Integer(const Json& object, const char* name, std::int64_t min, std::int64_t max) {
   const Json& v = Field(object, name);
-  if (!v.is_number_integer()) throw BadField{std::string("\"") + name + "\" is not a whole number"};
+  if (!v.is_number_integer())
+    throw BadField{std::string("\"") + name + "\" is not a whole number"};
   const std::int64_t n = v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(max)
                              ? max + 1
                              : v.get<std::int64_t>();
-  if (n < min || n > max) throw BadField{std::string("\"") + name + "\" is out of range"};
+  if (n < min || n > max)
+    throw BadField{std::string("\"") + name + "\" is out of range"};
   return n;
 }
 
 glm::vec3 Vector(const Json& object, const char* name) {
   const Json& v = Field(object, name);
-  if (!v.is_array() || v.size() != 3) throw BadField{std::string("\"") + name + "\" is not three numbers"};
+  if (!v.is_array() || v.size() != 3)
+    throw BadField{std::string("\"") + name + "\" is not three numbers"};
   glm::vec3 out(0.0f);
   for (int i = 0; i < 3; ++i) {
     const Json& c = v.at(static_cast<std::size_t>(i));
@@ -87,7 +100,8 @@ glm::vec3 Vector(const Json& object, const char* name) {
 
 BallOwner Side(const Json& object, const char* name) {
   const std::optional<BallOwner> side = ParseSide(String(object, name));
-  if (!side) throw BadField{std::string("\"") + name + "\" is not server, client or none"};
+  if (!side)
+    throw BadField{std::string("\"") + name + "\" is not server, client or none"};
   return *side;
 }
 
@@ -145,7 +159,8 @@ std::optional<ReplayRecord> ReplayRecord::FromJson(std::string_view text, std::s
     ReplayRecord r;
     r.format = static_cast<int>(Integer(doc, "format", 1, 1000));
     if (r.format > kFormat) {
-      error = "format " + std::to_string(r.format) + " is newer than this build reads (" + std::to_string(kFormat) + ")";
+      error = "format " + std::to_string(r.format) + " is newer than this build reads (" +
+              std::to_string(kFormat) + ")";
       return std::nullopt;
     }
     r.build = String(doc, "build");
@@ -161,17 +176,20 @@ std::optional<ReplayRecord> ReplayRecord::FromJson(std::string_view text, std::s
     r.setServer = String(sets, "server");
     r.setClient = String(sets, "client");
     const Json& throwList = Field(doc, "throws");
-    if (!throwList.is_array()) throw BadField{"\"throws\" is not a list"};
+    if (!throwList.is_array())
+      throw BadField{"\"throws\" is not a list"};
     for (const Json& t : throwList) {
       Throw out;
       out.round = static_cast<int>(Integer(t, "round", 1, 1000));
       out.side = Side(t, "side");
-      if (out.side == BallOwner::None) throw BadField{"a throw has no side"};
+      if (out.side == BallOwner::None)
+        throw BadField{"a throw has no side"};
       out.littleBall = Bool(t, "littleBall");
       out.from = Vector(t, "from");
       out.aim = Vector(t, "aim");
       const std::string kind = String(t, "kind");
-      if (kind != "lob" && kind != "toss") throw BadField{"\"kind\" is not lob or toss"};
+      if (kind != "lob" && kind != "toss")
+        throw BadField{"\"kind\" is not lob or toss"};
       out.lob = kind == "lob";
       out.backSpin = Bool(t, "backSpin");
       out.focusAim = Bool(t, "focusAim");
@@ -181,7 +199,8 @@ std::optional<ReplayRecord> ReplayRecord::FromJson(std::string_view text, std::s
       r.throws.push_back(out);
     }
     const Json& roundList = Field(doc, "rounds");
-    if (!roundList.is_array()) throw BadField{"\"rounds\" is not a list"};
+    if (!roundList.is_array())
+      throw BadField{"\"rounds\" is not a list"};
     for (const Json& j : roundList) {
       Round out;
       out.round = static_cast<int>(Integer(j, "round", 1, 1000));

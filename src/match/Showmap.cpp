@@ -11,10 +11,12 @@ namespace bocce {
 void Showmap::Start() {
   engine::SceneObject* camera = World().Find(kCameraName);
   if (!camera) {
-    engine::Log::Warning(std::string("Showmap: no '") + kCameraName + "' in the scene; the map has no fly-over.");
+    engine::Log::Warning(std::string("Showmap: no '") + kCameraName +
+                         "' in the scene; the map has no fly-over.");
     return;
   }
-  if (auto* virtualCamera = camera->GetComponent<engine::VirtualCamera>()) virtualCamera->SetLookAt(lookAt_.Get());
+  if (auto* virtualCamera = camera->GetComponent<engine::VirtualCamera>())
+    virtualCamera->SetLookAt(lookAt_.Get());
   if (auto* cart = camera->GetComponent<engine::DollyCart>()) {
     cart->SetPath(cameraPath_.Get());
     cart->SetSpeed(dollyCartSpeed_);

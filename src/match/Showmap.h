@@ -17,7 +17,8 @@ class Showmap : public engine::Component {
   static constexpr const char* kCameraName = "CM Showmap";
 
   Showmap() = default;
-  Showmap(engine::Ref<engine::SceneObject> lookAt, engine::Ref<engine::DollyPath> cameraPath, float dollyCartSpeed)
+  Showmap(engine::Ref<engine::SceneObject> lookAt, engine::Ref<engine::DollyPath> cameraPath,
+          float dollyCartSpeed)
       : lookAt_(std::move(lookAt)), cameraPath_(std::move(cameraPath)), dollyCartSpeed_(dollyCartSpeed) {}
 
   void Start() override;

@@ -1,7 +1,6 @@
 #include "match/SurfaceTextures.h"
 
 #include <array>
-
 #include <glm/vec4.hpp>
 
 #include "engine/core/Runtime.h"
@@ -50,11 +49,13 @@ engine::TextureHandle SurfaceTextures::Texture(Surface surface) {
   return loaded[index];
 }
 
-void SurfaceTextures::Apply(engine::Material& material, Surface surface, glm::vec2 faceMetres, float tileMetres,
-                            bool detail) {
-  if (!detail) return;
+void SurfaceTextures::Apply(engine::Material& material, Surface surface, glm::vec2 faceMetres,
+                            float tileMetres, bool detail) {
+  if (!detail)
+    return;
   engine::TextureHandle texture = Texture(surface);
-  if (!texture) return;
+  if (!texture)
+    return;
   const engine::Color c = material.GetColorOr("_Color", engine::Color::White());
   material.SetColor("_Color", {c.r / kTextureMean, c.g / kTextureMean, c.b / kTextureMean, c.a});
   material.SetTexture("_MainTex", std::move(texture));

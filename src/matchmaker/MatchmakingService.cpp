@@ -40,8 +40,10 @@ MatchmakingService::~MatchmakingService() {
 
 bool MatchmakingService::Start(std::string& error) {
   const std::uint16_t wantedRelayPort =
-      options_.relayPort ? *options_.relayPort : (options_.port == 0 ? 0 : static_cast<std::uint16_t>(options_.port + 1));
-  transport_ = engine::EnetTransport::Listen(options_.bindAddress, wantedRelayPort, options_.maxRelayConnections, error);
+      options_.relayPort ? *options_.relayPort
+                         : (options_.port == 0 ? 0 : static_cast<std::uint16_t>(options_.port + 1));
+  transport_ = engine::EnetTransport::Listen(options_.bindAddress, wantedRelayPort,
+                                             options_.maxRelayConnections, error);
   if (!transport_)
     return false;
   relayPort_ = transport_->LocalPort();
@@ -54,7 +56,8 @@ bool MatchmakingService::Start(std::string& error) {
   } else {
     RedisMatchStore::Address address;
     RedisMatchStore::ParseUrl(options_.redisUrl, address);
-    auto redis = std::make_unique<RedisMatchStore>(address, static_cast<int>(std::ceil(options_.matchTtlSeconds)));
+    auto redis =
+        std::make_unique<RedisMatchStore>(address, static_cast<int>(std::ceil(options_.matchTtlSeconds)));
     if (!redis->Connect(error)) {
       error = "Redis at " + options_.redisUrl + " does not answer: " + error;
       return false;
@@ -99,8 +102,9 @@ bool MatchmakingService::Start(std::string& error) {
     response.status = 500;
     response.set_content(R"({"error":"internal error"})", "application/json");
   });
-  const int port = options_.port == 0 ? http_->bind_to_any_port(options_.bindAddress)
-                                      : (http_->bind_to_port(options_.bindAddress, options_.port) ? options_.port : -1);
+  const int port = options_.port == 0
+                       ? http_->bind_to_any_port(options_.bindAddress)
+                       : (http_->bind_to_port(options_.bindAddress, options_.port) ? options_.port : -1);
   if (port <= 0) {
     error = "could not listen on " + options_.bindAddress + ":" + std::to_string(options_.port);
     return false;

@@ -33,8 +33,8 @@ const char* MatchmakingServiceOptions::Usage() {
          "  --help\n";
 }
 
-bool MatchmakingServiceOptions::Parse(const std::vector<std::string>& args, MatchmakingServiceOptions& options, bool& help,
-                              std::string& error) {
+bool MatchmakingServiceOptions::Parse(const std::vector<std::string>& args,
+                                      MatchmakingServiceOptions& options, bool& help, std::string& error) {
   help = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& flag = args[i];

@@ -12,13 +12,13 @@ namespace matchmaker {
 // What one instance of the service is told on its command line.
 struct MatchmakingServiceOptions {
   std::string bindAddress = "127.0.0.1";
-  std::uint16_t port = 8080;            // HTTP; 0 picks a free one
+  std::uint16_t port = 8080;               // HTTP; 0 picks a free one
   std::optional<std::uint16_t> relayPort;  // the relay's UDP port; default port + 1
-  std::string relayHost;                // the relay's address given to games; default the bind address
-  std::string instance;                 // this instance's name in shared records; default relayHost:relayPort
-  std::string redisUrl;                 // empty: the list lives in memory
-  double matchTtlSeconds = 30;          // a match without keep-alives lives this long
-  double requestsPerSecond = 20;        // per client address (0: no cap)
+  std::string relayHost;                   // the relay's address given to games; default the bind address
+  std::string instance;           // this instance's name in shared records; default relayHost:relayPort
+  std::string redisUrl;           // empty: the list lives in memory
+  double matchTtlSeconds = 30;    // a match without keep-alives lives this long
+  double requestsPerSecond = 20;  // per client address (0: no cap)
   std::size_t maxRelayConnections = 2048;
   Relay::Limits relayLimits;
 

@@ -25,7 +25,8 @@ void MemoryMatchStore::RemoveLocked(std::map<std::uint64_t, Entry>::iterator it)
   matches_.erase(it);
 }
 
-std::map<std::uint64_t, MemoryMatchStore::Entry>::iterator MemoryMatchStore::FindLocked(const std::string& id) {
+std::map<std::uint64_t, MemoryMatchStore::Entry>::iterator MemoryMatchStore::FindLocked(
+    const std::string& id) {
   std::uint64_t number = 0;
   const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), number);
   if (error != std::errc() || end != id.data() + id.size())
@@ -67,7 +68,8 @@ MatchStore::Result MemoryMatchStore::List(int page, int pageSize, const std::str
   return Result::Ok;
 }
 
-MatchStore::Result MemoryMatchStore::Join(const std::string& id, const std::string& guestDigest, MatchRecord& record) {
+MatchStore::Result MemoryMatchStore::Join(const std::string& id, const std::string& guestDigest,
+                                          MatchRecord& record) {
   std::lock_guard lock(mutex_);
   ExpireLocked();
   const auto it = FindLocked(id);

@@ -138,7 +138,8 @@ struct RedisMatchStore::Reply {
 };
 
 bool RedisMatchStore::ParseUrl(const std::string& url, Address& address) {
-  static const std::regex pattern(R"(^redis://([A-Za-z0-9.\-]{1,253})(?::([0-9]{1,5}))?(?:/([0-9]{1,2}))?/?$)");
+  static const std::regex pattern(
+      R"(^redis://([A-Za-z0-9.\-]{1,253})(?::([0-9]{1,5}))?(?:/([0-9]{1,2}))?/?$)");
   std::smatch m;
   if (url.size() > 300 || !std::regex_match(url, m, pattern))
     return false;
@@ -186,7 +187,8 @@ bool RedisMatchStore::ConnectLocked(std::string& error) {
   return true;
 }
 
-std::unique_ptr<RedisMatchStore::Reply> RedisMatchStore::Eval(const char* script, const std::vector<std::string>& args) {
+std::unique_ptr<RedisMatchStore::Reply> RedisMatchStore::Eval(const char* script,
+                                                              const std::vector<std::string>& args) {
   std::lock_guard lock(mutex_);
   std::string error;
   if (!ConnectLocked(error)) {
@@ -216,8 +218,9 @@ std::unique_ptr<RedisMatchStore::Reply> RedisMatchStore::Eval(const char* script
 }
 
 MatchStore::Result RedisMatchStore::Create(MatchRecord& record, const std::string& hostDigest) {
-  const auto reply = Eval(kCreate, {record.name, std::to_string(record.size), record.instance, record.relayHost,
-                                    std::to_string(record.relayPort), hostDigest, std::to_string(ttl_)});
+  const auto reply =
+      Eval(kCreate, {record.name, std::to_string(record.size), record.instance, record.relayHost,
+                     std::to_string(record.relayPort), hostDigest, std::to_string(ttl_)});
   if (!reply || reply->Text().empty())
     return Result::Unavailable;
   record.id = reply->Text();
@@ -245,7 +248,8 @@ MatchStore::Result RedisMatchStore::List(int page, int pageSize, const std::stri
   return Result::Ok;
 }
 
-MatchStore::Result RedisMatchStore::Join(const std::string& id, const std::string& guestDigest, MatchRecord& record) {
+MatchStore::Result RedisMatchStore::Join(const std::string& id, const std::string& guestDigest,
+                                         MatchRecord& record) {
   const auto reply = Eval(kJoin, {id, guestDigest, std::to_string(ttl_)});
   if (!reply || reply->Count() == 0)
     return Result::Unavailable;

@@ -33,7 +33,8 @@ class RedisMatchStore final : public MatchStore {
   bool Connect(std::string& error);
 
   Result Create(MatchRecord& record, const std::string& hostDigest) override;
-  Result List(int page, int pageSize, const std::string& nameFilter, std::vector<MatchRecord>& matches) override;
+  Result List(int page, int pageSize, const std::string& nameFilter,
+              std::vector<MatchRecord>& matches) override;
   Result Join(const std::string& id, const std::string& guestDigest, MatchRecord& record) override;
   Result Leave(const std::string& id, const std::string& digest) override;
   Result KeepAlive(const std::string& id, const std::string& digest) override;

@@ -211,7 +211,8 @@ void Relay::Tick() {
   // a partner who is gone does not keep the record forever.
   std::vector<std::string> gone;
   for (const auto& [matchId, match] : matches_) {
-    const bool alive = match.paired ? store_.Touch(matchId) != MatchStore::Result::NotFound : store_.Exists(matchId);
+    const bool alive =
+        match.paired ? store_.Touch(matchId) != MatchStore::Result::NotFound : store_.Exists(matchId);
     if (!alive)
       gone.push_back(matchId);
   }

@@ -26,10 +26,10 @@ class Relay {
   struct Limits {
     double bytesPerSecond = 256 * 1024;
     double packetsPerSecond = 600;
-    double burstSeconds = 2;       // the caps allow this many seconds' worth at once
-    double idleSeconds = 20;       // a seat silent this long is dropped (games send keep-alives)
-    double helloSeconds = 5;       // a connection has this long to say hello
-    double touchSeconds = 5;       // how often live matches are refreshed in the store
+    double burstSeconds = 2;  // the caps allow this many seconds' worth at once
+    double idleSeconds = 20;  // a seat silent this long is dropped (games send keep-alives)
+    double helloSeconds = 5;  // a connection has this long to say hello
+    double touchSeconds = 5;  // how often live matches are refreshed in the store
   };
 
   struct Stats {
@@ -41,7 +41,8 @@ class Relay {
     std::atomic<std::uint64_t> matchesPaired{0};
   };
 
-  Relay(engine::NetTransport& transport, MatchStore& store, const Clock& clock, std::string instance, Limits limits);
+  Relay(engine::NetTransport& transport, MatchStore& store, const Clock& clock, std::string instance,
+        Limits limits);
 
   // Handles every waiting event of the transport, then the timers. Returns how many events it
   // handled.

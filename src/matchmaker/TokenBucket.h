@@ -7,7 +7,8 @@ namespace matchmaker {
 class TokenBucket {
  public:
   TokenBucket() = default;
-  TokenBucket(double rate, double burst, double now) : rate_(rate), burst_(burst), level_(burst), last_(now) {}
+  TokenBucket(double rate, double burst, double now)
+      : rate_(rate), burst_(burst), level_(burst), last_(now) {}
 
   bool Take(double amount, double now) {
     if (now > last_) {

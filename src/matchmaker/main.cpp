@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
   bool help = false;
   std::string error;
   if (!matchmaker::MatchmakingServiceOptions::Parse(args, options, help, error)) {
-    std::fprintf(stderr, "bocce-matchmaker: %s\n%s", error.c_str(), matchmaker::MatchmakingServiceOptions::Usage());
+    std::fprintf(stderr, "bocce-matchmaker: %s\n%s", error.c_str(),
+                 matchmaker::MatchmakingServiceOptions::Usage());
     return 2;
   }
   if (help) {
@@ -44,10 +45,11 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   server.Stop();
   const auto& counters = server.RelayCounters().Counters();
-  std::printf("bocce-matchmaker stopped: relay forwarded %llu packets, %llu bytes; %llu matches paired; "
-              "relay CPU %.3f s\n",
-              static_cast<unsigned long long>(counters.packetsForwarded.load()),
-              static_cast<unsigned long long>(counters.bytesForwarded.load()),
-              static_cast<unsigned long long>(counters.matchesPaired.load()), server.RelayCpuSeconds());
+  std::printf(
+      "bocce-matchmaker stopped: relay forwarded %llu packets, %llu bytes; %llu matches paired; "
+      "relay CPU %.3f s\n",
+      static_cast<unsigned long long>(counters.packetsForwarded.load()),
+      static_cast<unsigned long long>(counters.bytesForwarded.load()),
+      static_cast<unsigned long long>(counters.matchesPaired.load()), server.RelayCpuSeconds());
   return 0;
 }

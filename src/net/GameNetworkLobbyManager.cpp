@@ -31,7 +31,8 @@ engine::NetworkManager* RunningNetwork() {
 }  // namespace
 
 GameNetworkLobbyManager& GameNetworkLobbyManager::Install(engine::Runtime& runtime) {
-  if (GameNetworkLobbyManager* existing = Instance()) return *existing;
+  if (GameNetworkLobbyManager* existing = Instance())
+    return *existing;
   engine::SceneObject& object = runtime.CreateObject(kObjectName);
   object.KeepAcrossSceneLoads();
   return object.AddComponent<GameNetworkLobbyManager>();
@@ -45,7 +46,8 @@ void GameNetworkLobbyManager::Awake() {
   engine::InstanceSlot<GameNetworkLobbyManager>::Publish(*this);
   engine::NetworkManager* network = engine::NetworkManager::Of(World());
   if (!network) {
-    engine::Log::Error("GameNetworkLobbyManager: no replication layer is installed; connections go unwatched.");
+    engine::Log::Error(
+        "GameNetworkLobbyManager: no replication layer is installed; connections go unwatched.");
     return;
   }
   connectedHook_ = network->Connected().Connect([this](engine::ConnectionId id) { OnConnected(id); });
@@ -64,11 +66,14 @@ void GameNetworkLobbyManager::OnDestroy() {
 void GameNetworkLobbyManager::OnConnected(engine::ConnectionId id) {
   connected_.insert(id);
   engine::NetworkManager* network = RunningNetwork();
-  if (!network || !network->IsServer() || GameManager::Instance()->IsGlobalMp()) return;
+  if (!network || !network->IsServer() || GameManager::Instance()->IsGlobalMp())
+    return;
   // The match is full with its first guest: nobody else should be sent here.
   if (!network->Connections().empty()) {
-    if (MatchMaker* matchMaker = MatchMaker::Instance()) matchMaker->StopBroadcast();
-    if (NetworkDiscoveryClient* listener = NetworkDiscoveryClient::Instance()) listener->StopBroadcast();
+    if (MatchMaker* matchMaker = MatchMaker::Instance())
+      matchMaker->StopBroadcast();
+    if (NetworkDiscoveryClient* listener = NetworkDiscoveryClient::Instance())
+      listener->StopBroadcast();
   }
 }
 
@@ -76,21 +81,23 @@ void GameNetworkLobbyManager::OnDisconnected(engine::ConnectionId id, engine::Di
   const bool wasConnected = connected_.erase(id) > 0;
   engine::NetworkManager* network = InstalledNetwork();
   // A guest that never reached its host counts too, when the lobby sent it.
-  const bool failedJoin = network && !network->IsServer() && reason == engine::DisconnectReason::ConnectFailed &&
-                          returnOnConnectFailure;
-  if (wasConnected || failedJoin) pendingLeave_ = reason;
+  const bool failedJoin = network && !network->IsServer() &&
+                          reason == engine::DisconnectReason::ConnectFailed && returnOnConnectFailure;
+  if (wasConnected || failedJoin)
+    pendingLeave_ = reason;
 }
 
 void GameNetworkLobbyManager::Update() {
-  if (!pendingLeave_) return;
+  if (!pendingLeave_)
+    return;
   const engine::DisconnectReason reason = *pendingLeave_;
   pendingLeave_.reset();
   LeaveForMainMenu(reason);
 }
 
 void GameNetworkLobbyManager::LeaveForMainMenu(engine::DisconnectReason reason) {
-  engine::Log::Warning(std::string("The connection ended (") + std::string(engine::DisconnectReasonName(reason)) +
-                       "); back to the main menu.");
+  engine::Log::Warning(std::string("The connection ended (") +
+                       std::string(engine::DisconnectReasonName(reason)) + "); back to the main menu.");
   connected_.clear();
   Shutdown();
   // Whatever this device earned so far stays earned.
@@ -110,13 +117,17 @@ void GameNetworkLobbyManager::Shutdown() {
     engine::Log::Info("Leaving the match: the connection is closed.");
     network->Stop();
   }
-  if (GameNetworkLobbyManager* self = Instance()) self->connected_.clear();
-  if (MatchMaker* matchMaker = MatchMaker::Instance()) matchMaker->StopBroadcast();
-  if (NetworkDiscoveryClient* listener = NetworkDiscoveryClient::Instance()) listener->StopBroadcast();
+  if (GameNetworkLobbyManager* self = Instance())
+    self->connected_.clear();
+  if (MatchMaker* matchMaker = MatchMaker::Instance())
+    matchMaker->StopBroadcast();
+  if (NetworkDiscoveryClient* listener = NetworkDiscoveryClient::Instance())
+    listener->StopBroadcast();
 }
 
 bool GameNetworkLobbyManager::ChangeSceneEverywhere(const std::string& sceneName) {
-  if (engine::NetworkManager* network = RunningNetwork()) return network->ChangeScene(sceneName);
+  if (engine::NetworkManager* network = RunningNetwork())
+    return network->ChangeScene(sceneName);
   engine::Runtime* runtime = engine::Runtime::Current();
   if (!runtime) {
     engine::Log::Error("No runtime is running; scene '" + sceneName + "' was not loaded.");
@@ -199,10 +210,12 @@ bool GameNetworkLobbyManager::LocalPlayerReady() {
 
 int GameNetworkLobbyManager::RemotePlayersReady() {
   engine::NetworkManager* network = RunningNetwork();
-  if (!network || !network->IsServer()) return 0;
+  if (!network || !network->IsServer())
+    return 0;
   int ready = 0;
   for (engine::ConnectionId id : network->Connections())
-    if (network->IsReady(id) && network->PlayerOf(id)) ++ready;
+    if (network->IsReady(id) && network->PlayerOf(id))
+      ++ready;
   return ready;
 }
 

@@ -23,7 +23,8 @@ std::string PrefixOfUnits(const std::string& text, std::size_t units) {
   while (end < text.size()) {
     const engine::Utf8::Step step = engine::Utf8::DecodeOne(text, end);
     const std::size_t need = step.codePoint >= 0x10000 ? 2 : 1;
-    if (used + need > units) break;
+    if (used + need > units)
+      break;
     used += need;
     end += step.length;
   }
@@ -48,7 +49,8 @@ std::string LanHostAnnouncement::Payload() const {
 
 std::optional<LanHostAnnouncement> LanHostAnnouncement::FromJson(std::string_view text, std::string& error) {
   const std::size_t nul = text.find('\0');
-  if (nul != std::string_view::npos) text = text.substr(0, nul);
+  if (nul != std::string_view::npos)
+    text = text.substr(0, nul);
   nlohmann::json json;
   try {
     json = nlohmann::json::parse(text);
@@ -86,7 +88,8 @@ std::optional<LanHostAnnouncement> LanHostAnnouncement::FromJson(std::string_vie
 }
 
 bool LanHostAnnouncement::JoinServer() const {
-  if (NetworkDiscoveryClient* listener = NetworkDiscoveryClient::Instance()) listener->StopBroadcast();
+  if (NetworkDiscoveryClient* listener = NetworkDiscoveryClient::Instance())
+    listener->StopBroadcast();
   if (Port <= 0 || Port > 65535) {
     engine::Log::Error("Cannot join " + Ip + ": port " + std::to_string(Port) + " is not a port.");
     return false;

@@ -1,15 +1,14 @@
 #include "net/MatchMaker.h"
 
-
 #include "economy/Settings.h"
 #include "engine/core/ApplicationLifecycle.h"
 #include "engine/core/Guard.h"
 #include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Ref.h"
 #include "engine/net/NetworkManager.h"
 #include "net/DiscoveryConfig.h"
 #include "net/GameNetworkLobbyManager.h"
@@ -27,7 +26,9 @@ std::string& ServiceAddress() {
   return url;
 }
 
-std::string Text(Localization::Keys key) { return Localization::GetString(key).value_or(""); }
+std::string Text(Localization::Keys key) {
+  return Localization::GetString(key).value_or("");
+}
 
 int& GamePort() {
   static int port = MatchMaker::kDefaultPort;
@@ -39,17 +40,28 @@ int& GamePort() {
 bool MatchMaker::retryConnection = false;
 int MatchMaker::retryCount = 1;
 
-MatchMaker* MatchMaker::Instance() { return engine::InstanceSlot<MatchMaker>::Get(); }
-int MatchMaker::Port() { return GamePort(); }
-const std::string& MatchMaker::ServiceUrl() { return ServiceAddress(); }
-void MatchMaker::SetServiceUrl(std::string url) { ServiceAddress() = std::move(url); }
-void MatchMaker::SetPort(int port) { GamePort() = port; }
+MatchMaker* MatchMaker::Instance() {
+  return engine::InstanceSlot<MatchMaker>::Get();
+}
+int MatchMaker::Port() {
+  return GamePort();
+}
+const std::string& MatchMaker::ServiceUrl() {
+  return ServiceAddress();
+}
+void MatchMaker::SetServiceUrl(std::string url) {
+  ServiceAddress() = std::move(url);
+}
+void MatchMaker::SetPort(int port) {
+  GamePort() = port;
+}
 
 void MatchMaker::Awake() {
   engine::InstanceSlot<MatchMaker>::Publish(*this);
   pauseChanged_ = engine::ScopedConnection<bool>(
       World().AddSystem<engine::ApplicationLifecycle>().PauseChanged(), [this](bool paused) {
-        if (paused) OnApplicationPaused();
+        if (paused)
+          OnApplicationPaused();
       });
 }
 
@@ -65,7 +77,8 @@ void MatchMaker::OnApplicationPaused() {
 void MatchMaker::Start() {
   retryCount = retryConnection ? retryCount + 1 : 1;
   retryConnection = false;
-  if (startByMode) StartRoutine(StartByMode());
+  if (startByMode)
+    StartRoutine(StartByMode());
 }
 
 engine::Routine MatchMaker::StartByMode() {
@@ -85,11 +98,15 @@ engine::Routine MatchMaker::StartByMode() {
   }
 }
 
-bool MatchMaker::StartSinglePlayer() { return GameNetworkLobbyManager::StartSingleDeviceHost(); }
+bool MatchMaker::StartSinglePlayer() {
+  return GameNetworkLobbyManager::StartSingleDeviceHost();
+}
 
 // Every address: each announcement names the address of the network it went out on, and a
 // guest on any of them (or a script on this machine, through loopback) must reach the host.
-std::string MatchMaker::HostBindAddress() { return "0.0.0.0"; }
+std::string MatchMaker::HostBindAddress() {
+  return "0.0.0.0";
+}
 
 std::vector<engine::NetworkDiscovery::Announcement> MatchMaker::Announcements(const std::string& playerName) {
   std::vector<engine::NetworkDiscovery::Announcement> result;
@@ -104,7 +121,8 @@ std::vector<engine::NetworkDiscovery::Announcement> MatchMaker::Announcements(co
 }
 
 bool MatchMaker::StartHost() {
-  if (!GameNetworkLobbyManager::StartHost(HostBindAddress(), static_cast<std::uint16_t>(Port()), 2)) return false;
+  if (!GameNetworkLobbyManager::StartHost(HostBindAddress(), static_cast<std::uint16_t>(Port()), 2))
+    return false;
   discovery_ = std::make_unique<engine::NetworkDiscovery>(DiscoveryConfig::Settings());
   std::string error;
   if (!discovery_->StartAsBroadcaster(Announcements(Settings::Data().PlayerName), error)) {
@@ -128,10 +146,13 @@ void MatchMaker::StopBroadcast() {
 }
 
 void MatchMaker::Update() {
-  if (broadcastActive_ && discovery_) discovery_->Update(World().WallClock().Now());
+  if (broadcastActive_ && discovery_)
+    discovery_->Update(World().WallClock().Now());
 }
 
-double MatchMaker::Now() const { return World().WallClock().Now(); }
+double MatchMaker::Now() const {
+  return World().WallClock().Now();
+}
 
 void MatchMaker::Report(const std::string& text) {
   engine::Log::Info("MatchMaker: " + text);
@@ -139,33 +160,37 @@ void MatchMaker::Report(const std::string& text) {
 }
 
 void MatchMaker::StartMatchMaker() {
-  if (!engine::NetworkManager::Of(World())) return;
+  if (!engine::NetworkManager::Of(World()))
+    return;
   std::string starting = Text(Localization::Keys::MatchMaker_Starting);
   if (const auto at = starting.find("{0}"); at != std::string::npos)
     starting.replace(at, 3, std::to_string(retryCount));
   Report(starting);
   Report(Text(Localization::Keys::MatchMaker_Searching));
-  engine::MatchmakingClient(ServiceUrl()).ListMatches(0, 1, "",
-                                                      engine::Guard(this, &MatchMaker::OnMatchList));
+  engine::MatchmakingClient(ServiceUrl())
+      .ListMatches(0, 1, "", engine::Guard(this, &MatchMaker::OnMatchList));
 }
 
 void MatchMaker::OnMatchList(bool success, const std::string& extendedInfo,
                              const std::vector<engine::MatchmakingMatch>& matches) {
-  if (!success) engine::Log::Warning("MatchMaker: the match list failed: " + extendedInfo);
+  if (!success)
+    engine::Log::Warning("MatchMaker: the match list failed: " + extendedInfo);
   if (success && !matches.empty()) {
     if (matchMakerProgress_.ConnectionCount() > 0) {
-      if (AudioManager* audio = AudioManager::Instance()) audio->PlayServerFound();
+      if (AudioManager* audio = AudioManager::Instance())
+        audio->PlayServerFound();
       Report(Text(Localization::Keys::MatchMaker_MatchFound));
     }
     Report(Text(Localization::Keys::MatchMaker_ConnectingToMatch));
-    engine::MatchmakingClient(ServiceUrl()).JoinMatch(matches.front().id,
-                                                      engine::Guard(this, &MatchMaker::OnMatchJoined));
+    engine::MatchmakingClient(ServiceUrl())
+        .JoinMatch(matches.front().id, engine::Guard(this, &MatchMaker::OnMatchJoined));
     return;
   }
   CreateMatch();
 }
 
-void MatchMaker::OnMatchJoined(bool success, const std::string& extendedInfo, const engine::MatchmakingSeat& seat) {
+void MatchMaker::OnMatchJoined(bool success, const std::string& extendedInfo,
+                               const engine::MatchmakingSeat& seat) {
   if (!success) {
     // Someone else took the seat first (or the match ended meanwhile): host one instead.
     engine::Log::Warning("MatchMaker: joining the match failed: " + extendedInfo);
@@ -182,15 +207,17 @@ void MatchMaker::OnMatchJoined(bool success, const std::string& extendedInfo, co
 void MatchMaker::CreateMatch() {
   Report(Text(Localization::Keys::MatchMaker_NoAvailableMatchies));
   Report(Text(Localization::Keys::MatchMaker_CreatingMatch));
-  engine::MatchmakingClient(ServiceUrl()).CreateMatch(kMatchName, kMatchSize,
-                                                      engine::Guard(this, &MatchMaker::OnMatchCreated));
+  engine::MatchmakingClient(ServiceUrl())
+      .CreateMatch(kMatchName, kMatchSize, engine::Guard(this, &MatchMaker::OnMatchCreated));
   Report(Text(Localization::Keys::MatchMaker_WaitingForPlayer));
   fallbackSeconds_ = engine::Random::Range(kFallbackMinSeconds, kFallbackMaxSeconds + 1);
   StartRoutine(WaitThenPlayComputer(fallbackSeconds_));
 }
 
-void MatchMaker::OnMatchCreated(bool success, const std::string& extendedInfo, const engine::MatchmakingSeat& seat) {
-  if (fellBack_) return;
+void MatchMaker::OnMatchCreated(bool success, const std::string& extendedInfo,
+                                const engine::MatchmakingSeat& seat) {
+  if (fellBack_)
+    return;
   if (!success) {
     // Nobody can join a match that was never listed; the wait goes on and ends with the computer.
     engine::Log::Warning("MatchMaker: creating the match failed: " + extendedInfo);
@@ -210,7 +237,8 @@ engine::Routine MatchMaker::KeepSeatAlive() {
   while (hostedSeat_) {
     co_await engine::WaitUntil([this, next] { return Now() >= next; });
     next = Now() + kKeepAliveSeconds;
-    if (hostedSeat_) engine::MatchmakingClient(ServiceUrl()).KeepAlive(hostedSeat_->match.id, hostedSeat_->token, nullptr);
+    if (hostedSeat_)
+      engine::MatchmakingClient(ServiceUrl()).KeepAlive(hostedSeat_->match.id, hostedSeat_->token, nullptr);
   }
 }
 
@@ -219,7 +247,8 @@ engine::Routine MatchMaker::WaitThenPlayComputer(int seconds) {
   co_await engine::WaitUntil([this, until] { return Now() >= until; });
   // The routine ends with the lobby scene, so the lobby is still open; a guest that has arrived
   // is about to start the match.
-  if (GameNetworkLobbyManager::RemotePlayersReady() > 0) co_return;
+  if (GameNetworkLobbyManager::RemotePlayersReady() > 0)
+    co_return;
   engine::Log::Info("MatchMaker: nobody came; the computer plays instead");
   if (hostedSeat_) {
     engine::MatchmakingClient(ServiceUrl()).Leave(hostedSeat_->match.id, hostedSeat_->token, nullptr);

@@ -71,7 +71,8 @@ class MatchMaker : public engine::Component {
   // Online match making. The fallback wait is measured on the runtime's wall clock: the wait is
   // for a person, whatever the game's pace.
   void StartMatchMaker();
-  void OnMatchList(bool success, const std::string& extendedInfo, const std::vector<engine::MatchmakingMatch>& matches);
+  void OnMatchList(bool success, const std::string& extendedInfo,
+                   const std::vector<engine::MatchmakingMatch>& matches);
   void OnMatchJoined(bool success, const std::string& extendedInfo, const engine::MatchmakingSeat& seat);
   // The drawn wait (0 until one is drawn), and whether the computer match was started.
   int FallbackSeconds() const { return fallbackSeconds_; }

@@ -16,12 +16,14 @@ std::string& Cache() {
 
 const std::string& Network::LocalIpAddress() {
   std::string& cache = Cache();
-  if (!cache.empty()) return cache;
+  if (!cache.empty())
+    return cache;
   cache = "0.0.0.0";
   const std::vector<engine::NetInterfaces::Address> interfaces = engine::NetInterfaces::List();
   const auto mine = [&](const std::string& ip) {
-    return std::any_of(interfaces.begin(), interfaces.end(),
-                       [&](const engine::NetInterfaces::Address& a) { return !a.loopback && a.address == ip; });
+    return std::any_of(interfaces.begin(), interfaces.end(), [&](const engine::NetInterfaces::Address& a) {
+      return !a.loopback && a.address == ip;
+    });
   };
   for (const std::string& ip : engine::NetInterfaces::HostNameAddresses()) {
     if (mine(ip)) {
@@ -39,8 +41,10 @@ const std::string& Network::LocalIpAddress() {
 }
 
 bool Network::IsOwnAddress(const std::string& ip) {
-  if (ip == LocalIpAddress()) return true;
-  if (ip.rfind("127.", 0) == 0) return true;
+  if (ip == LocalIpAddress())
+    return true;
+  if (ip.rfind("127.", 0) == 0)
+    return true;
   const std::vector<engine::NetInterfaces::Address> interfaces = engine::NetInterfaces::List();
   return std::any_of(interfaces.begin(), interfaces.end(),
                      [&](const engine::NetInterfaces::Address& a) { return a.address == ip; });
@@ -49,10 +53,13 @@ bool Network::IsOwnAddress(const std::string& ip) {
 std::vector<Network::BroadcastNetwork> Network::BroadcastNetworks() {
   std::vector<BroadcastNetwork> result;
   for (const engine::NetInterfaces::Address& a : engine::NetInterfaces::List())
-    if (!a.loopback && !a.broadcast.empty()) result.push_back({a.address, a.broadcast});
+    if (!a.loopback && !a.broadcast.empty())
+      result.push_back({a.address, a.broadcast});
   return result;
 }
 
-void Network::ResetForTesting() { Cache().clear(); }
+void Network::ResetForTesting() {
+  Cache().clear();
+}
 
 }  // namespace bocce

@@ -16,15 +16,19 @@ NetworkDiscoveryClient* NetworkDiscoveryClient::Instance() {
   return engine::InstanceSlot<NetworkDiscoveryClient>::Get();
 }
 
-void NetworkDiscoveryClient::Awake() { engine::InstanceSlot<NetworkDiscoveryClient>::Publish(*this); }
+void NetworkDiscoveryClient::Awake() {
+  engine::InstanceSlot<NetworkDiscoveryClient>::Publish(*this);
+}
 
 void NetworkDiscoveryClient::Start() {
-  if (!GameManager::Instance()->IsGlobalMp()) StartListening();
+  if (!GameManager::Instance()->IsGlobalMp())
+    StartListening();
 }
 
 bool NetworkDiscoveryClient::StartListening() {
   discovery_ = std::make_unique<engine::NetworkDiscovery>(DiscoveryConfig::Settings());
-  discovery_->SetHandler([this](const std::string& from, const std::string& data) { OnReceivedBroadcast(from, data); });
+  discovery_->SetHandler(
+      [this](const std::string& from, const std::string& data) { OnReceivedBroadcast(from, data); });
   std::string error;
   if (!discovery_->StartAsListener(error)) {
     discovery_.reset();
@@ -47,7 +51,8 @@ void NetworkDiscoveryClient::StopBroadcast() {
 }
 
 void NetworkDiscoveryClient::Update() {
-  if (broadcastActive_ && discovery_) discovery_->Update(World().WallClock().Now());
+  if (broadcastActive_ && discovery_)
+    discovery_->Update(World().WallClock().Now());
 }
 
 void NetworkDiscoveryClient::OnDestroy() {
@@ -62,22 +67,25 @@ void NetworkDiscoveryClient::OnReceivedBroadcast(const std::string& fromAddress,
   std::string error;
   const std::optional<LanHostAnnouncement> parsed = LanHostAnnouncement::FromJson(data, error);
   if (!parsed) {
-    engine::Analytics::Event event{"Network", {{kParseFailureParameter, "Data: " + data.substr(0, data.find('\0')) +
-                                                                            " Error: " + error}}};
+    engine::Analytics::Event event{
+        "Network",
+        {{kParseFailureParameter, "Data: " + data.substr(0, data.find('\0')) + " Error: " + error}}};
     engine::Analytics::Service().Send(event);
-    engine::Log::Warning("NetworkDiscoveryClient: an announcement from " + fromAddress + " does not parse: " + error);
+    engine::Log::Warning("NetworkDiscoveryClient: an announcement from " + fromAddress +
+                         " does not parse: " + error);
     return;
   }
   const LanHostAnnouncement& server = *parsed;
-  if (Network::IsOwnAddress(server.Ip)) return;  // this device's own announcement
+  if (Network::IsOwnAddress(server.Ip))
+    return;  // this device's own announcement
   if (server.Ip != fromAddress) {
     engine::Log::Warning("NetworkDiscoveryClient: refused an announcement from " + fromAddress +
                          " that sends players to " + server.Ip);
     return;
   }
   if (server.Port != MatchMaker::Port()) {
-    engine::Log::Warning("NetworkDiscoveryClient: refused an announcement from " + fromAddress + " for port " +
-                         std::to_string(server.Port));
+    engine::Log::Warning("NetworkDiscoveryClient: refused an announcement from " + fromAddress +
+                         " for port " + std::to_string(server.Port));
     return;
   }
   if (engine::NetworkDiscovery::Utf16Units(server.PlayerName) > LanHostAnnouncement::kMaxPlayerNameUnits) {

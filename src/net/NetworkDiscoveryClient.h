@@ -21,7 +21,8 @@ namespace bocce {
 class NetworkDiscoveryClient : public engine::Component {
  public:
   // The parameter of the analytics event "Network" sent when an announcement does not parse.
-  static constexpr const char* kParseFailureParameter = "NetworkDiscoveryClient_OnReceivedBroadcast_ParseJson";
+  static constexpr const char* kParseFailureParameter =
+      "NetworkDiscoveryClient_OnReceivedBroadcast_ParseJson";
 
   static NetworkDiscoveryClient* Instance();
 

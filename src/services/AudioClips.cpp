@@ -16,12 +16,13 @@ namespace {
 // physics. Clips never change once decoded; a path that failed is tried again next time.
 AudioManager::Clip Cached(std::string_view path) {
   static std::map<std::string, AudioManager::Clip, std::less<>> clips;
-  if (auto it = clips.find(path); it != clips.end()) return it->second;
+  if (auto it = clips.find(path); it != clips.end())
+    return it->second;
   AudioManager::Clip clip = engine::AudioClip::Load(path);
-  if (clip) clips.emplace(std::string(path), clip);
+  if (clip)
+    clips.emplace(std::string(path), clip);
   return clip;
 }
-
 
 const char* VoiceFolder(AudioClips::Voice voice) {
   return voice == AudioClips::Voice::Female ? "Sounds/Voices/Female/" : "Sounds/Voices/Male/";

@@ -158,7 +158,8 @@ engine::Routine AudioManager::SpeakScore(int score1, int score2) {
 void AudioManager::PlayBallOnBall(const glm::vec3& at, float speed) {
   if (!SoundOn())
     return;
-  PlayAt(at, CurrentMapIsOutdoor() ? ballLobHitBall : ballLobHitBallIndoor, kBallOnBallVolumePerSpeed * speed);
+  PlayAt(at, CurrentMapIsOutdoor() ? ballLobHitBall : ballLobHitBallIndoor,
+         kBallOnBallVolumePerSpeed * speed);
 }
 
 void AudioManager::PlayBallOnGround(const glm::vec3& at, float speed) {

@@ -12,9 +12,12 @@ namespace bocce {
 engine::Camera* ClickEvent::MainCamera(const engine::Runtime& world) {
   engine::Camera* onScreen = nullptr;
   for (engine::Camera* camera : world.FindObjectsOfType<engine::Camera>()) {
-    if (!camera->Enabled()) continue;
-    if (camera->Owner().CompareTag(kMainCameraTag)) return camera;
-    if (!onScreen && !camera->TargetTexture()) onScreen = camera;
+    if (!camera->Enabled())
+      continue;
+    if (camera->Owner().CompareTag(kMainCameraTag))
+      return camera;
+    if (!onScreen && !camera->TargetTexture())
+      onScreen = camera;
   }
   return onScreen;
 }
@@ -22,7 +25,8 @@ engine::Camera* ClickEvent::MainCamera(const engine::Runtime& world) {
 bool ClickEvent::PointerHitsThis() const {
   const engine::Camera* camera = MainCamera(World());
   const auto* physics = World().GetSystem<engine::PhysicsWorld>();
-  if (!camera || !physics) return false;
+  if (!camera || !physics)
+    return false;
   engine::RaycastHit hit;
   if (!physics->Raycast(camera->ScreenPointToRay(engine::InputHelper::GetMousePosition()),
                         camera->FarClipPlane(), hit)) {
@@ -32,11 +36,14 @@ bool ClickEvent::PointerHitsThis() const {
 }
 
 void ClickEvent::Update() {
-  if (!ignorePointerOverUIElement_ && engine::InputHelper::IsMouseOverUIElement()) return;
-  if (engine::InputHelper::IsMouseMovedDown() && PointerHitsThis()) downDetected_ = true;
+  if (!ignorePointerOverUIElement_ && engine::InputHelper::IsMouseOverUIElement())
+    return;
+  if (engine::InputHelper::IsMouseMovedDown() && PointerHitsThis())
+    downDetected_ = true;
   if (downDetected_ && engine::InputHelper::IsMouseMovedUp()) {
     downDetected_ = false;
-    if (PointerHitsThis()) onClick_.Emit();
+    if (PointerHitsThis())
+      onClick_.Emit();
   }
 }
 

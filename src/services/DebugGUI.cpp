@@ -25,14 +25,17 @@ void DebugGUI::OnEnable() {
 }
 
 void DebugGUI::OnDisable() {
-  if (connected_) engine::Log::Message().Disconnect(connection_);
+  if (connected_)
+    engine::Log::Message().Disconnect(connection_);
   connected_ = false;
-  if (auto* overlay = World().GetSystem<engine::Overlay>()) overlay->Remove(*this);
+  if (auto* overlay = World().GetSystem<engine::Overlay>())
+    overlay->Remove(*this);
 }
 
 void DebugGUI::OnOverlay(engine::Overlay& overlay) {
   toggleState_ = overlay.Toggle(engine::Rect{10.0f, 10.0f, 200.0f, 60.0f}, toggleState_, "Log");
-  if (!toggleState_) return;
+  if (!toggleState_)
+    return;
   const glm::vec2 screen = overlay.ScreenSize();
   log_ = overlay.TextArea(engine::Rect{10.0f, 10.0f, screen.x - 20.0f, screen.y - 20.0f}, log_);
 }

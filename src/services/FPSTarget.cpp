@@ -13,7 +13,8 @@ void FPSTarget::Awake() {
 
 void FPSTarget::Update() {
   auto& display = World().AddSystem<engine::DisplaySettings>();
-  if (display.TargetFrameRate() != fpsCount_) display.SetTargetFrameRate(fpsCount_);
+  if (display.TargetFrameRate() != fpsCount_)
+    display.SetTargetFrameRate(fpsCount_);
 }
 
 }  // namespace bocce

@@ -8,18 +8,23 @@ namespace bocce {
 namespace {
 
 void SetFontBelow(engine::SceneObject& object, const engine::FontHandle& font) {
-  for (engine::Text* text : object.GetComponents<engine::Text>()) text->SetFont(font);
-  for (engine::SceneObject* child : object.Children()) SetFontBelow(*child, font);
+  for (engine::Text* text : object.GetComponents<engine::Text>())
+    text->SetFont(font);
+  for (engine::SceneObject* child : object.Children())
+    SetFontBelow(*child, font);
 }
 
 }  // namespace
 
-void FontChanger::Start() { StartRoutine(ChangeFont()); }
+void FontChanger::Start() {
+  StartRoutine(ChangeFont());
+}
 
 engine::Routine FontChanger::ChangeFont() {
   co_await engine::EndOfFrame();
   const engine::FontHandle font = engine::Font::LoadResource(kFontResource);
-  if (!font) co_return;  // the font loader has said why
+  if (!font)
+    co_return;  // the font loader has said why
   SetFontBelow(Owner(), font);
 }
 

@@ -16,17 +16,22 @@ constexpr std::array<GameManager::Difficulty, 4> kDifficulties{
 
 std::optional<GameManager::Difficulty> GameManager::ParseDifficulty(std::string_view name) {
   for (Difficulty d : kDifficulties) {
-    if (DifficultyName(d) == name) return d;
+    if (DifficultyName(d) == name)
+      return d;
   }
   return std::nullopt;
 }
 
 std::string_view GameManager::DifficultyName(Difficulty difficulty) {
   switch (difficulty) {
-    case Difficulty::Easy: return "Easy";
-    case Difficulty::Medium: return "Medium";
-    case Difficulty::Hard: return "Hard";
-    case Difficulty::Flawless: return "Flawless";
+    case Difficulty::Easy:
+      return "Easy";
+    case Difficulty::Medium:
+      return "Medium";
+    case Difficulty::Hard:
+      return "Hard";
+    case Difficulty::Flawless:
+      return "Flawless";
   }
   return "Easy";
 }
@@ -43,11 +48,17 @@ bool GameManager::StartSP(std::string_view difficulty) {
   return true;
 }
 
-void GameManager::StartLocalMP() { mode_ = GameMode::Lan; }
+void GameManager::StartLocalMP() {
+  mode_ = GameMode::Lan;
+}
 
-void GameManager::StartGlobalMP() { mode_ = GameMode::Online; }
+void GameManager::StartGlobalMP() {
+  mode_ = GameMode::Online;
+}
 
-void GameManager::StartFakeMP() { StartFakeMP(engine::Random::Value()); }
+void GameManager::StartFakeMP() {
+  StartFakeMP(engine::Random::Value());
+}
 
 void GameManager::StartFakeMP(float draw) {
   mode_ = GameMode::FakeOnline;
@@ -56,10 +67,13 @@ void GameManager::StartFakeMP(float draw) {
   difficultyLevel_ = kDifficulties[index];
 }
 
-void GameManager::StartTutorial() { mode_ = GameMode::Tutorial; }
+void GameManager::StartTutorial() {
+  mode_ = GameMode::Tutorial;
+}
 
 void GameManager::StopTutorial() {
-  if (mode_ == GameMode::Tutorial) mode_ = GameMode::SinglePlayer;
+  if (mode_ == GameMode::Tutorial)
+    mode_ = GameMode::SinglePlayer;
 }
 
 void GameManager::Reset() {
@@ -70,25 +84,29 @@ void GameManager::Reset() {
 void GameManager::SetServerReady() {
   const bool was = serverReady_;
   serverReady_ = true;
-  if (!was && clientReady_) RunPendingAction();
+  if (!was && clientReady_)
+    RunPendingAction();
 }
 
 void GameManager::SetClientReady() {
   const bool was = clientReady_;
   clientReady_ = true;
-  if (!was && serverReady_) RunPendingAction();
+  if (!was && serverReady_)
+    RunPendingAction();
 }
 
 void GameManager::DetectReadyToPlay(std::function<void()> readyToPlay) {
   if (serverReady_ && clientReady_) {
-    if (readyToPlay) readyToPlay();
+    if (readyToPlay)
+      readyToPlay();
     return;
   }
   readyToPlay_ = std::move(readyToPlay);
 }
 
 void GameManager::RunPendingAction() {
-  if (!readyToPlay_) return;
+  if (!readyToPlay_)
+    return;
   // The action stays stored: after Reset() the next pair of flags runs it again. Run a copy, so
   // that an action which registers a new one does not destroy itself while running.
   auto action = readyToPlay_;

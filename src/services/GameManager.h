@@ -35,7 +35,9 @@ class GameManager : public engine::Singleton<GameManager> {
 
   // The name of the map template the match scene builds.
   const std::string& CurrentBocceMapTemplate() const { return currentBocceMapTemplate_; }
-  void SetCurrentBocceMapTemplate(std::string templateName) { currentBocceMapTemplate_ = std::move(templateName); }
+  void SetCurrentBocceMapTemplate(std::string templateName) {
+    currentBocceMapTemplate_ = std::move(templateName);
+  }
 
   // Mode operations; each replaces the mode.
   // Single player at the difficulty named exactly "Easy", "Medium", "Hard" or "Flawless".

@@ -16,6 +16,8 @@ bool LocalPlayerRole::IsMe(BallOwner owner) {
   return (owner == BallOwner::Server && IsHost()) || (owner == BallOwner::Client && !IsHost());
 }
 
-void LocalPlayerRole::SetHostQuery(std::function<bool()> isHost) { Query() = std::move(isHost); }
+void LocalPlayerRole::SetHostQuery(std::function<bool()> isHost) {
+  Query() = std::move(isHost);
+}
 
 }  // namespace bocce

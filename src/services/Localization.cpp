@@ -272,10 +272,13 @@ void Localization::ResetForTesting() {
 
 void Localization::Start() {
   const std::optional<Keys> key = ParseKey(key_);
-  if (!key) return;
+  if (!key)
+    return;
   const std::optional<std::string> text = GetString(*key);
-  if (!text) return;
-  if (auto* widget = Owner().GetComponent<engine::Text>()) widget->SetText(*text);
+  if (!text)
+    return;
+  if (auto* widget = Owner().GetComponent<engine::Text>())
+    widget->SetText(*text);
 }
 
 }  // namespace bocce

@@ -146,7 +146,7 @@
   X(BocceScene_PerkBackSpin, 125)                            \
   X(BocceScene_Exit, 126)                                    \
   X(BocceScene_Restart, 127)                                 \
-  X(BocceScene_MuteMusic, 128)                                \
+  X(BocceScene_MuteMusic, 128)                               \
   X(BocceScene_Reward, 129)                                  \
   X(BocceScene_Points, 130)                                  \
   X(BocceScene_Coins, 131)                                   \
@@ -247,8 +247,12 @@ class Localization : public engine::Component {
   static void ResetForTesting();
 
   // The key name (a member name of Keys) whose text the object's Text shows.
-  const std::string& Key() const { return key_; }
-  void SetKey(std::string key) { key_ = std::move(key); }
+  const std::string& Key() const {
+    return key_;
+  }
+  void SetKey(std::string key) {
+    key_ = std::move(key);
+  }
 
   void Start() override;
 

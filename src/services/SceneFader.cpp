@@ -10,22 +10,29 @@
 
 namespace bocce {
 
-void SceneFader::OnEnable() { World().AddSystem<engine::Overlay>(World()).Add(*this); }
-
-void SceneFader::OnDisable() {
-  if (auto* overlay = World().GetSystem<engine::Overlay>()) overlay->Remove(*this);
+void SceneFader::OnEnable() {
+  World().AddSystem<engine::Overlay>(World()).Add(*this);
 }
 
-void SceneFader::ApplyOrientation() { World().AddSystem<engine::DisplaySettings>().SetOrientation(orientation_); }
+void SceneFader::OnDisable() {
+  if (auto* overlay = World().GetSystem<engine::Overlay>())
+    overlay->Remove(*this);
+}
+
+void SceneFader::ApplyOrientation() {
+  World().AddSystem<engine::DisplaySettings>().SetOrientation(orientation_);
+}
 
 void SceneFader::RemoveSelf() {
-  if (removing_) return;
+  if (removing_)
+    return;
   removing_ = true;
   World().Destroy(Owner());
 }
 
 void SceneFader::OnOverlay(engine::Overlay& overlay) {
-  if (removing_) return;
+  if (removing_)
+    return;
   if (dontFadeOnGameStart_ && gameJustStarted_) {
     ApplyOrientation();
     gameJustStarted_ = false;
@@ -38,9 +45,11 @@ void SceneFader::OnOverlay(engine::Overlay& overlay) {
     alpha_ = background_ ? 0.0f : 1.0f;
   }
   const engine::Rect screen = overlay.FullScreen();
-  if (background_) overlay.DrawTexture(screen, background_);
+  if (background_)
+    overlay.DrawTexture(screen, background_);
   overlay.DrawTexture(screen, fadeTexture_, engine::Color{1.0f, 1.0f, 1.0f, std::clamp(alpha_, 0.0f, 1.0f)});
-  if (waitForDelay_) return;
+  if (waitForDelay_)
+    return;
 
   const float step = World().Clock().DeltaTime() / duration_;
   alpha_ += isFadeIn_ ? -step : step;
@@ -62,7 +71,8 @@ void SceneFader::OnDestroy() {
     background_.reset();
     return;
   }
-  if (ScreenshotManager::IsQuitting()) return;
+  if (ScreenshotManager::IsQuitting())
+    return;
   if (ScreenshotManager* screenshots = ScreenshotManager::Instance())
     screenshots->TakeScreenShot([](engine::TextureHandle image) { background_ = std::move(image); });
 }

@@ -12,7 +12,8 @@ int SceneVisitCounter::GetVisitCount(const std::string& sceneName) const {
 void SceneVisitCounter::Awake() {
   // The scene that is active when the service wakes counts as visited once.
   const engine::Scene& active = World().Scenes().ActiveScene();
-  if (active.IsValid()) ++data_[active.name];
+  if (active.IsValid())
+    ++data_[active.name];
   connection_ = World().Scenes().ActiveSceneChanged().Connect(
       [this](const engine::Scene&, const engine::Scene& now) { ++data_[now.name]; });
 }

@@ -4,6 +4,8 @@
 
 namespace bocce {
 
-void ScreenOrientation::Awake() { World().AddSystem<engine::DisplaySettings>().SetOrientation(orientation_); }
+void ScreenOrientation::Awake() {
+  World().AddSystem<engine::DisplaySettings>().SetOrientation(orientation_);
+}
 
 }  // namespace bocce

@@ -4,6 +4,8 @@
 
 namespace bocce {
 
-void ScreenSleep::Start() { World().AddSystem<engine::DisplaySettings>().SetSleepTimeout(sleepTimeout_); }
+void ScreenSleep::Start() {
+  World().AddSystem<engine::DisplaySettings>().SetSleepTimeout(sleepTimeout_);
+}
 
 }  // namespace bocce

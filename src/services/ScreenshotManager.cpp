@@ -6,7 +6,8 @@
 namespace bocce {
 
 void ScreenshotManager::TakeScreenShot(Finished finished) {
-  if (!finished) return;
+  if (!finished)
+    return;
   StartRoutine(Capture(std::move(finished)));
 }
 

@@ -58,7 +58,8 @@ void UiScaleSetting::Load(engine::Runtime& runtime) {
   if (const std::optional<int> percent = Parse(read.bytes)) {
     Current() = *percent;
   } else {
-    engine::Log::Warning("UI scale file " + FilePath().string() + " holds no scale of 100, 125 or 150; using 100 %");
+    engine::Log::Warning("UI scale file " + FilePath().string() +
+                         " holds no scale of 100, 125 or 150; using 100 %");
   }
   Apply(runtime);
 }

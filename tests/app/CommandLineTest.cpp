@@ -1,6 +1,6 @@
-#include "app/CommandLine.h"
-
 #include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
 
 namespace bocce {
 namespace {
@@ -19,8 +19,8 @@ TEST(CommandLineTest, ParsesEveryFlagWithItsValue) {
 }
 
 TEST(CommandLineTest, PlatformFlagsNameTheCloudFolderThePlatformAndTheOnlineCheck) {
-  auto r = CommandLine::Parse({"--cloud-dir", "/tmp/cloud", "--platform", "ios", "--online-check-url",
-                               "http://127.0.0.1:8000/"});
+  auto r = CommandLine::Parse(
+      {"--cloud-dir", "/tmp/cloud", "--platform", "ios", "--online-check-url", "http://127.0.0.1:8000/"});
   ASSERT_TRUE(r.ok()) << r.error;
   EXPECT_EQ(r.options.cloudDir, "/tmp/cloud");
   EXPECT_EQ(r.options.platform, "ios");
@@ -38,7 +38,8 @@ TEST(CommandLineTest, LanguageIsTheDevicesUnlessNamedInAnyCase) {
   EXPECT_FALSE(CommandLine::Parse({"--headless"}).options.language);
   EXPECT_EQ(CommandLine::Parse({"--lang", "german"}).options.language, engine::SystemLanguage::German);
   // A language without a table of its own is still a language: the game then shows English.
-  EXPECT_EQ(CommandLine::Parse({"--lang", "PORTUGUESE"}).options.language, engine::SystemLanguage::Portuguese);
+  EXPECT_EQ(CommandLine::Parse({"--lang", "PORTUGUESE"}).options.language,
+            engine::SystemLanguage::Portuguese);
 }
 
 TEST(CommandLineTest, ScreenshotAndViewNeedTheWindowAndTakeOneFrameByDefault) {
@@ -55,7 +56,8 @@ TEST(CommandLineTest, ScreenshotAndViewNeedTheWindowAndTakeOneFrameByDefault) {
 }
 
 TEST(CommandLineTest, MatchFlagsChooseTheModeTheSideAndTheMap) {
-  auto sp = CommandLine::Parse({"--headless", "--autoplay", "--match", "sp", "--difficulty", "Hard", "--map", "3"});
+  auto sp =
+      CommandLine::Parse({"--headless", "--autoplay", "--match", "sp", "--difficulty", "Hard", "--map", "3"});
   ASSERT_TRUE(sp.ok()) << sp.error;
   EXPECT_EQ(sp.options.match, MatchMode::SinglePlayer);
   EXPECT_TRUE(sp.options.autoplay);
@@ -67,8 +69,9 @@ TEST(CommandLineTest, MatchFlagsChooseTheModeTheSideAndTheMap) {
   EXPECT_EQ(join.options.joinAddress, "127.0.0.1");
   EXPECT_EQ(join.options.port, 56001);
   // Without an address the guest joins the first host it hears.
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"--match", "lan-join"},
-                                               std::vector<std::string>{"--match", "lan-join", "--autoplay"}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--match", "lan-join"},
+        std::vector<std::string>{"--match", "lan-join", "--autoplay"}}) {
     auto heard = CommandLine::Parse(args);
     ASSERT_TRUE(heard.ok()) << heard.error;
     EXPECT_EQ(heard.options.match, MatchMode::LanJoin);
@@ -159,7 +162,8 @@ TEST(CommandLineTest, AHugeOrGarbledValueIsShownShortAndPlain) {
       {{huge}, "unknown flag xxxxxxxx"},
       {{"--lang", "\x1b]0;pwned\x07Klingon"}, "bad value '?]0;pwned?Klingon' for --lang"},
       // Cut at a character's start: no half of a two-byte letter.
-      {{"--lang", std::string(39, 'a') + "\xC5\xA1" + std::string(100, 'b')}, "bad value '" + std::string(39, 'a') + "..."},
+      {{"--lang", std::string(39, 'a') + "\xC5\xA1" + std::string(100, 'b')},
+       "bad value '" + std::string(39, 'a') + "..."},
   };
   for (const auto& c : cases) {
     const auto r = CommandLine::Parse(c.args);
@@ -192,20 +196,25 @@ TEST(CommandLineTest, BadValuesGetTheirOwnTexts) {
       {{"--screenshot", ""}, "bad value '' for --screenshot: expected a PNG file name"},
       {{"--replay", ""}, "bad value '' for --replay: expected a replay file"},
       {{"--platform", "tv"}, "bad value 'tv' for --platform: expected desktop, android or ios"},
-      {{"--matchmaker", "ftp://x"}, "bad value 'ftp://x' for --matchmaker: expected an http:// or https:// address"},
-      {{"--online-check-url", "x"}, "bad value 'x' for --online-check-url: expected an http:// or https:// address"},
+      {{"--matchmaker", "ftp://x"},
+       "bad value 'ftp://x' for --matchmaker: expected an http:// or https:// address"},
+      {{"--online-check-url", "x"},
+       "bad value 'x' for --online-check-url: expected an http:// or https:// address"},
       {{"--view", "sky"}, "bad value 'sky' for --view: expected court"},
       {{"--match", "mp"}, "bad value 'mp' for --match: expected sp, lan-host, lan-join [ADDR] or online"},
-      {{"--difficulty", "hard"}, "bad value 'hard' for --difficulty: expected Easy, Medium, Hard or Flawless"},
+      {{"--difficulty", "hard"},
+       "bad value 'hard' for --difficulty: expected Easy, Medium, Hard or Flawless"},
       {{"--map", "6"}, "bad value '6' for --map: expected a map number from 0 to 5"},
       {{"--port", "0"}, "bad value '0' for --port: expected a port from 1 to 65535"},
       {{"--scene-load-delay", "60001"},
        "bad value '60001' for --scene-load-delay: expected milliseconds from 0 to 60000"},
       {{"--replay-speed", "3"}, "bad value '3' for --replay-speed: expected 0.25, 0.5, 1, 2, 4 or 8"},
-      {{"--log-level", "loud"}, "bad value 'loud' for --log-level: expected debug, info, warning, error or none"},
+      {{"--log-level", "loud"},
+       "bad value 'loud' for --log-level: expected debug, info, warning, error or none"},
       {{"--headless", "-x"}, "unknown flag -x"},
   };
-  for (const Case& c : cases) EXPECT_EQ(CommandLine::Parse(c.args).error, c.error) << c.args.front();
+  for (const Case& c : cases)
+    EXPECT_EQ(CommandLine::Parse(c.args).error, c.error) << c.args.front();
 }
 
 TEST(CommandLineTest, HelpAnswersToItsShortNameToo) {

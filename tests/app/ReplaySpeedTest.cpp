@@ -1,17 +1,17 @@
-#include "app/ReplaySpeed.h"
+#include <gtest/gtest.h>
 
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "app/CommandLine.h"
+#include "app/ReplaySpeed.h"
 
 namespace bocce {
 namespace {
 
 int FramesOver(ReplaySpeed& speed, int shown) {
   int frames = 0;
-  for (int i = 0; i < shown; ++i) frames += speed.FramesBeforeShowing();
+  for (int i = 0; i < shown; ++i)
+    frames += speed.FramesBeforeShowing();
   return frames;
 }
 
@@ -27,7 +27,8 @@ TEST(ReplaySpeedTest, EachSpeedRunsItsShareOfGameFramesPerFrameShown) {
   // At a quarter speed the game frames are spread out, never bunched.
   ReplaySpeed quarter(0.25);
   std::vector<int> pattern;
-  for (int i = 0; i < 8; ++i) pattern.push_back(quarter.FramesBeforeShowing());
+  for (int i = 0; i < 8; ++i)
+    pattern.push_back(quarter.FramesBeforeShowing());
   EXPECT_EQ(pattern, (std::vector<int>{0, 0, 0, 1, 0, 0, 0, 1}));
 }
 
@@ -51,10 +52,12 @@ TEST(ReplaySpeedTest, PauseHoldsTheGameAndRightStepsOneFrame) {
 
 TEST(ReplaySpeedTest, UpAndDownStayWithinAQuarterAndEightTimes) {
   ReplaySpeed speed(1.0);
-  for (int i = 0; i < 10; ++i) speed.OnKey(engine::Key::Up);
+  for (int i = 0; i < 10; ++i)
+    speed.OnKey(engine::Key::Up);
   EXPECT_EQ(speed.Speed(), 8.0);
   EXPECT_EQ(speed.Label(), "Replay 8x");
-  for (int i = 0; i < 10; ++i) speed.OnKey(engine::Key::Down);
+  for (int i = 0; i < 10; ++i)
+    speed.OnKey(engine::Key::Down);
   EXPECT_EQ(speed.Speed(), 0.25);
   EXPECT_EQ(speed.Label(), "Replay 0.25x");
 }

@@ -1,13 +1,12 @@
-#include "app/WindowMemory.h"
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
+#include "app/WindowMemory.h"
 #include "engine/core/DataDirectory.h"
 
 namespace bocce {
@@ -52,8 +51,13 @@ TEST_F(WindowMemoryTest, TheNextWindowOpensAsTheLastWasLeft) {
 TEST_F(WindowMemoryTest, AFileThatDescribesNoWindowGivesTheDefaults) {
   const engine::Window::Options defaults;
   const std::vector<std::string> files = {
-      "not json", "[1280, 720]", "{\"width\": 10, \"height\": 720}", "{\"width\": 1280, \"height\": 99999}",
-      "{\"width\": \"wide\", \"height\": 720}", "{\"width\": 1280.5, \"height\": 720}", "{\"height\": 720}",
+      "not json",
+      "[1280, 720]",
+      "{\"width\": 10, \"height\": 720}",
+      "{\"width\": 1280, \"height\": 99999}",
+      "{\"width\": \"wide\", \"height\": 720}",
+      "{\"width\": 1280.5, \"height\": 720}",
+      "{\"height\": 720}",
   };
   for (const std::string& text : files) {
     Write(text);

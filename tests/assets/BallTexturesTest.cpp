@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "economy/BallCharacteristics.h"
-#include "match/Ball.h"
 #include "engine/render/Texture.h"
+#include "match/Ball.h"
 #include "support/LogCapture.h"
 
 namespace bocce {
@@ -50,7 +50,8 @@ TEST(BallTexturesTest, EverySetHasItsOwnTextureAndNormalMapWithoutWarnings) {
 
 // Seen through a tint: the material multiplies the texture by the set's colour.
 float TintedLuminance(const std::vector<std::uint8_t>& pixels, std::size_t i, const engine::Color& tint) {
-  return (0.2126f * pixels[i] * tint.r + 0.7152f * pixels[i + 1] * tint.g + 0.0722f * pixels[i + 2] * tint.b) /
+  return (0.2126f * pixels[i] * tint.r + 0.7152f * pixels[i + 1] * tint.g +
+          0.0722f * pixels[i + 2] * tint.b) /
          255.0f;
 }
 
@@ -87,7 +88,8 @@ TEST(BallTexturesTest, TheSidesPatternsTellTheBallsOfOneSetApartUnderEveryTint) 
     for (const engine::Color& tint : {set->Color(), darkest, palest}) {
       std::size_t apart = 0, stripedChanged = 0, dottedChanged = 0;
       for (std::size_t i = 0; i + 3 < p.size(); i += 4) {
-        const float lp = TintedLuminance(p, i, tint), ls = TintedLuminance(s, i, tint), ld = TintedLuminance(d, i, tint);
+        const float lp = TintedLuminance(p, i, tint), ls = TintedLuminance(s, i, tint),
+                    ld = TintedLuminance(d, i, tint);
         apart += std::abs(ls - ld) > 0.2f * luminance(tint) ? 1 : 0;
         stripedChanged += ls != lp ? 1 : 0;
         dottedChanged += ld != lp ? 1 : 0;

@@ -1,6 +1,3 @@
-#include "support/BallSets.h"
-#include "economy/BallCharacteristics.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "economy/BallCharacteristics.h"
 #include "economy/Settings.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "services/GameManager.h"
 #include "services/LocalPlayerRole.h"
+#include "support/BallSets.h"
 #include "support/LogCapture.h"
 
 namespace bocce {
@@ -29,7 +28,9 @@ using testing_support::kSteel;
 using testing_support::Perks;
 constexpr const char* kIllicit = "cbb04c31-991d-4f12-aa53-950ac527c43a";
 
-Perks Left() { return testing_support::PerksLeft(); }
+Perks Left() {
+  return testing_support::PerksLeft();
+}
 
 Perks Allowance(const BallCharacteristics& b) {
   return {b.FocusTossAimCount(), b.FocusLobAimCount(), b.SteadyTossAimCount(), b.SteadyLobAimCount(),
@@ -38,7 +39,8 @@ Perks Allowance(const BallCharacteristics& b) {
 
 std::vector<std::string> Names(const std::vector<const BallCharacteristics*>& list) {
   std::vector<std::string> names;
-  for (const BallCharacteristics* b : list) names.push_back(b ? b->Text() : "(null)");
+  for (const BallCharacteristics* b : list)
+    names.push_back(b ? b->Text() : "(null)");
   return names;
 }
 
@@ -46,14 +48,16 @@ std::vector<std::string> Names(const std::vector<const BallCharacteristics*>& li
 int Number(const BallCharacteristics* b) {
   const auto all = BallCharacteristics::GetList(false, false);
   for (std::size_t i = 0; i < all.size(); ++i) {
-    if (all[i] == b) return static_cast<int>(i) + 1;
+    if (all[i] == b)
+      return static_cast<int>(i) + 1;
   }
   return 0;
 }
 
 std::set<int> Span(int first, int last) {
   std::set<int> s;
-  for (int i = first; i <= last; ++i) s.insert(i);
+  for (int i = first; i <= last; ++i)
+    s.insert(i);
   return s;
 }
 
@@ -61,7 +65,8 @@ std::set<int> Span(int first, int last) {
 // eight misses one of its sets with a probability below 1e-30.
 std::set<int> Draws(bool onlyUnlocked, bool byDifficulty, int times = 600) {
   std::set<int> seen;
-  for (int i = 0; i < times; ++i) seen.insert(Number(BallCharacteristics::GetRandom(onlyUnlocked, byDifficulty)));
+  for (int i = 0; i < times; ++i)
+    seen.insert(Number(BallCharacteristics::GetRandom(onlyUnlocked, byDifficulty)));
   return seen;
 }
 
@@ -74,10 +79,10 @@ struct Role {
   void (*setRemote)(std::string_view);
   const BallCharacteristics* (*local)();
 };
-const std::array<Role, 2> kRoles{
-    Role{"host", true, &BallCharacteristics::SetServer, &BallCharacteristics::SetClient, &BallCharacteristics::Server},
-    Role{"joined", false, &BallCharacteristics::SetClient, &BallCharacteristics::SetServer,
-         &BallCharacteristics::Client}};
+const std::array<Role, 2> kRoles{Role{"host", true, &BallCharacteristics::SetServer,
+                                      &BallCharacteristics::SetClient, &BallCharacteristics::Server},
+                                 Role{"joined", false, &BallCharacteristics::SetClient,
+                                      &BallCharacteristics::SetServer, &BallCharacteristics::Client}};
 
 class BallCharacteristicsTest : public ::testing::Test {
  protected:
@@ -121,13 +126,19 @@ TEST_F(BallCharacteristicsTest, TheCatalogueHoldsTheTwentyTwoSetsOfTheTables) {
       {13, "59028e4c-6597-4811-8172-caa0bd7b7f97", "Epoch", 3300, "Textures/Balls/cross5", 166, 169, 116},
       {14, "9b6d7d3f-8828-484e-ae49-30fed11a895e", "Rasceta", 3600, "Textures/Balls/cross6", 255, 168, 166},
       {15, "7ac36a42-1dce-4eea-92c8-1d5ca73fdafb", "Pitch", 4000, "Textures/Balls/cross7", 250, 251, 115},
-      {16, "a239a048-a795-49c0-ad5a-f208d8a1f457", "Doctor", 4500, "Textures/Balls/crosscircle1", 177, 253, 255},
-      {17, "e8d2bdd3-e5a9-46d6-893d-18e55af12e02", "Hunter", 5200, "Textures/Balls/crosscircle2", 137, 188, 115},
-      {18, "ca5d03f3-1672-4177-ad94-24dd503a2386", "Spade", 5700, "Textures/Balls/crosscircles1", 102, 102, 102},
-      {19, "9cc652c1-ee5d-400a-9ccc-6a2a84e4a200", "Arrow", 6900, "Textures/Balls/crosscircles2", 150, 104, 63},
+      {16, "a239a048-a795-49c0-ad5a-f208d8a1f457", "Doctor", 4500, "Textures/Balls/crosscircle1", 177, 253,
+       255},
+      {17, "e8d2bdd3-e5a9-46d6-893d-18e55af12e02", "Hunter", 5200, "Textures/Balls/crosscircle2", 137, 188,
+       115},
+      {18, "ca5d03f3-1672-4177-ad94-24dd503a2386", "Spade", 5700, "Textures/Balls/crosscircles1", 102, 102,
+       102},
+      {19, "9cc652c1-ee5d-400a-9ccc-6a2a84e4a200", "Arrow", 6900, "Textures/Balls/crosscircles2", 150, 104,
+       63},
       {20, "5b437894-cfc1-4251-b98c-917db8437ce8", "Tmesis", 8200, "Textures/Balls/crossx1", 154, 45, 131},
-      {21, "208bc615-59b5-4379-ba03-bdbbf22ea585", "Semantics", 10000, "Textures/Balls/crossxcircle1", 99, 0, 15},
-      {22, "cbb04c31-991d-4f12-aa53-950ac527c43a", "Illicit", 13000, "Textures/Balls/crossxcircle2", 21, 24, 53},
+      {21, "208bc615-59b5-4379-ba03-bdbbf22ea585", "Semantics", 10000, "Textures/Balls/crossxcircle1", 99, 0,
+       15},
+      {22, "cbb04c31-991d-4f12-aa53-950ac527c43a", "Illicit", 13000, "Textures/Balls/crossxcircle2", 21, 24,
+       53},
   };
   const auto all = BallCharacteristics::GetList(false, false);
   ASSERT_EQ(all.size(), std::size(rows));
@@ -168,9 +179,9 @@ TEST_F(BallCharacteristicsTest, HandlingAndPerkUsesMatchTheTables) {
     const BallCharacteristics& b = *all[static_cast<std::size_t>(row.number - 1)];
     SCOPED_TRACE(b.Text());
     const std::array<float, 11> handling{
-        b.Bounciness(),          b.TossAimAccuracy(),      b.LobAimAccuracy(),        b.TossAimSpeed(),
-        b.LobAimSpeed(),         b.FocusTossAimAccuracy(), b.FocusLobAimAccuracy(),   b.FocusLobAimAccuracyAI(),
-        b.SteadyTossAimSpeed(),  b.SteadyLobAimSpeed(),    b.BackSpinDrag()};
+        b.Bounciness(),         b.TossAimAccuracy(),      b.LobAimAccuracy(),      b.TossAimSpeed(),
+        b.LobAimSpeed(),        b.FocusTossAimAccuracy(), b.FocusLobAimAccuracy(), b.FocusLobAimAccuracyAI(),
+        b.SteadyTossAimSpeed(), b.SteadyLobAimSpeed(),    b.BackSpinDrag()};
     EXPECT_EQ(handling, row.handling);
     EXPECT_EQ(Allowance(b), row.counts);
   }
@@ -221,7 +232,8 @@ TEST_F(BallCharacteristicsTest, TheComputerDrawsFromTheThirdOfItsDifficulty) {
     const char* difficulty;
     int first, last;
   };
-  for (const Case c : {Case{"Easy", 1, 8}, Case{"Medium", 9, 16}, Case{"Hard", 17, 22}, Case{"Flawless", 22, 22}}) {
+  for (const Case c :
+       {Case{"Easy", 1, 8}, Case{"Medium", 9, 16}, Case{"Hard", 17, 22}, Case{"Flawless", 22, 22}}) {
     ASSERT_TRUE(Modes().StartSP(c.difficulty));
     EXPECT_EQ(Draws(false, true), Span(c.first, c.last)) << c.difficulty;
   }
@@ -251,7 +263,8 @@ TEST_F(BallCharacteristicsTest, AShortUnlockedListStillGivesEveryDifficultyASet)
   };
   for (const Case& c : cases) {
     Settings::ResetForTesting();
-    for (const char* id : c.bought) Settings::Data().AddBallInfo(id);
+    for (const char* id : c.bought)
+      Settings::Data().AddBallInfo(id);
     BallCharacteristics::ResetForTesting();
     ASSERT_TRUE(Modes().StartSP(c.difficulty));
     EXPECT_EQ(Draws(true, true, 200), c.expected) << c.difficulty << " with " << c.bought.size() << " bought";
@@ -303,7 +316,8 @@ TEST_F(BallCharacteristicsTest, TheProfileUnlocksSetsButNeverLocksOne) {
 
   // Later word from the profile: Rock stays unlocked, Iron becomes unlocked.
   infos = {{kRock, false}, {kIron, true}};
-  for (const char* id : {kRubber, kSpring, kRock, kIron}) BallCharacteristics::Find(id)->RefreshUnlocked();
+  for (const char* id : {kRubber, kSpring, kRock, kIron})
+    BallCharacteristics::Find(id)->RefreshUnlocked();
   EXPECT_EQ(Names(BallCharacteristics::GetList(true, false)),
             (std::vector<std::string>{"Rubber", "Spring", "Rock", "Iron"}));
 }
@@ -433,7 +447,8 @@ TEST_F(BallCharacteristicsTest, SpendingAUseLowersOnlyItsCounterAndStopsAtZero) 
     c.spend();
     --expected[c.counter];
     EXPECT_EQ(Left(), expected);
-    for (int i = 0; i < 10; ++i) c.spend();
+    for (int i = 0; i < 10; ++i)
+      c.spend();
     expected[c.counter] = 0;
     EXPECT_EQ(Left(), expected);
   }
@@ -454,8 +469,8 @@ TEST_F(BallCharacteristicsTest, DisplayValuesOfTheRubberSet) {
   // (30 + 47.5 + 58 * 2 + 58 * 2) / 6
   EXPECT_NEAR(rubber.AimProcentual(), 309.5f / 6.0f, 1e-4f);
   // (30 + 54.5 + 65 + 30 + 70 / 3 + 58 * 2 + 68.5 * 2) / 8: lob values, bounciness and drag.
-  EXPECT_NEAR(rubber.LobAimProcentual(), (30.0f + 54.5f + 65.0f + 30.0f + 70.0f / 3.0f + 116.0f + 137.0f) / 8.0f,
-              1e-4f);
+  EXPECT_NEAR(rubber.LobAimProcentual(),
+              (30.0f + 54.5f + 65.0f + 30.0f + 70.0f / 3.0f + 116.0f + 137.0f) / 8.0f, 1e-4f);
 }
 
 TEST_F(BallCharacteristicsTest, DisplayValuesOfTheDearestSets) {

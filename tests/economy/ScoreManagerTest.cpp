@@ -1,5 +1,3 @@
-#include "economy/ScoreManager.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "economy/ScoreManager.h"
 #include "economy/Settings.h"
 #include "engine/core/DataDirectory.h"
 #include "engine/core/Runtime.h"
@@ -53,14 +52,34 @@ TEST_F(ScoreManagerTest, AThrowEarnsTenPointsLessForEveryTenthOfAMetre) {
   };
   constexpr float kInf = std::numeric_limits<float>::infinity();
   const Case cases[] = {
-      {0.0f, 50},    {0.05f, 50},   {0.0999f, 50}, {0.1f, 40},   {0.15f, 40},  {0.1999f, 40}, {0.2f, 30},
-      {0.25f, 30},   {0.3f, 20},    {0.35f, 20},   {0.4f, 10},   {0.45f, 10},  {0.49f, 10},   {0.4999f, 10},
-      {0.5f, 0},     {0.5001f, 0},  {2.0f, 0},     {1e30f, 0},   {kInf, 0},
+      {0.0f, 50},
+      {0.05f, 50},
+      {0.0999f, 50},
+      {0.1f, 40},
+      {0.15f, 40},
+      {0.1999f, 40},
+      {0.2f, 30},
+      {0.25f, 30},
+      {0.3f, 20},
+      {0.35f, 20},
+      {0.4f, 10},
+      {0.45f, 10},
+      {0.49f, 10},
+      {0.4999f, 10},
+      {0.5f, 0},
+      {0.5001f, 0},
+      {2.0f, 0},
+      {1e30f, 0},
+      {kInf, 0},
       // No real distance is negative: such a value is a fault or a "no hit" mark and earns
       // nothing, rather than more than the best throw (the formula would give 60 at -0.05).
-      {-0.05f, 0},   {-1e30f, 0},   {-kInf, 0},    {std::numeric_limits<float>::quiet_NaN(), 0},
+      {-0.05f, 0},
+      {-1e30f, 0},
+      {-kInf, 0},
+      {std::numeric_limits<float>::quiet_NaN(), 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(ScoreManager::ThrowPoints(c.distance), c.points) << c.distance;
+  for (const Case& c : cases)
+    EXPECT_EQ(ScoreManager::ThrowPoints(c.distance), c.points) << c.distance;
 }
 
 TEST_F(ScoreManagerTest, TheResultAwardDependsOnModeDifficultyAndWhoWon) {
@@ -131,7 +150,8 @@ TEST_F(ScoreManagerTest, TenPointsMakeACoinTruncatedTowardZero) {
     int points;
     int coins;
   };
-  for (const Case c : {Case{0, 0}, Case{9, 0}, Case{10, 1}, Case{95, 9}, Case{180, 18}, Case{-9, 0}, Case{-15, -1}}) {
+  for (const Case c :
+       {Case{0, 0}, Case{9, 0}, Case{10, 1}, Case{95, 9}, Case{180, 18}, Case{-9, 0}, Case{-15, -1}}) {
     ScoreManager::SetPoints(c.points);
     EXPECT_EQ(ScoreManager::Coins(), c.coins) << c.points;
   }

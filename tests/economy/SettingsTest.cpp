@@ -1,5 +1,3 @@
-#include "economy/Settings.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,6 +13,7 @@
 #include "economy/NrbfReader.h"
 #include "economy/NrbfWriter.h"
 #include "economy/ProfileRecord.h"
+#include "economy/Settings.h"
 #include "engine/core/DataDirectory.h"
 #include "engine/core/FileStore.h"
 #include "support/LogCapture.h"
@@ -34,11 +33,13 @@ class Stream {
     return *this;
   }
   Stream& I32(std::int32_t v) {
-    for (int i = 0; i < 4; ++i) U8(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+      U8(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
     return *this;
   }
   Stream& I64(std::uint64_t v) {
-    for (int i = 0; i < 8; ++i) U8(static_cast<std::uint8_t>(v >> (8 * i)));
+    for (int i = 0; i < 8; ++i)
+      U8(static_cast<std::uint8_t>(v >> (8 * i)));
     return *this;
   }
   Stream& Str(const std::string& s) {
@@ -78,31 +79,45 @@ Bytes HandBuilt(const Settings::SaveData& d) {
     std::uint8_t binaryType;
     std::uint8_t primitive;
   };
-  const std::vector<Member> members = {
-      {"PlayerName", kString, 0},           {"IsPlayerFemale", kPrimitive, kBoolean},
-      {"Aim3DEnabled", kPrimitive, kBoolean}, {"PlaySound", kPrimitive, kBoolean},
-      {"PlayMusic", kPrimitive, kBoolean},  {"GamesWon", kPrimitive, kInt32},
-      {"GamesLost", kPrimitive, kInt32},    {"AdsCoinsLastCollectedTime", kPrimitive, kDateTime},
-      {"AdsLastWatchedTime", kPrimitive, kDateTime},
-      {"DailyLoginRewardLastCollectedTime", kPrimitive, kDateTime},
-      {"GraphicsQuality", kString, 0},      {"UserRatedApp", kPrimitive, kBoolean},
-      {"UserRatedLastAsked", kPrimitive, kDateTime}, {"TutorialCompleted", kPrimitive, kBoolean},
-      {"BallInfos", kSystemClass, 0},       {"Points", kPrimitive, kInt32},
-      {"Coins", kPrimitive, kInt32},        {"pointsToSync", kPrimitive, kInt32},
-      {"coinsToSync", kPrimitive, kInt32}};
+  const std::vector<Member> members = {{"PlayerName", kString, 0},
+                                       {"IsPlayerFemale", kPrimitive, kBoolean},
+                                       {"Aim3DEnabled", kPrimitive, kBoolean},
+                                       {"PlaySound", kPrimitive, kBoolean},
+                                       {"PlayMusic", kPrimitive, kBoolean},
+                                       {"GamesWon", kPrimitive, kInt32},
+                                       {"GamesLost", kPrimitive, kInt32},
+                                       {"AdsCoinsLastCollectedTime", kPrimitive, kDateTime},
+                                       {"AdsLastWatchedTime", kPrimitive, kDateTime},
+                                       {"DailyLoginRewardLastCollectedTime", kPrimitive, kDateTime},
+                                       {"GraphicsQuality", kString, 0},
+                                       {"UserRatedApp", kPrimitive, kBoolean},
+                                       {"UserRatedLastAsked", kPrimitive, kDateTime},
+                                       {"TutorialCompleted", kPrimitive, kBoolean},
+                                       {"BallInfos", kSystemClass, 0},
+                                       {"Points", kPrimitive, kInt32},
+                                       {"Coins", kPrimitive, kInt32},
+                                       {"pointsToSync", kPrimitive, kInt32},
+                                       {"coinsToSync", kPrimitive, kInt32}};
   s.U8(5).I32(1).Str("Settings+SaveData").I32(19);
-  for (const auto& m : members) s.Str(m.name);
-  for (const auto& m : members) s.U8(m.binaryType);
+  for (const auto& m : members)
+    s.Str(m.name);
+  for (const auto& m : members)
+    s.U8(m.binaryType);
   for (const auto& m : members) {
-    if (m.binaryType == kSystemClass) s.Str(listClass);
-    if (m.binaryType == kPrimitive) s.U8(m.primitive);
+    if (m.binaryType == kSystemClass)
+      s.Str(listClass);
+    if (m.binaryType == kPrimitive)
+      s.U8(m.primitive);
   }
   s.I32(2);
   s.StringObject(3, d.PlayerName).U8(d.IsPlayerFemale).U8(d.Aim3DEnabled).U8(d.PlaySound).U8(d.PlayMusic);
   s.I32(d.GamesWon).I32(d.GamesLost);
   s.I64(DateBits(d.AdsCoinsLastCollectedTime)).I64(DateBits(d.AdsLastWatchedTime));
   s.I64(DateBits(d.DailyLoginRewardLastCollectedTime));
-  s.StringObject(4, d.GraphicsQuality).U8(d.UserRatedApp).I64(DateBits(d.UserRatedLastAsked)).U8(d.TutorialCompleted);
+  s.StringObject(4, d.GraphicsQuality)
+      .U8(d.UserRatedApp)
+      .I64(DateBits(d.UserRatedLastAsked))
+      .U8(d.TutorialCompleted);
   s.Ref(5).I32(d.GetPoints()).I32(d.GetCoins()).I32(d.GetPointsToSync()).I32(d.GetCoinsToSync());
 
   const auto n = static_cast<std::int32_t>(d.BallInfos.size());
@@ -110,7 +125,8 @@ Bytes HandBuilt(const Settings::SaveData& d) {
   s.U8(kClass).U8(kPrimitive).U8(kPrimitive).Str("Settings+BallInfo[]").I32(2).U8(kInt32).U8(kInt32);
   s.Ref(6).I32(n).I32(n);
   s.U8(7).I32(6).U8(0).I32(1).I32(n).U8(kClass).Str("Settings+BallInfo").I32(2);
-  for (std::int32_t i = 0; i < n; ++i) s.Ref(7 + i);
+  for (std::int32_t i = 0; i < n; ++i)
+    s.Ref(7 + i);
   std::vector<std::pair<std::string, std::int32_t>> idStrings;
   std::int32_t nextId = 7 + n;
   for (std::int32_t i = 0; i < n; ++i) {
@@ -121,7 +137,8 @@ Bytes HandBuilt(const Settings::SaveData& d) {
     } else {
       s.U8(1).I32(7 + i).I32(7);
     }
-    auto seen = std::find_if(idStrings.begin(), idStrings.end(), [&](const auto& p) { return p.first == info.Id; });
+    auto seen =
+        std::find_if(idStrings.begin(), idStrings.end(), [&](const auto& p) { return p.first == info.Id; });
     if (seen != idStrings.end()) {
       s.Ref(seen->second);
     } else {
@@ -148,7 +165,9 @@ class SettingsTest : public ::testing::Test {
     fs::remove_all(dir);
   }
   Bytes FileBytes() const { return *engine::FileStore::ReadAll(Settings::FilePath()); }
-  void WriteFile(const Bytes& bytes) const { ASSERT_TRUE(engine::FileStore::WriteAtomic(Settings::FilePath(), bytes)); }
+  void WriteFile(const Bytes& bytes) const {
+    ASSERT_TRUE(engine::FileStore::WriteAtomic(Settings::FilePath(), bytes));
+  }
 
   fs::path dir;
 };
@@ -160,7 +179,8 @@ Settings::SaveData SampleProfile() {
   d.PlayMusic = false;
   d.GamesWon = 12;
   d.GamesLost = -3;
-  d.AdsCoinsLastCollectedTime = engine::DateTime::FromDate(2026, 12, 1, engine::DateTime::Kind::Local).AddSeconds(3600);
+  d.AdsCoinsLastCollectedTime =
+      engine::DateTime::FromDate(2026, 12, 1, engine::DateTime::Kind::Local).AddSeconds(3600);
   d.DailyLoginRewardLastCollectedTime = engine::DateTime::FromDate(2026, 12, 22, engine::DateTime::Kind::Utc);
   d.UserRatedLastAsked = engine::DateTime::FromDate(2026, 11, 30, engine::DateTime::Kind::Local);
   d.TutorialCompleted = true;
@@ -306,8 +326,8 @@ TEST_F(SettingsTest, TotalsStopAtTheLimitsOfTheirRangeInsteadOfWrapping) {
   const struct {
     std::int32_t start, add, expected;
   } cases[] = {
-      {kMax, 1, kMax}, {kMax - 5, 200, kMax}, {kMax, kMax, kMax}, {kMin, -1, kMin},
-      {kMin + 3, -10, kMin}, {kMax, kMin, -1}, {kMax - 200, 200, kMax}, {-5, 10, 5},
+      {kMax, 1, kMax},       {kMax - 5, 200, kMax}, {kMax, kMax, kMax},      {kMin, -1, kMin},
+      {kMin + 3, -10, kMin}, {kMax, kMin, -1},      {kMax - 200, 200, kMax}, {-5, 10, 5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.start) + " + " + std::to_string(c.add));
@@ -350,7 +370,8 @@ TEST_F(SettingsTest, WhatIsNotARegularFileIsLeftAloneAndNeverSavedOver) {
     EXPECT_FALSE(Settings::Save(true));
     EXPECT_EQ(syncs, 0);
     const fs::file_type type = testing_support::NotAFile::Type(kind);
-    EXPECT_EQ(fs::symlink_status(name).type(), type == fs::file_type::character ? fs::file_type::symlink : type);
+    EXPECT_EQ(fs::symlink_status(name).type(),
+              type == fs::file_type::character ? fs::file_type::symlink : type);
     EXPECT_EQ(fs::status(name).type(), type);
     for (const auto& entry : fs::directory_iterator(dir)) {
       EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
@@ -392,7 +413,8 @@ TEST_F(SettingsTest, EachDamagedProfileIsKeptUnderANameOfItsOwn) {
 TEST_F(SettingsTest, ADamagedProfileThatCannotBeKeptAsideIsNeverDeleted) {
   fs::create_directories(dir / "settings.xml.damaged");
   for (int n = 2; n <= 1000; ++n) {
-    ASSERT_TRUE(engine::FileStore::WriteAtomic(dir / ("settings.xml.damaged." + std::to_string(n)), std::string()));
+    ASSERT_TRUE(
+        engine::FileStore::WriteAtomic(dir / ("settings.xml.damaged." + std::to_string(n)), std::string()));
   }
   const std::string damaged = "damaged, and every copy's name is taken";
   WriteFile(Bytes(damaged.begin(), damaged.end()));
@@ -432,7 +454,8 @@ TEST_F(SettingsTest, AWriterKilledAtRandomMomentsAlwaysLeavesALoadableProfile) {
   Settings::SaveData a = SampleProfile();
   Settings::SaveData b = SampleProfile();
   b.PlayerName = std::string(3000, 'b');
-  for (int i = 0; i < 22; ++i) b.BallInfos.emplace_back("ball-" + std::to_string(i), true);
+  for (int i = 0; i < 22; ++i)
+    b.BallInfos.emplace_back("ball-" + std::to_string(i), true);
   const ProfileRecord ra = a.ToRecord();
   const ProfileRecord rb = b.ToRecord();
   Settings::Data() = a;

@@ -110,7 +110,8 @@ TEST_P(BallSetsScreenshot, BallsOfDifferentSetsLookDifferent) {
     ASSERT_NE(renderer3d, nullptr);
     const auto& material = renderer3d->GetMaterial();
     ASSERT_TRUE(material->GetTexture("_MainTex"));
-    EXPECT_EQ(material->GetTexture("_MainTex")->Name(), set->Texture() + "_" + Ball::SidePattern(ball->Owner()));
+    EXPECT_EQ(material->GetTexture("_MainTex")->Name(),
+              set->Texture() + "_" + Ball::SidePattern(ball->Owner()));
     ASSERT_TRUE(material->GetTexture("_BumpMap"));
     EXPECT_EQ(material->GetTexture("_BumpMap")->Name(), set->Texture() + "_nm");
   }
@@ -131,7 +132,8 @@ TEST_P(BallSetsScreenshot, BallsOfDifferentSetsLookDifferent) {
       body->SetPosition(spot + glm::vec3(side == 1 ? 0.0f : 0.14f, 0.0f, 0.0f));
       body->SetVelocity(glm::vec3(0.0f));
       body->SetAngularVelocity(glm::vec3(0.0f));
-      pair[side]->Object().GetComponentInChildren<engine::MeshRenderer>()->GetMaterial()->DisableKeyword("_EMISSION");
+      pair[side]->Object().GetComponentInChildren<engine::MeshRenderer>()->GetMaterial()->DisableKeyword(
+          "_EMISSION");
     }
     match->Frames(1);
   }

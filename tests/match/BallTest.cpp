@@ -1,13 +1,10 @@
-#include "match/Ball.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <string>
-#include <vector>
-
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <string>
+#include <vector>
 
 #include "economy/BallCharacteristics.h"
 #include "economy/ScoreManager.h"
@@ -15,6 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "match/Ball.h"
 #include "match/MatchHarness.h"
 #include "match/PlayGround.h"
 #include "services/GameManager.h"
@@ -37,7 +35,9 @@ MatchHarness::Options Sets(const char* server, const char* client) {
 // Out of the way of every throw below, inside its legal band.
 const glm::vec3 kLittleAside{1.5f, 0.0f, -11.0f};
 
-float Horizontal(const glm::vec3& a, const glm::vec3& b) { return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)); }
+float Horizontal(const glm::vec3& a, const glm::vec3& b) {
+  return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
+}
 
 TEST(BallToss, ThatTouchesNothingRestsOnItsRaisedAimPoint) {
   struct Case {
@@ -58,7 +58,8 @@ TEST(BallToss, ThatTouchesNothingRestsOnItsRaisedAimPoint) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     MatchHarness h(Sets(kRubber, kRubber));
-    if (!c.little) h.Place(BallOwner::Server, kLittleAside, true);
+    if (!c.little)
+      h.Place(BallOwner::Server, kLittleAside, true);
     Ball* ball = h.Take(c.little, BallOwner::Server);
     ASSERT_NE(ball, nullptr);
     const float radius = c.little ? Ball::kLittleRadius : Ball::kRegularRadius;
@@ -73,7 +74,9 @@ TEST(BallToss, ThatTouchesNothingRestsOnItsRaisedAimPoint) {
     EXPECT_TRUE(ball->Body()->ContinuousCollisionDetection());
     ASSERT_TRUE(h.RunUntil([&] { return ball->IsMoving(); }, 0.2));
     // Half-way it is still under way, slowing as it nears the aim.
-    ASSERT_TRUE(h.RunUntil([&] { return Horizontal(ball->Position(), c.aim) < 0.5f * Horizontal(Ball::kThrowingSpot, c.aim); }, 20.0));
+    ASSERT_TRUE(h.RunUntil(
+        [&] { return Horizontal(ball->Position(), c.aim) < 0.5f * Horizontal(Ball::kThrowingSpot, c.aim); },
+        20.0));
     EXPECT_TRUE(ball->IsMoving());
     // Judged at rest only once it is on the aim point, not a tenth of a metre short.
     ASSERT_TRUE(h.RunUntil([&] { return !ball->IsMoving(); }, 20.0));
@@ -169,10 +172,25 @@ TEST(BallLob, HitDistanceIsFromTheTouchDownToTheNearestOpponentBallItMoved) {
     int points;
   };
   const Case cases[] = {
-      {"an opponent ball 0.1 ahead, hit and moved", BallOwner::Client, {0.0f, 0.0f, -0.102f}, false, 0.102f, 40},
-      {"an opponent ball 0.2 ahead, hit and moved", BallOwner::Client, {0.0f, 0.0f, -0.202f}, false, 0.202f, 30},
+      {"an opponent ball 0.1 ahead, hit and moved",
+       BallOwner::Client,
+       {0.0f, 0.0f, -0.102f},
+       false,
+       0.102f,
+       40},
+      {"an opponent ball 0.2 ahead, hit and moved",
+       BallOwner::Client,
+       {0.0f, 0.0f, -0.202f},
+       false,
+       0.202f,
+       30},
       // A lob digs into the sand where it lands and rolls on only a few decimetres.
-      {"an opponent ball 0.45 ahead, beyond the lob's roll", BallOwner::Client, {0.0f, 0.0f, -0.45f}, false, 0.0f, 0},
+      {"an opponent ball 0.45 ahead, beyond the lob's roll",
+       BallOwner::Client,
+       {0.0f, 0.0f, -0.45f},
+       false,
+       0.0f,
+       0},
       {"an opponent ball 0.3 aside, not touched", BallOwner::Client, {0.3f, 0.0f, 0.0f}, false, 0.0f, 0},
       {"the same, still settling when saved", BallOwner::Client, {0.3f, 0.0f, 0.0f}, true, 0.0f, 0},
       {"only the thrower's own ball", BallOwner::Server, {0.0f, 0.0f, -0.102f}, false, 0.0f, 0},
@@ -283,7 +301,8 @@ TEST(BallStop, TheStoppedCheckEndsEachThrowOnceAfterEveryBallRests) {
     bool allAtRest = true;
     ball->Throw(t.aim, t.lob, false, [&] {
       ++callbacks;
-      for (Ball* b : h.Spawned()) allAtRest = allAtRest && !b->IsMoving();
+      for (Ball* b : h.Spawned())
+        allAtRest = allAtRest && !b->IsMoving();
     });
     h.RunUntil([&] { return callbacks > 0; }, 30.0);
     // Every other ball's check runs in the next half second; none may end the throw again.
@@ -352,7 +371,8 @@ TEST(BallPrepare, TakesTheFirstWaitingBallOfTheSideOrAnyAndPutsItOnTheSpot) {
   std::vector<Ball*> play = Ball::PlayBalls();
   EXPECT_EQ(std::count(play.begin(), play.end(), spawned[0]), 1);
   // With nothing waiting there is nothing to prepare.
-  for (int i = 0; i < 3; ++i) Ball::Prepare(false, BallOwner::Server);
+  for (int i = 0; i < 3; ++i)
+    Ball::Prepare(false, BallOwner::Server);
   EXPECT_EQ(Ball::Prepare(false, BallOwner::Server), nullptr);
   // A destroyed ball leaves the lists.
   h.Runtime().Destroy(spawned[4]->Object());
@@ -406,7 +426,8 @@ TEST(BallPoints, ATossOfTheLocalSideEarnsPointsByItsDistanceToTheLittleBall) {
   };
   for (const Case& c : cases) {
     MatchHarness h;
-    if (!c.little) h.Place(BallOwner::Server, {0.0f, 0.0f, -9.0f}, true);
+    if (!c.little)
+      h.Place(BallOwner::Server, {0.0f, 0.0f, -9.0f}, true);
     int celebrations = 0;
     Ball::Notifications().celebrate.Connect([&celebrations](Ball&) { ++celebrations; });
     const MatchHarness::ThrowResult r = h.TakeAndThrow(c.little, c.owner, c.aim);
@@ -471,7 +492,8 @@ TEST(BallSlowMotion, ALobAimedAtAnOpponentBallSlowsTheGameForThreeRealSeconds) {
     const bool slowed = h.RunUntil([&] { return clock.TimeScale() != 1.0f; }, 6.0);
     EXPECT_EQ(slowed, c.slowMotion) << c.what;
     EXPECT_EQ(hits, c.slowMotion ? 1 : 0) << c.what;
-    if (!slowed) continue;
+    if (!slowed)
+      continue;
     EXPECT_EQ(clock.TimeScale(), 0.25f);
     EXPECT_LT(glm::distance(ball->Position(), ball->ThrowDestination()), 2.0f);
     const double realStart = clock.RealTime();

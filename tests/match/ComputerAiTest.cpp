@@ -1,21 +1,18 @@
-#include "match/ComputerAi.h"
-
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include <cmath>
+#include <glm/vec3.hpp>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "economy/BallCharacteristics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "match/Ball.h"
+#include "match/ComputerAi.h"
 #include "match/MatchHarness.h"
 #include "match/Referee.h"
 #include "services/BallOwner.h"
@@ -33,9 +30,13 @@ constexpr const char* kRubber = "f457b606-eb93-4ed2-bd2f-21034c20c75d";
 constexpr glm::vec3 kLittleBallAt{0.0f, 0.0f, -8.0f};
 constexpr float kSpreadFactor = 0.7f;
 
-const BallCharacteristics& Rubber() { return *BallCharacteristics::Find(kRubber); }
+const BallCharacteristics& Rubber() {
+  return *BallCharacteristics::Find(kRubber);
+}
 
-std::string Name(Difficulty d) { return std::string(GameManager::DifficultyName(d)); }
+std::string Name(Difficulty d) {
+  return std::string(GameManager::DifficultyName(d));
+}
 
 // Uniform draws given in advance, in the order they are made; ranges answer their upper end so
 // that the aim error shows as +spread on x and z, and every range asked for is kept.
@@ -94,12 +95,15 @@ void ExpectAimedAt(const Aim& aim, const ScriptedDraws& draws, const glm::vec3& 
 // little ball, each in its own direction; the balls left follow from how many were placed.
 class Court {
  public:
-  Court(Difficulty difficulty, const std::vector<float>& human, const std::vector<float>& computer) : h_(Options()) {
+  Court(Difficulty difficulty, const std::vector<float>& human, const std::vector<float>& computer)
+      : h_(Options()) {
     GameManager::Instance()->StartSP(GameManager::DifficultyName(difficulty));
     little_ = h_.Place(BallOwner::Server, kLittleBallAt, true);
     int direction = 0;
-    for (float d : human) humanBalls_.push_back(h_.Place(BallOwner::Server, At(d, direction++)));
-    for (float d : computer) h_.Place(BallOwner::Client, At(d, direction++));
+    for (float d : human)
+      humanBalls_.push_back(h_.Place(BallOwner::Server, At(d, direction++)));
+    for (float d : computer)
+      h_.Place(BallOwner::Client, At(d, direction++));
     current_ = Ball::Prepare(false, BallOwner::Client);
   }
 
@@ -152,15 +156,15 @@ TEST(ComputerAiToss, SpreadFollowsTheDifficultyAndTheFocusDraw) {
     bool focus;
   };
   const Row rows[] = {
-      {Difficulty::Easy, true, 0.09f, true},       {Difficulty::Easy, true, 0.1f, false},
-      {Difficulty::Medium, true, 0.29f, true},     {Difficulty::Medium, true, 0.3f, false},
-      {Difficulty::Hard, true, 0.49f, true},       {Difficulty::Hard, true, 0.5f, false},
-      {Difficulty::Flawless, true, 1.0f, true},    {Difficulty::Easy, false, 0.05f, true},
+      {Difficulty::Easy, true, 0.09f, true},    {Difficulty::Easy, true, 0.1f, false},
+      {Difficulty::Medium, true, 0.29f, true},  {Difficulty::Medium, true, 0.3f, false},
+      {Difficulty::Hard, true, 0.49f, true},    {Difficulty::Hard, true, 0.5f, false},
+      {Difficulty::Flawless, true, 1.0f, true}, {Difficulty::Easy, false, 0.05f, true},
       {Difficulty::Easy, false, 0.6f, false},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(Name(row.difficulty) + (row.littleBallThrow ? " little ball" : " regular ball") +
-                 " draw " + std::to_string(row.focusDraw));
+    SCOPED_TRACE(Name(row.difficulty) + (row.littleBallThrow ? " little ball" : " regular ball") + " draw " +
+                 std::to_string(row.focusDraw));
     MatchHarness h(Court::Options());
     GameManager::Instance()->StartSP(GameManager::DifficultyName(row.difficulty));
     glm::vec3 target = ComputerAi::kLittleBallTarget;
@@ -245,9 +249,9 @@ TEST(ComputerAiLobPerks, BackSpinAndFocusFollowTheChances) {
     bool focus;
   };
   const Row rows[] = {
-      {Difficulty::Medium, 0.19f, 0.49f, true, true},  {Difficulty::Medium, 0.2f, 0.5f, false, false},
-      {Difficulty::Hard, 0.39f, 0.74f, true, true},    {Difficulty::Hard, 0.4f, 0.75f, false, false},
-      {Difficulty::Flawless, 1.0f, 1.0f, true, true},  {Difficulty::Flawless, 0.0f, 0.0f, true, true},
+      {Difficulty::Medium, 0.19f, 0.49f, true, true}, {Difficulty::Medium, 0.2f, 0.5f, false, false},
+      {Difficulty::Hard, 0.39f, 0.74f, true, true},   {Difficulty::Hard, 0.4f, 0.75f, false, false},
+      {Difficulty::Flawless, 1.0f, 1.0f, true, true}, {Difficulty::Flawless, 0.0f, 0.0f, true, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(Name(row.difficulty) + " draws " + std::to_string(row.backSpinDraw) + ", " +
@@ -368,7 +372,8 @@ TEST(ComputerAiForEitherSide, TheServerSideLobsAtTheClientsBallWithItsOwnSet) {
     const float accuracy = row.lob ? own.LobAimAccuracy() : own.TossAimAccuracy();
     Ball* opponentBall = nullptr;
     for (Ball* b : Ball::PlayBalls())
-      if (b->Owner() == BallOwner::Client && b != court.Current()) opponentBall = b;
+      if (b->Owner() == BallOwner::Client && b != court.Current())
+        opponentBall = b;
     ASSERT_NE(opponentBall, nullptr);
     const glm::vec3 target = row.lob ? opponentBall->Position() : court.Little()->Position();
     ExpectAimedAt(aim, draws, target, kSpreadFactor * accuracy);

@@ -1,13 +1,10 @@
-#include "match/CourtTemplate.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <glm/geometric.hpp>
 
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -15,6 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "match/Ball.h"
+#include "match/CourtTemplate.h"
 #include "match/MatchHarness.h"
 #include "match/PlayGround.h"
 #include "support/RuntimeFixture.h"
@@ -32,7 +30,8 @@ Under Probe(engine::Runtime& rt, float x, float z) {
   world.SyncTransforms();
   engine::RaycastHit hit;
   // Starts below the stands' balls (centre 0.05 above the court).
-  if (!world.Raycast({x, 0.04f, z}, {0.0f, -1.0f, 0.0f}, 5.0f, engine::PhysicsWorld::kAllLayers, hit)) return {};
+  if (!world.Raycast({x, 0.04f, z}, {0.0f, -1.0f, 0.0f}, 5.0f, engine::PhysicsWorld::kAllLayers, hit))
+    return {};
   return {hit.object ? hit.object->Tag() : std::string("?"), hit.point.y};
 }
 
@@ -46,14 +45,14 @@ TEST(CourtLayout, GroundAndOutZonesCoverTheWholePlaygroundFlush) {
   const Case cases[] = {
       {0.0f, -13.24f, "PlayGround", 0.0f},  // the far end of the legal area
       {1.99f, -4.25f, "PlayGround", 0.0f},
-      {0.0f, 11.25f, "PlayGround", 0.0f},   // the back of the throwing area
-      {0.0f, 6.7f, "PlayGround", 0.0f},     // under the throwing spot
-      {0.0f, -13.26f, "Out", 0.0f},         // behind the far end
+      {0.0f, 11.25f, "PlayGround", 0.0f},  // the back of the throwing area
+      {0.0f, 6.7f, "PlayGround", 0.0f},    // under the throwing spot
+      {0.0f, -13.26f, "Out", 0.0f},        // behind the far end
       {1.9f, -13.9f, "Out", 0.0f},
-      {2.01f, -8.0f, "Out", 0.0f},          // along the sides
+      {2.01f, -8.0f, "Out", 0.0f},  // along the sides
       {-2.24f, 3.0f, "Out", 0.0f},
-      {0.0f, 13.9f, "Out", 0.0f},           // behind the throwing end
-      {2.3f, -8.0f, "Untagged", -0.1f},     // off the playground: the surround, lower
+      {0.0f, 13.9f, "Out", 0.0f},        // behind the throwing end
+      {2.3f, -8.0f, "Untagged", -0.1f},  // off the playground: the surround, lower
       {0.0f, -14.1f, "Untagged", -0.1f},
       {-3.0f, 15.0f, "Untagged", -0.1f},
   };
@@ -68,7 +67,8 @@ TEST(CourtLayout, GroundAndOutZonesCoverTheWholePlaygroundFlush) {
 TEST(CourtLayout, IsTheSameCourtTurnedHalfARound) {
   MatchHarness h;
   // Only the court: the balls wait at one end.
-  for (Ball* ball : h.Spawned()) h.Runtime().Destroy(ball->Object());
+  for (Ball* ball : h.Spawned())
+    h.Runtime().Destroy(ball->Object());
   for (float x = -3.0f; x <= 3.0f; x += 0.125f) {
     for (float z = -15.0f; z <= 15.0f; z += 0.125f) {
       const Under a = Probe(h.Runtime(), x, z);
@@ -84,7 +84,8 @@ TEST(CourtLayout, IsTheSameCourtTurnedHalfARound) {
   // The stands: each near set turned is the other end's set of the same side.
   std::map<std::string, std::vector<glm::vec3>> stands;
   for (const char* tag : {"BallStandServer", "BallStandClient"}) {
-    for (engine::SceneObject* s : h.Runtime().FindObjectsWithTag(tag)) stands[s->Name()].push_back(s->Position());
+    for (engine::SceneObject* s : h.Runtime().FindObjectsWithTag(tag))
+      stands[s->Name()].push_back(s->Position());
   }
   ASSERT_EQ(stands.size(), 4u);
   for (const auto& [name, positions] : stands) {
@@ -112,7 +113,8 @@ TEST(CourtLayout, BallsStartAtTheThrowingEndAndLeaveForTheFarEndOnEitherCourt) {
     ASSERT_EQ(h.Spawned().size(), 9u);
     int perSide[3] = {0, 0, 0};
     for (Ball* ball : h.Spawned()) {
-      if (ball->IsLittleBall()) continue;
+      if (ball->IsLittleBall())
+        continue;
       ++perSide[static_cast<int>(ball->Owner())];
       const engine::SceneObject* stand = ball->Object().Parent();
       ASSERT_NE(stand, nullptr);
@@ -156,7 +158,8 @@ TEST(CourtBalls, TemplatesCarryTheBallsBodiesAndSurfaces) {
     float mass;
     bool little;
   };
-  const Case cases[] = {{CourtTemplate::kBall, 0.05f, 0.9f, false}, {CourtTemplate::kLittleBall, 0.02f, 0.06f, true}};
+  const Case cases[] = {{CourtTemplate::kBall, 0.05f, 0.9f, false},
+                        {CourtTemplate::kLittleBall, 0.02f, 0.06f, true}};
   for (const Case& c : cases) {
     engine::SceneObject* object = h.Runtime().Instantiate(c.name);
     ASSERT_NE(object, nullptr) << c.name;

@@ -22,8 +22,10 @@ TEST(EndOfGameScreenshot, TheEndOfGamePanelShowsOverTheCourtAfterAWholeMatch) {
   constexpr int kWidth = 1280;
   constexpr int kHeight = 720;
   std::string error;
-  std::unique_ptr<engine::Window> window = testing_support::OpenOffscreenWindow("bocce end of game", error, kWidth, kHeight);
-  if (!window) GTEST_SKIP() << "no OpenGL 3.3 context can be made here: " << error;
+  std::unique_ptr<engine::Window> window =
+      testing_support::OpenOffscreenWindow("bocce end of game", error, kWidth, kHeight);
+  if (!window)
+    GTEST_SKIP() << "no OpenGL 3.3 context can be made here: " << error;
   {
     engine::GlRenderer renderer(*window);
     bool drawing = false;
@@ -32,7 +34,8 @@ TEST(EndOfGameScreenshot, TheEndOfGamePanelShowsOverTheCourtAfterAWholeMatch) {
     o.beforeStart = [&](engine::Runtime& rt) {
       rt.AddSystem<engine::Screen>().Set(kWidth, kHeight);
       rt.AddHook(engine::FramePhase::Render, [&] {
-        if (drawing) renderer.RenderFrame(rt);
+        if (drawing)
+          renderer.RenderFrame(rt);
       });
     };
     MatchSession match(o);

@@ -21,8 +21,8 @@
 #include "engine/physics/Ray.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
@@ -70,7 +70,8 @@ class LookScreenshot : public ::testing::TestWithParam<int> {
     match = std::make_unique<MatchSession>(o);
     auto littleBallThrown = [] {
       const Ball* little = Ball::LittleBall();
-      return little && !little->IsMoving() && little->Object().Position().z < 0.0f && Ball::PlayBalls().empty();
+      return little && !little->IsMoving() && little->Object().Position().z < 0.0f &&
+             Ball::PlayBalls().empty();
     };
     ASSERT_TRUE(match->RunUntil(littleBallThrown, 120.0));
     // A second for the camera to settle on the next throw.

@@ -1,17 +1,14 @@
-#include "match/MapTemplates.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <ostream>
-#include <set>
-#include <string>
-#include <vector>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "engine/camera/DollyCart.h"
 #include "engine/camera/DollyPath.h"
@@ -29,6 +26,7 @@
 #include "engine/render/RenderSettings.h"
 #include "match/BocceMap.h"
 #include "match/CourtTemplate.h"
+#include "match/MapTemplates.h"
 #include "match/PlayGround.h"
 #include "match/Showmap.h"
 #include "support/LogCapture.h"
@@ -36,13 +34,17 @@
 namespace bocce {
 
 // Failures name the map rather than dump its bytes.
-void PrintTo(const MapTemplates::Entry& entry, std::ostream* out) { *out << entry.templateName; }
+void PrintTo(const MapTemplates::Entry& entry, std::ostream* out) {
+  *out << entry.templateName;
+}
 
 namespace {
 
 using Entry = MapTemplates::Entry;
 
-std::string MapName(const ::testing::TestParamInfo<Entry>& info) { return info.param.templateName; }
+std::string MapName(const ::testing::TestParamInfo<Entry>& info) {
+  return info.param.templateName;
+}
 
 // One map built alone in a runtime with physics, as the match scene builds it.
 class MapTemplatesTest : public ::testing::TestWithParam<Entry> {
@@ -58,7 +60,8 @@ class MapTemplatesTest : public ::testing::TestWithParam<Entry> {
     engine::PhysicsWorld& world = *engine::PhysicsWorld::Of(rt);
     world.SyncTransforms();
     engine::RaycastHit hit;
-    if (!world.Raycast({x, 3.0f, z}, {0.0f, -1.0f, 0.0f}, 10.0f, engine::PhysicsWorld::kAllLayers, hit)) return "";
+    if (!world.Raycast({x, 3.0f, z}, {0.0f, -1.0f, 0.0f}, 10.0f, engine::PhysicsWorld::kAllLayers, hit))
+      return "";
     return hit.object ? hit.object->Tag() : "?";
   }
 
@@ -89,28 +92,33 @@ TEST_P(MapTemplatesTest, HoldsTheCourtWithItsOutStripsStandsAndPlayGround) {
   };
   // From 3 m up: no decoration may stand between a ball and the court.
   const Probe probes[] = {
-      {0.0f, 0.0f, "PlayGround"},  {0.0f, -8.75f, "PlayGround"}, {1.5f, 8.75f, "PlayGround"},
-      {2.1f, -8.0f, "Out"},        {-2.1f, 3.0f, "Out"},         {0.0f, -13.6f, "Out"},
-      {0.0f, 13.6f, "Out"},        {3.0f, 0.0f, "Untagged"},
+      {0.0f, 0.0f, "PlayGround"}, {0.0f, -8.75f, "PlayGround"}, {1.5f, 8.75f, "PlayGround"},
+      {2.1f, -8.0f, "Out"},       {-2.1f, 3.0f, "Out"},         {0.0f, -13.6f, "Out"},
+      {0.0f, 13.6f, "Out"},       {3.0f, 0.0f, "Untagged"},
   };
-  for (const Probe& p : probes) EXPECT_EQ(TagUnder(p.x, p.z), p.tag) << p.x << ", " << p.z;
+  for (const Probe& p : probes)
+    EXPECT_EQ(TagUnder(p.x, p.z), p.tag) << p.x << ", " << p.z;
   for (const char* name : {"BallStandServer", "BallStandServer2", "BallStandClient", "BallStandClient2"}) {
     EXPECT_EQ(root->FindDescendants(name).size(), 4u) << name;
   }
 }
 
-glm::vec3 HalfTurn(const glm::vec3& p) { return {-p.x, p.y, -p.z}; }
+glm::vec3 HalfTurn(const glm::vec3& p) {
+  return {-p.x, p.y, -p.z};
+}
 
 TEST_P(MapTemplatesTest, IsItsOwnImageUnderTheHalfTurn) {
   // Every renderer's box has a partner where the half turn puts it.
   std::vector<engine::Bounds> boxes;
-  for (const auto* r : rt.FindObjectsOfType<engine::MeshRenderer>()) boxes.push_back(r->WorldBounds());
+  for (const auto* r : rt.FindObjectsOfType<engine::MeshRenderer>())
+    boxes.push_back(r->WorldBounds());
   ASSERT_GT(boxes.size(), 10u);
   for (const engine::Bounds& b : boxes) {
     const glm::vec3 wantMin{-b.max.x, b.min.y, -b.max.z}, wantMax{-b.min.x, b.max.y, -b.min.z};
     bool found = false;
     for (const engine::Bounds& c : boxes) {
-      if (glm::distance(c.min, wantMin) < 1e-3f && glm::distance(c.max, wantMax) < 1e-3f) found = true;
+      if (glm::distance(c.min, wantMin) < 1e-3f && glm::distance(c.max, wantMax) < 1e-3f)
+        found = true;
     }
     EXPECT_TRUE(found) << "no partner for the box centred at " << b.Center().x << ", " << b.Center().y << ", "
                        << b.Center().z;
@@ -131,7 +139,8 @@ TEST_P(MapTemplatesTest, IsItsOwnImageUnderTheHalfTurn) {
   for (const Shape& s : shapes) {
     bool found = false;
     for (const Shape& t : shapes) {
-      if (t.tag == s.tag && glm::distance(t.centre, HalfTurn(s.centre)) < 1e-4f && glm::distance(t.size, s.size) < 1e-4f)
+      if (t.tag == s.tag && glm::distance(t.centre, HalfTurn(s.centre)) < 1e-4f &&
+          glm::distance(t.size, s.size) < 1e-4f)
         found = true;
     }
     EXPECT_TRUE(found) << s.tag << " at " << s.centre.x << ", " << s.centre.z;
@@ -151,7 +160,8 @@ TEST_P(MapTemplatesTest, SetsUpItsFlyOverAroundTheCourt) {
   ASSERT_NE(path, nullptr);
   // It goes round the whole court, above the heads of the players.
   EXPECT_GT(path->Length(), 4.0f * CourtTemplate::kOutHalfLength);
-  for (const glm::vec3& p : path->Waypoints()) EXPECT_GT(p.y, 2.0f);
+  for (const glm::vec3& p : path->Waypoints())
+    EXPECT_GT(p.y, 2.0f);
   rt.Step(0.02);
   EXPECT_EQ(cart->Path(), path);
   EXPECT_GT(cart->Speed(), 0.0f);
@@ -218,7 +228,8 @@ TEST_F(MapTemplatesRender, EveryMapLooksDifferentFromTheThrowingEnd) {
 
   std::vector<engine::Color> averages;
   for (std::size_t i = 0; i < maps.size(); ++i) {
-    for (std::size_t j = 0; j < maps.size(); ++j) maps[j]->SetActive(i == j);
+    for (std::size_t j = 0; j < maps.size(); ++j)
+      maps[j]->SetActive(i == j);
     const engine::Texture screen = Frame();
     const std::string name = MapTemplates::kMaps[i].templateName;
     EXPECT_TRUE(screen.SavePng(::testing::TempDir() + "map_" + name + ".png")) << name;

@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <glm/gtc/quaternion.hpp>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <glm/gtc/quaternion.hpp>
 
 #include "economy/BallCharacteristics.h"
 #include "economy/Settings.h"
@@ -69,13 +68,15 @@ bool SameRounds(const std::vector<Report>& a, const std::vector<Report>& b) {
 
 std::vector<std::string> EventNames(const engine::MemoryAnalytics& analytics) {
   std::vector<std::string> names;
-  for (const auto& e : analytics.Events()) names.push_back(e.name);
+  for (const auto& e : analytics.Events())
+    names.push_back(e.name);
   return names;
 }
 
 const engine::Analytics::Event* FindEvent(const engine::MemoryAnalytics& analytics, std::string_view name) {
   for (const auto& e : analytics.Events())
-    if (e.name == name) return &e;
+    if (e.name == name)
+      return &e;
   return nullptr;
 }
 
@@ -104,8 +105,8 @@ TEST(MatchFlow, AnAutoplayedMatchEndsWithAWinnerAndTheSameSeedPlaysItAgain) {
     EXPECT_EQ(start->Parameter(engine::Analytics::kLevelName), "MapSG");
     EXPECT_EQ(start->Parameter("Difficulty"), "Hard");
     EXPECT_EQ(start->Parameter("Is MP"), "False");
-    EXPECT_EQ(complete->Parameter("Score"), std::to_string(first.back().totalServer) + ":" +
-                                                std::to_string(first.back().totalClient));
+    EXPECT_EQ(complete->Parameter("Score"),
+              std::to_string(first.back().totalServer) + ":" + std::to_string(first.back().totalClient));
     EXPECT_EQ(complete->Parameter("Win"), first.back().winner == BallOwner::Server ? "True" : "False");
   }
   MatchSession::Options o;
@@ -125,9 +126,12 @@ TEST(MatchFlow, TheNextRoundStartsAtOnceWithTheLeadersLittleBallOnTheTurnedCourt
   // The scene is reloaded 2.5 s later; the new round's balls are there at once, without a
   // countdown.
   const int scoredAt = static_cast<int>(match.FrameCount());
-  ASSERT_TRUE(match.RunUntil([&] { return Ball::LittleBall() && Ball::LittleBall()->Owner() != BallOwner::None &&
-                                          Ball::Last() == Ball::LittleBall(); },
-                             5.0));
+  ASSERT_TRUE(match.RunUntil(
+      [&] {
+        return Ball::LittleBall() && Ball::LittleBall()->Owner() != BallOwner::None &&
+               Ball::Last() == Ball::LittleBall();
+      },
+      5.0));
   const double reloadDelay = (static_cast<int>(match.FrameCount()) - scoredAt) * MatchSession::kFrameSeconds;
   EXPECT_GE(reloadDelay, Player::kNextRoundDelay);
   EXPECT_LT(reloadDelay, Player::kNextRoundDelay + 0.5);
@@ -142,13 +146,15 @@ TEST(MatchFlow, TheNextRoundStartsAtOnceWithTheLeadersLittleBallOnTheTurnedCourt
   std::vector<glm::vec3> stands2;
   for (const char* tag : {"BallStandServer", "BallStandClient"}) {
     for (engine::SceneObject* s : match.Runtime().FindObjectsWithTag(tag))
-      if (s->Name() == std::string(tag) + "2") stands2.push_back(s->Position());
+      if (s->Name() == std::string(tag) + "2")
+        stands2.push_back(s->Position());
   }
   const std::vector<Ball*> waiting = Ball::WaitingBalls();
   ASSERT_EQ(waiting.size(), 8u);
   for (const Ball* b : waiting) {
-    const bool onStand2 = std::any_of(stands2.begin(), stands2.end(),
-                                      [&](const glm::vec3& p) { return glm::distance(p, b->Position()) < 0.05f; });
+    const bool onStand2 = std::any_of(stands2.begin(), stands2.end(), [&](const glm::vec3& p) {
+      return glm::distance(p, b->Position()) < 0.05f;
+    });
     EXPECT_TRUE(onStand2) << b->Object().Name();
   }
 }
@@ -161,7 +167,8 @@ TEST(MatchFlow, TheComputerThrowsOneToFourSecondsAfterItsBallIsPrepared) {
   std::vector<double> preparedAt;
   std::vector<double> thrownAt;
   Ball::Notifications().prepared.Connect([&](Ball& b) {
-    if (b.Owner() == BallOwner::Client) preparedAt.push_back(match.GameTime());
+    if (b.Owner() == BallOwner::Client)
+      preparedAt.push_back(match.GameTime());
   });
   ASSERT_TRUE(match.RunUntil([&] { return waits.size() >= 6; }, 600.0));
   for (int w : waits) {
@@ -199,8 +206,8 @@ class MatchControls : public ::testing::Test {
     match.emplace(o);
     ASSERT_TRUE(match->RunUntil([] { return HUD::Instance() && HUD::Instance()->ButtonSkipIntro(); }, 2.0));
     HUD::Instance()->ButtonSkipIntro()->Click();
-    ASSERT_TRUE(match->RunUntil([] { return Ball::Last() && Ball::Last()->IsLittleBall() && Ball::Last()->IsMyBall(); },
-                                5.0));
+    ASSERT_TRUE(match->RunUntil(
+        [] { return Ball::Last() && Ball::Last()->IsLittleBall() && Ball::Last()->IsMyBall(); }, 5.0));
   }
   HUD& Hud() { return *HUD::Instance(); }
   void Press() { Hud().ButtonThrow()->Click(); }
@@ -212,7 +219,8 @@ TEST_F(MatchControls, SkippingTheIntroEndsTheCountdownAsItsEndWouldAndIsReported
   SetUpToHumanBall(true);
   EXPECT_TRUE(GameManager::Instance()->ServerReady());
   EXPECT_TRUE(GameManager::Instance()->ClientReady());
-  EXPECT_EQ(HUD::NameEnemy(), Localization::GetString(Localization::Keys::BocceScene_Computer).value_or("Computer"));
+  EXPECT_EQ(HUD::NameEnemy(),
+            Localization::GetString(Localization::Keys::BocceScene_Computer).value_or("Computer"));
   const auto* skip = FindEvent(match->AnalyticsEvents(), engine::Analytics::kCutsceneSkip);
   ASSERT_NE(skip, nullptr);
   EXPECT_EQ(skip->Parameter(engine::Analytics::kCutsceneName), "Intro");
@@ -227,9 +235,12 @@ TEST_F(MatchControls, PerksAreSpentForARegularBallButNotForTheLittleBall) {
   Press();
   EXPECT_EQ(BallCharacteristics::FocusTossAimLeft(), focus);
   // The computer throws its first ball; then the human's regular ball comes up.
-  ASSERT_TRUE(match->RunUntil([] { return Ball::Last() && !Ball::Last()->IsLittleBall() && Ball::Last()->IsMyBall() &&
-                                          !Ball::Last()->IsMoving() && HUD::Shown() == false; },
-                              60.0));
+  ASSERT_TRUE(match->RunUntil(
+      [] {
+        return Ball::Last() && !Ball::Last()->IsLittleBall() && Ball::Last()->IsMyBall() &&
+               !Ball::Last()->IsMoving() && HUD::Shown() == false;
+      },
+      60.0));
   match->Frames(2);
   Hud().ToggleFocusAim()->SetIsOn(true);
   Press();
@@ -299,7 +310,8 @@ TEST(MatchFlow, RestartInTheWaitBeforeTheNextRoundReloadsTheSceneOnce) {
   MatchSession match;
   int loads = 0;
   engine::ScopedConnection<const engine::Scene&, const engine::Scene&> counted(
-      match.Runtime().Scenes().ActiveSceneChanged(), [&](const engine::Scene&, const engine::Scene&) { ++loads; });
+      match.Runtime().Scenes().ActiveSceneChanged(),
+      [&](const engine::Scene&, const engine::Scene&) { ++loads; });
   // The first round is scored, and no side has won: the next round's reload is 2.5 s away.
   ASSERT_TRUE(match.RunUntil([&] { return !match.Rounds().empty(); }, 600.0));
   ASSERT_EQ(match.Rounds().front().winner, BallOwner::None);
@@ -313,7 +325,8 @@ TEST(MatchFlow, RestartInTheWaitBeforeTheNextRoundReloadsTheSceneOnce) {
   EXPECT_EQ(Referee::Instance()->ScoreMe() + Referee::Instance()->ScoreEnemy(), 0);
   // And the restarted match plays on to its end.
   ASSERT_TRUE(match.PlayToTheEnd());
-  ExpectConsistentRounds(std::vector<Report>(match.Rounds().end() - Player::RoundsPlayed(), match.Rounds().end()));
+  ExpectConsistentRounds(
+      std::vector<Report>(match.Rounds().end() - Player::RoundsPlayed(), match.Rounds().end()));
 }
 
 TEST(AutoplayRestarts, ParseBallAndWaitMomentsInOrderAndRefuseAnythingElse) {
@@ -326,7 +339,8 @@ TEST(AutoplayRestarts, ParseBallAndWaitMomentsInOrderAndRefuseAnythingElse) {
   EXPECT_EQ((*parsed)[1].when, When::RoundWait);
   EXPECT_EQ((*parsed)[1].count, 1);
   EXPECT_EQ((*parsed)[2].count, 12);
-  for (const char* bad : {"", "ball", "ball:", "ball:0", "ball:-1", "throw:3", "ball:3,", "ball:3;wait:1", "wait:1000"}) {
+  for (const char* bad :
+       {"", "ball", "ball:", "ball:0", "ball:-1", "throw:3", "ball:3,", "ball:3;wait:1", "wait:1000"}) {
     EXPECT_FALSE(Autoplay::ParseRestarts(bad)) << bad;
   }
 }

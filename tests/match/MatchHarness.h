@@ -7,14 +7,13 @@
 // Free of any test framework, so that the benchmarks use it too.
 
 #include <functional>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/ProcessState.h"
 #include "economy/AdManager.h"
@@ -68,15 +67,19 @@ class MatchHarness {
     runtime_.emplace();
     engine::PhysicsWorld::Install(*runtime_);
     CourtTemplate::Register(*runtime_);
-    if (options.beforeSpawn) options.beforeSpawn();
+    if (options.beforeSpawn)
+      options.beforeSpawn();
     // First entry into a match: counters, score and sets, then the court (turned when the ends
     // are swapped) and the round's balls.
     Referee::Instance()->ResetBalls();
     Referee::Instance()->ResetScore(true);
     BallCharacteristics::Reset(true);
-    if (!options.serverSet.empty()) BallCharacteristics::SetServer(options.serverSet);
-    if (!options.clientSet.empty()) BallCharacteristics::SetClient(options.clientSet);
-    if (PlayGround::SidesFlipped() != options.sidesFlipped) PlayGround::FlipSides();
+    if (!options.serverSet.empty())
+      BallCharacteristics::SetServer(options.serverSet);
+    if (!options.clientSet.empty())
+      BallCharacteristics::SetClient(options.clientSet);
+    if (PlayGround::SidesFlipped() != options.sidesFlipped)
+      PlayGround::FlipSides();
     const glm::quat turn = options.sidesFlipped ? glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0))
                                                 : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     court_ = runtime_->Instantiate(CourtTemplate::kCourt, glm::vec3(0.0f), turn);
@@ -102,19 +105,22 @@ class MatchHarness {
   double GameTime() const { return runtime_->Clock().GameTime(); }
 
   void Frames(int count) {
-    for (int i = 0; i < count; ++i) runtime_->Step(kFrameSeconds);
+    for (int i = 0; i < count; ++i)
+      runtime_->Step(kFrameSeconds);
   }
   // Steps until `done` holds or `maxGameSeconds` of game time went by; returns done().
   bool RunUntil(const std::function<bool()>& done, double maxGameSeconds) {
     const double end = GameTime() + maxGameSeconds;
-    while (!done() && GameTime() < end) runtime_->Step(kFrameSeconds);
+    while (!done() && GameTime() < end)
+      runtime_->Step(kFrameSeconds);
     return done();
   }
 
   // Takes the next ball as the turn flow does: Ball::Prepare, and a regular ball is counted.
   Ball* Take(bool littleBall, BallOwner owner) {
     Ball* ball = Ball::Prepare(littleBall, owner);
-    if (ball && !ball->IsLittleBall()) Rules().SetBallThrown(ball->Owner());
+    if (ball && !ball->IsLittleBall())
+      Rules().SetBallThrown(ball->Owner());
     return ball;
   }
 
@@ -124,13 +130,15 @@ class MatchHarness {
                     double maxSeconds = 30.0, double afterSeconds = 1.0) {
     ThrowResult result;
     result.ball = ball;
-    if (!ball) return result;
+    if (!ball)
+      return result;
     int* callbacks = &result.callbacks;
     const double start = GameTime();
     ball->Throw(aim, lob, backSpin, [callbacks] { ++*callbacks; });
     RunUntil([callbacks] { return *callbacks > 0; }, maxSeconds);
     result.seconds = GameTime() - start;
-    if (result.callbacks > 0) RunUntil([] { return false; }, afterSeconds);
+    if (result.callbacks > 0)
+      RunUntil([] { return false; }, afterSeconds);
     return result;
   }
 
@@ -156,7 +164,8 @@ class MatchHarness {
   // The next regular ball of `owner`, taken and placed; the little ball with littleBall.
   Ball* Place(BallOwner owner, const glm::vec3& groundPoint, bool littleBall = false) {
     Ball* ball = Take(littleBall, owner);
-    if (ball) PlaceAt(ball, groundPoint);
+    if (ball)
+      PlaceAt(ball, groundPoint);
     return ball;
   }
 
@@ -165,7 +174,8 @@ class MatchHarness {
     return RunUntil(
         [this] {
           for (Ball* ball : spawned_) {
-            if (engine::Rigidbody* body = ball->Body(); body && glm::length(body->Velocity()) > 1e-3f) return false;
+            if (engine::Rigidbody* body = ball->Body(); body && glm::length(body->Velocity()) > 1e-3f)
+              return false;
           }
           return true;
         },
@@ -194,8 +204,10 @@ class MatchHarness {
     std::vector<engine::SceneObject*> spawnStands;
     std::vector<engine::SceneObject*> positions;
     for (engine::SceneObject* stand : runtime_->FindObjectsWithTag(tag)) {
-      if (stand->Name() == spawnName) spawnStands.push_back(stand);
-      if (stand->Name() == positionName) positions.push_back(stand);
+      if (stand->Name() == spawnName)
+        spawnStands.push_back(stand);
+      if (stand->Name() == positionName)
+        positions.push_back(stand);
     }
     for (engine::SceneObject* stand : spawnStands) {
       if (positions.empty()) {
@@ -204,7 +216,8 @@ class MatchHarness {
       }
       engine::SceneObject* object = runtime_->Instantiate(CourtTemplate::kBall, stand);
       Ball* ball = object ? object->GetComponent<Ball>() : nullptr;
-      if (!ball) continue;
+      if (!ball)
+        continue;
       ball->SetOwner(owner);
       ball->SetStandPosition(positions.front()->Position());
       positions.erase(positions.begin());

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <glm/geometric.hpp>
 #include <limits>
 #include <vector>
-
-#include <glm/geometric.hpp>
 
 #include "engine/core/Random.h"
 #include "match/Ball.h"
@@ -31,7 +30,8 @@ TEST(MatchRound, EightBallsAreThrownAndTheRoundIsScoredFromWhereTheyLie) {
       bool lob = false;
       if (!next.littleBall) {
         const glm::vec3 l = Ball::LittleBall()->Position();
-        aim = glm::vec3(l.x + engine::Random::Range(-0.6f, 0.6f), 0.0f, l.z + engine::Random::Range(-0.6f, 0.6f));
+        aim = glm::vec3(l.x + engine::Random::Range(-0.6f, 0.6f), 0.0f,
+                        l.z + engine::Random::Range(-0.6f, 0.6f));
         lob = engine::Random::Value() < 0.3f;
         ++regular;
       }
@@ -57,14 +57,15 @@ TEST(MatchRound, EightBallsAreThrownAndTheRoundIsScoredFromWhereTheyLie) {
       float& n = nearest[static_cast<int>(b->Owner())];
       n = std::min(n, glm::distance(b->Position(), little));
     }
-    const BallOwner leader = Ball::PlayBalls().empty()          ? BallOwner::None
-                             : nearest[1] < nearest[2]           ? BallOwner::Server
-                                                                 : BallOwner::Client;
+    const BallOwner leader = Ball::PlayBalls().empty() ? BallOwner::None
+                             : nearest[1] < nearest[2] ? BallOwner::Server
+                                                       : BallOwner::Client;
     int points = 0;
     if (leader != BallOwner::None) {
       const float other = nearest[leader == BallOwner::Server ? 2 : 1];
       for (const Ball* b : Ball::PlayBalls()) {
-        if (b->Owner() == leader && glm::distance(b->Position(), little) < other) ++points;
+        if (b->Owner() == leader && glm::distance(b->Position(), little) < other)
+          ++points;
       }
     }
     EXPECT_EQ(referee.LastRoundWinner(), leader) << seed;

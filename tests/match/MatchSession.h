@@ -31,8 +31,8 @@
 #include "match/Autoplay.h"
 #include "match/Ball.h"
 #include "match/MapTemplates.h"
-#include "match/MatchRecorder.h"
 #include "match/MatchNetwork.h"
+#include "match/MatchRecorder.h"
 #include "match/PlayGround.h"
 #include "match/Player.h"
 #include "match/Referee.h"
@@ -91,7 +91,8 @@ class MatchSession {
     Autoplay::SetEnabled(options.autoplay);
     rounds_ = engine::ScopedConnection<const Player::RoundReport&>(
         Player::Events().roundScored, [this](const Player::RoundReport& r) { reports_.push_back(r); });
-    if (options.beforeStart) options.beforeStart(*runtime_);
+    if (options.beforeStart)
+      options.beforeStart(*runtime_);
     network_->StartSingleDeviceHost();
     network_->ChangeScene(MatchScene::kName);
     Frames(1);
@@ -129,12 +130,14 @@ class MatchSession {
   }
   void Seconds(double gameSeconds) {
     const double end = GameTime() + gameSeconds;
-    while (GameTime() < end) Frames(1);
+    while (GameTime() < end)
+      Frames(1);
   }
   // Steps until `done` holds or `maxGameSeconds` went by; returns done().
   bool RunUntil(const std::function<bool()>& done, double maxGameSeconds) {
     const double end = GameTime() + maxGameSeconds;
-    while (!done() && GameTime() < end) Frames(1);
+    while (!done() && GameTime() < end)
+      Frames(1);
     return done();
   }
   bool Decided() const { return !reports_.empty() && reports_.back().winner != BallOwner::None; }

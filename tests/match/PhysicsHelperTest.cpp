@@ -1,14 +1,12 @@
-#include "match/PhysicsHelper.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <vector>
-
 #include <glm/geometric.hpp>
+#include <vector>
 
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "match/PhysicsHelper.h"
 
 namespace bocce {
 namespace {
@@ -23,9 +21,15 @@ TEST(PhysicsHelperThrowSpeed, LaunchesAtFortyFiveDegreesWithTheRangeSpeed) {
   const float s = std::sqrt(0.5f);
   const Case cases[] = {
       {"flat, 10 m along z", {0, 0, 0}, {0, 0, 10}, 9.905f, {0, s, s}},
-      {"from the throwing spot, 10 m, 0.05 lower", {0, 0.2f, 6.7f}, {0, 0.15f, -3.3f}, std::sqrt(9.81f * 9.95f),
+      {"from the throwing spot, 10 m, 0.05 lower",
+       {0, 0.2f, 6.7f},
+       {0, 0.15f, -3.3f},
+       std::sqrt(9.81f * 9.95f),
        {0, s, -s}},
-      {"sideways and down the court", {0, 0.2f, 6.7f}, {3, 0.2f, 2.7f}, std::sqrt(9.81f * 5.0f),
+      {"sideways and down the court",
+       {0, 0.2f, 6.7f},
+       {3, 0.2f, 2.7f},
+       std::sqrt(9.81f * 5.0f),
        {0.6f * s, s, -0.8f * s}},
   };
   for (const Case& c : cases) {
@@ -42,7 +46,8 @@ TEST(PhysicsHelperThrowSpeed, ReadsTheGravityOfThePhysicsWorld) {
   engine::PhysicsWorld& world = engine::PhysicsWorld::Install(rt);
   EXPECT_NEAR(glm::length(PhysicsHelper::CalculateBestThrowSpeed({0, 0, 0}, {0, 0, 10})), 9.905f, 1e-3f);
   world.SetGravity({0.0f, -4.0f, 0.0f});
-  EXPECT_NEAR(glm::length(PhysicsHelper::CalculateBestThrowSpeed({0, 0, 0}, {0, 0, 10})), std::sqrt(40.0f), 1e-4f);
+  EXPECT_NEAR(glm::length(PhysicsHelper::CalculateBestThrowSpeed({0, 0, 0}, {0, 0, 10})), std::sqrt(40.0f),
+              1e-4f);
 }
 
 TEST(PhysicsHelperTrajectory, ADrawnArcOfAbsoluteHeightTwoSinPiT) {

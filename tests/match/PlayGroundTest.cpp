@@ -1,13 +1,10 @@
-#include "match/PlayGround.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/geometric.hpp>
 
 #include "economy/BallCharacteristics.h"
 #include "engine/core/Random.h"
@@ -16,6 +13,7 @@
 #include "match/AimWander.h"
 #include "match/Ball.h"
 #include "match/MatchHarness.h"
+#include "match/PlayGround.h"
 #include "support/RuntimeFixture.h"
 
 namespace bocce {
@@ -71,7 +69,8 @@ TEST(PlayGroundBounds, ThrowingAreaAndAimClamp) {
       {{-9.0f, -60.0f, -30.0f}, {-5.0f, -50.0f, -16.25f}},
       {{1.0f, 0.0f, -8.0f}, {1.0f, 0.0f, -8.0f}},
   };
-  for (const Case& c : cases) EXPECT_EQ(PlayGround::FixAimPosition(c.in), c.out);
+  for (const Case& c : cases)
+    EXPECT_EQ(PlayGround::FixAimPosition(c.in), c.out);
 }
 
 TEST(PlayGroundBounds, FlipSidesTogglesAndTwiceRestores) {
@@ -202,9 +201,10 @@ TEST(PlayGroundSweep, PhasePingPongsWithEasedEnds) {
     double time;
     float phase;
   };
-  const Case cases[] = {{0.0, 0.0f}, {0.25, 0.5f}, {0.5, 1.0f}, {0.75, 0.5f}, {1.0, 0.0f}, {1.5, 1.0f},
-                        {0.125, 0.15625f}};  // smooth step of 0.25
-  for (const Case& c : cases) EXPECT_NEAR(AimSweep::Phase(c.time, kq), c.phase, 1e-5f) << c.time;
+  const Case cases[] = {{0.0, 0.0f}, {0.25, 0.5f}, {0.5, 1.0f},      {0.75, 0.5f},
+                        {1.0, 0.0f}, {1.5, 1.0f},  {0.125, 0.15625f}};  // smooth step of 0.25
+  for (const Case& c : cases)
+    EXPECT_NEAR(AimSweep::Phase(c.time, kq), c.phase, 1e-5f) << c.time;
   EXPECT_EQ(AimSweep::Phase(3.0, 0.0f), 0.5f);
 }
 
@@ -266,8 +266,10 @@ class PlayGroundAim : public ::testing::Test {
   };
   void Record() {
     std::vector<Shown>* out = &shown;
-    h.Ground().AimShown.Connect([out](bool lob, const glm::vec3& b, const glm::vec3& f, const glm::vec3& a,
-                                      float r) { out->push_back({lob, b, f, a, r}); });
+    h.Ground().AimShown.Connect(
+        [out](bool lob, const glm::vec3& b, const glm::vec3& f, const glm::vec3& a, float r) {
+          out->push_back({lob, b, f, a, r});
+        });
   }
 
   MatchHarness h;

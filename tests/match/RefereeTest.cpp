@@ -1,20 +1,18 @@
-#include "match/Referee.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <glm/geometric.hpp>
 
 #include "economy/BallCharacteristics.h"
 #include "engine/physics/Rigidbody.h"
 #include "match/Ball.h"
 #include "match/MatchHarness.h"
 #include "match/PlayGround.h"
+#include "match/Referee.h"
 #include "services/GameManager.h"
 #include "services/LocalPlayerRole.h"
 #include "support/RuntimeFixture.h"
@@ -33,7 +31,9 @@ MatchHarness::Options Illicit() {
   return o;
 }
 
-Next Judge() { return MatchHarness::Rules().GetNextBallData(); }
+Next Judge() {
+  return MatchHarness::Rules().GetNextBallData();
+}
 
 bool OnStand(const Ball* ball) {
   return ball->Position() == ball->StandPosition() && ball->Body()->IsKinematic();
@@ -147,7 +147,8 @@ TEST(RefereeRanking, ARoundWithEveryBallOutScoresNothingAndTheNextLittleBallIsTh
   EXPECT_EQ(MatchHarness::Rules().LastRoundWinner(), BallOwner::None);
   EXPECT_TRUE(Ball::PlayBalls().empty());
   // The next round: the scene is built anew, so no ball exists when the first is named.
-  for (Ball* ball : h.Spawned()) h.Runtime().Destroy(ball->Object());
+  for (Ball* ball : h.Spawned())
+    h.Runtime().Destroy(ball->Object());
   h.Frames(1);
   MatchHarness::Rules().ResetBalls();
   next = Judge();
@@ -160,13 +161,16 @@ TEST(RefereeRanking, TheNextRoundsFirstBallGoesToTheLastRoundsWinner) {
   h.Place(BallOwner::Server, {0.0f, 0.0f, -9.0f}, true);
   // The client's ball nearest; then every other ball.
   h.Place(BallOwner::Client, {0.0f, 0.0f, -9.2f});
-  for (int i = 0; i < 3; ++i) h.Place(BallOwner::Client, {-1.0f, 0.0f, -6.0f - static_cast<float>(i)});
-  for (int i = 0; i < 4; ++i) h.Place(BallOwner::Server, {1.0f, 0.0f, -6.0f - static_cast<float>(i)});
+  for (int i = 0; i < 3; ++i)
+    h.Place(BallOwner::Client, {-1.0f, 0.0f, -6.0f - static_cast<float>(i)});
+  for (int i = 0; i < 4; ++i)
+    h.Place(BallOwner::Server, {1.0f, 0.0f, -6.0f - static_cast<float>(i)});
   Next next = Judge();
   ASSERT_TRUE(next.isEndOfRound);
   EXPECT_EQ(next.scoreClient, 1);
   EXPECT_EQ(MatchHarness::Rules().LastRoundWinner(), BallOwner::Client);
-  for (Ball* ball : h.Spawned()) h.Runtime().Destroy(ball->Object());
+  for (Ball* ball : h.Spawned())
+    h.Runtime().Destroy(ball->Object());
   h.Frames(1);
   MatchHarness::Rules().ResetBalls();
   next = Judge();
@@ -179,7 +183,8 @@ TEST(RefereeTurns, ASideWithNoBallsLeftMakesTheOtherThrowTheRestInARow) {
   h.Place(BallOwner::Server, {0.0f, 0.0f, -9.0f}, true);
   // The server's four balls all nearer than anything the client throws after: it leads, yet the
   // client keeps throwing; and the same when the client's balls lead.
-  for (int i = 0; i < 4; ++i) h.Place(BallOwner::Server, {0.25f * static_cast<float>(i) - 0.4f, 0.0f, -9.15f});
+  for (int i = 0; i < 4; ++i)
+    h.Place(BallOwner::Server, {0.25f * static_cast<float>(i) - 0.4f, 0.0f, -9.15f});
   h.Place(BallOwner::Client, {0.0f, 0.0f, -6.0f});
   ASSERT_EQ(MatchHarness::Rules().BallsLeftMe(), 0);
   ASSERT_EQ(MatchHarness::Rules().BallsLeftEnemy(), 3);
@@ -282,7 +287,8 @@ TEST(RefereeToss, IsAFoulWhenAnyRegularBallWasPushedMoreThanHalfAMetre) {
     // less than a millimetre).
     EXPECT_LT(toss->MovedDistance(), 1e-3f) << c.what;
     auto push = [](Ball* b, float d) {
-      if (d > 0.0f) b->Body()->SetPosition(b->InitialPosition() + glm::vec3(0.0f, 0.0f, -d));
+      if (d > 0.0f)
+        b->Body()->SetPosition(b->InitialPosition() + glm::vec3(0.0f, 0.0f, -d));
     };
     push(own, c.ownPush);
     push(opponent, c.opponentPush);
@@ -344,7 +350,8 @@ TEST(RefereeScore, AddScoreAddsTheRoundAndNamesAWinnerAboveSix) {
     int refreshes = 0;
     referee.RefreshScore.Connect([&refreshes] { ++refreshes; });
     BallOwner winner = BallOwner::None;
-    for (const auto& [server, client] : c.rounds) referee.AddScore(server, client, winner);
+    for (const auto& [server, client] : c.rounds)
+      referee.AddScore(server, client, winner);
     EXPECT_EQ(referee.ScoreMe(), c.me) << c.what;
     EXPECT_EQ(referee.ScoreEnemy(), c.enemy) << c.what;
     EXPECT_EQ(winner, c.winner) << c.what;

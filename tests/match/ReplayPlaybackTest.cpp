@@ -26,13 +26,17 @@ struct Outcome {
 
 Outcome Finish(MatchSession& session) {
   EXPECT_TRUE(session.PlayToTheEnd());
-  return {session.Rounds(), BallCharacteristics::FocusTossAimLeft(), BallCharacteristics::SteadyTossAimLeft(),
-          BallCharacteristics::FocusLobAimLeft(), BallCharacteristics::SteadyLobAimLeft(),
+  return {session.Rounds(),
+          BallCharacteristics::FocusTossAimLeft(),
+          BallCharacteristics::SteadyTossAimLeft(),
+          BallCharacteristics::FocusLobAimLeft(),
+          BallCharacteristics::SteadyLobAimLeft(),
           BallCharacteristics::BackSpinLeft()};
 }
 
 void Turn(engine::Toggle* toggle, bool on) {
-  if (toggle && toggle->Owner().ActiveInHierarchy() && toggle->IsInteractable()) toggle->SetIsOn(on);
+  if (toggle && toggle->Owner().ActiveInHierarchy() && toggle->IsInteractable())
+    toggle->SetIsOn(on);
 }
 
 TEST(ReplayPlaybackTest, APersonsSlidesAndPerksPlayBackToTheSameMatch) {

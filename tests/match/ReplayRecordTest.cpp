@@ -1,13 +1,12 @@
-#include "match/ReplayRecord.h"
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "match/MatchRecorder.h"
+#include "match/ReplayRecord.h"
 
 namespace bocce {
 namespace {
@@ -85,7 +84,8 @@ TEST(ReplayRecordTest, RefusesWhatItCannotPlayAndSaysWhy) {
     std::string text = good;
     const std::size_t at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
+    if (at != std::string::npos)
+      text.replace(at, from.size(), to);
     return text;
   };
   struct Case {
@@ -101,12 +101,14 @@ TEST(ReplayRecordTest, RefusesWhatItCannotPlayAndSaysWhy) {
       {"an unknown kind", edited("\"kind\": \"lob\"", "\"kind\": \"smash\""), "\"kind\" is not lob or toss"},
       {"an unknown side", edited("\"side\": \"client\"", "\"side\": \"referee\""), "\"side\""},
       {"a throw by nobody", edited("\"side\": \"client\"", "\"side\": \"none\""), "a throw has no side"},
-      {"a point of two numbers", edited("\"aim\": [\n    0.30000001192092896,", "\"aim\": ["), "\"aim\" is not three numbers"},
+      {"a point of two numbers", edited("\"aim\": [\n    0.30000001192092896,", "\"aim\": ["),
+       "\"aim\" is not three numbers"},
       {"a point of text", edited("0.30000001192092896", "\"far\""), "not a finite number"},
       {"a point beyond any float", edited("0.30000001192092896", "1e39"), "not a finite number"},
       {"negative steps", edited("\"steps\": 0", "\"steps\": -4"), "\"steps\" is out of range"},
       {"a hash that is not hexadecimal", edited("f2ac002c08750cb6", "not-a-hash"), "\"restHash\""},
-      {"a round of text", edited("\"round\": 2,\n   \"side\"", "\"round\": \"two\",\n   \"side\""), "\"round\" is not a whole number"},
+      {"a round of text", edited("\"round\": 2,\n   \"side\"", "\"round\": \"two\",\n   \"side\""),
+       "\"round\" is not a whole number"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -136,15 +138,18 @@ TEST(ReplayRecordTest, TheFolderKeepsTheNewestTwentyReplays) {
   EXPECT_LT(saved[0].filename(), saved[1].filename());
   EXPECT_LT(saved[1].filename(), saved[2].filename());
   std::vector<std::string> left;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) left.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    left.push_back(entry.path().filename().string());
   std::sort(left.begin(), left.end());
   ASSERT_EQ(left.size(), MatchRecorder::kKeptReplays + 1);
   EXPECT_EQ(left.front(), "notes.txt");
   // The 25 old ones and the 3 new ones: the 8 oldest are gone.
   EXPECT_EQ(left[1], "replay-20200101-000008-00.json");
-  for (const auto& path : saved) EXPECT_TRUE(std::filesystem::exists(path)) << path;
+  for (const auto& path : saved)
+    EXPECT_TRUE(std::filesystem::exists(path)) << path;
   std::string error;
-  const auto reread = ReplayRecord::FromJson(std::string(std::istreambuf_iterator<char>(std::ifstream(saved[2]).rdbuf()), {}), error);
+  const auto reread = ReplayRecord::FromJson(
+      std::string(std::istreambuf_iterator<char>(std::ifstream(saved[2]).rdbuf()), {}), error);
   EXPECT_TRUE(reread) << error;
 }
 

@@ -52,7 +52,8 @@ class ReplicationMatchTest : public ::testing::Test {
   }
 
   bool Connect() {
-    if (!hostNet->StartHost(link.HostEnd(), {}) || !clientNet->StartClient(link.ConnectClient())) return false;
+    if (!hostNet->StartHost(link.HostEnd(), {}) || !clientNet->StartClient(link.ConnectClient()))
+      return false;
     return StepUntil([&] {
       return clientNet->IsConnected() && clientNet->LocalPlayer() && HostPlayerOnClient() &&
              clientNet->Connections().size() == 1 && hostNet->Connections().size() == 1 &&
@@ -69,7 +70,8 @@ class ReplicationMatchTest : public ::testing::Test {
   }
   bool StepUntil(const std::function<bool()>& done, int maxFrames = 600) {
     for (int i = 0; i < maxFrames; ++i) {
-      if (done()) return true;
+      if (done())
+        return true;
       Step();
     }
     return done();
@@ -89,14 +91,18 @@ class ReplicationMatchTest : public ::testing::Test {
   Ball* SpawnBall(BallOwner owner, const glm::vec3& stand, bool lobLine) {
     AsHost();
     engine::SceneObject* object = host->Instantiate(CourtTemplate::kBall, glm::vec3(1.0f, 0.05f, 2.0f),
-                                                     glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    if (!object) return nullptr;
+                                                    glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    if (!object)
+      return nullptr;
     Ball* ball = object->GetComponent<Ball>();
     ball->SetOwner(owner);
     ball->SetStandPosition(stand);
-    if (lobLine) ball->SetDrawLobValidLine(true);
-    if (!hostNet->Spawn(*object)) return nullptr;
-    if (!StepUntil([&] { return ClientCopy(*ball) != nullptr; })) return nullptr;
+    if (lobLine)
+      ball->SetDrawLobValidLine(true);
+    if (!hostNet->Spawn(*object))
+      return nullptr;
+    if (!StepUntil([&] { return ClientCopy(*ball) != nullptr; }))
+      return nullptr;
     return ball;
   }
   Ball* ClientCopy(const Ball& hostBall) const {
@@ -145,7 +151,8 @@ TEST_F(ReplicationMatchTest, BallSpawnedWithLobLineStoresItWithoutTheHookUntilTh
   auto shownOnClient = [&] {
     std::vector<bool> shown;
     for (auto& [b, show] : lines)
-      if (b == copy) shown.push_back(show);
+      if (b == copy)
+        shown.push_back(show);
     return shown;
   };
   EXPECT_TRUE(shownOnClient().empty());
@@ -180,9 +187,7 @@ TEST_F(ReplicationMatchTest, RoundScoreReachesBothDevicesAndTheClientCountsTheHo
   struct Received {
     int server = -1, client = -1, calls = 0;
   } onHost, onClient;
-  auto score = [](Received& r) {
-    return [&r](int s, int c) { r = {s, c, r.calls + 1}; };
-  };
+  auto score = [](Received& r) { return [&r](int s, int c) { r = {s, c, r.calls + 1}; }; };
   HostPlayerOnHost()->RoundScored.Connect(score(onHost));
   HostPlayerOnClient()->RoundScored.Connect(score(onClient));
   AsHost();
@@ -206,7 +211,8 @@ TEST_F(ReplicationMatchTest, HostsOwnCommandRunsAtOnceWithoutAMessage) {
   ASSERT_TRUE(Connect());
   Step(3);
   std::vector<glm::vec3> throws;
-  HostPlayerOnHost()->ThrowRequested.Connect([&](const glm::vec3& aim, bool, bool) { throws.push_back(aim); });
+  HostPlayerOnHost()->ThrowRequested.Connect(
+      [&](const glm::vec3& aim, bool, bool) { throws.push_back(aim); });
   AsHost();
   const engine::NetStats before = hostNet->Stats();
   // No ball is prepared, so the throw itself is refused; only the way the command took counts.
@@ -277,7 +283,8 @@ TEST_F(ReplicationMatchTest, MirroredHideRunsOnTheClientOnlyInNetworkedPlay) {
     ASSERT_NE(copy, nullptr);
     int hostHides = 0, clientHides = 0;
     auto counter = Ball::Notifications().lobValidLine.Connect([&](Ball& b, bool show) {
-      if (show) return;
+      if (show)
+        return;
       hostHides += &b == ball;
       clientHides += &b == copy;
     });

@@ -6,8 +6,8 @@
 // every frame whether or not anything shows it. The two runs must print the same round lines and
 // winner, last the same number of frames, and have every ball in the same place, to the bit, after
 // every frame. The matches are the command line's (`bocce --headless --autoplay --match sp --seed
-// N`, which prints the same round lines). Both runs use the physics of the day, so a change to the physics changes both alike
-// and this test keeps holding; nothing here is recorded.
+// N`, which prints the same round lines). Both runs use the physics of the day, so a change to the physics
+// changes both alike and this test keeps holding; nothing here is recorded.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -63,12 +63,15 @@ MatchTrace Play(std::uint64_t seed, bool reference) {
   constexpr double kMaxGameSeconds = 3600.0;
   while (!match.Decided() && match.GameTime() < kMaxGameSeconds) {
     match.Frames(1);
-    for (const Ball* ball : match.Runtime().FindObjectsOfType<Ball>()) trace.Fold(ball->Position());
+    for (const Ball* ball : match.Runtime().FindObjectsOfType<Ball>())
+      trace.Fold(ball->Position());
   }
-  for (const Player::RoundReport& r : match.Rounds()) trace.lines.push_back(Line(r));
+  for (const Player::RoundReport& r : match.Rounds())
+    trace.lines.push_back(Line(r));
   if (match.Decided()) {
     const Player::RoundReport& last = match.Rounds().back();
-    trace.lines.push_back(std::string("winner: ") + (last.winner == BallOwner::Server ? "player" : "computer"));
+    trace.lines.push_back(std::string("winner: ") +
+                          (last.winner == BallOwner::Server ? "player" : "computer"));
   }
   trace.frames = match.FrameCount();
   return trace;

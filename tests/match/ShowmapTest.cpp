@@ -1,11 +1,10 @@
-#include "match/Showmap.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/camera/DollyCart.h"
 #include "engine/camera/DollyPath.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Runtime.h"
+#include "match/Showmap.h"
 
 namespace bocce {
 namespace {
@@ -26,7 +25,8 @@ TEST(ShowmapTest, PointsTheFlyOverCameraAtTheMapAndPutsItsCartOnThePath) {
   EXPECT_FLOAT_EQ(cart.Speed(), 2.5f);
   // The cart then rides the path at that speed.
   const float before = cart.Position();
-  for (int i = 0; i < 50; ++i) rt.Step(0.02);
+  for (int i = 0; i < 50; ++i)
+    rt.Step(0.02);
   EXPECT_NEAR(cart.Position() - before, 2.5f, 0.1f);
 }
 

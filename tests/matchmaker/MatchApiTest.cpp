@@ -49,7 +49,8 @@ TEST_F(MatchApiTest, CreateListJoinLeaveAsAGameDoes) {
 
   const std::string hostToken = seat["token"];
   EXPECT_EQ(Call("POST", "/matches/" + id + "/keepalive", json{{"token", hostToken}}.dump()).status, 200);
-  EXPECT_EQ(Call("POST", "/matches/" + id + "/keepalive", json{{"token", guest["token"]}}.dump()).status, 403);
+  EXPECT_EQ(Call("POST", "/matches/" + id + "/keepalive", json{{"token", guest["token"]}}.dump()).status,
+            403);
   EXPECT_EQ(Call("POST", "/matches/" + id + "/leave", json{{"token", SeatToken::Make()}}.dump()).status, 403);
   EXPECT_EQ(Call("POST", "/matches/" + id + "/leave", json{{"token", hostToken}}.dump()).status, 200);
   EXPECT_EQ(Call("POST", "/matches/" + id + "/join").status, 404);
@@ -101,7 +102,8 @@ TEST_F(MatchApiTest, EveryBadRequestGetsAClearClientError) {
   };
   for (const Case& c : cases) {
     const ApiResponse response = Call(c.method, c.target, c.body);
-    EXPECT_EQ(response.status, c.status) << c.method << " " << c.target.substr(0, 60) << " " << c.body.substr(0, 60);
+    EXPECT_EQ(response.status, c.status)
+        << c.method << " " << c.target.substr(0, 60) << " " << c.body.substr(0, 60);
     EXPECT_TRUE(Body(response).contains("error")) << response.body;
   }
   // Nothing above changed the list.
@@ -120,7 +122,8 @@ TEST_F(MatchApiTest, TokensAreNeverLogged) {
   std::vector<std::string> lines;
   const engine::LogLevel level = engine::Log::Level();
   engine::Log::SetLevel(engine::LogLevel::Debug);
-  const auto hook = engine::Log::Message().Connect([&](engine::LogLevel, const std::string& text) { lines.push_back(text); });
+  const auto hook = engine::Log::Message().Connect(
+      [&](engine::LogLevel, const std::string& text) { lines.push_back(text); });
   const json seat = Body(Call("POST", "/matches", R"({"name":"Ann"})"));
   const std::string id = seat["match"]["id"];
   const json guest = Body(Call("POST", "/matches/" + id + "/join"));

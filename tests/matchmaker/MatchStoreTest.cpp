@@ -133,10 +133,10 @@ TEST(RedisMatchStoreTest, ReadsOnlyRedisUrls) {
     int database;
   };
   const Case cases[] = {
-      {"redis://127.0.0.1", true, 6379, 0},     {"redis://localhost:7000/2", true, 7000, 2},
-      {"redis://h:0", false, 0, 0},             {"redis://h:70000", false, 0, 0},
-      {"http://127.0.0.1:6379", false, 0, 0},   {"redis://a b", false, 0, 0},
-      {"redis://h:1/x", false, 0, 0},           {"redis://", false, 0, 0},
+      {"redis://127.0.0.1", true, 6379, 0},   {"redis://localhost:7000/2", true, 7000, 2},
+      {"redis://h:0", false, 0, 0},           {"redis://h:70000", false, 0, 0},
+      {"http://127.0.0.1:6379", false, 0, 0}, {"redis://a b", false, 0, 0},
+      {"redis://h:1/x", false, 0, 0},         {"redis://", false, 0, 0},
   };
   for (const Case& c : cases) {
     RedisMatchStore::Address address;

@@ -47,8 +47,9 @@ RedisServerProcess::RedisServerProcess() {
   if (pid_ == 0) {
     const std::string port = std::to_string(port_);
     const std::string dir = dir_.string();
-    execlp("redis-server", "redis-server", "--port", port.c_str(), "--bind", "127.0.0.1", "--dir", dir.c_str(),
-           "--save", "", "--appendonly", "no", "--daemonize", "no", "--loglevel", "warning", nullptr);
+    execlp("redis-server", "redis-server", "--port", port.c_str(), "--bind", "127.0.0.1", "--dir",
+           dir.c_str(), "--save", "", "--appendonly", "no", "--daemonize", "no", "--loglevel", "warning",
+           nullptr);
     _exit(127);
   }
   // The server is a separate process: wait (at most 10 s) until it takes connections.

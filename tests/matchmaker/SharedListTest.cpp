@@ -28,8 +28,8 @@ MatchmakingServiceOptions Loopback(const std::string& redisUrl, const std::strin
 
 std::unique_ptr<engine::RelayTransport> Seat(const json& seat, engine::RelayTransport::Role role) {
   std::string error;
-  auto transport = engine::RelayTransport::Connect(seat["relay"]["host"], seat["relay"]["port"].get<std::uint16_t>(),
-                                                   seat["token"], role, error);
+  auto transport = engine::RelayTransport::Connect(
+      seat["relay"]["host"], seat["relay"]["port"].get<std::uint16_t>(), seat["token"], role, error);
   EXPECT_TRUE(transport) << error;
   return transport;
 }
@@ -67,7 +67,8 @@ TEST(SharedListTest, AMatchCreatedOnOneInstanceIsJoinedThroughAnotherAndRelayedB
   ASSERT_TRUE(listed);
   const json list = json::parse(listed->body)["matches"];
   ASSERT_EQ(list.size(), 1u);
-  const auto joined = b.Post("/matches/" + list[0]["id"].get<std::string>() + "/join", "{}", "application/json");
+  const auto joined =
+      b.Post("/matches/" + list[0]["id"].get<std::string>() + "/join", "{}", "application/json");
   ASSERT_TRUE(joined);
   ASSERT_EQ(joined->status, 200) << joined->body;
   const json guest = json::parse(joined->body);

@@ -1,8 +1,7 @@
-#include "net/LanHostAnnouncement.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/net/NetworkDiscovery.h"
+#include "net/LanHostAnnouncement.h"
 
 namespace bocce {
 namespace {
@@ -53,16 +52,18 @@ TEST(LanHostAnnouncementTest, MissingMembersAreEmptyAndOthersIgnoredWrongKindsRe
     std::string error;
     const std::optional<LanHostAnnouncement> got = LanHostAnnouncement::FromJson(c.text, error);
     EXPECT_EQ(got.has_value(), c.ok) << c.text;
-    if (c.ok && got) EXPECT_EQ(*got, c.expected) << c.text;
-    if (!c.ok) EXPECT_FALSE(error.empty()) << c.text;
+    if (c.ok && got)
+      EXPECT_EQ(*got, c.expected) << c.text;
+    if (!c.ok)
+      EXPECT_FALSE(error.empty()) << c.text;
   }
 }
 
 TEST(LanHostAnnouncementTest, ALongNameIsShortenedSoTheAnnouncementFits) {
   const engine::NetworkDiscoverySettings settings;
   // The longest address and port: what is left is the longest name an announcement carries.
-  const LanHostAnnouncement longest(std::string(LanHostAnnouncement::kMaxPlayerNameUnits, 'n'), "255.255.255.255",
-                                     65535);
+  const LanHostAnnouncement longest(std::string(LanHostAnnouncement::kMaxPlayerNameUnits, 'n'),
+                                    "255.255.255.255", 65535);
   std::string error;
   EXPECT_EQ(engine::NetworkDiscovery::Encode(settings, longest.Payload(), error).size(),
             engine::NetworkDiscovery::kHeaderBytes + engine::NetworkDiscovery::kMaxPayloadBytes)
@@ -71,9 +72,11 @@ TEST(LanHostAnnouncementTest, ALongNameIsShortenedSoTheAnnouncementFits) {
 
   // Longer names lose their tail, between whole characters (here two-unit ones).
   std::string emoji;
-  for (int i = 0; i < 400; ++i) emoji += "\xF0\x9F\x8E\xB3";
+  for (int i = 0; i < 400; ++i)
+    emoji += "\xF0\x9F\x8E\xB3";
   const LanHostAnnouncement shortened(emoji, "255.255.255.255", 65535);
-  const std::vector<std::uint8_t> datagram = engine::NetworkDiscovery::Encode(settings, shortened.Payload(), error);
+  const std::vector<std::uint8_t> datagram =
+      engine::NetworkDiscovery::Encode(settings, shortened.Payload(), error);
   ASSERT_FALSE(datagram.empty()) << error;
   const std::optional<LanHostAnnouncement> back = LanHostAnnouncement::FromJson(shortened.Payload(), error);
   ASSERT_TRUE(back) << error;

@@ -1,5 +1,3 @@
-#include "net/NetworkDiscoveryClient.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +8,7 @@
 #include "engine/services/MemoryAnalytics.h"
 #include "net/MatchMaker.h"
 #include "net/Network.h"
+#include "net/NetworkDiscoveryClient.h"
 #include "support/LogCapture.h"
 
 namespace bocce {
@@ -52,7 +51,8 @@ TEST_F(NetworkDiscoveryClientTest, AcceptsOnlyAnnouncementsThatSendPlayersToThei
       {"another device's address", "203.0.113.5", Payload("Ann", "203.0.113.9", port), false},
       {"no address", "203.0.113.5", Payload("Ann", "", port), false},
       {"this device's loopback", "127.0.0.1", Payload("Me", "127.0.0.1", port), false},
-      {"this device's own address", Network::LocalIpAddress(), Payload("Me", Network::LocalIpAddress(), port), false},
+      {"this device's own address", Network::LocalIpAddress(), Payload("Me", Network::LocalIpAddress(), port),
+       false},
       {"another port", "203.0.113.5", Payload("Ann", "203.0.113.5", port + 1), false},
       {"no port", "203.0.113.5", R"({"PlayerName":"Ann","Ip":"203.0.113.5"})", false},
       {"a name longer than an announcement carries", "203.0.113.5",
@@ -66,7 +66,8 @@ TEST_F(NetworkDiscoveryClientTest, AcceptsOnlyAnnouncementsThatSendPlayersToThei
     found.clear();
     listener->OnReceivedBroadcast(c.from, c.data);
     EXPECT_EQ(found.size(), c.accepted ? 1u : 0u) << c.what;
-    if (c.accepted && !found.empty()) EXPECT_EQ(found[0].Ip, c.from) << c.what;
+    if (c.accepted && !found.empty())
+      EXPECT_EQ(found[0].Ip, c.from) << c.what;
   }
   EXPECT_TRUE(log.Contains("refused an announcement from 203.0.113.5 that sends players to 203.0.113.9"));
   EXPECT_TRUE(analytics->Events().empty()) << "every case above parses";

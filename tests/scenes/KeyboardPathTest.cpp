@@ -2,8 +2,8 @@
 // Escape answers the tutorial question ("No"), Tab brings the focus to the settings button and
 // Enter opens the settings, where the UI scale goes to 150 %; Escape closes them; the arrows reach
 // single player and its first difficulty; Tab and Enter start the map; in the match the arrows
-// move the aim, Space holds the point and throws, and Escape asks to leave (Escape again says no; Tab to "Yes" and
-// Enter leave). Every key is a scripted key event into the real UI; nothing calls into the game.
+// move the aim, Space holds the point and throws, and Escape asks to leave (Escape again says no; Tab to
+// "Yes" and Enter leave). Every key is a scripted key event into the real UI; nothing calls into the game.
 //
 // It runs on a 1920x1080 screen and, in an offscreen window, saves the settings and the menu at
 // 150 % ("keyboard-settings-150.png", "keyboard-menu-150.png") in the build's screenshots folder.
@@ -96,8 +96,10 @@ class KeyboardPath : public ::testing::Test {
     for (const engine::UiDrawCommand& c : list.commands) {
       if (c.color.r != 1.0f || c.color.g < 0.7f || c.color.b > 0.2f)
         continue;
-      const bool below = c.rect.y + c.rect.height <= r.y + 0.5f && c.rect.x <= r.x && c.rect.x + c.rect.width >= r.x + r.width;
-      const bool above = c.rect.y >= r.y + r.height - 0.5f && c.rect.x <= r.x && c.rect.x + c.rect.width >= r.x + r.width;
+      const bool below = c.rect.y + c.rect.height <= r.y + 0.5f && c.rect.x <= r.x &&
+                         c.rect.x + c.rect.width >= r.x + r.width;
+      const bool above =
+          c.rect.y >= r.y + r.height - 0.5f && c.rect.x <= r.x && c.rect.x + c.rect.width >= r.x + r.width;
       const bool left = c.rect.x + c.rect.width <= r.x + 0.5f && c.rect.y <= r.y + 0.5f;
       const bool right = c.rect.x >= r.x + r.width - 0.5f && c.rect.y <= r.y + 0.5f;
       edges |= (below ? 1 : 0) | (above ? 2 : 0) | (left ? 4 : 0) | (right ? 8 : 0);

@@ -8,8 +8,8 @@
 
 #include <chrono>
 #include <functional>
-#include <thread>
 #include <memory>
+#include <thread>
 
 #include "economy/ScoreManager.h"
 #include "economy/Settings.h"
@@ -26,7 +26,9 @@
 namespace bocce {
 namespace {
 
-std::string Line(Localization::Keys key) { return Localization::GetString(key).value_or("?"); }
+std::string Line(Localization::Keys key) {
+  return Localization::GetString(key).value_or("?");
+}
 
 class OnlineLobby : public ::testing::Test {
  protected:

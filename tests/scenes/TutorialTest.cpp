@@ -43,10 +43,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "match/Ball.h"
+#include "match/PlayGround.h"
 #include "match/Player.h"
 #include "match/hud/Aiminator.h"
 #include "match/hud/HUD.h"
-#include "match/PlayGround.h"
 #include "scenes/GameSession.h"
 #include "scenes/store/BallStorePlate.h"
 #include "scenes/store/BallsBag.h"
@@ -234,34 +234,33 @@ class Tutorial : public ::testing::Test {
     if (until == from)
       return;
     if (from <= Step::ShowAimOption) {
-    // The aiming mode: a new player starts with the 2D aim. They switch to 3D, back, and to 3D
-    // again: the step is passed 2 s after the last switch away from where it began.
-    Next();
-    const bool started2D = HUD::Instance()->Toggle2DAim()->IsOn();
-    g.Seconds(0.5);
-    Tap("Toggle2DAim");
-    g.Seconds(0.5);
-    Tap("Toggle2DAim");
-    EXPECT_EQ(HUD::Instance()->Toggle2DAim()->IsOn(), started2D);
-    g.Seconds(0.5);
-    Tap("Toggle2DAim");
-    const double switched = RealTime();
-    EXPECT_NE(HUD::Instance()->Toggle2DAim()->IsOn(), started2D);
-    ASSERT_TRUE(WaitForPanel(Step::HowToAim, 3.0));
-    EXPECT_NEAR(RealTime() - switched, TutorialSceneUI::kToggleSettleSeconds, 0.1);
-    if (started2D)
-      EXPECT_TRUE(Settings::Data().Aim3DEnabled) << "the player aims in 3D from now on";
+      // The aiming mode: a new player starts with the 2D aim. They switch to 3D, back, and to 3D
+      // again: the step is passed 2 s after the last switch away from where it began.
+      Next();
+      const bool started2D = HUD::Instance()->Toggle2DAim()->IsOn();
+      g.Seconds(0.5);
+      Tap("Toggle2DAim");
+      g.Seconds(0.5);
+      Tap("Toggle2DAim");
+      EXPECT_EQ(HUD::Instance()->Toggle2DAim()->IsOn(), started2D);
+      g.Seconds(0.5);
+      Tap("Toggle2DAim");
+      const double switched = RealTime();
+      EXPECT_NE(HUD::Instance()->Toggle2DAim()->IsOn(), started2D);
+      ASSERT_TRUE(WaitForPanel(Step::HowToAim, 3.0));
+      EXPECT_NEAR(RealTime() - switched, TutorialSceneUI::kToggleSettleSeconds, 0.1);
+      if (started2D)
+        EXPECT_TRUE(Settings::Data().Aim3DEnabled) << "the player aims in 3D from now on";
     }
     if (until == Step::HowToAim)
       return;
     if (from <= Step::HowToAim) {
-
-    // Aiming: the hand shows the drag, the player drags a little.
-    EXPECT_TRUE(g.Shown(TutorialSceneUI::kHandPointAim));
-    Next();
-    EXPECT_TRUE(g.Shown(TutorialSceneUI::kHandPointAim)) << "the hand goes on showing the drag";
-    DragTheAim(40.0f);
-    ASSERT_TRUE(WaitForPanel(Step::HowToAim2D, 4.0));
+      // Aiming: the hand shows the drag, the player drags a little.
+      EXPECT_TRUE(g.Shown(TutorialSceneUI::kHandPointAim));
+      Next();
+      EXPECT_TRUE(g.Shown(TutorialSceneUI::kHandPointAim)) << "the hand goes on showing the drag";
+      DragTheAim(40.0f);
+      ASSERT_TRUE(WaitForPanel(Step::HowToAim2D, 4.0));
     }
     if (until == Step::HowToAim2D)
       return;
@@ -272,61 +271,58 @@ class Tutorial : public ::testing::Test {
     if (until == Step::HowToThrow)
       return;
     if (from <= Step::HowToThrow) {
-
-    // The little ball, inside the green area.
-    EXPECT_TRUE(GreenArea("LittleBallLegalBounds"));
-    EXPECT_TRUE(HandShownOn("ButtonThrow"));
-    Next();
-    ASSERT_TRUE(ThrowMyBall()) << "the little ball was not thrown";
-    ASSERT_TRUE(WaitForPanel(Step::TryPerkFocus, 40.0));
-    EXPECT_FALSE(GreenArea("LittleBallLegalBounds"));
-    EXPECT_TRUE(PlayGround::Instance()->aiminator->GetComponent<Aiminator>()->ShowTutorialCircle());
+      // The little ball, inside the green area.
+      EXPECT_TRUE(GreenArea("LittleBallLegalBounds"));
+      EXPECT_TRUE(HandShownOn("ButtonThrow"));
+      Next();
+      ASSERT_TRUE(ThrowMyBall()) << "the little ball was not thrown";
+      ASSERT_TRUE(WaitForPanel(Step::TryPerkFocus, 40.0));
+      EXPECT_FALSE(GreenArea("LittleBallLegalBounds"));
+      EXPECT_TRUE(PlayGround::Instance()->aiminator->GetComponent<Aiminator>()->ShowTutorialCircle());
     }
     if (until == Step::TryPerkFocus)
       return;
     if (from <= Step::TryPerkFocus) {
-
-    // The perks, one after the other, once the play buttons are back in.
-    ASSERT_TRUE(g.RunUntil(MyBallWaits, 10.0));
-    g.Seconds(1.2);
-    EXPECT_TRUE(HandShownOn("ToggleFocusAim"));
-    EXPECT_FALSE(Usable("ToggleFocusAim"));
-    Next();
-    EXPECT_TRUE(Usable("ToggleFocusAim"));
-    Tap("ToggleFocusAim");
-    ASSERT_TRUE(WaitForPanel(Step::TryPerkSteady, 3.0));
-    EXPECT_FALSE(PlayGround::Instance()->aiminator->GetComponent<Aiminator>()->ShowTutorialCircle());
-    EXPECT_TRUE(HandShownOn("ToggleSteadyAim"));
-    Next();
-    Tap("ToggleSteadyAim");
-    ASSERT_TRUE(WaitForPanel(Step::HowToThrowToss, 3.0));
+      // The perks, one after the other, once the play buttons are back in.
+      ASSERT_TRUE(g.RunUntil(MyBallWaits, 10.0));
+      g.Seconds(1.2);
+      EXPECT_TRUE(HandShownOn("ToggleFocusAim"));
+      EXPECT_FALSE(Usable("ToggleFocusAim"));
+      Next();
+      EXPECT_TRUE(Usable("ToggleFocusAim"));
+      Tap("ToggleFocusAim");
+      ASSERT_TRUE(WaitForPanel(Step::TryPerkSteady, 3.0));
+      EXPECT_FALSE(PlayGround::Instance()->aiminator->GetComponent<Aiminator>()->ShowTutorialCircle());
+      EXPECT_TRUE(HandShownOn("ToggleSteadyAim"));
+      Next();
+      Tap("ToggleSteadyAim");
+      ASSERT_TRUE(WaitForPanel(Step::HowToThrowToss, 3.0));
     }
     if (until == Step::HowToThrowToss)
       return;
     if (from <= Step::HowToThrowToss) {
-
-    // A toss into the green area.
-    EXPECT_TRUE(GreenArea("BallLegalBounds"));
-    Next();
-    EXPECT_TRUE(HUD::Instance()->ToggleToss()->IsOn());
-    EXPECT_TRUE(Usable("ToggleToss"));
-    EXPECT_FALSE(Usable("ToggleLob")) << "the lob comes later";
-    // Refreshing the perks for the throw makes the focus toggle pressable; the step keeps it locked.
-    EXPECT_FALSE(Usable("ToggleFocusAim"));
-    EXPECT_TRUE(Usable("ToggleSteadyAim"));
-    ASSERT_TRUE(ThrowMyBall()) << "the toss was not thrown";
-    ASSERT_TRUE(WaitForPanel(Step::SwitchToLob, 60.0));
-    EXPECT_FALSE(GreenArea("BallLegalBounds"));
-    ASSERT_TRUE(g.RunUntil(MyBallWaits, 10.0));
-    g.Seconds(1.2);
-    EXPECT_TRUE(HandShownOn("ToggleLob"));
-    Next();
-    Tap("ToggleLob");
-    ASSERT_TRUE(WaitForPanel(Step::PerkBackspin, 3.0));
-    HandPoint* spin = HandOn("ToggleBackSpin");
-    ASSERT_NE(spin, nullptr);
-    EXPECT_TRUE(spin->IsShown());
-    EXPECT_EQ(spin->CurrentAnimation(), HandPoint::Animation::None) << "a still hand on the backspin";
+      // A toss into the green area.
+      EXPECT_TRUE(GreenArea("BallLegalBounds"));
+      Next();
+      EXPECT_TRUE(HUD::Instance()->ToggleToss()->IsOn());
+      EXPECT_TRUE(Usable("ToggleToss"));
+      EXPECT_FALSE(Usable("ToggleLob")) << "the lob comes later";
+      // Refreshing the perks for the throw makes the focus toggle pressable; the step keeps it locked.
+      EXPECT_FALSE(Usable("ToggleFocusAim"));
+      EXPECT_TRUE(Usable("ToggleSteadyAim"));
+      ASSERT_TRUE(ThrowMyBall()) << "the toss was not thrown";
+      ASSERT_TRUE(WaitForPanel(Step::SwitchToLob, 60.0));
+      EXPECT_FALSE(GreenArea("BallLegalBounds"));
+      ASSERT_TRUE(g.RunUntil(MyBallWaits, 10.0));
+      g.Seconds(1.2);
+      EXPECT_TRUE(HandShownOn("ToggleLob"));
+      Next();
+      Tap("ToggleLob");
+      ASSERT_TRUE(WaitForPanel(Step::PerkBackspin, 3.0));
+      HandPoint* spin = HandOn("ToggleBackSpin");
+      ASSERT_NE(spin, nullptr);
+      EXPECT_TRUE(spin->IsShown());
+      EXPECT_EQ(spin->CurrentAnimation(), HandPoint::Animation::None) << "a still hand on the backspin";
     }
     if (until == Step::PerkBackspin)
       return;
@@ -360,8 +356,9 @@ class Tutorial : public ::testing::Test {
     Tap("ButtonTutorialSkip");
     if (!game->Shown("PanelMessage") || ShownPanel())
       return false;
-    const bool asked = TextOf("Caption") ==
-                       Localization::GetString(Localization::Keys::PanelMessage_Caption_SkipTutorial).value_or("?");
+    const bool asked =
+        TextOf("Caption") ==
+        Localization::GetString(Localization::Keys::PanelMessage_Caption_SkipTutorial).value_or("?");
     Tap(answer);
     return asked;
   }
@@ -397,8 +394,9 @@ TEST_F(Tutorial, ANewPlayerPlaysItThroughFromTheFirstRunQuestionToTheMenu) {
   EXPECT_TRUE(Usable("Toggle2DAim")) << "the aiming switch stays usable";
   for (const char* locked : {"ButtonThrow", "ToggleFocusAim", "ToggleSteadyAim", "ToggleBackSpin"})
     EXPECT_FALSE(Usable(locked)) << locked;
-  EXPECT_EQ(TextOf("TutorialCaption"),
-            Localization::GetString(Localization::Keys::PanelMessageTutorial_Caption_ShowAimOption).value_or("?"));
+  EXPECT_EQ(
+      TextOf("TutorialCaption"),
+      Localization::GetString(Localization::Keys::PanelMessageTutorial_Caption_ShowAimOption).value_or("?"));
   Shoot("tutorial-show-aim-option.png");
 
   PlayTo(Step::HowToThrow);

@@ -132,12 +132,12 @@ TEST_P(TutorialTexts, EveryStepsPanelReadsWholeOnTheScreen) {
 }
 
 std::vector<TextsCase> Cases() {
-  const Screen screens[] = {{"Landscape1280x720", 1280, 720},
-                            {"Phone16by9", 1920, 1080},
-                            {"Phone19point5by9", 2340, 1080}};
+  const Screen screens[] = {
+      {"Landscape1280x720", 1280, 720}, {"Phone16by9", 1920, 1080}, {"Phone19point5by9", 2340, 1080}};
   std::vector<TextsCase> cases;
-  for (SystemLanguage language : {SystemLanguage::English, SystemLanguage::French, SystemLanguage::German,
-                                  SystemLanguage::Italian, SystemLanguage::Slovenian, SystemLanguage::Spanish}) {
+  for (SystemLanguage language :
+       {SystemLanguage::English, SystemLanguage::French, SystemLanguage::German, SystemLanguage::Italian,
+        SystemLanguage::Slovenian, SystemLanguage::Spanish}) {
     for (const Screen& screen : screens)
       cases.push_back({language, screen});
   }

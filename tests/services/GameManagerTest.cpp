@@ -1,5 +1,3 @@
-#include "services/GameManager.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +5,7 @@
 
 #include "engine/core/Random.h"
 #include "match/BocceMap.h"
+#include "services/GameManager.h"
 
 namespace bocce {
 namespace {
@@ -23,7 +22,9 @@ struct Flags {
   bool tutorial, mp, globalMp, fakeMp;
   friend bool operator==(const Flags&, const Flags&) = default;
 };
-Flags FlagsOf(const GameManager& gm) { return {gm.IsTutorial(), gm.IsMp(), gm.IsGlobalMp(), gm.IsFakeMp()}; }
+Flags FlagsOf(const GameManager& gm) {
+  return {gm.IsTutorial(), gm.IsMp(), gm.IsGlobalMp(), gm.IsFakeMp()};
+}
 
 TEST_F(GameManagerTest, ModeOperationsSetAllFourFlags) {
   gm.StartGlobalMP();
@@ -58,16 +59,36 @@ TEST_F(GameManagerTest, EachModeOperationGivesItsModeAndFlagsFromAnyEarlierMode)
     bool showsAnotherPlayer;
   };
   const Case cases[] = {
-      {"StartSP", [](GameManager& g) { g.StartSP("Medium"); }, GameMode::SinglePlayer,
-       {false, false, false, false}, true, false},
-      {"StartLocalMP", [](GameManager& g) { g.StartLocalMP(); }, GameMode::Lan, {false, true, false, false}, false,
+      {"StartSP",
+       [](GameManager& g) { g.StartSP("Medium"); },
+       GameMode::SinglePlayer,
+       {false, false, false, false},
+       true,
+       false},
+      {"StartLocalMP",
+       [](GameManager& g) { g.StartLocalMP(); },
+       GameMode::Lan,
+       {false, true, false, false},
+       false,
        true},
-      {"StartGlobalMP", [](GameManager& g) { g.StartGlobalMP(); }, GameMode::Online, {false, true, true, false},
-       false, true},
-      {"StartFakeMP", [](GameManager& g) { g.StartFakeMP(0.5f); }, GameMode::FakeOnline,
-       {false, false, false, true}, true, true},
-      {"StartTutorial", [](GameManager& g) { g.StartTutorial(); }, GameMode::Tutorial, {true, false, false, false},
-       true, false},
+      {"StartGlobalMP",
+       [](GameManager& g) { g.StartGlobalMP(); },
+       GameMode::Online,
+       {false, true, true, false},
+       false,
+       true},
+      {"StartFakeMP",
+       [](GameManager& g) { g.StartFakeMP(0.5f); },
+       GameMode::FakeOnline,
+       {false, false, false, true},
+       true,
+       true},
+      {"StartTutorial",
+       [](GameManager& g) { g.StartTutorial(); },
+       GameMode::Tutorial,
+       {true, false, false, false},
+       true,
+       false},
   };
   for (const Case& before : cases) {
     for (const Case& c : cases) {
@@ -118,9 +139,10 @@ TEST_F(GameManagerTest, FakeOnlinePicksMediumOrHardByTheDraw) {
     float draw;
     Difficulty expected;
   };
-  for (const Case c : {Case{0.0f, Difficulty::Hard}, Case{0.1f, Difficulty::Hard}, Case{0.34999f, Difficulty::Hard},
-                       Case{0.35f, Difficulty::Medium}, Case{0.6f, Difficulty::Medium},
-                       Case{0.84999f, Difficulty::Medium}, Case{0.85f, Difficulty::Hard}, Case{1.0f, Difficulty::Hard}}) {
+  for (const Case c :
+       {Case{0.0f, Difficulty::Hard}, Case{0.1f, Difficulty::Hard}, Case{0.34999f, Difficulty::Hard},
+        Case{0.35f, Difficulty::Medium}, Case{0.6f, Difficulty::Medium}, Case{0.84999f, Difficulty::Medium},
+        Case{0.85f, Difficulty::Hard}, Case{1.0f, Difficulty::Hard}}) {
     gm.StartTutorial();
     gm.StartFakeMP(c.draw);
     EXPECT_EQ(gm.DifficultyLevel(), c.expected) << c.draw;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
@@ -44,10 +44,10 @@ TEST_F(LocalizationComponentTest, SetsItsTextFromItsKeyWhenItStarts) {
   };
   const Case cases[] = {
       {"String_Yes", "Yes please"},
-      {"String_No", ""},                // a key with an empty text shows nothing
-      {"String_Ok", "scene text"},      // a key the table has no text for
-      {"String_Maybe", "scene text"},   // not a key
-      {"string_yes", "scene text"},     // key names are exact
+      {"String_No", ""},               // a key with an empty text shows nothing
+      {"String_Ok", "scene text"},     // a key the table has no text for
+      {"String_Maybe", "scene text"},  // not a key
+      {"string_yes", "scene text"},    // key names are exact
       {"", "scene text"},
   };
   engine::Runtime rt;
@@ -61,7 +61,8 @@ TEST_F(LocalizationComponentTest, SetsItsTextFromItsKeyWhenItStarts) {
   }
   EXPECT_EQ(texts[0]->GetText(), "scene text") << "not before it starts";
   rt.Step(1.0 / 60.0);
-  for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(texts[i]->GetText(), cases[i].shown) << cases[i].key;
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(texts[i]->GetText(), cases[i].shown) << cases[i].key;
 }
 
 TEST(FontChangerTest, GivesEveryTextBelowItTheGameFontAtTheEndOfItsStartFrame) {
@@ -74,16 +75,19 @@ TEST(FontChangerTest, GivesEveryTextBelowItTheGameFontAtTheEndOfItsStartFrame) {
   engine::SceneObject& deep = rt.CreateObject("Deep", &hidden);
   engine::SceneObject& outside = rt.CreateObject("Outside");
   std::vector<engine::Text*> below;
-  for (engine::SceneObject* o : {&panel, &hidden, &deep}) below.push_back(&o->AddComponent<engine::Text>());
+  for (engine::SceneObject* o : {&panel, &hidden, &deep})
+    below.push_back(&o->AddComponent<engine::Text>());
   engine::Text& other = outside.AddComponent<engine::Text>();
-  for (engine::Text* t : below) t->SetFont(sceneFont);
+  for (engine::Text* t : below)
+    t->SetFont(sceneFont);
   other.SetFont(sceneFont);
   hidden.SetActive(false);
 
   panel.AddComponent<FontChanger>();
   bool sceneFontWhileDrawing = false;
   rt.AddHook(engine::FramePhase::Render, [&] {
-    if (rt.Clock().FrameCount() == 1) sceneFontWhileDrawing = below[0]->GetFont() == sceneFont;
+    if (rt.Clock().FrameCount() == 1)
+      sceneFontWhileDrawing = below[0]->GetFont() == sceneFont;
   });
   rt.Step(1.0 / 60.0);
   EXPECT_TRUE(sceneFontWhileDrawing) << "the start frame is drawn with the scene font";

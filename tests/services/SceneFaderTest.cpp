@@ -72,7 +72,8 @@ TEST_F(SceneFaderTest, AfterANonStaticSceneItStartsCoveredWaitsThenUncoversInIts
   EXPECT_EQ(cover.rect, (engine::Rect{0, 0, 320, 240}));
   EXPECT_FLOAT_EQ(cover.color.a, 1.0f);
   ASSERT_TRUE(cover.texture);
-  EXPECT_EQ(cover.texture->GetPixel(0, 0), (engine::Color{0.0f, 0.0f, 1.0f, 1.0f})) << "one pixel of the colour";
+  EXPECT_EQ(cover.texture->GetPixel(0, 0), (engine::Color{0.0f, 0.0f, 1.0f, 1.0f}))
+      << "one pixel of the colour";
   EXPECT_TRUE(fader->IsFadeIn());
   EXPECT_TRUE(fader->WaitForDelay());
 
@@ -106,10 +107,10 @@ TEST_F(SceneFaderTest, AfterAStaticSceneItsLastPictureFadesToTheColourBeforeTheP
   // What the window's back buffer would hold: a red screen.
   auto red = std::make_shared<engine::Texture>(320, 240);
   rt.AddSystem<engine::ScreenCapture>(rt).SetSource([&] { return red; });
-  rt.Scenes().Register("Menu", [this](engine::Runtime&) { MakeFader("Fader", true, DeviceOrientation::Portrait); });
-  rt.Scenes().Register("Match", [this](engine::Runtime&) {
-    MakeFader("Fader", false, DeviceOrientation::LandscapeLeft);
-  });
+  rt.Scenes().Register("Menu",
+                       [this](engine::Runtime&) { MakeFader("Fader", true, DeviceOrientation::Portrait); });
+  rt.Scenes().Register(
+      "Match", [this](engine::Runtime&) { MakeFader("Fader", false, DeviceOrientation::LandscapeLeft); });
   rt.Scenes().LoadScene("Menu");
   rt.Step(kFrame);  // the first fader of the game skips, and its static scene leaves a picture
   EXPECT_EQ(SceneFader::Background(), red);
@@ -131,7 +132,8 @@ TEST_F(SceneFaderTest, AfterAStaticSceneItsLastPictureFadesToTheColourBeforeTheP
   // With the first pass, twenty passes of 0.05 s reach full cover (one more if the float sum
   // falls just short); the picture goes when it is reached.
   EXPECT_NEAR(static_cast<double>(covers.size() + 1), 20.0, 1.0);
-  for (std::size_t i = 1; i < covers.size(); ++i) EXPECT_GT(covers[i], covers[i - 1]);
+  for (std::size_t i = 1; i < covers.size(); ++i)
+    EXPECT_GT(covers[i], covers[i - 1]);
   EXPECT_FALSE(SceneFader::Background());
   EXPECT_EQ(Orientation(), DeviceOrientation::Portrait) << "the new orientation waits for the pause";
   rt.Step(kFrame);
@@ -141,7 +143,8 @@ TEST_F(SceneFaderTest, AfterAStaticSceneItsLastPictureFadesToTheColourBeforeTheP
 
 TEST_F(SceneFaderTest, AStaticSceneUnloadedMidFadeStillLeavesItsPicture) {
   SceneFader::SetGameJustStarted(false);
-  rt.Scenes().Register("Store", [this](engine::Runtime&) { MakeFader("Fader", true, DeviceOrientation::Portrait); });
+  rt.Scenes().Register("Store",
+                       [this](engine::Runtime&) { MakeFader("Fader", true, DeviceOrientation::Portrait); });
   rt.Scenes().Register("Menu", [](engine::Runtime&) {});
   rt.Scenes().LoadScene("Store");
   rt.Step(kFrame);
@@ -177,7 +180,8 @@ TEST(RotatorTest, QuarterTurnPerSecondAboutTheVerticalThroughItsCentre) {
     rotator.SetSpeed(90.0f);
     rotator.SetUseRendererCenter(c.useRendererCenter);
     rotator.SetCenterOffset(c.offset);
-    for (int i = 0; i < 20; ++i) rt.Step(0.05);
+    for (int i = 0; i < 20; ++i)
+      rt.Step(0.05);
     EXPECT_NEAR(glm::distance(object.Position(), c.expectedPosition), 0.0f, 1e-4f);
     const glm::vec3 forward = object.Forward();
     EXPECT_NEAR(glm::distance(forward, glm::vec3(1, 0, 0)), 0.0f, 1e-4f) << "+z turned a quarter to +x";

@@ -72,9 +72,11 @@ TEST_F(SmallServicesUiTest, ScreenshotArrivesAtTheEndOfTheFrameWithTheScreenSize
   ASSERT_NE(screenshots, nullptr);
   engine::TextureHandle image;
   bool seenByLateUpdate = false;
-  const auto late = rt.AddHook(engine::FramePhase::Render, [&] { seenByLateUpdate = seenByLateUpdate || image; });
+  const auto late =
+      rt.AddHook(engine::FramePhase::Render, [&] { seenByLateUpdate = seenByLateUpdate || image; });
   rt.AddHook(engine::FramePhase::Input, [&] {
-    if (rt.Clock().FrameCount() == 2) screenshots->TakeScreenShot([&](engine::TextureHandle t) { image = t; });
+    if (rt.Clock().FrameCount() == 2)
+      screenshots->TakeScreenShot([&](engine::TextureHandle t) { image = t; });
   });
   screenshots->TakeScreenShot(nullptr);  // nothing to hand it to: nothing happens
   Frames(1);
@@ -135,7 +137,9 @@ class PointerTest : public SmallServicesUiTest {
   glm::vec2 OnBox() const { return {640.0f, 360.0f}; }
   glm::vec2 BesideBox() const { return {1100.0f, 360.0f}; }
   glm::vec2 OnButton() { return CenterOf(*ScriptedInputElement("Play")); }
-  engine::SceneObject* ScriptedInputElement(const char* name) { return engine::ScriptedInput::FindElement(rt, name); }
+  engine::SceneObject* ScriptedInputElement(const char* name) {
+    return engine::ScriptedInput::FindElement(rt, name);
+  }
 
   engine::SceneObject& box = rt.CreateObject("Box");
   ClickEvent& click = box.AddComponent<ClickEvent>();

@@ -27,9 +27,7 @@ class UiScaleSettingTest : public ::testing::Test {
     engine::DataDirectory::Clear();
     std::filesystem::remove_all(dir);
   }
-  void Write(const std::string& text) {
-    std::ofstream(UiScaleSetting::FilePath()) << text;
-  }
+  void Write(const std::string& text) { std::ofstream(UiScaleSetting::FilePath()) << text; }
   float Applied() { return rt.AddSystem<engine::UiSystem>(rt).UserScale(); }
 
   std::filesystem::path dir;

@@ -22,7 +22,9 @@ constexpr int kWindow = 50;
 // Slack for the allocator's own bookkeeping between two windows of matches.
 constexpr double kAllowedGrowthBytes = 1.0 * 1024 * 1024;
 
-std::size_t HeapInUse() { return mallinfo2().uordblks; }
+std::size_t HeapInUse() {
+  return mallinfo2().uordblks;
+}
 
 TEST(Soak, TwoHundredAutoplayedMatchesEndWellAndLeaveNoMemoryBehind) {
   // The matches' own messages would bury the results.
@@ -55,16 +57,17 @@ TEST(Soak, TwoHundredAutoplayedMatchesEndWellAndLeaveNoMemoryBehind) {
       // round was scored, and nothing is left waiting.
       ASSERT_EQ(Referee::Instance()->BallsLeftMe(), Referee::BallsPerPlayer);
       ASSERT_EQ(Referee::Instance()->BallsLeftEnemy(), Referee::BallsPerPlayer);
-      std::printf("match %3d %-8s seed %llu: %zu rounds, %d:%d, %.0f s of play\n", i + 1, o.difficulty.c_str(),
-                  static_cast<unsigned long long>(o.seed), rounds.size(), server, client, match.GameTime());
+      std::printf("match %3d %-8s seed %llu: %zu rounds, %d:%d, %.0f s of play\n", i + 1,
+                  o.difficulty.c_str(), static_cast<unsigned long long>(o.seed), rounds.size(), server,
+                  client, match.GameTime());
     }
     malloc_trim(0);
     heap.push_back(static_cast<double>(HeapInUse()));
   }
   const double first = std::accumulate(heap.begin(), heap.begin() + kWindow, 0.0) / kWindow;
   const double last = std::accumulate(heap.end() - kWindow, heap.end(), 0.0) / kWindow;
-  std::printf("heap in use: first %d matches %.0f KiB, last %d matches %.0f KiB\n", kWindow, first / 1024, kWindow,
-              last / 1024);
+  std::printf("heap in use: first %d matches %.0f KiB, last %d matches %.0f KiB\n", kWindow, first / 1024,
+              kWindow, last / 1024);
   EXPECT_LE(last, first + kAllowedGrowthBytes);
 }
 

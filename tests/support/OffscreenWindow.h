@@ -15,8 +15,8 @@
 
 namespace testing_support {
 
-inline std::unique_ptr<engine::Window> OpenOffscreenWindow(const char* title, std::string& error, int width = 1280,
-                                                           int height = 720) {
+inline std::unique_ptr<engine::Window> OpenOffscreenWindow(const char* title, std::string& error,
+                                                           int width = 1280, int height = 720) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   engine::Window::Options options;
   options.width = width;

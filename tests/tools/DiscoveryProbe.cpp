@@ -41,7 +41,8 @@ int Listen(double seconds) {
   int refused = 0;
   engine::ScopedConnection<engine::LogLevel, const std::string&> logged(
       engine::Log::Message(), [&](engine::LogLevel, const std::string& text) {
-        if (text.find("refused") != std::string::npos) ++refused;
+        if (text.find("refused") != std::string::npos)
+          ++refused;
       });
   engine::Runtime runtime;
   runtime.MakeCurrent();
@@ -127,8 +128,10 @@ int Rogue(double seconds, const std::string& victim) {
 int main(int argc, char** argv) {
   engine::Log::SetLevel(engine::LogLevel::Warning);
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 2 && args[0] == "listen") return Listen(std::stod(args[1]));
-  if (args.size() == 3 && args[0] == "rogue") return Rogue(std::stod(args[1]), args[2]);
+  if (args.size() == 2 && args[0] == "listen")
+    return Listen(std::stod(args[1]));
+  if (args.size() == 3 && args[0] == "rogue")
+    return Rogue(std::stod(args[1]), args[2]);
   std::fputs("usage: bocce_discovery_probe listen SECONDS | rogue SECONDS VICTIM_IP\n", stderr);
   return 2;
 }

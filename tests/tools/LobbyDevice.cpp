@@ -63,8 +63,10 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const bool host = !args.empty() && args[0] == "host";
   if (!((host && args.size() == 3) || (!host && args.size() >= 4 && args[0] == "guest"))) {
-    std::fputs("usage: bocce_lobby_device host DATA_DIR MAP_INDEX | guest DATA_DIR HOST_IP HOSTS [LOBBY_PNG MAPCHOICE_PNG]\n",
-               stderr);
+    std::fputs(
+        "usage: bocce_lobby_device host DATA_DIR MAP_INDEX | guest DATA_DIR HOST_IP HOSTS [LOBBY_PNG "
+        "MAPCHOICE_PNG]\n",
+        stderr);
     return 2;
   }
   engine::Log::SetLevel(engine::LogLevel::Warning);
@@ -84,8 +86,10 @@ int main(int argc, char** argv) {
   if (shots) {
     std::string error;
     window = testing_support::OpenOffscreenWindow(host ? "bocce host" : "bocce guest", error);
-    if (window) renderer = std::make_unique<engine::GlRenderer>(*window);
-    else std::fprintf(stderr, "no window for the screenshots: %s\n", error.c_str());
+    if (window)
+      renderer = std::make_unique<engine::GlRenderer>(*window);
+    else
+      std::fprintf(stderr, "no window for the screenshots: %s\n", error.c_str());
   }
 
   engine::Runtime rt;
@@ -96,16 +100,19 @@ int main(int argc, char** argv) {
   // The menus are drawn; the match is not, so that it plays in seconds.
   if (renderer)
     rt.AddHook(engine::FramePhase::Render, [&] {
-      if (rt.Scenes().ActiveScene().name != "BocceScene") renderer->RenderFrame(rt);
+      if (rt.Scenes().ActiveScene().name != "BocceScene")
+        renderer->RenderFrame(rt);
     });
   Autoplay::SetEnabled(true);
   bool decided = false;
-  engine::ScopedConnection<const Player::RoundReport&> rounds(Player::Events().roundScored,
-                                                               [&](const Player::RoundReport& report) {
-    MatchRunner::PrintRound(stdout, report, false);
-    if (report.winner != BallOwner::None) decided = true;
-  });
-  if (!GameScenes::Start(rt)) return 1;
+  engine::ScopedConnection<const Player::RoundReport&> rounds(
+      Player::Events().roundScored, [&](const Player::RoundReport& report) {
+        MatchRunner::PrintRound(stdout, report, false);
+        if (report.winner != BallOwner::None)
+          decided = true;
+      });
+  if (!GameScenes::Start(rt))
+    return 1;
 
   // At most about 500 frames a second (eight times real speed): an unpaced pair of devices sends
   // reliable traffic faster than the peer acknowledges it, which a lost-peer check can take for
@@ -127,8 +134,10 @@ int main(int argc, char** argv) {
     shotInFrames = 45;
   };
   constexpr int kPatience = 1 << 30;  // frames: the run's own three minutes bound every wait
-  script.WaitUntil([&] { return rt.Scenes().ActiveScene().name == "MainMenuScene" && Active(rt, "ButtonLocal"); },
-                   kPatience, "the main menu")
+  script
+      .WaitUntil(
+          [&] { return rt.Scenes().ActiveScene().name == "MainMenuScene" && Active(rt, "ButtonLocal"); },
+          kPatience, "the main menu")
       .Wait(30)
       .TapElement("ButtonLocal")
       .WaitUntil([&] { return rt.Scenes().ActiveScene().name == "LobbyScene"; }, kPatience, "the lobby")
@@ -136,7 +145,8 @@ int main(int argc, char** argv) {
   if (host) {
     const std::string map = MapTemplates::ListingOf(MapTemplates::kMaps[std::stoul(args[2])]).templateName;
     script.TapElement("ButtonStartHost")
-        .WaitUntil([&] { return rt.Scenes().ActiveScene().name == "MapChoiceScene"; }, kPatience, "the map choice")
+        .WaitUntil([&] { return rt.Scenes().ActiveScene().name == "MapChoiceScene"; }, kPatience,
+                   "the map choice")
         .Wait(30)
         .TapElement("Item" + map)
         // Two seconds for the choice to reach the guest, who reports what it sees.
@@ -147,17 +157,21 @@ int main(int argc, char** argv) {
     const std::string hostIp = args[2];
     const int hosts = std::stoi(args[3]);
     script
-        .WaitUntil([&] {
-          const LobbySceneUI* lobby = nullptr;
-          if (engine::SceneObject* object = rt.Find("LobbySceneUI")) lobby = object->GetComponent<LobbySceneUI>();
-          return lobby && lobby->ListedServers() >= hosts;
-        }, kPatience, "the hosts in the list")
+        .WaitUntil(
+            [&] {
+              const LobbySceneUI* lobby = nullptr;
+              if (engine::SceneObject* object = rt.Find("LobbySceneUI"))
+                lobby = object->GetComponent<LobbySceneUI>();
+              return lobby && lobby->ListedServers() >= hosts;
+            },
+            kPatience, "the hosts in the list")
         .Wait(10)
         .Do([&] {
           engine::SceneObject* object = rt.Find("LobbySceneUI");
           const LobbySceneUI* lobby = object ? object->GetComponent<LobbySceneUI>() : nullptr;
           std::printf("listed %d hosts\n", lobby ? lobby->ListedServers() : 0);
-          if (shots) save(args[4]);
+          if (shots)
+            save(args[4]);
         })
         .WaitUntil([&] { return pendingShot.empty(); }, kPatience, "the lobby's picture")
         .TapElement("ItemServerInfo " + hostIp);
@@ -167,8 +181,10 @@ int main(int argc, char** argv) {
   int lingering = 0;
   while (std::chrono::steady_clock::now() < end) {
     step();
-    if (!pendingShot.empty() && renderer && --shotInFrames <= 0 && rt.Scenes().ActiveScene().name != "BocceScene") {
-      std::printf("%s %s\n", renderer->SaveScreenshot(pendingShot) ? "saved" : "could not save", pendingShot.c_str());
+    if (!pendingShot.empty() && renderer && --shotInFrames <= 0 &&
+        rt.Scenes().ActiveScene().name != "BocceScene") {
+      std::printf("%s %s\n", renderer->SaveScreenshot(pendingShot) ? "saved" : "could not save",
+                  pendingShot.c_str());
       pendingShot.clear();
     }
     if (!host && rt.Scenes().ActiveScene().name == "MapChoiceScene") {
@@ -179,12 +195,15 @@ int main(int argc, char** argv) {
         std::printf("start button %s\n", Active(rt, "ButtonStartGame") ? "shown" : "hidden");
         std::fflush(stdout);
         // The last label before the match is the host's final choice.
-        if (shots) save(args[5]);
+        if (shots)
+          save(args[5]);
       }
     }
-    if (decided && ++lingering > 600) break;
+    if (decided && ++lingering > 600)
+      break;
   }
-  for (const std::string& failure : script.Failures()) std::fprintf(stderr, "script: %s\n", failure.c_str());
+  for (const std::string& failure : script.Failures())
+    std::fprintf(stderr, "script: %s\n", failure.c_str());
   engine::Analytics::Install(nullptr);
   return decided && script.Failures().empty() ? 0 : 1;
 }

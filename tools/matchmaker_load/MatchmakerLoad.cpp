@@ -36,7 +36,9 @@ struct Latencies {
   int failures = 0;
 };
 
-double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+double Ms(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
 
 void Print(const char* name, std::vector<double>& values) {
   if (values.empty()) {
@@ -44,9 +46,11 @@ void Print(const char* name, std::vector<double>& values) {
     return;
   }
   std::sort(values.begin(), values.end());
-  auto at = [&](double q) { return values[std::min(values.size() - 1, static_cast<std::size_t>(q * values.size()))]; };
-  std::printf("  %-7s %5zu requests  p50 %.2f ms  p90 %.2f ms  p99 %.2f ms  max %.2f ms\n", name, values.size(), at(0.5),
-              at(0.9), at(0.99), values.back());
+  auto at = [&](double q) {
+    return values[std::min(values.size() - 1, static_cast<std::size_t>(q * values.size()))];
+  };
+  std::printf("  %-7s %5zu requests  p50 %.2f ms  p90 %.2f ms  p99 %.2f ms  max %.2f ms\n", name,
+              values.size(), at(0.5), at(0.9), at(0.99), values.back());
 }
 
 int Arg(int argc, char** argv, const char* flag, int fallback) {
@@ -103,7 +107,8 @@ int main(int argc, char** argv) {
         };
         auto listed = timed(latencies.list, [&] { return client.Get("/matches?page=0&pageSize=1"); });
         if (i % 2 == 0) {
-          timed(latencies.create, [&] { return client.Post("/matches", R"({"name":"load","size":2})", "application/json"); });
+          timed(latencies.create,
+                [&] { return client.Post("/matches", R"({"name":"load","size":2})", "application/json"); });
           continue;
         }
         listed = timed(latencies.list, [&] { return client.Get("/matches?page=0&pageSize=1"); });
@@ -113,7 +118,8 @@ int main(int argc, char** argv) {
         if (list.is_discarded() || list["matches"].empty())
           continue;
         timed(latencies.join, [&] {
-          return client.Post("/matches/" + list["matches"][0]["id"].get<std::string>() + "/join", "{}", "application/json");
+          return client.Post("/matches/" + list["matches"][0]["id"].get<std::string>() + "/join", "{}",
+                             "application/json");
         });
       }
     });
@@ -138,7 +144,8 @@ int main(int argc, char** argv) {
     if (!created || created->status != 201)
       return std::fprintf(stderr, "create failed\n"), 1;
     const json host = json::parse(created->body);
-    auto joined = client.Post("/matches/" + host["match"]["id"].get<std::string>() + "/join", "{}", "application/json");
+    auto joined =
+        client.Post("/matches/" + host["match"]["id"].get<std::string>() + "/join", "{}", "application/json");
     if (!joined || joined->status != 200)
       return std::fprintf(stderr, "join failed\n"), 1;
     const json guest = json::parse(joined->body);
@@ -166,11 +173,13 @@ int main(int argc, char** argv) {
   const auto dialStart = Clock::now();
   for (int round = 0; round < 200000; ++round) {
     pumpAll();
-    if (std::all_of(pairs.begin(), pairs.end(), [](const Pair& p) { return p.host->Partnered() && p.guest->Partnered(); }))
+    if (std::all_of(pairs.begin(), pairs.end(),
+                    [](const Pair& p) { return p.host->Partnered() && p.guest->Partnered(); }))
       break;
     std::this_thread::yield();
   }
-  const int paired = static_cast<int>(std::count_if(pairs.begin(), pairs.end(), [](const Pair& p) { return p.host->Partnered(); }));
+  const int paired = static_cast<int>(
+      std::count_if(pairs.begin(), pairs.end(), [](const Pair& p) { return p.host->Partnered(); }));
   std::printf("%d of %d matches paired at the relay in %.2f s\n", paired, matches,
               std::chrono::duration<double>(Clock::now() - dialStart).count());
 
@@ -194,9 +203,11 @@ int main(int argc, char** argv) {
     for (int step = 0; step < kPosesPerThrow; step += 5) {
       for (Pair& p : pairs) {
         for (int k = 0; k < 5; ++k)
-          sent += p.host->Send(engine::RelayTransport::kPartner, engine::NetChannel::Unreliable, pose) ? 1 : 0;
+          sent +=
+              p.host->Send(engine::RelayTransport::kPartner, engine::NetChannel::Unreliable, pose) ? 1 : 0;
         if (step < kReliablePerThrow * 5 && step % 5 == 0)
-          sent += p.host->Send(engine::RelayTransport::kPartner, engine::NetChannel::Reliable, record) ? 1 : 0;
+          sent +=
+              p.host->Send(engine::RelayTransport::kPartner, engine::NetChannel::Reliable, record) ? 1 : 0;
       }
       pumpAll();
     }
@@ -210,12 +221,17 @@ int main(int argc, char** argv) {
   const std::uint64_t bytes = counters.bytesForwarded.load() - bytesBefore;
   const std::uint64_t packets = counters.packetsForwarded.load() - packetsBefore;
   const double allThrows = static_cast<double>(paired) * throws;
-  std::printf("%d matches x %d throws in %.2f s: sent %llu packets, relay forwarded %llu (%llu bytes), received %llu\n",
-              paired, throws, playSeconds, static_cast<unsigned long long>(sent), static_cast<unsigned long long>(packets),
-              static_cast<unsigned long long>(bytes), static_cast<unsigned long long>(received));
-  std::printf("  relay CPU %.3f s: %.2f ms per match, %.3f ms per throw; %.0f bytes and %.0f packets forwarded per throw\n",
-              cpu, 1000.0 * cpu / std::max(1, paired), 1000.0 * cpu / std::max(1.0, allThrows), bytes / std::max(1.0, allThrows),
-              packets / std::max(1.0, allThrows));
+  std::printf(
+      "%d matches x %d throws in %.2f s: sent %llu packets, relay forwarded %llu (%llu bytes), received "
+      "%llu\n",
+      paired, throws, playSeconds, static_cast<unsigned long long>(sent),
+      static_cast<unsigned long long>(packets), static_cast<unsigned long long>(bytes),
+      static_cast<unsigned long long>(received));
+  std::printf(
+      "  relay CPU %.3f s: %.2f ms per match, %.3f ms per throw; %.0f bytes and %.0f packets forwarded per "
+      "throw\n",
+      cpu, 1000.0 * cpu / std::max(1, paired), 1000.0 * cpu / std::max(1.0, allThrows),
+      bytes / std::max(1.0, allThrows), packets / std::max(1.0, allThrows));
   for (Pair& p : pairs) {
     p.host->Close(0);
     p.guest->Close(0);

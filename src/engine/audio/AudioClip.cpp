@@ -26,7 +26,11 @@ std::atomic<std::size_t> gLiveSampleBytes{0};
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int sampleRate, int channels)
-    : name_(std::move(name)), samples_(std::move(samples)), sampleRate_(sampleRate), channels_(channels), id_(NextClipId()) {
+    : name_(std::move(name)),
+      samples_(std::move(samples)),
+      sampleRate_(sampleRate),
+      channels_(channels),
+      id_(NextClipId()) {
   ++gLiveClips;
   gLiveSampleBytes += samples_.capacity() * sizeof(std::int16_t);
 }
@@ -36,8 +40,12 @@ AudioClip::~AudioClip() {
   gLiveSampleBytes -= samples_.capacity() * sizeof(std::int16_t);
 }
 
-std::size_t AudioClip::LiveCount() { return gLiveClips; }
-std::size_t AudioClip::LiveSampleBytes() { return gLiveSampleBytes; }
+std::size_t AudioClip::LiveCount() {
+  return gLiveClips;
+}
+std::size_t AudioClip::LiveSampleBytes() {
+  return gLiveSampleBytes;
+}
 
 const std::vector<std::string>& AudioClip::Extensions() {
   static const std::vector<std::string> extensions{".wav", ".ogg"};
@@ -54,7 +62,8 @@ std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view resourcePath) 
 }
 
 std::shared_ptr<const AudioClip> AudioClip::LoadFile(const std::filesystem::path& file, std::string name) {
-  if (name.empty()) name = file.stem().string();
+  if (name.empty())
+    name = file.stem().string();
   const auto bytes = FileStore::ReadAll(file);
   if (!bytes) {
     Log::Warning("Sound '" + name + "' cannot be read from " + file.string() + ".");
@@ -69,14 +78,17 @@ std::shared_ptr<const AudioClip> AudioClip::LoadFile(const std::filesystem::path
   return FromSamples(std::move(name), std::move(pcm->samples), pcm->sampleRate, pcm->channels);
 }
 
-std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, std::vector<std::int16_t> interleaved,
-                                                        int sampleRate, int channels) {
-  if (channels < 1 || channels > 8 || sampleRate < 1000 || interleaved.size() % static_cast<std::size_t>(channels) != 0) {
+std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name,
+                                                        std::vector<std::int16_t> interleaved, int sampleRate,
+                                                        int channels) {
+  if (channels < 1 || channels > 8 || sampleRate < 1000 ||
+      interleaved.size() % static_cast<std::size_t>(channels) != 0) {
     Log::Warning("Sound '" + name + "' refused: " + std::to_string(channels) + " channels at " +
                  std::to_string(sampleRate) + " Hz with " + std::to_string(interleaved.size()) + " samples.");
     return nullptr;
   }
-  return std::shared_ptr<const AudioClip>(new AudioClip(std::move(name), std::move(interleaved), sampleRate, channels));
+  return std::shared_ptr<const AudioClip>(
+      new AudioClip(std::move(name), std::move(interleaved), sampleRate, channels));
 }
 
 }  // namespace engine

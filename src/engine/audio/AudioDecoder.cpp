@@ -1,13 +1,13 @@
 #include "engine/audio/AudioDecoder.h"
 
+#include <vorbis/vorbisfile.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-
-#include <vorbis/vorbisfile.h>
 
 namespace engine {
 namespace {
@@ -17,7 +17,9 @@ constexpr std::uint16_t kFormatFloat = 3;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 constexpr int kMaxChannels = 8;
 
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint16_t U16(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
 std::uint32_t U32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
@@ -61,8 +63,9 @@ bool ParseFormat(const std::uint8_t* p, std::uint32_t size, WavFormat& out, std:
     error = "its sample rate " + std::to_string(out.sampleRate) + " Hz is out of range";
     return false;
   }
-  const bool bitsOk = out.format == kFormatPcm ? (out.bits == 8 || out.bits == 16 || out.bits == 24 || out.bits == 32)
-                                               : (out.bits == 32 || out.bits == 64);
+  const bool bitsOk = out.format == kFormatPcm
+                          ? (out.bits == 8 || out.bits == 16 || out.bits == 24 || out.bits == 32)
+                          : (out.bits == 32 || out.bits == 64);
   if (!bitsOk) {
     error = "it has " + std::to_string(out.bits) + "-bit samples";
     return false;
@@ -84,7 +87,8 @@ std::int16_t ToInt16(const WavFormat& f, const std::uint8_t* p) {
     } else {
       std::memcpy(&v, p, 8);
     }
-    if (!std::isfinite(v)) v = 0.0;
+    if (!std::isfinite(v))
+      v = 0.0;
     return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0));
   }
   switch (f.bits) {
@@ -117,7 +121,8 @@ std::optional<AudioDecoder::Pcm> DecodeWav(std::span<const std::uint8_t> bytes, 
         error = "its format chunk runs past the end of the file";
         return std::nullopt;
       }
-      if (!ParseFormat(bytes.data() + bodyAt, size, format, error)) return std::nullopt;
+      if (!ParseFormat(bytes.data() + bodyAt, size, format, error))
+        return std::nullopt;
       haveFormat = true;
     } else if (std::memcmp(header, "data", 4) == 0) {
       if (!haveFormat) {
@@ -133,12 +138,14 @@ std::optional<AudioDecoder::Pcm> DecodeWav(std::span<const std::uint8_t> bytes, 
       pcm.samples.resize(count);
       const std::size_t step = static_cast<std::size_t>(format.bits / 8);
       const std::uint8_t* p = bytes.data() + bodyAt;
-      for (std::size_t i = 0; i < count; ++i) pcm.samples[i] = ToInt16(format, p + i * step);
+      for (std::size_t i = 0; i < count; ++i)
+        pcm.samples[i] = ToInt16(format, p + i * step);
       return pcm;
     }
     // Chunks are padded to an even size.
     const std::size_t next = bodyAt + static_cast<std::size_t>(size) + (size & 1u);
-    if (next <= at) break;
+    if (next <= at)
+      break;
     at = next;
   }
   error = haveFormat ? "it has no data chunk" : "it has no format chunk";
@@ -154,7 +161,8 @@ struct MemoryStream {
 
 std::size_t ReadMemory(void* out, std::size_t size, std::size_t count, void* source) {
   auto* s = static_cast<MemoryStream*>(source);
-  if (size == 0) return 0;
+  if (size == 0)
+    return 0;
   const std::size_t n = std::min(count, (s->size - s->at) / size);
   std::memcpy(out, s->data + s->at, n * size);
   s->at += n * size;
@@ -163,16 +171,21 @@ std::size_t ReadMemory(void* out, std::size_t size, std::size_t count, void* sou
 
 int SeekMemory(void* source, ogg_int64_t offset, int whence) {
   auto* s = static_cast<MemoryStream*>(source);
-  const ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(s->at)
-                                                                        : static_cast<ogg_int64_t>(s->size);
-  if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) return -1;
+  const ogg_int64_t base = whence == SEEK_SET   ? 0
+                           : whence == SEEK_CUR ? static_cast<ogg_int64_t>(s->at)
+                                                : static_cast<ogg_int64_t>(s->size);
+  if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END)
+    return -1;
   const ogg_int64_t to = base + offset;
-  if (to < 0 || to > static_cast<ogg_int64_t>(s->size)) return -1;
+  if (to < 0 || to > static_cast<ogg_int64_t>(s->size))
+    return -1;
   s->at = static_cast<std::size_t>(to);
   return 0;
 }
 
-long TellMemory(void* source) { return static_cast<long>(static_cast<MemoryStream*>(source)->at); }
+long TellMemory(void* source) {
+  return static_cast<long>(static_cast<MemoryStream*>(source)->at);
+}
 
 // Effects are short: a stream that decodes to more than this is refused rather than allowed to
 // fill the memory (a few bytes of Vorbis packets can stand for thousands of samples).
@@ -200,7 +213,8 @@ std::optional<AudioDecoder::Pcm> DecodeVorbis(std::span<const std::uint8_t> byte
   for (;;) {
     // 16-bit little-endian signed samples, interleaved.
     const long n = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &link);
-    if (n == OV_HOLE) continue;  // a gap in the data: decoding goes on after it
+    if (n == OV_HOLE)
+      continue;  // a gap in the data: decoding goes on after it
     if (n < 0) {
       // The stream breaks off: like a WAV cut short, the sound keeps what was decoded.
       if (pcm.samples.empty()) {
@@ -210,7 +224,8 @@ std::optional<AudioDecoder::Pcm> DecodeVorbis(std::span<const std::uint8_t> byte
       }
       break;
     }
-    if (n == 0) break;
+    if (n == 0)
+      break;
     const vorbis_info* linkInfo = ov_info(&file, link);
     if (!linkInfo || linkInfo->channels != pcm.channels || linkInfo->rate != pcm.sampleRate) {
       ov_clear(&file);
@@ -240,13 +255,18 @@ bool IsRiffWave(const std::uint8_t* p, std::size_t n) {
   return n >= 12 && std::memcmp(p, "RIFF", 4) == 0 && std::memcmp(p + 8, "WAVE", 4) == 0;
 }
 
-bool IsOgg(const std::uint8_t* p, std::size_t n) { return n >= 4 && std::memcmp(p, "OggS", 4) == 0; }
+bool IsOgg(const std::uint8_t* p, std::size_t n) {
+  return n >= 4 && std::memcmp(p, "OggS", 4) == 0;
+}
 
 }  // namespace
 
-std::optional<AudioDecoder::Pcm> AudioDecoder::Decode(std::span<const std::uint8_t> bytes, std::string& error) {
-  if (IsRiffWave(bytes.data(), bytes.size())) return DecodeWav(bytes, error);
-  if (IsOgg(bytes.data(), bytes.size())) return DecodeVorbis(bytes, error);
+std::optional<AudioDecoder::Pcm> AudioDecoder::Decode(std::span<const std::uint8_t> bytes,
+                                                      std::string& error) {
+  if (IsRiffWave(bytes.data(), bytes.size()))
+    return DecodeWav(bytes, error);
+  if (IsOgg(bytes.data(), bytes.size()))
+    return DecodeVorbis(bytes, error);
   error = "it is neither a WAV nor an Ogg file";
   return std::nullopt;
 }
@@ -266,7 +286,8 @@ std::optional<double> AudioDecoder::ProbeLength(const std::filesystem::path& fil
     OggVorbis_File vf;
     // ov_open takes the file over (ov_clear closes it) once it succeeds.
     if (!f || ov_open(f, &vf, nullptr, 0) != 0) {
-      if (f) std::fclose(f);
+      if (f)
+        std::fclose(f);
       error = "its Ogg Vorbis stream cannot be opened";
       return std::nullopt;
     }
@@ -287,7 +308,8 @@ std::optional<double> AudioDecoder::ProbeLength(const std::filesystem::path& fil
   bool haveFormat = false;
   for (;;) {
     std::uint8_t chunk[8];
-    if (!in.read(reinterpret_cast<char*>(chunk), sizeof chunk)) break;
+    if (!in.read(reinterpret_cast<char*>(chunk), sizeof chunk))
+      break;
     const std::uint32_t size = U32(chunk + 4);
     if (std::memcmp(chunk, "fmt ", 4) == 0) {
       if (size > 4096) {
@@ -295,16 +317,21 @@ std::optional<double> AudioDecoder::ProbeLength(const std::filesystem::path& fil
         return std::nullopt;
       }
       std::vector<std::uint8_t> body(size);
-      if (!in.read(reinterpret_cast<char*>(body.data()), static_cast<std::streamsize>(size))) break;
-      if (!ParseFormat(body.data(), size, format, error)) return std::nullopt;
+      if (!in.read(reinterpret_cast<char*>(body.data()), static_cast<std::streamsize>(size)))
+        break;
+      if (!ParseFormat(body.data(), size, format, error))
+        return std::nullopt;
       haveFormat = true;
-      if (size & 1u) in.seekg(1, std::ios::cur);
+      if (size & 1u)
+        in.seekg(1, std::ios::cur);
     } else if (std::memcmp(chunk, "data", 4) == 0) {
-      if (!haveFormat) break;
+      if (!haveFormat)
+        break;
       const std::streamoff here = in.tellg();
       in.seekg(0, std::ios::end);
       const std::streamoff available = in.tellg() - here;
-      const double bytes = static_cast<double>(std::min<std::streamoff>(size, std::max<std::streamoff>(0, available)));
+      const double bytes =
+          static_cast<double>(std::min<std::streamoff>(size, std::max<std::streamoff>(0, available)));
       const double frames = std::floor(bytes / format.blockAlign);
       return frames / format.sampleRate;
     } else {

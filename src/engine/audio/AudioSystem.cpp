@@ -15,7 +15,8 @@ namespace {
 
 void ReportNoDevice(const std::string& reason) {
   static std::atomic<bool> reported{false};
-  const std::string text = "No sound device could be opened (" + reason + "); the game goes on without sound.";
+  const std::string text =
+      "No sound device could be opened (" + reason + "); the game goes on without sound.";
   if (!reported.exchange(true)) {
     Log::Warning(text);
   } else {
@@ -35,7 +36,9 @@ AudioSystem& AudioSystem::Install(Runtime& runtime, AudioOutput output) {
   return system;
 }
 
-AudioSystem* AudioSystem::Of(const Runtime& runtime) { return runtime.GetSystem<AudioSystem>(); }
+AudioSystem* AudioSystem::Of(const Runtime& runtime) {
+  return runtime.GetSystem<AudioSystem>();
+}
 
 AudioSystem::AudioSystem(Runtime& runtime, AudioOutput output) : runtime_(runtime) {
   if (output == AudioOutput::Device) {
@@ -48,7 +51,8 @@ AudioSystem::AudioSystem(Runtime& runtime, AudioOutput output) : runtime_(runtim
       ReportNoDevice(reason);
     }
   }
-  if (!backend_) backend_ = std::make_unique<NullAudio>([&runtime] { return runtime.Clock().RealTime(); });
+  if (!backend_)
+    backend_ = std::make_unique<NullAudio>([&runtime] { return runtime.Clock().RealTime(); });
   music_ = std::make_unique<Music>(*backend_);
 }
 
@@ -58,7 +62,9 @@ AudioSystem::~AudioSystem() {
   backend_.reset();
 }
 
-NullAudio* AudioSystem::NullBackend() { return dynamic_cast<NullAudio*>(backend_.get()); }
+NullAudio* AudioSystem::NullBackend() {
+  return dynamic_cast<NullAudio*>(backend_.get());
+}
 
 AudioBackend::VoiceId AudioSystem::PlayClipAtPoint(const std::shared_ptr<const AudioClip>& clip,
                                                    const glm::vec3& /*position*/, float volume) {

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <memory>
-
 #include <glm/vec3.hpp>
+#include <memory>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/Music.h"
@@ -50,8 +49,8 @@ class AudioSystem final : public System {
 
   // A one-shot at a point in the world. The point is accepted for the day the mixer pans and
   // attenuates by distance; today every sound plays centred at the given volume.
-  AudioBackend::VoiceId PlayClipAtPoint(const std::shared_ptr<const AudioClip>& clip, const glm::vec3& position,
-                                        float volume = 1.0f);
+  AudioBackend::VoiceId PlayClipAtPoint(const std::shared_ptr<const AudioClip>& clip,
+                                        const glm::vec3& position, float volume = 1.0f);
 
   // The process ends with this runtime: see AudioBackend::LeaveDeviceToProcessExit.
   void LeaveDeviceToProcessExit() { backend_->LeaveDeviceToProcessExit(); }

@@ -12,16 +12,20 @@
 namespace engine {
 namespace {
 
-float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+float Clamp01(float v) {
+  return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
 
 }  // namespace
 
 bool Music::Play(std::string_view resourcePath, bool loop, float fadeInSeconds) {
-  if (playing_) backend_.StopMusic();
+  if (playing_)
+    backend_.StopMusic();
   playing_ = false;
   fading_ = false;
   // A fade-out interrupted by the new track gives its volume back, as a finished one would.
-  if (stopAfterFade_) volume_ = volumeBeforeFadeOut_;
+  if (stopAfterFade_)
+    volume_ = volumeBeforeFadeOut_;
   stopAfterFade_ = false;
   track_ = std::string(resourcePath);
   loop_ = loop;
@@ -40,16 +44,20 @@ bool Music::Play(std::string_view resourcePath, bool loop, float fadeInSeconds) 
   }
   length_ = *length;
   const float target = volume_;
-  if (fadeInSeconds > 0.0f) volume_ = 0.0f;
+  if (fadeInSeconds > 0.0f)
+    volume_ = 0.0f;
   Apply();
-  if (!backend_.PlayMusic(*file, loop, length_)) return false;
+  if (!backend_.PlayMusic(*file, loop, length_))
+    return false;
   playing_ = true;
-  if (fadeInSeconds > 0.0f) FadeTo(target, fadeInSeconds);
+  if (fadeInSeconds > 0.0f)
+    FadeTo(target, fadeInSeconds);
   return true;
 }
 
 void Music::Stop(float fadeOutSeconds) {
-  if (!playing_) return;
+  if (!playing_)
+    return;
   if (fadeOutSeconds > 0.0f) {
     const float before = stopAfterFade_ ? volumeBeforeFadeOut_ : (fading_ ? fadeTo_ : volume_);
     FadeTo(0.0f, fadeOutSeconds);
@@ -88,9 +96,13 @@ void Music::SetVolume(float volume) {
   Apply();
 }
 
-bool Music::IsPlaying() const { return playing_ && backend_.IsMusicPlaying(); }
+bool Music::IsPlaying() const {
+  return playing_ && backend_.IsMusicPlaying();
+}
 
-void Music::Apply() { backend_.SetMusicVolume(volume_); }
+void Music::Apply() {
+  backend_.SetMusicVolume(volume_);
+}
 
 void Music::Update(float realDeltaSeconds) {
   if (fading_) {
@@ -101,7 +113,8 @@ void Music::Update(float realDeltaSeconds) {
     if (t >= 1.0f) {
       fading_ = false;
       volume_ = fadeTo_;
-      if (stopAfterFade_) Stop(0.0f);
+      if (stopAfterFade_)
+        Stop(0.0f);
     }
   }
   if (playing_ && !backend_.IsMusicPlaying()) {

@@ -12,26 +12,31 @@ NullAudio::NullAudio() : clock_([] { return SteadyWallClock().Now(); }) {}
 NullAudio::NullAudio(std::function<double()> clockSeconds) : clock_(std::move(clockSeconds)) {}
 
 bool NullAudio::Playing(const Voice& v, double now) const {
-  if (v.stopped) return false;
+  if (v.stopped)
+    return false;
   return v.loop || now < v.start + v.length;
 }
 
 NullAudio::Voice* NullAudio::Find(VoiceId voice) {
   for (Voice& v : voices_) {
-    if (v.id == voice) return &v;
+    if (v.id == voice)
+      return &v;
   }
   return nullptr;
 }
 
 const NullAudio::Voice* NullAudio::FindVoice(VoiceId voice) const {
   for (const Voice& v : voices_) {
-    if (v.id == voice) return &v;
+    if (v.id == voice)
+      return &v;
   }
   return nullptr;
 }
 
-AudioBackend::VoiceId NullAudio::Play(const std::shared_ptr<const AudioClip>& clip, const VoiceParams& params) {
-  if (!clip) return 0;
+AudioBackend::VoiceId NullAudio::Play(const std::shared_ptr<const AudioClip>& clip,
+                                      const VoiceParams& params) {
+  if (!clip)
+    return 0;
   const double now = clock_();
   Voice v;
   v.id = ++lastId_;
@@ -44,15 +49,18 @@ AudioBackend::VoiceId NullAudio::Play(const std::shared_ptr<const AudioClip>& cl
   voices_.push_back(v);
   // Forget the oldest voices that have ended; ones still playing (a loop started long ago) stay.
   while (voices_.size() > kHistory) {
-    auto ended = std::find_if(voices_.begin(), voices_.end(), [&](const Voice& old) { return !Playing(old, now); });
-    if (ended == voices_.end()) break;
+    auto ended =
+        std::find_if(voices_.begin(), voices_.end(), [&](const Voice& old) { return !Playing(old, now); });
+    if (ended == voices_.end())
+      break;
     voices_.erase(ended);
   }
   return v.id;
 }
 
 void NullAudio::Stop(VoiceId voice) {
-  if (Voice* v = Find(voice)) v->stopped = true;
+  if (Voice* v = Find(voice))
+    v->stopped = true;
 }
 
 bool NullAudio::IsPlaying(VoiceId voice) const {
@@ -61,18 +69,21 @@ bool NullAudio::IsPlaying(VoiceId voice) const {
 }
 
 void NullAudio::SetVolume(VoiceId voice, float volume) {
-  if (Voice* v = Find(voice)) v->volume = volume;
+  if (Voice* v = Find(voice))
+    v->volume = volume;
 }
 
 void NullAudio::StopAll() {
-  for (Voice& v : voices_) v.stopped = true;
+  for (Voice& v : voices_)
+    v.stopped = true;
 }
 
 std::vector<NullAudio::Voice> NullAudio::PlayingVoices() const {
   const double now = clock_();
   std::vector<Voice> out;
   for (const Voice& v : voices_) {
-    if (Playing(v, now)) out.push_back(v);
+    if (Playing(v, now))
+      out.push_back(v);
   }
   return out;
 }
@@ -83,11 +94,13 @@ bool NullAudio::PlayMusic(const std::filesystem::path& file, bool loop, double l
 }
 
 void NullAudio::StopMusic() {
-  if (track_) track_->stopped = true;
+  if (track_)
+    track_->stopped = true;
 }
 
 bool NullAudio::IsMusicPlaying() const {
-  if (!track_ || track_->stopped) return false;
+  if (!track_ || track_->stopped)
+    return false;
   return track_->loop || clock_() < track_->start + track_->length;
 }
 

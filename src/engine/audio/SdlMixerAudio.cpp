@@ -27,7 +27,8 @@ std::atomic<bool>& DeviceInUse() {
 }
 
 int MixerVolume(float volume) {
-  if (!std::isfinite(volume)) return 0;
+  if (!std::isfinite(volume))
+    return 0;
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
@@ -58,14 +59,17 @@ struct SdlMixerAudio::Impl {
   ~Impl() {
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
-    if (music) Mix_FreeMusic(music);
+    if (music)
+      Mix_FreeMusic(music);
     for (auto& [key, c] : converted) {
-      if (c.chunk) Mix_FreeChunk(c.chunk);
+      if (c.chunk)
+        Mix_FreeChunk(c.chunk);
     }
     // Closing joins the device's thread, which first sleeps out the buffer it is in (some 40 to
     // 50 ms with the dummy driver). With every channel and the music halted, it mixes silence
     // until the process ends.
-    if (leaveDevice) return;
+    if (leaveDevice)
+      return;
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -74,18 +78,21 @@ struct SdlMixerAudio::Impl {
 
   // The channel of a voice that is still the latest one started there, else -1.
   int ChannelOf(VoiceId voice) const {
-    if (voice == 0) return -1;
+    if (voice == 0)
+      return -1;
     const int ch = static_cast<int>(voice & 0xffu);
-    if (ch >= kChannels || channelVoice[static_cast<std::size_t>(ch)] != voice) return -1;
+    if (ch >= kChannels || channelVoice[static_cast<std::size_t>(ch)] != voice)
+      return -1;
     return ch;
   }
 
   Converted* Convert(const std::shared_ptr<const AudioClip>& clip, int sourceRate) {
     const ConvertedKey key{clip->Id(), sourceRate};
-    if (auto it = converted.find(key); it != converted.end()) return &it->second;
+    if (auto it = converted.find(key); it != converted.end())
+      return &it->second;
     SDL_AudioCVT cvt;
-    const int built = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->Channels()), sourceRate, format,
-                                        static_cast<Uint8>(channels), rate);
+    const int built = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->Channels()), sourceRate,
+                                        format, static_cast<Uint8>(channels), rate);
     if (built < 0) {
       Log::Warning("Sound '" + clip->Name() + "' cannot be converted for the device: " + SDL_GetError());
       return nullptr;
@@ -95,7 +102,8 @@ struct SdlMixerAudio::Impl {
     Converted c;
     c.clip = clip;
     c.bytes.resize(std::max<std::size_t>(inBytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)), 4));
-    if (inBytes > 0) std::memcpy(c.bytes.data(), samples.data(), inBytes);
+    if (inBytes > 0)
+      std::memcpy(c.bytes.data(), samples.data(), inBytes);
     std::size_t outBytes = inBytes;
     if (built == 1 && inBytes > 0) {
       cvt.buf = c.bytes.data();
@@ -140,7 +148,8 @@ std::unique_ptr<SdlMixerAudio> SdlMixerAudio::Open(std::string& error) {
   auto impl = std::make_unique<Impl>();
   Mix_QuerySpec(&impl->rate, &impl->format, &impl->channels);
   Mix_AllocateChannels(kChannels);
-  if (const char* name = SDL_GetCurrentAudioDriver()) impl->driver = name;
+  if (const char* name = SDL_GetCurrentAudioDriver())
+    impl->driver = name;
   return std::unique_ptr<SdlMixerAudio>(new SdlMixerAudio(std::move(impl)));
 }
 
@@ -148,17 +157,27 @@ SdlMixerAudio::SdlMixerAudio(std::unique_ptr<Impl> impl) : impl_(std::move(impl)
 
 SdlMixerAudio::~SdlMixerAudio() = default;
 
-std::string SdlMixerAudio::Name() const { return "SDL_mixer (" + impl_->driver + ")"; }
+std::string SdlMixerAudio::Name() const {
+  return "SDL_mixer (" + impl_->driver + ")";
+}
 
-int SdlMixerAudio::DeviceRate() const { return impl_->rate; }
-int SdlMixerAudio::DeviceChannels() const { return impl_->channels; }
+int SdlMixerAudio::DeviceRate() const {
+  return impl_->rate;
+}
+int SdlMixerAudio::DeviceChannels() const {
+  return impl_->channels;
+}
 
-AudioBackend::VoiceId SdlMixerAudio::Play(const std::shared_ptr<const AudioClip>& clip, const VoiceParams& params) {
-  if (!clip || clip->FrameCount() == 0) return 0;
+AudioBackend::VoiceId SdlMixerAudio::Play(const std::shared_ptr<const AudioClip>& clip,
+                                          const VoiceParams& params) {
+  if (!clip || clip->FrameCount() == 0)
+    return 0;
   const float pitch = std::isfinite(params.pitch) ? std::clamp(params.pitch, kMinPitch, kMaxPitch) : 1.0f;
-  const int sourceRate = std::max(1, static_cast<int>(std::lround(clip->SampleRate() * static_cast<double>(pitch))));
+  const int sourceRate =
+      std::max(1, static_cast<int>(std::lround(clip->SampleRate() * static_cast<double>(pitch))));
   Converted* c = impl_->Convert(clip, sourceRate);
-  if (!c) return 0;
+  if (!c)
+    return 0;
   const int ch = Mix_PlayChannel(-1, c->chunk, params.loop ? -1 : 0);
   if (ch < 0 || ch >= kChannels) {
     Log::Debug("Sound '" + clip->Name() + "' dropped: " + Mix_GetError());
@@ -173,7 +192,8 @@ AudioBackend::VoiceId SdlMixerAudio::Play(const std::shared_ptr<const AudioClip>
 
 void SdlMixerAudio::Stop(VoiceId voice) {
   const int ch = impl_->ChannelOf(voice);
-  if (ch >= 0) Mix_HaltChannel(ch);
+  if (ch >= 0)
+    Mix_HaltChannel(ch);
 }
 
 bool SdlMixerAudio::IsPlaying(VoiceId voice) const {
@@ -183,12 +203,17 @@ bool SdlMixerAudio::IsPlaying(VoiceId voice) const {
 
 void SdlMixerAudio::SetVolume(VoiceId voice, float volume) {
   const int ch = impl_->ChannelOf(voice);
-  if (ch >= 0) Mix_Volume(ch, MixerVolume(volume));
+  if (ch >= 0)
+    Mix_Volume(ch, MixerVolume(volume));
 }
 
-void SdlMixerAudio::StopAll() { Mix_HaltChannel(-1); }
+void SdlMixerAudio::StopAll() {
+  Mix_HaltChannel(-1);
+}
 
-void SdlMixerAudio::LeaveDeviceToProcessExit() { impl_->leaveDevice = true; }
+void SdlMixerAudio::LeaveDeviceToProcessExit() {
+  impl_->leaveDevice = true;
+}
 
 bool SdlMixerAudio::PlayMusic(const std::filesystem::path& file, bool loop, double /*lengthSeconds*/) {
   StopMusic();
@@ -208,15 +233,20 @@ bool SdlMixerAudio::PlayMusic(const std::filesystem::path& file, bool loop, doub
 }
 
 void SdlMixerAudio::StopMusic() {
-  if (!impl_->music) return;
+  if (!impl_->music)
+    return;
   Mix_HaltMusic();
   Mix_FreeMusic(impl_->music);
   impl_->music = nullptr;
 }
 
-bool SdlMixerAudio::IsMusicPlaying() const { return impl_->music && Mix_PlayingMusic() != 0; }
+bool SdlMixerAudio::IsMusicPlaying() const {
+  return impl_->music && Mix_PlayingMusic() != 0;
+}
 
-void SdlMixerAudio::SetMusicVolume(float volume) { Mix_VolumeMusic(MixerVolume(volume)); }
+void SdlMixerAudio::SetMusicVolume(float volume) {
+  Mix_VolumeMusic(MixerVolume(volume));
+}
 
 void SdlMixerAudio::Update() {
   // Free the copies of clips that nobody holds, once no channel plays them.

@@ -22,12 +22,15 @@ void Animator::AddState(const std::string& name, std::shared_ptr<const Transform
 
 const Animator::State* Animator::Find(const std::string& name) const {
   for (const State& s : states_) {
-    if (s.name == name) return &s;
+    if (s.name == name)
+      return &s;
   }
   return nullptr;
 }
 
-bool Animator::HasState(const std::string& name) const { return Find(name) != nullptr; }
+bool Animator::HasState(const std::string& name) const {
+  return Find(name) != nullptr;
+}
 
 const TransformClip* Animator::CurrentClip() const {
   const State* s = Find(current_);
@@ -47,8 +50,8 @@ float Animator::Length() const {
 bool Animator::Play(const std::string& state, float normalizedTime) {
   const State* s = Find(state);
   if (!s || !s->clip) {
-    Log::Warning("Animator state '" + state + "' is not a state of " + Owner().ToString() + "; it stays in '" +
-                 current_ + "'.");
+    Log::Warning("Animator state '" + state + "' is not a state of " + Owner().ToString() +
+                 "; it stays in '" + current_ + "'.");
     return false;
   }
   current_ = state;
@@ -59,25 +62,30 @@ bool Animator::Play(const std::string& state, float normalizedTime) {
 }
 
 void Animator::Play() {
-  if (!CurrentClip()) return;
+  if (!CurrentClip())
+    return;
   playing_ = true;
   MarkRequestedThisFrame();
 }
 
-void Animator::Stop() { playing_ = false; }
+void Animator::Stop() {
+  playing_ = false;
+}
 
 float Animator::Time() const {
   const float length = Length();
   if (IsLoop()) {
     float t = std::fmod(time_, length);
-    if (t < 0.0f) t += length;
+    if (t < 0.0f)
+      t += length;
     return t;
   }
   return std::clamp(time_, 0.0f, std::max(0.0f, length));
 }
 
 void Animator::SetTime(float seconds) {
-  if (!std::isfinite(seconds)) seconds = 0.0f;
+  if (!std::isfinite(seconds))
+    seconds = 0.0f;
   time_ = IsLoop() ? seconds : std::clamp(seconds, 0.0f, std::max(0.0f, Length()));
   MarkRequestedThisFrame();
   Pose();
@@ -85,7 +93,8 @@ void Animator::SetTime(float seconds) {
 
 float Animator::NormalizedTime() const {
   const float length = Length();
-  if (!(length > 0.0f)) return finishedEmpty_ ? 1.0f : 0.0f;
+  if (!(length > 0.0f))
+    return finishedEmpty_ ? 1.0f : 0.0f;
   return (IsLoop() ? time_ : Time()) / length;
 }
 
@@ -95,13 +104,16 @@ void Animator::MarkRequestedThisFrame() {
 }
 
 void Animator::Start() {
-  if (current_.empty() && !defaultState_.empty()) Play(defaultState_);
+  if (current_.empty() && !defaultState_.empty())
+    Play(defaultState_);
 }
 
 void Animator::Update() {
-  if (!playing_) return;
+  if (!playing_)
+    return;
   Runtime& world = World();
-  if (requestFrame_ != 0 && requestFrame_ == world.Clock().FrameCount()) return;
+  if (requestFrame_ != 0 && requestFrame_ == world.Clock().FrameCount())
+    return;
   const State* s = Find(current_);
   if (!s || !s->clip) {
     playing_ = false;
@@ -140,15 +152,17 @@ void Animator::Update() {
 
 void Animator::Pose() {
   const TransformClip* clip = CurrentClip();
-  if (!clip) return;
+  if (!clip)
+    return;
   std::vector<std::string> missing;
   clip->Apply(Owner(), Time(), &missing);
   for (const std::string& path : missing) {
     const std::string key = clip->Name() + "/" + path;
-    if (std::find(reportedMissing_.begin(), reportedMissing_.end(), key) != reportedMissing_.end()) continue;
+    if (std::find(reportedMissing_.begin(), reportedMissing_.end(), key) != reportedMissing_.end())
+      continue;
     reportedMissing_.push_back(key);
-    Log::Warning("Track '" + path + "' of clip '" + clip->Name() + "' names no descendant of " + Owner().ToString() +
-                 "; it is skipped.");
+    Log::Warning("Track '" + path + "' of clip '" + clip->Name() + "' names no descendant of " +
+                 Owner().ToString() + "; it is skipped.");
   }
 }
 

@@ -5,7 +5,8 @@
 namespace engine {
 
 void CameraBlender::Show(VirtualCamera* camera, const CameraBlend& blend, double now) {
-  if (camera == live_.Get() && camera) return;
+  if (camera == live_.Get() && camera)
+    return;
   const bool canBlend = hasOutput_ && !blend.IsCut();
   if (canBlend) {
     if (blending_) {
@@ -32,9 +33,11 @@ void CameraBlender::Update(double now) {
     livePose_ = live->State();
     hasLivePose_ = true;
   }
-  if (!hasLivePose_) return;
+  if (!hasLivePose_)
+    return;
   if (blending_) {
-    if (VirtualCamera* from = from_.Get()) fromPose_ = from->State();
+    if (VirtualCamera* from = from_.Get())
+      fromPose_ = from->State();
     weight_ = blend_.Weight(now - start_);
     if (weight_ >= 1.0f) {
       blending_ = false;

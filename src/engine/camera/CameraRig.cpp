@@ -13,7 +13,8 @@ namespace {
 template <class T>
 void AddOnce(std::vector<Ref<T>>& list, T& item) {
   for (const auto& r : list) {
-    if (r.Get() == &item) return;
+    if (r.Get() == &item)
+      return;
   }
   list.emplace_back(&item);
 }
@@ -30,7 +31,8 @@ std::vector<T*> Live(std::vector<Ref<T>>& list) {
   out.reserve(list.size());
   for (const auto& r : list) {
     T* t = r.Get();
-    if (t && t->IsActiveAndEnabled()) out.push_back(t);
+    if (t && t->IsActiveAndEnabled())
+      out.push_back(t);
   }
   return out;
 }
@@ -47,7 +49,9 @@ CameraRig& CameraRig::Install(Runtime& runtime) {
   return rig;
 }
 
-CameraRig* CameraRig::Of(const Runtime& runtime) { return runtime.GetSystem<CameraRig>(); }
+CameraRig* CameraRig::Of(const Runtime& runtime) {
+  return runtime.GetSystem<CameraRig>();
+}
 
 std::uint64_t CameraRig::Register(VirtualCamera& camera) {
   Remove(cameras_, camera);
@@ -55,17 +59,28 @@ std::uint64_t CameraRig::Register(VirtualCamera& camera) {
   return ++lastActivation_;
 }
 
-void CameraRig::Unregister(VirtualCamera& camera) { Remove(cameras_, camera); }
-void CameraRig::Register(CameraBrain& brain) { AddOnce(brains_, brain); }
-void CameraRig::Unregister(CameraBrain& brain) { Remove(brains_, brain); }
-void CameraRig::Register(CameraStateDriver& driver) { AddOnce(drivers_, driver); }
-void CameraRig::Unregister(CameraStateDriver& driver) { Remove(drivers_, driver); }
+void CameraRig::Unregister(VirtualCamera& camera) {
+  Remove(cameras_, camera);
+}
+void CameraRig::Register(CameraBrain& brain) {
+  AddOnce(brains_, brain);
+}
+void CameraRig::Unregister(CameraBrain& brain) {
+  Remove(brains_, brain);
+}
+void CameraRig::Register(CameraStateDriver& driver) {
+  AddOnce(drivers_, driver);
+}
+void CameraRig::Unregister(CameraStateDriver& driver) {
+  Remove(drivers_, driver);
+}
 
 std::vector<VirtualCamera*> CameraRig::Cameras() const {
   std::vector<VirtualCamera*> out;
   for (const auto& r : cameras_) {
     VirtualCamera* c = r.Get();
-    if (c && c->IsActiveAndEnabled()) out.push_back(c);
+    if (c && c->IsActiveAndEnabled())
+      out.push_back(c);
   }
   return out;
 }
@@ -77,13 +92,15 @@ bool CameraRig::IsClaimedByDriver(const VirtualCamera& camera) const {
 }
 
 bool CameraRig::IsOnStandby(const VirtualCamera& camera) const {
-  if (!IsClaimedByDriver(camera)) return false;
+  if (!IsClaimedByDriver(camera))
+    return false;
   const auto shows = [&camera](const auto& ref) {
     const auto* shower = ref.Get();
     return shower && shower->IsActiveAndEnabled() &&
            (shower->LiveCamera() == &camera || shower->OutgoingCamera() == &camera);
   };
-  return std::none_of(drivers_.begin(), drivers_.end(), shows) && std::none_of(brains_.begin(), brains_.end(), shows);
+  return std::none_of(drivers_.begin(), drivers_.end(), shows) &&
+         std::none_of(brains_.begin(), brains_.end(), shows);
 }
 
 void CameraRig::Update() {
@@ -93,10 +110,12 @@ void CameraRig::Update() {
   // the frame, but an earlier call may have disabled a later entry.
   const std::vector<CameraStateDriver*> drivers = Live(drivers_);
   for (CameraStateDriver* driver : drivers) {
-    if (driver->IsAlive() && driver->IsActiveAndEnabled()) driver->EnterFirstState();
+    if (driver->IsAlive() && driver->IsActiveAndEnabled())
+      driver->EnterFirstState();
   }
   for (VirtualCamera* camera : Live(cameras_)) {
-    if (!camera->IsAlive() || !camera->IsActiveAndEnabled()) continue;
+    if (!camera->IsAlive() || !camera->IsActiveAndEnabled())
+      continue;
     if (!standbyUpdates_ && IsOnStandby(*camera)) {
       camera->Snap();
       continue;
@@ -104,10 +123,12 @@ void CameraRig::Update() {
     camera->UpdateState(dt);
   }
   for (CameraBrain* brain : Live(brains_)) {
-    if (brain->IsAlive() && brain->IsActiveAndEnabled()) brain->UpdateOutput(now);
+    if (brain->IsAlive() && brain->IsActiveAndEnabled())
+      brain->UpdateOutput(now);
   }
   for (CameraStateDriver* driver : drivers) {
-    if (driver->IsAlive() && driver->IsActiveAndEnabled()) driver->UpdateOutput(now);
+    if (driver->IsAlive() && driver->IsActiveAndEnabled())
+      driver->UpdateOutput(now);
   }
 }
 

@@ -9,8 +9,12 @@
 
 namespace engine {
 
-void CameraStateDriver::SetCamera(Camera* camera) { camera_ = camera; }
-Camera* CameraStateDriver::DrivenCamera() const { return camera_.Get(); }
+void CameraStateDriver::SetCamera(Camera* camera) {
+  camera_ = camera;
+}
+Camera* CameraStateDriver::DrivenCamera() const {
+  return camera_.Get();
+}
 
 void CameraStateDriver::AddState(const std::string& name, VirtualCamera* camera) {
   for (State& s : states_) {
@@ -24,12 +28,15 @@ void CameraStateDriver::AddState(const std::string& name, VirtualCamera* camera)
 
 const CameraStateDriver::State* CameraStateDriver::Find(const std::string& name) const {
   for (const State& s : states_) {
-    if (s.name == name) return &s;
+    if (s.name == name)
+      return &s;
   }
   return nullptr;
 }
 
-bool CameraStateDriver::HasState(const std::string& name) const { return Find(name) != nullptr; }
+bool CameraStateDriver::HasState(const std::string& name) const {
+  return Find(name) != nullptr;
+}
 
 VirtualCamera* CameraStateDriver::StateCamera(const std::string& name) const {
   const State* s = Find(name);
@@ -38,13 +45,15 @@ VirtualCamera* CameraStateDriver::StateCamera(const std::string& name) const {
 
 std::vector<std::string> CameraStateDriver::StateNames() const {
   std::vector<std::string> names;
-  for (const State& s : states_) names.push_back(s.name);
+  for (const State& s : states_)
+    names.push_back(s.name);
   return names;
 }
 
 bool CameraStateDriver::UsesCamera(const VirtualCamera& camera) const {
   for (const State& s : states_) {
-    if (s.camera.Get() == &camera) return true;
+    if (s.camera.Get() == &camera)
+      return true;
   }
   return false;
 }
@@ -63,7 +72,8 @@ CameraBlend CameraStateDriver::BlendBetween(const std::string& from, const std::
   for (const PairBlend& p : blends_) {
     const bool fromMatches = p.from == kAnyState || p.from == from;
     const bool toMatches = p.to == kAnyState || p.to == to;
-    if (fromMatches && toMatches) return p.blend;
+    if (fromMatches && toMatches)
+      return p.blend;
   }
   return defaultBlend_;
 }
@@ -75,7 +85,8 @@ bool CameraStateDriver::ChangeState(const std::string& name, bool force) {
                  current_ + "'.");
     return false;
   }
-  if (name == current_ && !force) return false;
+  if (name == current_ && !force)
+    return false;
   const double now = World().Clock().GameTime();
   const std::string previous = current_;
   current_ = name;
@@ -87,19 +98,22 @@ bool CameraStateDriver::ChangeState(const std::string& name, bool force) {
 }
 
 double CameraStateDriver::StateTime() const {
-  if (current_.empty()) return 0.0;
+  if (current_.empty())
+    return 0.0;
   return World().Clock().GameTime() - stateStart_;
 }
 
 void CameraStateDriver::EnterFirstState() {
-  if (current_.empty() && !states_.empty()) ChangeState(states_.front().name);
+  if (current_.empty() && !states_.empty())
+    ChangeState(states_.front().name);
 }
 
 void CameraStateDriver::UpdateOutput(double now) {
   EnterFirstState();
   blender_.Update(now);
   Camera* camera = camera_.Get();
-  if (!camera || !blender_.HasOutput()) return;
+  if (!camera || !blender_.HasOutput())
+    return;
   const CameraPose& pose = blender_.Output();
   camera->Owner().SetPosition(pose.position);
   camera->Owner().SetRotation(pose.rotation);
@@ -112,7 +126,8 @@ void CameraStateDriver::OnEnable() {
 }
 
 void CameraStateDriver::OnDisable() {
-  if (rig_) rig_->Unregister(*this);
+  if (rig_)
+    rig_->Unregister(*this);
   rig_ = nullptr;
 }
 

@@ -9,15 +9,18 @@ CameraTarget::CameraTarget(SceneObject* object) : object_(object) {}
 CameraTarget::CameraTarget(TargetGroup* group) : group_(group) {}
 
 bool CameraTarget::SameAs(const CameraTarget& other) const {
-  if (TargetGroup* group = group_.Get()) return group == other.group_.Get();
-  if (SceneObject* object = object_.Get()) return !other.group_.Get() && object == other.object_.Get();
+  if (TargetGroup* group = group_.Get())
+    return group == other.group_.Get();
+  if (SceneObject* object = object_.Get())
+    return !other.group_.Get() && object == other.object_.Get();
   return false;
 }
 
 bool CameraTarget::Resolve(glm::vec3& point, float& radius) const {
   if (TargetGroup* group = group_.Get()) {
     const TargetGroup::Bounds bounds = group->ComputeBounds();
-    if (bounds.empty) return false;
+    if (bounds.empty)
+      return false;
     point = bounds.centre;
     radius = bounds.radius;
     return true;

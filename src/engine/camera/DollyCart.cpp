@@ -12,23 +12,28 @@ void DollyCart::SetPath(DollyPath* path) {
   path_ = path;
   travelled_ = 0.0f;
   atEnd_ = false;
-  if (path) position_ = path->NormalizeDistance(position_);
+  if (path)
+    position_ = path->NormalizeDistance(position_);
   Place();
 }
 
 void DollyCart::SetPosition(float metres) {
   position_ = std::isfinite(metres) ? metres : 0.0f;
-  if (DollyPath* path = path_.Get()) position_ = path->NormalizeDistance(position_);
+  if (DollyPath* path = path_.Get())
+    position_ = path->NormalizeDistance(position_);
   travelled_ = 0.0f;
   atEnd_ = false;
   Place();
 }
 
-void DollyCart::Start() { Place(); }
+void DollyCart::Start() {
+  Place();
+}
 
 void DollyCart::Update() {
   DollyPath* path = path_.Get();
-  if (!path) return;
+  if (!path)
+    return;
   const float step = speed_ * World().Clock().DeltaTime();
   const float length = path->Length();
   if (step == 0.0f || !(length > 0.0f)) {
@@ -49,7 +54,8 @@ void DollyCart::Update() {
       // Jump to the other end and carry the overshoot on from there.
       travelled_ += std::abs(step);
       next = std::fmod(next, length);
-      if (next < 0.0f) next += length;
+      if (next < 0.0f)
+        next += length;
     }
   } else {
     travelled_ += std::abs(step);
@@ -61,9 +67,11 @@ void DollyCart::Update() {
 
 void DollyCart::Place() {
   DollyPath* path = path_.Get();
-  if (!path) return;
+  if (!path)
+    return;
   Owner().SetPosition(path->PositionAtDistance(position_));
-  if (orient_) Owner().SetRotation(path->RotationAtDistance(position_));
+  if (orient_)
+    Owner().SetRotation(path->RotationAtDistance(position_));
 }
 
 }  // namespace engine

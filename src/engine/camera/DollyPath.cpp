@@ -15,8 +15,8 @@ float KnotStep(const glm::vec3& a, const glm::vec3& b) {
 }
 
 // The curve between p1 and p2 at s in [0, 1] (Barry and Goldman's pyramid).
-glm::vec3 CentripetalCatmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3,
-                                float s) {
+glm::vec3 CentripetalCatmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2,
+                                const glm::vec3& p3, float s) {
   const float t0 = 0.0f;
   const float t1 = t0 + KnotStep(p0, p1);
   const float t2 = t1 + KnotStep(p1, p2);
@@ -49,37 +49,46 @@ void DollyPath::SetResolution(int chordsPerSegment) {
 
 int DollyPath::SegmentCount() const {
   const int n = static_cast<int>(waypoints_.size());
-  if (n < 2) return 0;
+  if (n < 2)
+    return 0;
   return looped_ ? n : n - 1;
 }
 
 glm::vec3 DollyPath::Waypoint(int index) const {
   const int n = static_cast<int>(waypoints_.size());
-  if (looped_) return waypoints_[static_cast<std::size_t>(((index % n) + n) % n)];
+  if (looped_)
+    return waypoints_[static_cast<std::size_t>(((index % n) + n) % n)];
   // Beyond the ends the first and last legs continue straight.
-  if (index < 0) return waypoints_[0] * 2.0f - waypoints_[1];
-  if (index >= n) return waypoints_[static_cast<std::size_t>(n - 1)] * 2.0f - waypoints_[static_cast<std::size_t>(n - 2)];
+  if (index < 0)
+    return waypoints_[0] * 2.0f - waypoints_[1];
+  if (index >= n)
+    return waypoints_[static_cast<std::size_t>(n - 1)] * 2.0f - waypoints_[static_cast<std::size_t>(n - 2)];
   return waypoints_[static_cast<std::size_t>(index)];
 }
 
 float DollyPath::NormalizeUnit(float units) const {
   const float segments = static_cast<float>(SegmentCount());
-  if (segments <= 0.0f || !std::isfinite(units)) return 0.0f;
+  if (segments <= 0.0f || !std::isfinite(units))
+    return 0.0f;
   if (looped_) {
     float u = std::fmod(units, segments);
-    if (u < 0.0f) u += segments;
+    if (u < 0.0f)
+      u += segments;
     return u >= segments ? 0.0f : u;
   }
   return std::clamp(units, 0.0f, segments);
 }
 
 glm::vec3 DollyPath::LocalPointAtUnit(float units) const {
-  if (waypoints_.empty()) return glm::vec3(0.0f);
-  if (waypoints_.size() == 1) return waypoints_[0];
+  if (waypoints_.empty())
+    return glm::vec3(0.0f);
+  if (waypoints_.size() == 1)
+    return waypoints_[0];
   const float u = NormalizeUnit(units);
   const int segments = SegmentCount();
   int i = static_cast<int>(std::floor(u));
-  if (i >= segments) i = segments - 1;
+  if (i >= segments)
+    i = segments - 1;
   const float s = u - static_cast<float>(i);
   return CentripetalCatmullRom(Waypoint(i - 1), Waypoint(i), Waypoint(i + 1), Waypoint(i + 2), s);
 }
@@ -90,12 +99,14 @@ glm::vec3 DollyPath::PositionAtUnit(float units) const {
 
 void DollyPath::EnsureTable() const {
   const glm::mat4 matrix = Owner().LocalToWorldMatrix();
-  if (tableValid_ && matrix == tableMatrix_) return;
+  if (tableValid_ && matrix == tableMatrix_)
+    return;
   tableMatrix_ = matrix;
   tableValid_ = true;
   const int chords = SegmentCount() * resolution_;
   cumulative_.assign(static_cast<std::size_t>(chords + 1), 0.0f);
-  if (chords == 0) return;
+  if (chords == 0)
+    return;
   const float step = 1.0f / static_cast<float>(resolution_);
   glm::vec3 previous = glm::vec3(matrix * glm::vec4(LocalPointAtUnit(0.0f), 1.0f));
   for (int k = 1; k <= chords; ++k) {
@@ -103,7 +114,8 @@ void DollyPath::EnsureTable() const {
     const float u = static_cast<float>(k) * step;
     const glm::vec3 local = (looped_ && k == chords) ? waypoints_[0] : LocalPointAtUnit(u);
     const glm::vec3 point = glm::vec3(matrix * glm::vec4(local, 1.0f));
-    cumulative_[static_cast<std::size_t>(k)] = cumulative_[static_cast<std::size_t>(k - 1)] + glm::length(point - previous);
+    cumulative_[static_cast<std::size_t>(k)] =
+        cumulative_[static_cast<std::size_t>(k - 1)] + glm::length(point - previous);
     previous = point;
   }
 }
@@ -115,10 +127,12 @@ float DollyPath::Length() const {
 
 float DollyPath::NormalizeDistance(float metres) const {
   const float length = Length();
-  if (!(length > 0.0f) || !std::isfinite(metres)) return 0.0f;
+  if (!(length > 0.0f) || !std::isfinite(metres))
+    return 0.0f;
   if (looped_) {
     float d = std::fmod(metres, length);
-    if (d < 0.0f) d += length;
+    if (d < 0.0f)
+      d += length;
     return d >= length ? 0.0f : d;
   }
   return std::clamp(metres, 0.0f, length);
@@ -127,9 +141,11 @@ float DollyPath::NormalizeDistance(float metres) const {
 float DollyPath::UnitAtDistance(float metres) const {
   EnsureTable();
   const float d = NormalizeDistance(metres);
-  if (cumulative_.size() < 2) return 0.0f;
+  if (cumulative_.size() < 2)
+    return 0.0f;
   const auto it = std::upper_bound(cumulative_.begin(), cumulative_.end(), d);
-  if (it == cumulative_.end()) return static_cast<float>(SegmentCount());
+  if (it == cumulative_.end())
+    return static_cast<float>(SegmentCount());
   const std::size_t k = static_cast<std::size_t>(std::max<std::ptrdiff_t>(1, it - cumulative_.begin()));
   const float a = cumulative_[k - 1];
   const float b = cumulative_[k];
@@ -139,7 +155,8 @@ float DollyPath::UnitAtDistance(float metres) const {
 
 float DollyPath::DistanceAtUnit(float units) const {
   EnsureTable();
-  if (cumulative_.size() < 2) return 0.0f;
+  if (cumulative_.size() < 2)
+    return 0.0f;
   const float u = NormalizeUnit(units) * static_cast<float>(resolution_);
   const std::size_t k = std::min(static_cast<std::size_t>(std::floor(u)), cumulative_.size() - 2);
   const float within = u - static_cast<float>(k);
@@ -147,13 +164,15 @@ float DollyPath::DistanceAtUnit(float units) const {
 }
 
 glm::vec3 DollyPath::PositionAtDistance(float metres) const {
-  if (waypoints_.empty()) return Owner().Position();
+  if (waypoints_.empty())
+    return Owner().Position();
   return PositionAtUnit(UnitAtDistance(metres));
 }
 
 glm::vec3 DollyPath::TangentAtDistance(float metres) const {
   const float length = Length();
-  if (!(length > 0.0f)) return Owner().Forward();
+  if (!(length > 0.0f))
+    return Owner().Forward();
   // A central difference over a short stretch; at the ends of an open path, one-sided.
   const float h = std::min(0.01f, length * 0.001f);
   float a = metres - h;

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <vector>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "engine/core/Component.h"
 

@@ -9,7 +9,8 @@ namespace engine {
 namespace {
 
 float CountedWeight(const TargetGroup::Target& t) {
-  if (!t.object || !std::isfinite(t.weight) || !(t.weight > 0.0f)) return 0.0f;
+  if (!t.object || !std::isfinite(t.weight) || !(t.weight > 0.0f))
+    return 0.0f;
   return t.weight;
 }
 
@@ -30,7 +31,8 @@ TargetGroup::Bounds TargetGroup::ComputeBounds() const {
   float heaviest = 0.0f;
   for (const Target& t : targets_) {
     const float w = CountedWeight(t);
-    if (w <= 0.0f) continue;
+    if (w <= 0.0f)
+      continue;
     sum += t.object->Position() * w;
     total += w;
     heaviest = std::max(heaviest, w);
@@ -43,7 +45,8 @@ TargetGroup::Bounds TargetGroup::ComputeBounds() const {
   bounds.centre = sum / total;
   for (const Target& t : targets_) {
     const float w = CountedWeight(t);
-    if (w <= 0.0f) continue;
+    if (w <= 0.0f)
+      continue;
     const float share = w / heaviest;
     const float radius = std::isfinite(t.radius) ? std::max(0.0f, t.radius) : 0.0f;
     const float reach = glm::length(t.object->Position() - bounds.centre) * share + radius * share;

@@ -8,16 +8,19 @@ namespace engine {
 
 TransformTrack& TransformClip::Track(const std::string& path) {
   for (TransformTrack& t : tracks_) {
-    if (t.Path() == path) return t;
+    if (t.Path() == path)
+      return t;
   }
   tracks_.emplace_back(path);
   return tracks_.back();
 }
 
 float TransformClip::Length() const {
-  if (length_ >= 0.0f) return length_;
+  if (length_ >= 0.0f)
+    return length_;
   float end = 0.0f;
-  for (const TransformTrack& t : tracks_) end = std::max(end, t.EndTime());
+  for (const TransformTrack& t : tracks_)
+    end = std::max(end, t.EndTime());
   return end;
 }
 
@@ -25,7 +28,8 @@ void TransformClip::Apply(SceneObject& root, float time, std::vector<std::string
   for (const TransformTrack& t : tracks_) {
     SceneObject* target = t.Path().empty() ? &root : root.FindChild(t.Path());
     if (!target) {
-      if (missing) missing->push_back(t.Path());
+      if (missing)
+        missing->push_back(t.Path());
       continue;
     }
     t.Apply(*target, time);

@@ -19,7 +19,8 @@ class TransformClip {
     Loop,  // starts again after its end
   };
 
-  explicit TransformClip(std::string name = {}, Wrap wrap = Wrap::Once) : name_(std::move(name)), wrap_(wrap) {}
+  explicit TransformClip(std::string name = {}, Wrap wrap = Wrap::Once)
+      : name_(std::move(name)), wrap_(wrap) {}
 
   const std::string& Name() const { return name_; }
   Wrap WrapMode() const { return wrap_; }

@@ -11,7 +11,8 @@ namespace {
 
 template <class T>
 void Insert(std::vector<Keyframe<T>>& keys, float time, const T& value) {
-  if (!std::isfinite(time)) return;
+  if (!std::isfinite(time))
+    return;
   auto it = std::lower_bound(keys.begin(), keys.end(), time,
                              [](const Keyframe<T>& k, float t) { return k.time < t; });
   if (it != keys.end() && it->time == time) {
@@ -25,7 +26,8 @@ void Insert(std::vector<Keyframe<T>>& keys, float time, const T& value) {
 template <class T>
 bool Bracket(const std::vector<Keyframe<T>>& keys, float time, TransformTrack::Interpolation mode,
              const Keyframe<T>*& a, const Keyframe<T>*& b, float& s) {
-  if (keys.empty()) return false;
+  if (keys.empty())
+    return false;
   if (time <= keys.front().time || keys.size() == 1) {
     a = b = &keys.front();
     s = 0.0f;
@@ -77,9 +79,12 @@ TransformTrack& TransformTrack::AddScale(float time, const glm::vec3& localScale
 
 float TransformTrack::EndTime() const {
   float end = 0.0f;
-  if (!position_.empty()) end = std::max(end, position_.back().time);
-  if (!rotation_.empty()) end = std::max(end, rotation_.back().time);
-  if (!scale_.empty()) end = std::max(end, scale_.back().time);
+  if (!position_.empty())
+    end = std::max(end, position_.back().time);
+  if (!rotation_.empty())
+    end = std::max(end, rotation_.back().time);
+  if (!scale_.empty())
+    end = std::max(end, scale_.back().time);
   return end;
 }
 
@@ -87,13 +92,16 @@ void TransformTrack::Apply(SceneObject& target, float time) const {
   const Keyframe<glm::vec3>* a = nullptr;
   const Keyframe<glm::vec3>* b = nullptr;
   float s = 0.0f;
-  if (Bracket(position_, time, mode_, a, b, s)) target.SetLocalPosition(a->value + (b->value - a->value) * s);
-  if (Bracket(scale_, time, mode_, a, b, s)) target.SetLocalScale(a->value + (b->value - a->value) * s);
+  if (Bracket(position_, time, mode_, a, b, s))
+    target.SetLocalPosition(a->value + (b->value - a->value) * s);
+  if (Bracket(scale_, time, mode_, a, b, s))
+    target.SetLocalScale(a->value + (b->value - a->value) * s);
   const Keyframe<glm::quat>* qa = nullptr;
   const Keyframe<glm::quat>* qb = nullptr;
   if (Bracket(rotation_, time, mode_, qa, qb, s)) {
     glm::quat to = qb->value;
-    if (glm::dot(qa->value, to) < 0.0f) to = -to;
+    if (glm::dot(qa->value, to) < 0.0f)
+      to = -to;
     target.SetLocalRotation(glm::normalize(glm::slerp(qa->value, to, s)));
   }
 }

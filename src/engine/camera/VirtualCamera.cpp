@@ -10,7 +10,9 @@
 namespace engine {
 namespace {
 
-float NonNegative(float v) { return v > 0.0f ? v : 0.0f; }
+float NonNegative(float v) {
+  return v > 0.0f ? v : 0.0f;
+}
 
 }  // namespace
 
@@ -43,7 +45,8 @@ void VirtualCamera::UpdateState(float deltaTime) {
   if (following) {
     const float offsetLength = glm::length(followOffset_);
     const glm::vec3 direction = offsetLength > 1e-6f ? followOffset_ / offsetLength : glm::vec3(0, 0, -1);
-    float distance = fitTargets_ ? FitDistance(followRadius, fieldOfView_, aspect_, framingFill_) : offsetLength;
+    float distance =
+        fitTargets_ ? FitDistance(followRadius, fieldOfView_, aspect_, framingFill_) : offsetLength;
     distance = std::clamp(distance, minDistance_, maxDistance_);
     framingDistance_ = distance;
     const glm::vec3 goal = followPoint + direction * distance;
@@ -59,13 +62,14 @@ void VirtualCamera::UpdateState(float deltaTime) {
   glm::vec3 lookPoint(0.0f);
   float lookRadius = 0.0f;
   const bool looking = following && lookAt_.SameAs(follow_) ? (lookPoint = followPoint, true)
-                                                             : lookAt_.Resolve(lookPoint, lookRadius);
+                                                            : lookAt_.Resolve(lookPoint, lookRadius);
   if (looking) {
     const glm::quat current = self.Rotation();
     const glm::quat goal = LookRotation(lookPoint - position, glm::vec3(0, 1, 0), current);
     const float k = snap ? 1.0f : DampFactor(rotationDamping_, deltaTime);
     glm::quat target = goal;
-    if (glm::dot(current, target) < 0.0f) target = -target;
+    if (glm::dot(current, target) < 0.0f)
+      target = -target;
     self.SetRotation(glm::normalize(glm::slerp(current, target, k)));
   }
 }
@@ -77,7 +81,8 @@ void VirtualCamera::OnEnable() {
 }
 
 void VirtualCamera::OnDisable() {
-  if (rig_) rig_->Unregister(*this);
+  if (rig_)
+    rig_->Unregister(*this);
   rig_ = nullptr;
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
-
 #include <glm/vec3.hpp>
+#include <limits>
 
 #include "engine/camera/CameraPose.h"
 #include "engine/camera/CameraTarget.h"

@@ -14,7 +14,8 @@ class ApplicationLifecycle final : public System {
   bool Paused() const { return paused_; }
   // Emits PauseChanged only when the state changes.
   void SetPaused(bool paused) {
-    if (paused == paused_) return;
+    if (paused == paused_)
+      return;
     paused_ = paused;
     pauseChanged_.Emit(paused);
   }

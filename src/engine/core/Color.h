@@ -16,8 +16,8 @@ struct Color {
   // Channel-wise interpolation with t clamped to [0, 1].
   static Color Lerp(const Color& from, const Color& to, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
-    return Color{from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t,
-                 from.b + (to.b - from.b) * t, from.a + (to.a - from.a) * t};
+    return Color{from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
+                 from.a + (to.a - from.a) * t};
   }
 
   static constexpr Color White() { return Color{1, 1, 1, 1}; }

@@ -15,12 +15,17 @@ std::optional<std::filesystem::path>& Override() {
 
 }  // namespace
 
-void DataDirectory::Set(const std::filesystem::path& path) { Override() = path; }
+void DataDirectory::Set(const std::filesystem::path& path) {
+  Override() = path;
+}
 
-void DataDirectory::Clear() { Override().reset(); }
+void DataDirectory::Clear() {
+  Override().reset();
+}
 
 std::filesystem::path DataDirectory::DefaultPath() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME");
+      xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
     return std::filesystem::path(xdg) / "bocce";
   }
   if (const char* home = std::getenv("HOME"); home && *home) {
@@ -29,7 +34,9 @@ std::filesystem::path DataDirectory::DefaultPath() {
   return std::filesystem::current_path() / ".bocce-data";
 }
 
-std::filesystem::path DataDirectory::Path() { return Override() ? *Override() : DefaultPath(); }
+std::filesystem::path DataDirectory::Path() {
+  return Override() ? *Override() : DefaultPath();
+}
 
 bool DataDirectory::Ensure() {
   std::error_code ec;

@@ -29,12 +29,14 @@ std::optional<DateTime>& NowOverride() {
 }  // namespace
 
 void DateTime::SetNowForTesting(std::optional<DateTime> localNow) {
-  if (localNow) localNow = DateTime(localNow->Ticks(), Kind::Local);
+  if (localNow)
+    localNow = DateTime(localNow->Ticks(), Kind::Local);
   NowOverride() = localNow;
 }
 
 DateTime DateTime::Now() {
-  if (NowOverride()) return *NowOverride();
+  if (NowOverride())
+    return *NowOverride();
   const auto now = std::chrono::system_clock::now();
   const std::int64_t micros =
       std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count();
@@ -53,7 +55,8 @@ DateTime DateTime::UtcNow() {
 }
 
 DateTime DateTime::FromDate(int year, int month, int day, Kind kind) {
-  return DateTime(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * kTicksPerDay, kind);
+  return DateTime(
+      DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * kTicksPerDay, kind);
 }
 
 void DateTime::CivilDate(int& year, int& month, int& day) const {
@@ -94,9 +97,12 @@ DateTime DateTime::AddSeconds(double seconds) const {
   // The delta is rounded to whole ticks on its own: a double holds today's tick count only to
   // about 100 ticks.
   const double delta = seconds * static_cast<double>(kTicksPerSecond);
-  if (!(delta == delta)) return *this;
-  if (delta >= static_cast<double>(kMaxTicks - ticks_)) return DateTime(kMaxTicks, kind_);
-  if (delta <= -static_cast<double>(ticks_)) return DateTime(0, kind_);
+  if (!(delta == delta))
+    return *this;
+  if (delta >= static_cast<double>(kMaxTicks - ticks_))
+    return DateTime(kMaxTicks, kind_);
+  if (delta <= -static_cast<double>(ticks_))
+    return DateTime(0, kind_);
   return DateTime(ticks_ + static_cast<std::int64_t>(std::llround(delta)), kind_);
 }
 
@@ -109,7 +115,8 @@ std::string DateTime::ToIsoString() const {
   char buffer[48];
   std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02lld:%02lld:%02lld.%07lld%s", y, m, d,
                 static_cast<long long>(secs / 3600), static_cast<long long>(secs / 60 % 60),
-                static_cast<long long>(secs % 60), static_cast<long long>(frac), kind_ == Kind::Utc ? "Z" : "");
+                static_cast<long long>(secs % 60), static_cast<long long>(frac),
+                kind_ == Kind::Utc ? "Z" : "");
   return buffer;
 }
 

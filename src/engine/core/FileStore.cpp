@@ -18,7 +18,8 @@ bool WriteFully(int fd, const std::uint8_t* data, std::size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
     if (n < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR)
+        continue;
       return false;
     }
     data += n;
@@ -28,7 +29,8 @@ bool WriteFully(int fd, const std::uint8_t* data, std::size_t size) {
 }
 
 void SetError(std::string* error, const std::string& text) {
-  if (error) *error = text;
+  if (error)
+    *error = text;
 }
 
 // Temporaries are named ".<file>.tmp<pid>-<n>". A writer killed mid-way leaves one behind;
@@ -38,10 +40,12 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::stri
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
     const std::string name = entry.path().filename().string();
-    if (name.rfind(prefix, 0) != 0) continue;
+    if (name.rfind(prefix, 0) != 0)
+      continue;
     const std::string rest = name.substr(prefix.size());
     const std::size_t dash = rest.find('-');
-    if (dash == std::string::npos || dash == 0) continue;
+    if (dash == std::string::npos || dash == 0)
+      continue;
     long pid = 0;
     for (std::size_t i = 0; i < dash; ++i) {
       if (rest[i] < '0' || rest[i] > '9') {
@@ -49,10 +53,13 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::stri
         break;
       }
       pid = pid * 10 + (rest[i] - '0');
-      if (pid > 1'000'000'000) break;
+      if (pid > 1'000'000'000)
+        break;
     }
-    if (pid <= 0) continue;
-    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    if (pid <= 0)
+      continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+      continue;
     std::filesystem::remove(entry.path(), ec);
   }
 }
@@ -67,10 +74,14 @@ std::uint64_t TemporaryNumber() {
 }
 
 const char* KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISSOCK(mode)) return "a socket";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISDIR(mode))
+    return "a folder";
+  if (S_ISFIFO(mode))
+    return "a FIFO";
+  if (S_ISSOCK(mode))
+    return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode))
+    return "a device";
   return "not a regular file";
 }
 
@@ -83,10 +94,13 @@ FileStore::ReadResult Failed(FileStore::ReadResult::Status status, std::string e
 
 // Renames without replacing: false with EEXIST when `to` is taken.
 bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    return true;
+  if (errno != EINVAL && errno != ENOSYS)
+    return false;
   // A file system without the flag: a hard link fails on a taken name, as the rename would.
-  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  if (::link(from.c_str(), to.c_str()) != 0)
+    return false;
   ::unlink(from.c_str());
   return true;
 }
@@ -100,7 +114,8 @@ FileStore::ReadResult FileStore::Read(const std::filesystem::path& path) {
     const int e = errno;
     return Failed(e == ENOENT || e == ENOTDIR ? Status::Missing : Status::Unreadable, std::strerror(e));
   }
-  if (!S_ISREG(st.st_mode)) return Failed(Status::NotAFile, std::string("it is ") + KindOf(st.st_mode));
+  if (!S_ISREG(st.st_mode))
+    return Failed(Status::NotAFile, std::string("it is ") + KindOf(st.st_mode));
   // O_NONBLOCK: should the name have been swapped for a FIFO since the look above, opening it
   // does not wait for a writer; the look below then refuses it.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -123,12 +138,14 @@ FileStore::ReadResult FileStore::Read(const std::filesystem::path& path) {
   for (;;) {
     const ssize_t n = ::read(fd, chunk, sizeof chunk);
     if (n < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR)
+        continue;
       const int e = errno;
       ::close(fd);
       return Failed(Status::Unreadable, std::strerror(e));
     }
-    if (n == 0) break;
+    if (n == 0)
+      break;
     result.bytes.insert(result.bytes.end(), chunk, chunk + n);
   }
   ::close(fd);
@@ -138,31 +155,36 @@ FileStore::ReadResult FileStore::Read(const std::filesystem::path& path) {
 
 std::optional<std::vector<std::uint8_t>> FileStore::ReadAll(const std::filesystem::path& path) {
   ReadResult r = Read(path);
-  if (!r.Ok()) return std::nullopt;
+  if (!r.Ok())
+    return std::nullopt;
   return std::move(r.bytes);
 }
 
 std::optional<std::filesystem::path> FileStore::MoveAside(const std::filesystem::path& from,
-                                                          const std::filesystem::path& base, std::string* error) {
+                                                          const std::filesystem::path& base,
+                                                          std::string* error) {
   // A bound, so that a folder full of copies ends in a message rather than a long walk.
   constexpr int kMaxCopies = 1000;
   for (int n = 1; n <= kMaxCopies; ++n) {
     std::filesystem::path to = base;
-    if (n > 1) to += "." + std::to_string(n);
-    if (RenameNoReplace(from, to)) return to;
+    if (n > 1)
+      to += "." + std::to_string(n);
+    if (RenameNoReplace(from, to))
+      return to;
     if (errno != EEXIST && errno != ENOTEMPTY && errno != EISDIR) {
       SetError(error, "cannot rename it to " + to.string() + ": " + std::strerror(errno));
       return std::nullopt;
     }
   }
-  SetError(error, "every name from " + base.string() + " to " + base.string() + "." + std::to_string(kMaxCopies) +
-                      " is taken");
+  SetError(error, "every name from " + base.string() + " to " + base.string() + "." +
+                      std::to_string(kMaxCopies) + " is taken");
   return std::nullopt;
 }
 
 bool FileStore::WriteAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                             std::string* error) {
-  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  const std::filesystem::path folder =
+      path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   RemoveStaleTemporaries(folder, path.filename().string());
@@ -199,8 +221,9 @@ bool FileStore::WriteAtomic(const std::filesystem::path& path, std::span<const s
 }
 
 bool FileStore::WriteAtomic(const std::filesystem::path& path, const std::string& text, std::string* error) {
-  return WriteAtomic(path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
-                     error);
+  return WriteAtomic(
+      path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+      error);
 }
 
 }  // namespace engine

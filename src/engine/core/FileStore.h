@@ -42,7 +42,8 @@ class FileStore {
   // file is then untouched.
   static bool WriteAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                           std::string* error = nullptr);
-  static bool WriteAtomic(const std::filesystem::path& path, const std::string& text, std::string* error = nullptr);
+  static bool WriteAtomic(const std::filesystem::path& path, const std::string& text,
+                          std::string* error = nullptr);
 };
 
 }  // namespace engine

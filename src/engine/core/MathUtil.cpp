@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_access.hpp>
 #include <glm/mat3x3.hpp>
 
@@ -11,8 +10,10 @@ namespace {
 
 float Wrap360(float degrees) {
   float d = std::fmod(degrees, 360.0f);
-  if (d < 0.0f) d += 360.0f;
-  if (d >= 360.0f) d -= 360.0f;
+  if (d < 0.0f)
+    d += 360.0f;
+  if (d >= 360.0f)
+    d -= 360.0f;
   return d;
 }
 
@@ -53,7 +54,8 @@ glm::vec3 LerpClamped(const glm::vec3& a, const glm::vec3& b, float t) {
 glm::quat NlerpClamped(const glm::quat& a, const glm::quat& b, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   glm::quat to = b;
-  if (glm::dot(a, b) < 0.0f) to = -b;
+  if (glm::dot(a, b) < 0.0f)
+    to = -b;
   const glm::quat q = a * (1.0f - t) + to * t;
   const float len = glm::length(q);
   return len > 0.0f ? q / len : glm::quat(1, 0, 0, 0);

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <limits>
 
 namespace engine {
 
@@ -21,8 +20,10 @@ glm::quat NlerpClamped(const glm::quat& a, const glm::quat& b, float t);
 // a + b, held at the ends of the 32-bit range instead of wrapping round to the other end.
 constexpr std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
   const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-  if (sum > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-  if (sum < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+  if (sum > std::numeric_limits<std::int32_t>::max())
+    return std::numeric_limits<std::int32_t>::max();
+  if (sum < std::numeric_limits<std::int32_t>::min())
+    return std::numeric_limits<std::int32_t>::min();
   return static_cast<std::int32_t>(sum);
 }
 

@@ -19,7 +19,8 @@ ProcessMemory ProcessMemory::Now() {
     std::fclose(statm);
   }
   rusage usage{};
-  if (getrusage(RUSAGE_SELF, &usage) == 0) m.peakResidentBytes = static_cast<std::size_t>(usage.ru_maxrss) * 1024;
+  if (getrusage(RUSAGE_SELF, &usage) == 0)
+    m.peakResidentBytes = static_cast<std::size_t>(usage.ru_maxrss) * 1024;
   const struct mallinfo2 info = mallinfo2();
   m.heapInUseBytes = info.uordblks + info.hblkhd;
   m.heapFreeBytes = info.fordblks;
@@ -29,15 +30,20 @@ ProcessMemory ProcessMemory::Now() {
   if (FILE* f = open_memstream(&text, &size)) {
     malloc_info(0, f);
     std::fclose(f);
-    for (const char* p = text; p && (p = std::strstr(p, "<heap nr=")); ++p) ++m.arenas;
+    for (const char* p = text; p && (p = std::strstr(p, "<heap nr=")); ++p)
+      ++m.arenas;
     std::free(text);
   }
   return m;
 }
 
-void ProcessMemory::LimitAllocatorArenas(int arenas) { mallopt(M_ARENA_MAX, arenas); }
+void ProcessMemory::LimitAllocatorArenas(int arenas) {
+  mallopt(M_ARENA_MAX, arenas);
+}
 
-void ProcessMemory::ReturnFreeMemory() { malloc_trim(0); }
+void ProcessMemory::ReturnFreeMemory() {
+  malloc_trim(0);
+}
 
 std::string ProcessMemory::Describe() const {
   constexpr double kMiB = 1024.0 * 1024.0;
@@ -45,7 +51,8 @@ std::string ProcessMemory::Describe() const {
   std::snprintf(line, sizeof line,
                 "resident %.1f MiB (peak %.1f), heap in use %.1f MiB, free in arenas %.1f MiB (%d arenas)",
                 static_cast<double>(residentBytes) / kMiB, static_cast<double>(peakResidentBytes) / kMiB,
-                static_cast<double>(heapInUseBytes) / kMiB, static_cast<double>(heapFreeBytes) / kMiB, arenas);
+                static_cast<double>(heapInUseBytes) / kMiB, static_cast<double>(heapFreeBytes) / kMiB,
+                arenas);
   return line;
 }
 

@@ -7,7 +7,7 @@ namespace engine {
 
 // The process's memory as the system and the allocator see it, for memory reports.
 struct ProcessMemory {
-  std::size_t residentBytes = 0;   // resident set now
+  std::size_t residentBytes = 0;  // resident set now
   std::size_t peakResidentBytes = 0;
   std::size_t heapInUseBytes = 0;  // malloc'd and not freed (all arenas, mmapped blocks included)
   std::size_t heapFreeBytes = 0;   // held by the allocator's arenas but free

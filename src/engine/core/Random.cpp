@@ -20,7 +20,8 @@ struct Xoshiro256 {
   void Reseed(std::uint64_t value) {
     seed = value;
     std::uint64_t x = value;
-    for (auto& word : s) word = SplitMix(x);
+    for (auto& word : s)
+      word = SplitMix(x);
   }
 
   std::uint64_t Next() {
@@ -47,11 +48,17 @@ Xoshiro256& Generator() {
 
 }  // namespace
 
-void Random::Seed(std::uint64_t seed) { Generator().Reseed(seed); }
+void Random::Seed(std::uint64_t seed) {
+  Generator().Reseed(seed);
+}
 
-std::uint64_t Random::CurrentSeed() { return Generator().seed; }
+std::uint64_t Random::CurrentSeed() {
+  return Generator().seed;
+}
 
-std::uint64_t Random::NextBits() { return Generator().Next(); }
+std::uint64_t Random::NextBits() {
+  return Generator().Next();
+}
 
 float Random::Value() {
   // 24 bits fill a float's mantissa; dividing by 2^24 - 1 makes both 0 and 1 reachable.
@@ -62,24 +69,28 @@ float Random::Value() {
 float Random::Range(float min, float max) {
   const float v = min + (max - min) * Value();
   // Rounding may step just past an end; keep the result inside [min, max].
-  if (min <= max) return v < min ? min : (v > max ? max : v);
+  if (min <= max)
+    return v < min ? min : (v > max ? max : v);
   return v < max ? max : (v > min ? min : v);
 }
 
 int Random::Range(int min, int max) {
-  if (max <= min) return min;
+  if (max <= min)
+    return min;
   const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
   // Rejection keeps the draw unbiased for spans that do not divide 2^64.
   const std::uint64_t limit = ~std::uint64_t{0} - (~std::uint64_t{0} % span);
   std::uint64_t bits = NextBits();
-  while (bits >= limit) bits = NextBits();
+  while (bits >= limit)
+    bits = NextBits();
   return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(bits % span));
 }
 
 glm::vec2 Random::InsideUnitCircle() {
   for (;;) {
     const glm::vec2 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
-    if (p.x * p.x + p.y * p.y < 1.0f) return p;
+    if (p.x * p.x + p.y * p.y < 1.0f)
+      return p;
   }
 }
 

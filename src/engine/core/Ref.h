@@ -21,8 +21,8 @@ class Ref {
   Ref(T& object) : object_(&object), life_(object.Life()) {}
 
   template <class U>
-    requires std::convertible_to<U*, T*>
-  Ref(const Ref<U>& other) : object_(other.Raw()), life_(other.LifeOf()) {}
+  requires std::convertible_to<U*, T*> Ref(const Ref<U>& other)
+      : object_(other.Raw()), life_(other.LifeOf()) {}
 
   T* Get() const { return (life_ && life_->alive) ? object_ : nullptr; }
   explicit operator bool() const { return Get() != nullptr; }

@@ -42,16 +42,19 @@ void Resources::SetRoot(const std::filesystem::path& root) {
 std::filesystem::path Resources::Root() {
   {
     std::lock_guard lock(State().mutex);
-    if (State().root) return *State().root;
+    if (State().root)
+      return *State().root;
   }
-  if (const char* env = std::getenv("BOCCE_ASSETS"); env && *env) return env;
+  if (const char* env = std::getenv("BOCCE_ASSETS"); env && *env)
+    return env;
   return BOCCE_SOURCE_ASSETS_DIR;
 }
 
 void Resources::AddSearchRoot(const std::filesystem::path& root) {
   std::lock_guard lock(State().mutex);
   auto& roots = State().searchRoots;
-  if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
+  if (std::find(roots.begin(), roots.end(), root) == roots.end())
+    roots.push_back(root);
   State().textCache.clear();
 }
 
@@ -63,11 +66,13 @@ void Resources::RemoveSearchRoot(const std::filesystem::path& root) {
 }
 
 bool Resources::UseInstalledAssets(const std::filesystem::path& executable) {
-  if (const char* env = std::getenv("BOCCE_ASSETS"); env && *env) return false;
+  if (const char* env = std::getenv("BOCCE_ASSETS"); env && *env)
+    return false;
   std::error_code ec;
   const std::filesystem::path root =
       std::filesystem::weakly_canonical(executable.parent_path() / ".." / "share" / "bocce" / "assets", ec);
-  if (ec || !std::filesystem::is_directory(root, ec)) return false;
+  if (ec || !std::filesystem::is_directory(root, ec))
+    return false;
   std::lock_guard lock(State().mutex);
   State().root = root;
   State().searchRoots.clear();
@@ -89,7 +94,8 @@ bool Resources::IsSafeResourcePath(std::string_view path) {
   while (start <= path.size()) {
     const std::size_t end = std::min(path.find('/', start), path.size());
     const std::string_view part = path.substr(start, end - start);
-    if (part.empty() || part == "." || part == "..") return false;
+    if (part.empty() || part == "." || part == "..")
+      return false;
     start = end + 1;
   }
   return true;
@@ -103,11 +109,13 @@ const std::vector<std::string>& Resources::TextExtensions() {
 std::optional<std::filesystem::path> Resources::Find(std::string_view resourcePath,
                                                      const std::vector<std::string>& extensions) {
   if (!IsSafeResourcePath(resourcePath)) {
-    Log::Warning("Resource path '" + std::string(resourcePath) + "' refused: it must be relative and stay inside the assets.");
+    Log::Warning("Resource path '" + std::string(resourcePath) +
+                 "' refused: it must be relative and stay inside the assets.");
     return std::nullopt;
   }
   std::vector<std::filesystem::path> roots{Root()};
-  for (auto& extra : SearchRoots()) roots.push_back(std::move(extra));
+  for (auto& extra : SearchRoots())
+    roots.push_back(std::move(extra));
   const std::filesystem::path relative(std::string{resourcePath});
   // Every extension in one root before the next root: a root earlier in the list always wins.
   for (const auto& root : roots) {
@@ -116,7 +124,8 @@ std::optional<std::filesystem::path> Resources::Find(std::string_view resourcePa
       std::filesystem::path candidate = base;
       candidate += ext;
       std::error_code ec;
-      if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+      if (std::filesystem::is_regular_file(candidate, ec))
+        return candidate;
     }
   }
   return std::nullopt;
@@ -126,19 +135,23 @@ std::optional<std::string> Resources::LoadText(std::string_view resourcePath) {
   {
     std::lock_guard lock(State().mutex);
     auto it = State().textCache.find(resourcePath);
-    if (it != State().textCache.end()) return it->second;
+    if (it != State().textCache.end())
+      return it->second;
   }
   auto file = Find(resourcePath, TextExtensions());
-  if (!file) return std::nullopt;
+  if (!file)
+    return std::nullopt;
   auto bytes = FileStore::ReadAll(*file);
-  if (!bytes) return std::nullopt;
+  if (!bytes)
+    return std::nullopt;
   return std::string(bytes->begin(), bytes->end());
 }
 
 std::optional<std::vector<std::uint8_t>> Resources::LoadBytes(std::string_view resourcePath,
                                                               const std::vector<std::string>& extensions) {
   auto file = Find(resourcePath, extensions);
-  if (!file) return std::nullopt;
+  if (!file)
+    return std::nullopt;
   return FileStore::ReadAll(*file);
 }
 

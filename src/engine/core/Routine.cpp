@@ -17,21 +17,27 @@ RoutineWait Begin(RoutineWait::Kind kind) {
 
 }  // namespace
 
-RoutineWaitAwaiter NextFrame() { return RoutineWaitAwaiter{Begin(RoutineWait::Kind::NextFrame)}; }
+RoutineWaitAwaiter NextFrame() {
+  return RoutineWaitAwaiter{Begin(RoutineWait::Kind::NextFrame)};
+}
 
 RoutineWaitAwaiter WaitSeconds(double gameSeconds) {
   RoutineWait w = Begin(RoutineWait::Kind::GameTime);
-  if (Runtime* rt = Runtime::Current()) w.until = rt->Clock().GameTime() + gameSeconds;
+  if (Runtime* rt = Runtime::Current())
+    w.until = rt->Clock().GameTime() + gameSeconds;
   return RoutineWaitAwaiter{std::move(w)};
 }
 
 RoutineWaitAwaiter WaitRealSeconds(double realSeconds) {
   RoutineWait w = Begin(RoutineWait::Kind::RealTime);
-  if (Runtime* rt = Runtime::Current()) w.until = rt->Clock().RealTime() + realSeconds;
+  if (Runtime* rt = Runtime::Current())
+    w.until = rt->Clock().RealTime() + realSeconds;
   return RoutineWaitAwaiter{std::move(w)};
 }
 
-RoutineWaitAwaiter EndOfFrame() { return RoutineWaitAwaiter{Begin(RoutineWait::Kind::EndOfFrame)}; }
+RoutineWaitAwaiter EndOfFrame() {
+  return RoutineWaitAwaiter{Begin(RoutineWait::Kind::EndOfFrame)};
+}
 
 RoutineWaitAwaiter WaitUntil(std::function<bool()> condition) {
   RoutineWait w = Begin(RoutineWait::Kind::Condition);

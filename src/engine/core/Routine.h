@@ -19,7 +19,7 @@ struct RoutineWait {
     Condition,   // a later frame on which `condition` holds
   };
   Kind kind = Kind::None;
-  std::uint64_t frame = 0;       // frame in which the wait began
+  std::uint64_t frame = 0;         // frame in which the wait began
   bool beganAtEndOfFrame = false;  // the wait began in (or after) that frame's end-of-frame phase
   double until = 0.0;
   std::function<bool()> condition;
@@ -46,7 +46,8 @@ class Routine {
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
     ~promise_type() {
-      if (child) child.destroy();
+      if (child)
+        child.destroy();
     }
   };
   using Handle = std::coroutine_handle<promise_type>;
@@ -80,14 +81,16 @@ class Routine {
     }
     void await_resume() const noexcept {}
     ~NestedAwaiter() {
-      if (inner) inner.destroy();
+      if (inner)
+        inner.destroy();
     }
   };
   NestedAwaiter operator co_await() && noexcept { return NestedAwaiter{Release()}; }
 
  private:
   void Reset() {
-    if (handle_) handle_.destroy();
+    if (handle_)
+      handle_.destroy();
     handle_ = {};
   }
 

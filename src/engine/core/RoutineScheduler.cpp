@@ -20,13 +20,15 @@ RoutineScheduler::RoutineScheduler(const Time& time) : time_(time) {}
 
 RoutineScheduler::~RoutineScheduler() {
   for (auto& entry : entries_) {
-    if (entry.root) entry.root.destroy();
+    if (entry.root)
+      entry.root.destroy();
   }
 }
 
 RoutineHandle RoutineScheduler::Start(Component& owner, std::string name, Routine routine) {
   Routine::Handle root = routine.Release();
-  if (!root) return {};
+  if (!root)
+    return {};
   Entry entry;
   entry.id = ++lastId_;
   entry.ownerKey = &owner;
@@ -39,7 +41,8 @@ RoutineHandle RoutineScheduler::Start(Component& owner, std::string name, Routin
   ++depth_;
   Advance(entries_.size() - 1);
   --depth_;
-  if (depth_ == 0 && needsCompact_) Compact();
+  if (depth_ == 0 && needsCompact_)
+    Compact();
   return RoutineHandle{id};
 }
 
@@ -50,7 +53,8 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
       needsCompact_ = true;
     }
   }
-  if (depth_ == 0 && needsCompact_) Compact();
+  if (depth_ == 0 && needsCompact_)
+    Compact();
 }
 
 void RoutineScheduler::Stop(const Component& owner, const std::string& name) {
@@ -60,7 +64,8 @@ void RoutineScheduler::Stop(const Component& owner, const std::string& name) {
       needsCompact_ = true;
     }
   }
-  if (depth_ == 0 && needsCompact_) Compact();
+  if (depth_ == 0 && needsCompact_)
+    Compact();
 }
 
 void RoutineScheduler::StopAll(const Component& owner) {
@@ -70,13 +75,16 @@ void RoutineScheduler::StopAll(const Component& owner) {
       needsCompact_ = true;
     }
   }
-  if (depth_ == 0 && needsCompact_) Compact();
+  if (depth_ == 0 && needsCompact_)
+    Compact();
 }
 
 void RoutineScheduler::StopEverything() {
-  for (auto& entry : entries_) entry.stopped = true;
+  for (auto& entry : entries_)
+    entry.stopped = true;
   needsCompact_ = !entries_.empty();
-  if (depth_ == 0 && needsCompact_) Compact();
+  if (depth_ == 0 && needsCompact_)
+    Compact();
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
@@ -97,7 +105,8 @@ void RoutineScheduler::Resume(Pass pass) {
   const std::size_t count = entries_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Entry& entry = entries_[i];
-    if (entry.stopped) continue;
+    if (entry.stopped)
+      continue;
     if (!entry.owner) {
       // The owner was destroyed without stopping its routines first.
       entry.stopped = true;
@@ -114,11 +123,14 @@ void RoutineScheduler::Resume(Pass pass) {
       needsCompact_ = true;
       continue;
     }
-    if (ready) Advance(i);
+    if (ready)
+      Advance(i);
   }
   --depth_;
-  if (pass == Pass::EndOfFrame) inEndOfFrame_ = false;
-  if (depth_ == 0 && needsCompact_) Compact();
+  if (pass == Pass::EndOfFrame)
+    inEndOfFrame_ = false;
+  if (depth_ == 0 && needsCompact_)
+    Compact();
 }
 
 bool RoutineScheduler::IsReady(const Routine::Handle& leaf, Pass pass) const {
@@ -160,14 +172,17 @@ void RoutineScheduler::Advance(std::size_t index) {
       }
       promise.error = nullptr;
       std::string owner = "a destroyed object";
-      if (entry && entry->owner) owner = "'" + entry->owner->Owner().Name() + "'";
+      if (entry && entry->owner)
+        owner = "'" + entry->owner->Owner().Name() + "'";
       Log::Error("Routine" + (entry && !entry->name.empty() ? " '" + entry->name + "'" : std::string()) +
                  " on " + owner + " ended with an error: " + what);
-      if (entry) entry->stopped = true;
+      if (entry)
+        entry->stopped = true;
       needsCompact_ = true;
       return;
     }
-    if (!entry || entry->stopped) return;
+    if (!entry || entry->stopped)
+      return;
     if (leaf.done()) {
       if (leaf == root) {
         entry->stopped = true;
@@ -180,20 +195,23 @@ void RoutineScheduler::Advance(std::size_t index) {
       leaf.destroy();
       continue;
     }
-    if (promise.child) continue;  // just nested a routine: run its first step now
+    if (promise.child)
+      continue;  // just nested a routine: run its first step now
     return;
   }
 }
 
 Routine::Handle RoutineScheduler::Leaf(Routine::Handle root) {
   Routine::Handle h = root;
-  while (h.promise().child) h = h.promise().child;
+  while (h.promise().child)
+    h = h.promise().child;
   return h;
 }
 
 Routine::Handle RoutineScheduler::ParentOf(Routine::Handle root, Routine::Handle leaf) {
   Routine::Handle h = root;
-  while (h.promise().child && h.promise().child != leaf) h = h.promise().child;
+  while (h.promise().child && h.promise().child != leaf)
+    h = h.promise().child;
   return h;
 }
 
@@ -203,14 +221,18 @@ void RoutineScheduler::Compact() {
   // may in turn stop or start routines.
   std::vector<Routine::Handle> dead;
   std::erase_if(entries_, [&](Entry& e) {
-    if (!e.stopped) return false;
-    if (e.root) dead.push_back(e.root);
+    if (!e.stopped)
+      return false;
+    if (e.root)
+      dead.push_back(e.root);
     return true;
   });
   ++depth_;
-  for (auto h : dead) h.destroy();
+  for (auto h : dead)
+    h.destroy();
   --depth_;
-  if (needsCompact_) Compact();
+  if (needsCompact_)
+    Compact();
 }
 
 }  // namespace engine

@@ -16,7 +16,9 @@ Runtime*& CurrentSlot() {
 
 }  // namespace
 
-Runtime::Runtime() : routines_(time_), scenes_(*this) { CurrentSlot() = this; }
+Runtime::Runtime() : routines_(time_), scenes_(*this) {
+  CurrentSlot() = this;
+}
 
 Runtime::~Runtime() {
   // Shutting down: every object is destroyed with its hooks (services learn that the
@@ -24,24 +26,32 @@ Runtime::~Runtime() {
   shuttingDown_ = true;
   routines_.StopEverything();
   std::vector<SceneObject*> roots = RootObjects();
-  for (SceneObject* root : roots) Destroy(*root);
+  for (SceneObject* root : roots)
+    Destroy(*root);
   CollectGarbage();
   hooks_.clear();
   // Systems go last, newest first: a later system may use an earlier one while it shuts down.
-  while (!systems_.empty()) systems_.pop_back();
-  if (CurrentSlot() == this) CurrentSlot() = nullptr;
+  while (!systems_.empty())
+    systems_.pop_back();
+  if (CurrentSlot() == this)
+    CurrentSlot() = nullptr;
 }
 
-Runtime* Runtime::Current() { return CurrentSlot(); }
+Runtime* Runtime::Current() {
+  return CurrentSlot();
+}
 
-void Runtime::MakeCurrent() { CurrentSlot() = this; }
+void Runtime::MakeCurrent() {
+  CurrentSlot() = this;
+}
 
 SceneObject& Runtime::CreateObject(std::string name, SceneObject* parent) {
   objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
   SceneObject& object = *objects_.back();
   object.sceneHandle_ = scenes_.ActiveScene().handle;
   AddTagged(object.tag_);
-  if (parent) object.SetParent(parent, false);
+  if (parent)
+    object.SetParent(parent, false);
   return object;
 }
 
@@ -61,7 +71,8 @@ SceneObject* Runtime::Instantiate(const std::string& templateName, SceneObject* 
       Log::Error("Template '" + templateName + "' failed to build: " + e.what());
     }
   }
-  if (!root->IsAlive()) return nullptr;
+  if (!root->IsAlive())
+    return nullptr;
   Wake(*root);
   return root->IsAlive() ? root : nullptr;
 }
@@ -86,41 +97,51 @@ SceneObject* Runtime::Instantiate(const std::string& templateName, const glm::ve
     root->SetPosition(position);
     root->SetRotation(rotation);
   }
-  if (!root->IsAlive()) return nullptr;
+  if (!root->IsAlive())
+    return nullptr;
   Wake(*root);
   return root->IsAlive() ? root : nullptr;
 }
 
 void Runtime::Wake(SceneObject& root) {
-  if (!IsBuilding() && root.IsAlive() && root.ActiveInHierarchy()) root.PropagateActivity(true);
+  if (!IsBuilding() && root.IsAlive() && root.ActiveInHierarchy())
+    root.PropagateActivity(true);
 }
 
 void Runtime::Destroy(SceneObject& object) {
-  if (!object.IsAlive() || object.destroying_) return;
+  if (!object.IsAlive() || object.destroying_)
+    return;
   DestroyTree(object);
 }
 
 void Runtime::DestroyTree(SceneObject& object) {
   std::vector<SceneObject*> tree;
   object.CollectSubtree(tree);
-  for (SceneObject* o : tree) o->destroying_ = true;
+  for (SceneObject* o : tree)
+    o->destroying_ = true;
   // Hooks first, for the whole tree, while every part of it still reads as alive.
   for (SceneObject* o : tree) {
     std::vector<Component*> components;
-    for (auto& c : o->components_) components.push_back(c.get());
+    for (auto& c : o->components_)
+      components.push_back(c.get());
     for (Component* c : components) {
-      if (!c->IsAlive() || c->destroying_) continue;
+      if (!c->IsAlive() || c->destroying_)
+        continue;
       c->destroying_ = true;
-      if (c->enabledCalled_) CallOnDisable(*c);
+      if (c->enabledCalled_)
+        CallOnDisable(*c);
       routines_.StopAll(*c);
-      if (c->awoken_) CallOnDestroy(*c);
+      if (c->awoken_)
+        CallOnDestroy(*c);
     }
   }
-  if (object.parent_) object.parent_->RemoveChild(&object);
+  if (object.parent_)
+    object.parent_->RemoveChild(&object);
   object.parent_ = nullptr;
   object.MarkWorldStale();
   for (SceneObject* o : tree) {
-    for (auto& c : o->components_) c->MarkDead();
+    for (auto& c : o->components_)
+      c->MarkDead();
     o->MarkDead();
     RemoveTagged(o->tag_);
   }
@@ -128,23 +149,28 @@ void Runtime::DestroyTree(SceneObject& object) {
 }
 
 void Runtime::Destroy(Component& component) {
-  if (!component.IsAlive() || component.destroying_) return;
+  if (!component.IsAlive() || component.destroying_)
+    return;
   component.destroying_ = true;
-  if (component.enabledCalled_) CallOnDisable(component);
+  if (component.enabledCalled_)
+    CallOnDisable(component);
   routines_.StopAll(component);
-  if (component.awoken_) CallOnDestroy(component);
+  if (component.awoken_)
+    CallOnDestroy(component);
   component.MarkDead();
   garbage_ = true;
 }
 
 void Runtime::DestroySceneObjects() {
   for (SceneObject* root : RootObjects()) {
-    if (!root->keptAcrossLoads_) Destroy(*root);
+    if (!root->keptAcrossLoads_)
+      Destroy(*root);
   }
 }
 
 void Runtime::CollectGarbage() {
-  if (!garbage_) return;
+  if (!garbage_)
+    return;
   garbage_ = false;
   const auto isDead = [](Component* c) { return !c->IsAlive(); };
   std::erase_if(components_, isDead);
@@ -161,38 +187,47 @@ void Runtime::CollectGarbage() {
   // Detach the dead before freeing any: a destructor must never see a freed neighbour.
   std::vector<std::unique_ptr<SceneObject>> dead;
   for (auto& o : objects_) {
-    if (!o->IsAlive()) dead.push_back(std::move(o));
+    if (!o->IsAlive())
+      dead.push_back(std::move(o));
   }
   std::erase(objects_, nullptr);
   dead.clear();
 }
 
 void Runtime::RemoveTagged(const std::string& tag) {
-  if (auto it = tagCounts_.find(tag); it != tagCounts_.end() && --it->second == 0) tagCounts_.erase(it);
+  if (auto it = tagCounts_.find(tag); it != tagCounts_.end() && --it->second == 0)
+    tagCounts_.erase(it);
 }
 
-bool Runtime::AnyTagged(const std::string& tag) const { return tagCounts_.contains(tag); }
+bool Runtime::AnyTagged(const std::string& tag) const {
+  return tagCounts_.contains(tag);
+}
 
 SceneObject* Runtime::FindWithTag(const std::string& tag) const {
-  if (!AnyTagged(tag)) return nullptr;
+  if (!AnyTagged(tag))
+    return nullptr;
   for (const auto& o : objects_) {
-    if (o->IsAlive() && o->tag_ == tag && o->ActiveInHierarchy()) return o.get();
+    if (o->IsAlive() && o->tag_ == tag && o->ActiveInHierarchy())
+      return o.get();
   }
   return nullptr;
 }
 
 std::vector<SceneObject*> Runtime::FindObjectsWithTag(const std::string& tag) const {
   std::vector<SceneObject*> out;
-  if (!AnyTagged(tag)) return out;
+  if (!AnyTagged(tag))
+    return out;
   for (const auto& o : objects_) {
-    if (o->IsAlive() && o->tag_ == tag && o->ActiveInHierarchy()) out.push_back(o.get());
+    if (o->IsAlive() && o->tag_ == tag && o->ActiveInHierarchy())
+      out.push_back(o.get());
   }
   return out;
 }
 
 SceneObject* Runtime::Find(const std::string& name) const {
   for (const auto& o : objects_) {
-    if (o->IsAlive() && o->name_ == name && o->ActiveInHierarchy()) return o.get();
+    if (o->IsAlive() && o->name_ == name && o->ActiveInHierarchy())
+      return o.get();
   }
   return nullptr;
 }
@@ -200,7 +235,8 @@ SceneObject* Runtime::Find(const std::string& name) const {
 std::vector<SceneObject*> Runtime::RootObjects() const {
   std::vector<SceneObject*> out;
   for (const auto& o : objects_) {
-    if (o->IsAlive() && !o->parent_) out.push_back(o.get());
+    if (o->IsAlive() && !o->parent_)
+      out.push_back(o.get());
   }
   return out;
 }
@@ -217,14 +253,16 @@ Runtime::HookId Runtime::AddHook(FramePhase phase, std::function<void()> hook) {
 
 void Runtime::RemoveHook(HookId id) {
   for (auto& h : hooks_) {
-    if (h.id == id) h.run = nullptr;
+    if (h.id == id)
+      h.run = nullptr;
   }
 }
 
 void Runtime::RunHooks(FramePhase phase) {
   const std::size_t count = hooks_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (hooks_[i].phase != phase || !hooks_[i].run) continue;
+    if (hooks_[i].phase != phase || !hooks_[i].run)
+      continue;
     auto run = hooks_[i].run;  // a hook may add or remove hooks
     try {
       run();
@@ -237,9 +275,12 @@ void Runtime::RunHooks(FramePhase phase) {
 
 void Runtime::RegisterComponent(Component& component) {
   components_.push_back(&component);
-  if (component.frameHooks_ & Component::kFixedUpdate) fixedUpdaters_.push_back(&component);
-  if (component.frameHooks_ & Component::kUpdate) updaters_.push_back(&component);
-  if (component.frameHooks_ & Component::kLateUpdate) lateUpdaters_.push_back(&component);
+  if (component.frameHooks_ & Component::kFixedUpdate)
+    fixedUpdaters_.push_back(&component);
+  if (component.frameHooks_ & Component::kUpdate)
+    updaters_.push_back(&component);
+  if (component.frameHooks_ & Component::kLateUpdate)
+    lateUpdaters_.push_back(&component);
   pendingStart_.push_back(&component);
   NoteActivityChange();
 }
@@ -278,19 +319,23 @@ void Runtime::CallOnDestroy(Component& c) {
   Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
 }
 
-void Runtime::NoteActivityChange() { startsMayBeReady_ = true; }
+void Runtime::NoteActivityChange() {
+  startsMayBeReady_ = true;
+}
 
 void Runtime::RunPendingStarts() {
   // Waiting components become ready only through a change that notes itself; without one the
   // list (often long: hidden panels never shown) need not be looked through again.
-  if (pendingStart_.empty() || !startsMayBeReady_) return;
+  if (pendingStart_.empty() || !startsMayBeReady_)
+    return;
   startsMayBeReady_ = false;
   // Components that are not active yet keep waiting for their Start, in place: most calls find
   // nothing ready, and then nothing is allocated.
   std::vector<Component*> ready;
   auto waiting = pendingStart_.begin();
   for (Component* c : pendingStart_) {
-    if (!c->IsAlive()) continue;
+    if (!c->IsAlive())
+      continue;
     if (c->awoken_ && c->IsActiveAndEnabled()) {
       ready.push_back(c);
     } else {
@@ -301,7 +346,8 @@ void Runtime::RunPendingStarts() {
   // Starts may add components, which then wait behind those already waiting; a component that
   // an earlier Start of the batch deactivated or disabled waits again, for its next activation.
   for (Component* c : ready) {
-    if (c->started_ || !c->IsAlive()) continue;
+    if (c->started_ || !c->IsAlive())
+      continue;
     if (c->IsActiveAndEnabled()) {
       c->started_ = true;
       Guarded(*c, "Start", [&] { c->Start(); });
@@ -311,7 +357,8 @@ void Runtime::RunPendingStarts() {
   }
 }
 
-void Runtime::RunComponentPass(const std::vector<Component*>& list, const char* name, void (Component::*hook)()) {
+void Runtime::RunComponentPass(const std::vector<Component*>& list, const char* name,
+                               void (Component::*hook)()) {
   // By index: a hook may add components, and the list may move when it grows.
   const std::size_t count = list.size();
   for (std::size_t k = 0; k < count; ++k) {

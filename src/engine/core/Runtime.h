@@ -69,7 +69,8 @@ class Runtime {
   template <class T, class... Args>
   T& AddSystem(Args&&... args) {
     static_assert(std::is_base_of_v<System, T>, "AddSystem needs a System type");
-    if (T* existing = GetSystem<T>()) return *existing;
+    if (T* existing = GetSystem<T>())
+      return *existing;
     auto system = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *system;
     systems_.push_back(std::move(system));
@@ -78,7 +79,8 @@ class Runtime {
   template <class T>
   T* GetSystem() const {
     for (const auto& s : systems_) {
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+      if (auto* t = dynamic_cast<T*>(s.get()))
+        return t;
     }
     return nullptr;
   }
@@ -99,7 +101,8 @@ class Runtime {
   T* FindObjectOfType() const {
     for (Component* c : components_) {
       if (c && c->IsAlive() && c->Owner().ActiveInHierarchy()) {
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+        if (auto* t = dynamic_cast<T*>(c))
+          return t;
       }
     }
     return nullptr;
@@ -109,7 +112,8 @@ class Runtime {
     std::vector<T*> out;
     for (Component* c : components_) {
       if (c && c->IsAlive() && c->Owner().ActiveInHierarchy()) {
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (auto* t = dynamic_cast<T*>(c))
+          out.push_back(t);
       }
     }
     return out;

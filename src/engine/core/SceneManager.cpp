@@ -36,7 +36,8 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(const std::string& 
     Log::Error("Scene '" + name + "' couldn't be loaded because it is not registered.");
     return nullptr;
   }
-  if (async_) Log::Warning("Scene '" + async_->SceneName() + "' was still loading; '" + name + "' replaces it.");
+  if (async_)
+    Log::Warning("Scene '" + async_->SceneName() + "' was still loading; '" + name + "' replaces it.");
   async_ = std::make_shared<AsyncSceneLoad>(name);
   return async_;
 }
@@ -47,15 +48,16 @@ void SceneManager::ProcessPending() {
     pending_.reset();
     Activate(name);
   }
-  if (!async_) return;
+  if (!async_)
+    return;
   const auto& preload = definitions_.at(async_->SceneName()).preload;
   if (async_->nextResource < preload.size()) {
     Resources::Preload(preload[async_->nextResource]);
     ++async_->nextResource;
   }
   // As with any loader, the last tenth of the bar is the activation itself.
-  const float read = preload.empty() ? 1.0f
-                                     : static_cast<float>(async_->nextResource) / static_cast<float>(preload.size());
+  const float read =
+      preload.empty() ? 1.0f : static_cast<float>(async_->nextResource) / static_cast<float>(preload.size());
   async_->SetProgress(0.9f * read);
   if (async_->nextResource >= preload.size() && async_->AllowSceneActivation()) {
     auto load = std::move(async_);
@@ -68,7 +70,8 @@ void SceneManager::ProcessPending() {
 void SceneManager::Activate(const std::string& name) {
   const Scene old = active_;
   runtime_.DestroySceneObjects();
-  if (!runtime_.InFrame()) runtime_.CollectGarbage();
+  if (!runtime_.InFrame())
+    runtime_.CollectGarbage();
   active_ = Scene{name, ++lastHandle_};
   Log::Debug("Scene '" + name + "' loading.");
   std::vector<SceneObject*> rootsBefore = runtime_.RootObjects();
@@ -77,7 +80,8 @@ void SceneManager::Activate(const std::string& name) {
     definitions_.at(name).build(runtime_);
   }
   for (SceneObject* root : runtime_.RootObjects()) {
-    if (std::find(rootsBefore.begin(), rootsBefore.end(), root) == rootsBefore.end()) runtime_.Wake(*root);
+    if (std::find(rootsBefore.begin(), rootsBefore.end(), root) == rootsBefore.end())
+      runtime_.Wake(*root);
   }
   activeSceneChanged_.Emit(old, active_);
 }

@@ -1,15 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include <glm/gtc/quaternion.hpp>
-#include <glm/mat4x4.hpp>
-#include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -95,7 +94,9 @@ class SceneObject final : public Object {
   void SetParent(SceneObject* parent, bool worldPositionStays = true);
   const std::vector<SceneObject*>& Children() const { return children_; }
   std::size_t ChildCount() const { return children_.size(); }
-  SceneObject* Child(std::size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+  SceneObject* Child(std::size_t index) const {
+    return index < children_.size() ? children_[index] : nullptr;
+  }
   bool IsChildOf(const SceneObject& ancestor) const;
   // The first descendant (depth first, in child order, inactive ones included) with exactly
   // this name; null when there is none.
@@ -119,7 +120,8 @@ class SceneObject final : public Object {
   T* GetComponent() const {
     for (const auto& c : components_) {
       if (c->IsAlive()) {
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = dynamic_cast<T*>(c.get()))
+          return t;
       }
     }
     return nullptr;
@@ -129,7 +131,8 @@ class SceneObject final : public Object {
     std::vector<T*> out;
     for (const auto& c : components_) {
       if (c->IsAlive()) {
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = dynamic_cast<T*>(c.get()))
+          out.push_back(t);
       }
     }
     return out;
@@ -141,7 +144,8 @@ class SceneObject final : public Object {
   void ForEachComponent(F&& f) const {
     for (const auto& c : components_) {
       if (c->IsAlive()) {
-        if (auto* t = dynamic_cast<T*>(c.get())) f(*t);
+        if (auto* t = dynamic_cast<T*>(c.get()))
+          f(*t);
       }
     }
   }
@@ -149,7 +153,8 @@ class SceneObject final : public Object {
   T* FindComponent(F&& accept) const {
     for (const auto& c : components_) {
       if (c->IsAlive()) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && accept(*t)) return t;
+        if (auto* t = dynamic_cast<T*>(c.get()); t && accept(*t))
+          return t;
       }
     }
     return nullptr;
@@ -157,17 +162,21 @@ class SceneObject final : public Object {
   // Searches this object, then its descendants depth first.
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
-    if (!includeInactive && !ActiveInHierarchy()) return nullptr;
-    if (auto* t = GetComponent<T>()) return t;
+    if (!includeInactive && !ActiveInHierarchy())
+      return nullptr;
+    if (auto* t = GetComponent<T>())
+      return t;
     for (auto* child : children_) {
-      if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+      if (auto* t = child->GetComponentInChildren<T>(includeInactive))
+        return t;
     }
     return nullptr;
   }
   template <class T>
   T* GetComponentInParent() const {
     for (const SceneObject* o = this; o; o = o->parent_) {
-      if (auto* t = o->GetComponent<T>()) return t;
+      if (auto* t = o->GetComponent<T>())
+        return t;
     }
     return nullptr;
   }

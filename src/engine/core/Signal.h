@@ -29,18 +29,18 @@ class Signal {
 
   // `call` is a member function of T or a callable taking T& and then the signal's arguments.
   template <class T, class F>
-    requires std::invocable<F&, T&, Args...>
-  Connection Connect(Ref<T> target, F call) {
+  requires std::invocable<F&, T&, Args...> Connection Connect(Ref<T> target, F call) {
     std::shared_ptr<LifeToken> life = target.LifeOf();
     return Add(
         [target = std::move(target), call = std::move(call)](Args... args) mutable {
-          if (T* object = target.Get()) std::invoke(call, *object, args...);
+          if (T* object = target.Get())
+            std::invoke(call, *object, args...);
         },
         std::move(life));
   }
   template <class T, class F>
-    requires std::derived_from<T, Object> && std::invocable<F&, T&, Args...>
-  Connection Connect(T* target, F call) {
+  requires std::derived_from<T, Object> && std::invocable<F&, T&, Args...> Connection Connect(T* target,
+                                                                                              F call) {
     return Connect(Ref<T>(target), std::move(call));
   }
 
@@ -51,13 +51,16 @@ class Signal {
         dirty_ = true;
       }
     }
-    if (emitting_ == 0) Compact();
+    if (emitting_ == 0)
+      Compact();
   }
 
   void DisconnectAll() {
-    for (auto& slot : slots_) slot.handler = nullptr;
+    for (auto& slot : slots_)
+      slot.handler = nullptr;
     dirty_ = true;
-    if (emitting_ == 0) Compact();
+    if (emitting_ == 0)
+      Compact();
   }
 
   void Emit(Args... args) {
@@ -71,17 +74,20 @@ class Signal {
       }
       // Copy so that a handler which disconnects itself does not destroy the running function.
       Handler handler = slots_[i].handler;
-      if (handler) handler(args...);
+      if (handler)
+        handler(args...);
     }
     --emitting_;
-    if (emitting_ == 0 && dirty_) Compact();
+    if (emitting_ == 0 && dirty_)
+      Compact();
   }
 
   void operator()(Args... args) { Emit(std::forward<Args>(args)...); }
 
   std::size_t ConnectionCount() const {
     std::size_t n = 0;
-    for (const auto& slot : slots_) n += (slot.handler && slot.TargetAlive()) ? 1 : 0;
+    for (const auto& slot : slots_)
+      n += (slot.handler && slot.TargetAlive()) ? 1 : 0;
     return n;
   }
 
@@ -136,7 +142,8 @@ class ScopedConnection {
   ~ScopedConnection() { Reset(); }
 
   void Reset() {
-    if (signal_) signal_->Disconnect(id_);
+    if (signal_)
+      signal_->Disconnect(id_);
     Release();
   }
   // Forgets the connection without touching the signal: for a signal whose owner is gone.

@@ -17,7 +17,8 @@ void Time::SetTimeScale(float scale) {
 }
 
 void Time::BeginFrame(double unscaledSeconds) {
-  if (!std::isfinite(unscaledSeconds) || unscaledSeconds < 0.0) unscaledSeconds = 0.0;
+  if (!std::isfinite(unscaledSeconds) || unscaledSeconds < 0.0)
+    unscaledSeconds = 0.0;
   ++frameCount_;
   unscaledDeltaTime_ = std::min(unscaledSeconds, kMaxDeltaTime);
   deltaTime_ = unscaledDeltaTime_ * timeScale_;
@@ -43,6 +44,8 @@ void Time::BeginFixedStep() {
   fixedTime_ += kFixedDeltaTime;
 }
 
-void Time::EndFixedStep() { inFixedStep_ = false; }
+void Time::EndFixedStep() {
+  inFixedStep_ = false;
+}
 
 }  // namespace engine

@@ -16,9 +16,12 @@ std::string DemangledTypeName(const std::type_info& type) {
   int depth = 0;
   std::size_t start = 0;
   for (std::size_t i = 0; i + 1 < name.size(); ++i) {
-    if (name[i] == '<') ++depth;
-    if (name[i] == '>') --depth;
-    if (depth == 0 && name[i] == ':' && name[i + 1] == ':') start = i + 2;
+    if (name[i] == '<')
+      ++depth;
+    if (name[i] == '>')
+      --depth;
+    if (depth == 0 && name[i] == ':' && name[i + 1] == ':')
+      start = i + 2;
   }
   return name.substr(start);
 }

@@ -157,11 +157,14 @@ bool SdlInputAdapter::Feed(Input& input, const SDL_Event& event, const WindowSiz
   return true;
 }
 
-SdlInputAdapter::KeyLink SdlInputAdapter::OnKeyDown(engine::Window& window, std::function<void(Key)> pressed) {
+SdlInputAdapter::KeyLink SdlInputAdapter::OnKeyDown(engine::Window& window,
+                                                    std::function<void(Key)> pressed) {
   KeyLink link;
-  link.events = ScopedConnection<const SDL_Event&>(window.Events(), [pressed = std::move(pressed)](const SDL_Event& event) {
-    if (event.type == SDL_KEYDOWN && event.key.repeat == 0) pressed(TranslateKey(event.key.keysym.sym));
-  });
+  link.events = ScopedConnection<const SDL_Event&>(window.Events(),
+                                                   [pressed = std::move(pressed)](const SDL_Event& event) {
+                                                     if (event.type == SDL_KEYDOWN && event.key.repeat == 0)
+                                                       pressed(TranslateKey(event.key.keysym.sym));
+                                                   });
   return link;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <glm/vec2.hpp>
 #include <functional>
+#include <glm/vec2.hpp>
 #include <optional>
 
 #include "engine/core/Signal.h"

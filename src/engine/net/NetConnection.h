@@ -36,9 +36,9 @@ class NetConnection {
   bool ready = false;       // its scene is loaded: it gets spawns and rpcs
   bool closing = false;     // a hang-up is on its way; nothing more is read from it
   DisconnectReason closeReason = DisconnectReason::Closed;
-  double openedAt = 0.0;     // real seconds
+  double openedAt = 0.0;        // real seconds
   double sceneOrderedAt = 0.0;  // wall-clock seconds: when it was told the scene it is loading
-  std::set<NetId> observed;  // objects it has been sent a spawn for (not yet destroyed)
+  std::set<NetId> observed;     // objects it has been sent a spawn for (not yet destroyed)
   Ref<NetworkIdentity> player;
   std::vector<HeldCall> held;  // calls made while it was not ready, sent once it is
   NetSequencer sequencer;

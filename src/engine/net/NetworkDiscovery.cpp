@@ -14,18 +14,21 @@ bool EnsureEnet() {
 }
 
 void PutLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  for (int i = 0; i < bytes; ++i)
+    out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
 std::uint32_t GetLe(std::span<const std::uint8_t> in, std::size_t at, int bytes) {
   std::uint32_t value = 0;
-  for (int i = 0; i < bytes; ++i) value |= static_cast<std::uint32_t>(in[at + i]) << (8 * i);
+  for (int i = 0; i < bytes; ++i)
+    value |= static_cast<std::uint32_t>(in[at + i]) << (8 * i);
   return value;
 }
 
 std::string AddressText(const ENetAddress& address) {
   char ip[64] = {};
-  if (enet_address_get_host_ip(&address, ip, sizeof ip) != 0) return "?";
+  if (enet_address_get_host_ip(&address, ip, sizeof ip) != 0)
+    return "?";
   return ip;
 }
 
@@ -44,7 +47,8 @@ ENetSocket OpenSocket(const std::string& bindAddress, std::uint16_t port, bool s
   }
   enet_socket_set_option(socket, ENET_SOCKOPT_NONBLOCK, 1);
   enet_socket_set_option(socket, ENET_SOCKOPT_BROADCAST, 1);
-  if (shared) enet_socket_set_option(socket, ENET_SOCKOPT_REUSEADDR, 1);
+  if (shared)
+    enet_socket_set_option(socket, ENET_SOCKOPT_REUSEADDR, 1);
   if (enet_socket_bind(socket, &address) != 0) {
     error = "could not bind " + (bindAddress.empty() ? std::string("0.0.0.0") : bindAddress) + ":" +
             std::to_string(port);
@@ -69,8 +73,10 @@ struct NetworkDiscovery::Impl {
 
   ~Impl() {
     for (Outgoing& o : outgoing)
-      if (o.socket != ENET_SOCKET_NULL) enet_socket_destroy(o.socket);
-    if (listener != ENET_SOCKET_NULL) enet_socket_destroy(listener);
+      if (o.socket != ENET_SOCKET_NULL)
+        enet_socket_destroy(o.socket);
+    if (listener != ENET_SOCKET_NULL)
+      enet_socket_destroy(listener);
   }
 };
 
@@ -80,14 +86,16 @@ NetworkDiscovery::~NetworkDiscovery() = default;
 
 std::size_t NetworkDiscovery::Utf16Units(std::string_view utf8Text) {
   std::u32string points;
-  if (!Utf8::DecodeStrict(utf8Text, points)) return 0;
+  if (!Utf8::DecodeStrict(utf8Text, points))
+    return 0;
   std::size_t units = 0;
-  for (char32_t cp : points) units += cp >= 0x10000 ? 2 : 1;
+  for (char32_t cp : points)
+    units += cp >= 0x10000 ? 2 : 1;
   return units;
 }
 
-std::vector<std::uint8_t> NetworkDiscovery::Encode(const NetworkDiscoverySettings& settings, std::string_view utf8Text,
-                                                   std::string& error) {
+std::vector<std::uint8_t> NetworkDiscovery::Encode(const NetworkDiscoverySettings& settings,
+                                                   std::string_view utf8Text, std::string& error) {
   std::u32string points;
   if (!Utf8::DecodeStrict(utf8Text, points)) {
     error = "the announcement is not valid UTF-8";
@@ -126,7 +134,8 @@ NetworkDiscovery::Decoded NetworkDiscovery::Decode(const NetworkDiscoverySetting
   const std::size_t bytes = datagram.size() - kHeaderBytes;
   if (bytes > kMaxPayloadBytes) {
     d.status = DecodeStatus::TooLong;
-    d.error = "an announcement of " + std::to_string(bytes) + " bytes, more than " + std::to_string(kMaxPayloadBytes);
+    d.error = "an announcement of " + std::to_string(bytes) + " bytes, more than " +
+              std::to_string(kMaxPayloadBytes);
     return d;
   }
   if (bytes % 2 != 0) {
@@ -173,14 +182,16 @@ bool NetworkDiscovery::StartAsBroadcaster(std::vector<Announcement> announcement
   for (const Announcement& a : announcements) {
     Impl::Outgoing o;
     o.datagram = Encode(settings_, a.text, error);
-    if (o.datagram.empty()) return false;
+    if (o.datagram.empty())
+      return false;
     if (enet_address_set_host_ip(&o.target, a.broadcastAddress.c_str()) != 0) {
       error = "'" + a.broadcastAddress + "' is not an IPv4 address";
       return false;
     }
     o.target.port = settings_.port;
     o.socket = OpenSocket(a.sourceAddress, 0, false, error);
-    if (o.socket == ENET_SOCKET_NULL) return false;
+    if (o.socket == ENET_SOCKET_NULL)
+      return false;
     impl->outgoing.push_back(std::move(o));
   }
   impl_ = std::move(impl);
@@ -195,31 +206,41 @@ bool NetworkDiscovery::StartAsListener(std::string& error) {
   }
   auto impl = std::make_unique<Impl>();
   impl->listener = OpenSocket("", settings_.port, true, error);
-  if (impl->listener == ENET_SOCKET_NULL) return false;
+  if (impl->listener == ENET_SOCKET_NULL)
+    return false;
   impl_ = std::move(impl);
   return true;
 }
 
-void NetworkDiscovery::Stop() { impl_.reset(); }
+void NetworkDiscovery::Stop() {
+  impl_.reset();
+}
 
-bool NetworkDiscovery::IsBroadcaster() const { return impl_ && !impl_->outgoing.empty(); }
+bool NetworkDiscovery::IsBroadcaster() const {
+  return impl_ && !impl_->outgoing.empty();
+}
 
-bool NetworkDiscovery::IsListener() const { return impl_ && impl_->listener != ENET_SOCKET_NULL; }
+bool NetworkDiscovery::IsListener() const {
+  return impl_ && impl_->listener != ENET_SOCKET_NULL;
+}
 
 void NetworkDiscovery::Update(double nowSeconds) {
-  if (!impl_) return;
+  if (!impl_)
+    return;
   if (IsBroadcaster()) {
     if (impl_->sendDue || nowSeconds >= impl_->nextSend) {
       // The next one an interval after the one that was due, so the pace does not drift with the
       // frame rate; after a long stall, an interval from now rather than a burst.
       const double base = impl_->sendDue ? nowSeconds : impl_->nextSend;
       impl_->nextSend = base + settings_.intervalSeconds;
-      if (impl_->nextSend <= nowSeconds) impl_->nextSend = nowSeconds + settings_.intervalSeconds;
+      if (impl_->nextSend <= nowSeconds)
+        impl_->nextSend = nowSeconds + settings_.intervalSeconds;
       impl_->sendDue = false;
       Send();
     }
   }
-  if (IsListener()) Receive();
+  if (IsListener())
+    Receive();
 }
 
 void NetworkDiscovery::Send() {
@@ -227,7 +248,8 @@ void NetworkDiscovery::Send() {
     ENetBuffer buffer;
     buffer.data = o.datagram.data();
     buffer.dataLength = o.datagram.size();
-    if (enet_socket_send(o.socket, &o.target, &buffer, 1) > 0) ++counters_.sent;
+    if (enet_socket_send(o.socket, &o.target, &buffer, 1) > 0)
+      ++counters_.sent;
   }
 }
 
@@ -241,7 +263,8 @@ void NetworkDiscovery::Receive() {
     buffer.data = data;
     buffer.dataLength = sizeof data;
     const int got = enet_socket_receive(impl_->listener, &from, &buffer, 1);
-    if (got == 0) return;
+    if (got == 0)
+      return;
     if (got < 0) {
       // ENet reports a datagram longer than the buffer (and socket errors) this way.
       ++counters_.refused;
@@ -261,7 +284,8 @@ void NetworkDiscovery::Receive() {
     }
     ++counters_.accepted;
     // The handler may stop this object (a tap that joins stops listening).
-    if (handler_) handler_(AddressText(from), d.text);
+    if (handler_)
+      handler_(AddressText(from), d.text);
   }
 }
 

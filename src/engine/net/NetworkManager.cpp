@@ -25,7 +25,6 @@ std::string Hex(std::uint32_t v) {
   return text;
 }
 
-
 }  // namespace
 
 NetworkManager& NetworkManager::Install(Runtime& runtime) {
@@ -982,7 +981,7 @@ NetworkManager::Outcome NetworkManager::Handle(NetConnection&, NetChannel channe
   if (!info.ReadChanges(r, mask, values))
     return Refuse("a change record of '" + info.Name() + "' (" + r.Error() + ")");
   RunGuarded("Applying the sync vars of '" + behaviour.Owner().Name() + "'",
-          [&] { info.ApplyChanges(behaviour, mask, values); });
+             [&] { info.ApplyChanges(behaviour, mask, values); });
   return Accept();
 }
 

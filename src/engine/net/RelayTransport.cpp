@@ -50,7 +50,8 @@ bool RelayTransport::Poll(NetTransportEvent& event) {
         partnered_ = false;
         relayPeer_ = 0;
         if (report) {
-          event = NetTransportEvent{NetTransportEvent::Type::Disconnected, kPartner, NetChannel::Reliable, {}, inner.code};
+          event = NetTransportEvent{
+              NetTransportEvent::Type::Disconnected, kPartner, NetChannel::Reliable, {}, inner.code};
           return true;
         }
         break;
@@ -68,7 +69,8 @@ bool RelayTransport::Poll(NetTransportEvent& event) {
         const std::uint8_t kind = inner.data[0];
         if (kind == kRelayPartnerJoined && !partnered_) {
           partnered_ = true;
-          event = NetTransportEvent{NetTransportEvent::Type::Connected, kPartner, NetChannel::Reliable, {}, 0};
+          event =
+              NetTransportEvent{NetTransportEvent::Type::Connected, kPartner, NetChannel::Reliable, {}, 0};
           return true;
         }
         if (kind == kRelayData && partnered_) {

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <algorithm>
-#include <limits>
-
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <limits>
 
 namespace engine {
 
@@ -24,7 +23,8 @@ struct Bounds {
     max = glm::max(max, p);
   }
   void Encapsulate(const Bounds& other) {
-    if (other.IsEmpty()) return;
+    if (other.IsEmpty())
+      return;
     Encapsulate(other.min);
     Encapsulate(other.max);
   }
@@ -32,7 +32,8 @@ struct Bounds {
   // The box around this box after a transform (the eight corners transformed).
   Bounds Transformed(const glm::mat4& m) const {
     Bounds out;
-    if (IsEmpty()) return out;
+    if (IsEmpty())
+      return out;
     for (int i = 0; i < 8; ++i) {
       const glm::vec3 corner{(i & 1) ? max.x : min.x, (i & 2) ? max.y : min.y, (i & 4) ? max.z : min.z};
       out.Encapsulate(glm::vec3(m * glm::vec4(corner, 1.0f)));

@@ -17,7 +17,8 @@ glm::mat4 Camera::ViewMatrix() const {
 }
 
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
-  if (!(aspect > 0.0f)) aspect = 1.0f;
+  if (!(aspect > 0.0f))
+    aspect = 1.0f;
   if (orthographic_) {
     const float h = orthographicSize_, w = h * aspect;
     return glm::ortho(-w, w, -h, h, near_, far_);
@@ -26,8 +27,10 @@ glm::mat4 Camera::ProjectionMatrix(float aspect) const {
 }
 
 glm::ivec2 Camera::TargetSize() const {
-  if (target_) return {target_->Width(), target_->Height()};
-  if (const Screen* screen = World().GetSystem<Screen>()) return {screen->Width(), screen->Height()};
+  if (target_)
+    return {target_->Width(), target_->Height()};
+  if (const Screen* screen = World().GetSystem<Screen>())
+    return {screen->Width(), screen->Height()};
   return {Screen::kDefaultWidth, Screen::kDefaultHeight};
 }
 
@@ -63,7 +66,8 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& pixelAndDistance) const {
   const Ray ray = ScreenPointToRay({pixelAndDistance.x, pixelAndDistance.y});
   // The ray starts on the near plane; each metre along it gains `along` metres of view depth.
   const float along = glm::dot(ray.direction, Owner().Forward());
-  if (along <= 0.0f) return ray.origin;
+  if (along <= 0.0f)
+    return ray.origin;
   return ray.origin + ray.direction * ((pixelAndDistance.z - near_) / along);
 }
 

@@ -18,11 +18,13 @@ struct Vertex {
 }  // namespace
 
 GlMeshCache::~GlMeshCache() {
-  for (auto& [mesh, entry] : entries_) Free(entry);
+  for (auto& [mesh, entry] : entries_)
+    Free(entry);
 }
 
 const GlMeshCache::Entry* GlMeshCache::Get(const MeshHandle& mesh) {
-  if (!mesh) return nullptr;
+  if (!mesh)
+    return nullptr;
   auto it = entries_.find(mesh.get());
   if (it != entries_.end() && it->second.owner.lock() != mesh) {
     // A new mesh at the address of one that is gone.
@@ -39,7 +41,8 @@ const GlMeshCache::Entry* GlMeshCache::Get(const MeshHandle& mesh) {
   if (entry.version != mesh->Version()) {
     entry.version = mesh->Version();
     if (!mesh->Valid() || mesh->TriangleCount() == 0) {
-      Log::Warning("Mesh '" + mesh->Name() + "' is not drawable (no triangles, or attributes and indices disagree).");
+      Log::Warning("Mesh '" + mesh->Name() +
+                   "' is not drawable (no triangles, or attributes and indices disagree).");
       entry.indexCount = 0;
     } else {
       Upload(*mesh, entry);
@@ -62,7 +65,8 @@ void GlMeshCache::Sweep() {
 void GlMeshCache::Upload(const Mesh& mesh, Entry& entry) {
   const std::size_t n = mesh.VertexCount();
   std::vector<Vertex> vertices(n);
-  const bool hasNormals = !mesh.Normals().empty(), hasUvs = !mesh.Uvs().empty(), hasTangents = !mesh.Tangents().empty();
+  const bool hasNormals = !mesh.Normals().empty(), hasUvs = !mesh.Uvs().empty(),
+             hasTangents = !mesh.Tangents().empty();
   for (std::size_t i = 0; i < n; ++i) {
     Vertex& v = vertices[i];
     const glm::vec3 p = mesh.Positions()[i];
@@ -78,10 +82,12 @@ void GlMeshCache::Upload(const Mesh& mesh, Entry& entry) {
   }
   glBindVertexArray(entry.vao);
   glBindBuffer(GL_ARRAY_BUFFER, entry.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+               GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(std::uint32_t)),
-               mesh.Indices().data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(std::uint32_t)), mesh.Indices().data(),
+               GL_STATIC_DRAW);
   const auto stride = static_cast<GLsizei>(sizeof(Vertex));
   auto attribute = [&](GLuint location, GLint size, std::size_t offset) {
     glEnableVertexAttribArray(location);
@@ -99,19 +105,24 @@ void GlMeshCache::Upload(const Mesh& mesh, Entry& entry) {
 void GlMeshCache::Tally(GpuMemoryTally& tally) const {
   for (const auto& [mesh, entry] : entries_) {
     const std::shared_ptr<Mesh> owner = entry.owner.lock();
-    if (!owner || entry.indexCount == 0) continue;
+    if (!owner || entry.indexCount == 0)
+      continue;
     const std::size_t indexBytes = static_cast<std::size_t>(entry.indexCount) * sizeof(std::uint32_t);
-    const std::size_t cpu = owner->Positions().size() * sizeof(glm::vec3) + owner->Normals().size() * sizeof(glm::vec3) +
-                            owner->Uvs().size() * sizeof(glm::vec2) + owner->Tangents().size() * sizeof(glm::vec4) +
-                            owner->Indices().size() * sizeof(std::uint32_t);
+    const std::size_t cpu =
+        owner->Positions().size() * sizeof(glm::vec3) + owner->Normals().size() * sizeof(glm::vec3) +
+        owner->Uvs().size() * sizeof(glm::vec2) + owner->Tangents().size() * sizeof(glm::vec4) +
+        owner->Indices().size() * sizeof(std::uint32_t);
     tally.Add("mesh", entry.vertexCount * sizeof(Vertex) + indexBytes, cpu);
   }
 }
 
 void GlMeshCache::Free(Entry& entry) {
-  if (entry.vao) glDeleteVertexArrays(1, &entry.vao);
-  if (entry.vbo) glDeleteBuffers(1, &entry.vbo);
-  if (entry.ibo) glDeleteBuffers(1, &entry.ibo);
+  if (entry.vao)
+    glDeleteVertexArrays(1, &entry.vao);
+  if (entry.vbo)
+    glDeleteBuffers(1, &entry.vbo);
+  if (entry.ibo)
+    glDeleteBuffers(1, &entry.ibo);
   entry = Entry{};
 }
 

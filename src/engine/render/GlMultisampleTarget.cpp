@@ -51,7 +51,8 @@ bool GlMultisampleTarget::Bind(int width, int height, int samples) {
       }
     }
   }
-  if (failed_ || !framebuffer_) return false;
+  if (failed_ || !framebuffer_)
+    return false;
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   return true;
 }
@@ -66,17 +67,22 @@ void GlMultisampleTarget::Resolve() {
 }
 
 void GlMultisampleTarget::Release() {
-  if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
-  if (color_) glDeleteRenderbuffers(1, &color_);
-  if (depthStencil_) glDeleteRenderbuffers(1, &depthStencil_);
+  if (framebuffer_)
+    glDeleteFramebuffers(1, &framebuffer_);
+  if (color_)
+    glDeleteRenderbuffers(1, &color_);
+  if (depthStencil_)
+    glDeleteRenderbuffers(1, &depthStencil_);
   framebuffer_ = color_ = depthStencil_ = 0;
   width_ = height_ = samples_ = actual_ = 0;
   failed_ = false;
 }
 
 std::size_t GlMultisampleTarget::Bytes() const {
-  if (!framebuffer_) return 0;
-  return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * static_cast<std::size_t>(actual_) * 8;
+  if (!framebuffer_)
+    return 0;
+  return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) *
+         static_cast<std::size_t>(actual_) * 8;
 }
 
 }  // namespace engine

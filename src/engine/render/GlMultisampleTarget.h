@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstddef>
-
 #include <epoxy/gl.h>
+
+#include <cstddef>
 
 namespace engine {
 
@@ -35,8 +35,8 @@ class GlMultisampleTarget {
   GLuint depthStencil_ = 0;
   int width_ = 0;
   int height_ = 0;
-  int samples_ = 0;  // asked for
-  int actual_ = 0;   // given
+  int samples_ = 0;      // asked for
+  int actual_ = 0;       // given
   bool failed_ = false;  // for this size and count: do not try again every frame
 };
 

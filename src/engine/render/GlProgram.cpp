@@ -47,7 +47,8 @@ GLuint Compile(const std::string& name, GLenum stage, const char* source) {
 
 }  // namespace
 
-GlProgram::GlProgram(std::string name, const char* vertexSource, const char* fragmentSource) : name_(std::move(name)) {
+GlProgram::GlProgram(std::string name, const char* vertexSource, const char* fragmentSource)
+    : name_(std::move(name)) {
   const GLuint vs = Compile(name_, GL_VERTEX_SHADER, vertexSource);
   const GLuint fs = Compile(name_, GL_FRAGMENT_SHADER, fragmentSource);
   if (vs && fs) {
@@ -63,17 +64,21 @@ GlProgram::GlProgram(std::string name, const char* vertexSource, const char* fra
       program_ = 0;
     }
   }
-  if (vs) glDeleteShader(vs);
-  if (fs) glDeleteShader(fs);
+  if (vs)
+    glDeleteShader(vs);
+  if (fs)
+    glDeleteShader(fs);
 }
 
 GlProgram::~GlProgram() {
-  if (program_) glDeleteProgram(program_);
+  if (program_)
+    glDeleteProgram(program_);
 }
 
 GLint GlProgram::Uniform(const char* name) {
   auto it = uniforms_.find(name);
-  if (it != uniforms_.end()) return it->second;
+  if (it != uniforms_.end())
+    return it->second;
   const GLint location = program_ ? glGetUniformLocation(program_, name) : -1;
   uniforms_.emplace(name, location);
   return location;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <epoxy/gl.h>
+
 #include <string>
 #include <unordered_map>
-
-#include <epoxy/gl.h>
 
 namespace engine {
 

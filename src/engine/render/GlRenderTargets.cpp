@@ -5,26 +5,33 @@
 namespace engine {
 
 GlRenderTargets::~GlRenderTargets() {
-  for (auto& [target, entry] : entries_) Free(entry);
+  for (auto& [target, entry] : entries_)
+    Free(entry);
 }
 
 void GlRenderTargets::Free(Entry& entry) {
-  if (entry.colorTexture) textures_.RemoveExternal(entry.colorTexture);
-  if (entry.framebuffer) glDeleteFramebuffers(1, &entry.framebuffer);
-  if (entry.color) glDeleteTextures(1, &entry.color);
-  if (entry.depth) glDeleteRenderbuffers(1, &entry.depth);
+  if (entry.colorTexture)
+    textures_.RemoveExternal(entry.colorTexture);
+  if (entry.framebuffer)
+    glDeleteFramebuffers(1, &entry.framebuffer);
+  if (entry.color)
+    glDeleteTextures(1, &entry.color);
+  if (entry.depth)
+    glDeleteRenderbuffers(1, &entry.depth);
   entry = Entry{};
 }
 
 bool GlRenderTargets::Bind(const RenderTextureHandle& target) {
-  if (!target || target->Width() <= 0 || target->Height() <= 0) return false;
+  if (!target || target->Width() <= 0 || target->Height() <= 0)
+    return false;
   auto it = entries_.find(target.get());
   if (it != entries_.end() && it->second.owner.lock() != target) {
     Free(it->second);
     entries_.erase(it);
     it = entries_.end();
   }
-  if (it == entries_.end()) it = entries_.emplace(target.get(), Entry{}).first;
+  if (it == entries_.end())
+    it = entries_.emplace(target.get(), Entry{}).first;
   Entry& e = it->second;
   if (!e.framebuffer || e.width != target->Width() || e.height != target->Height()) {
     Free(e);
@@ -63,7 +70,8 @@ bool GlRenderTargets::Bind(const RenderTextureHandle& target) {
 
 void GlRenderTargets::ReadBack(RenderTexture& target) {
   auto it = entries_.find(&target);
-  if (it == entries_.end() || !it->second.framebuffer) return;
+  if (it == entries_.end() || !it->second.framebuffer)
+    return;
   Texture& color = *target.ColorTexture();
   glBindFramebuffer(GL_FRAMEBUFFER, it->second.framebuffer);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -75,9 +83,11 @@ void GlRenderTargets::ReadBack(RenderTexture& target) {
 
 void GlRenderTargets::Tally(GpuMemoryTally& tally) const {
   for (const auto& [target, entry] : entries_) {
-    if (!entry.depth || entry.owner.expired()) continue;
+    if (!entry.depth || entry.owner.expired())
+      continue;
     // 24-bit depth is stored in 32 bits.
-    tally.Add("render target depth", static_cast<std::size_t>(entry.width) * static_cast<std::size_t>(entry.height) * 4, 0);
+    tally.Add("render target depth",
+              static_cast<std::size_t>(entry.width) * static_cast<std::size_t>(entry.height) * 4, 0);
   }
 }
 

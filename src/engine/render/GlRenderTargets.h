@@ -1,9 +1,9 @@
 #pragma once
 
+#include <epoxy/gl.h>
+
 #include <memory>
 #include <unordered_map>
-
-#include <epoxy/gl.h>
 
 #include "engine/render/GlTextureCache.h"
 #include "engine/render/RenderTexture.h"

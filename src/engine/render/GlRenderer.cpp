@@ -1,14 +1,14 @@
 #include "engine/render/GlRenderer.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <cmath>
-#include <set>
-#include <vector>
-
-#include <epoxy/gl.h>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <set>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -40,8 +40,12 @@ constexpr int kMainTexUnit = 0;
 constexpr int kBumpMapUnit = 1;
 constexpr int kShadowMapUnit = 2;
 
-glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
-glm::vec4 Rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+glm::vec3 Rgb(const Color& c) {
+  return {c.r, c.g, c.b};
+}
+glm::vec4 Rgba(const Color& c) {
+  return {c.r, c.g, c.b, c.a};
+}
 
 // One mesh renderer as this frame draws it.
 struct Item {
@@ -76,19 +80,27 @@ struct Frustum {
       planes[i * 2] = row3 + row;
       planes[i * 2 + 1] = row3 - row;
     }
-    for (auto& p : planes) p /= glm::length(glm::vec3(p));
+    for (auto& p : planes)
+      p /= glm::length(glm::vec3(p));
   }
   bool Sees(const glm::vec3& c, float r) const {
     for (const auto& p : planes) {
-      if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+      if (glm::dot(glm::vec3(p), c) + p.w < -r)
+        return false;
     }
     return true;
   }
 };
 
-void SetMat4(GLint location, const glm::mat4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m)); }
-void SetVec3(GLint location, const glm::vec3& v) { glUniform3fv(location, 1, glm::value_ptr(v)); }
-void SetVec4(GLint location, const glm::vec4& v) { glUniform4fv(location, 1, glm::value_ptr(v)); }
+void SetMat4(GLint location, const glm::mat4& m) {
+  glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m));
+}
+void SetVec3(GLint location, const glm::vec3& v) {
+  glUniform3fv(location, 1, glm::value_ptr(v));
+}
+void SetVec4(GLint location, const glm::vec4& v) {
+  glUniform4fv(location, 1, glm::value_ptr(v));
+}
 
 }  // namespace
 
@@ -130,11 +142,14 @@ struct GlRenderer::Gl {
     glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
     const auto stride = static_cast<GLsizei>(sizeof(ColorVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ColorVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(ColorVertex, position)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ColorVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(ColorVertex, uv)));
     glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ColorVertex, color)));
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(ColorVertex, color)));
     glBindVertexArray(0);
   }
   ~Gl() {
@@ -144,10 +159,13 @@ struct GlRenderer::Gl {
   }
 
   ShaderKind KindOf(const Material& m) {
-    if (m.Shader() == "Standard") return ShaderKind::Standard;
-    if (m.Shader() == "Unlit") return ShaderKind::Unlit;
+    if (m.Shader() == "Standard")
+      return ShaderKind::Standard;
+    if (m.Shader() == "Unlit")
+      return ShaderKind::Unlit;
     if (warnedShaders.insert(m.Shader()).second) {
-      Log::Warning("Shader '" + m.Shader() + "' of material '" + m.Name() + "' is not known; drawing it as Standard.");
+      Log::Warning("Shader '" + m.Shader() + "' of material '" + m.Name() +
+                   "' is not known; drawing it as Standard.");
     }
     return ShaderKind::Standard;
   }
@@ -156,9 +174,11 @@ struct GlRenderer::Gl {
     items.clear();
     for (MeshRenderer* r : runtime.FindObjectsOfType<MeshRenderer>()) {
       r->SetVisibleThisFrame(false);
-      if (!r->Enabled()) continue;
+      if (!r->Enabled())
+        continue;
       const GlMeshCache::Entry* mesh = meshes.Get(r->GetMesh());
-      if (!mesh) continue;
+      if (!mesh)
+        continue;
       const Material* material = r->SharedMaterial() ? r->SharedMaterial().get() : &defaultMaterial;
       const glm::mat4 model = r->Owner().LocalToWorldMatrix();
       const Bounds world = r->GetMesh()->LocalBounds().Transformed(model);
@@ -169,8 +189,8 @@ struct GlRenderer::Gl {
         // at its world size, which only the frustum test reads.
         const Bounds local = r->GetMesh()->LocalBounds();
         items.back().center = r->Owner().Position();
-        items.back().radius = glm::length(glm::max(glm::abs(local.min), glm::abs(local.max))) *
-                              r->GetBillboard()->worldSize;
+        items.back().radius =
+            glm::length(glm::max(glm::abs(local.min), glm::abs(local.max))) * r->GetBillboard()->worldSize;
       }
     }
   }
@@ -179,24 +199,32 @@ struct GlRenderer::Gl {
     light = Light{};
     DirectionalLight* best = nullptr;
     for (DirectionalLight* l : runtime.FindObjectsOfType<DirectionalLight>()) {
-      if (l->Enabled() && (!best || l->Intensity() > best->Intensity())) best = l;
+      if (l->Enabled() && (!best || l->Intensity() > best->Intensity()))
+        best = l;
     }
-    if (!best) return;
+    if (!best)
+      return;
     light.on = true;
     const glm::vec3 travel = glm::normalize(best->Owner().Forward());
     light.toLight = -travel;
     light.color = Rgb(best->LightColor()) * best->Intensity();
-    if (best->ShadowType() == DirectionalLight::Shadows::None || best->ShadowStrength() <= 0.0f) return;
+    if (best->ShadowType() == DirectionalLight::Shadows::None || best->ShadowStrength() <= 0.0f)
+      return;
 
     Bounds casters, all;
     for (const Item& it : items) {
-      if (it.renderer->GetBillboard()) continue;
+      if (it.renderer->GetBillboard())
+        continue;
       all.Encapsulate(it.bounds);
-      if (it.renderer->CastShadows()) casters.Encapsulate(it.bounds);
+      if (it.renderer->CastShadows())
+        casters.Encapsulate(it.bounds);
     }
-    if (casters.IsEmpty()) return;
-    if (!shadowMap || shadowMap->Size() != shadowMapSize) shadowMap = std::make_unique<GlShadowMap>(shadowMapSize);
-    if (!shadowMap->Ok()) return;
+    if (casters.IsEmpty())
+      return;
+    if (!shadowMap || shadowMap->Size() != shadowMapSize)
+      shadowMap = std::make_unique<GlShadowMap>(shadowMapSize);
+    if (!shadowMap->Ok())
+      return;
 
     // A light-space box around the casters' bounding spheres; in depth it reaches to everything
     // behind them, so that receivers far below a caster still find it in the map.
@@ -209,7 +237,8 @@ struct GlRenderer::Gl {
     // View space looks along -z: depth is -z.
     const float nearDepth = -lc.max.z - pad;
     const float farDepth = std::max(-la.min.z, -lc.min.z) + pad;
-    const glm::mat4 proj = glm::ortho(lc.min.x - pad, lc.max.x + pad, lc.min.y - pad, lc.max.y + pad, nearDepth, farDepth);
+    const glm::mat4 proj =
+        glm::ortho(lc.min.x - pad, lc.max.x + pad, lc.min.y - pad, lc.max.y + pad, nearDepth, farDepth);
     light.viewProj = proj * view;
     const float worldTexel = std::max(lc.Size().x, lc.Size().y) / static_cast<float>(shadowMapSize);
     light.normalOffset = worldTexel * 1.5f;
@@ -227,7 +256,8 @@ struct GlRenderer::Gl {
     glPolygonOffset(2.0f, 4.0f);
     const GLint mvp = depth.Uniform("uMvp");
     for (const Item& it : items) {
-      if (!it.renderer->CastShadows() || it.renderer->GetBillboard()) continue;
+      if (!it.renderer->CastShadows() || it.renderer->GetBillboard())
+        continue;
       SetMat4(mvp, light.viewProj * it.model);
       glBindVertexArray(it.mesh->vao);
       glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -291,8 +321,9 @@ struct GlRenderer::Gl {
       textures.Bind(bump, kBumpMapUnit);
       glUniform1f(standard.Uniform("uBumpScale"), m.GetFloatOr("_BumpScale", 1.0f));
     }
-    const glm::vec3 emission =
-        m.IsKeywordEnabled("_EMISSION") ? Rgb(m.GetColorOr("_EmissionColor", Color::Black())) : glm::vec3(0.0f);
+    const glm::vec3 emission = m.IsKeywordEnabled("_EMISSION")
+                                   ? Rgb(m.GetColorOr("_EmissionColor", Color::Black()))
+                                   : glm::vec3(0.0f);
     SetVec3(standard.Uniform("uEmission"), emission);
     glUniform1f(standard.Uniform("uGlossiness"), m.GetFloatOr("_Glossiness", 0.5f));
     glUniform1f(standard.Uniform("uSpecular"), m.GetFloatOr("_Specular", 0.2f));
@@ -364,13 +395,15 @@ struct GlRenderer::Gl {
       current = it.kind;
       SetStencil(*it.material);
       const bool billboard = it.renderer->GetBillboard().has_value();
-      if (billboard) glDisable(GL_CULL_FACE);
+      if (billboard)
+        glDisable(GL_CULL_FACE);
       if (it.kind == ShaderKind::Standard) {
         DrawMeshStandard(it, first, viewProj, eye);
       } else {
         DrawMeshUnlit(it, first, viewProj);
       }
-      if (billboard) glEnable(GL_CULL_FACE);
+      if (billboard)
+        glEnable(GL_CULL_FACE);
       it.renderer->SetVisibleThisFrame(true);
       ++stats->drawCalls;
       stats->triangles += static_cast<std::uint64_t>(it.mesh->indexCount / 3);
@@ -405,7 +438,8 @@ struct GlRenderer::Gl {
   }
 
   // Draws `stream` (a triangle list) with the unlit program.
-  void DrawStream(const glm::mat4& mvp, const glm::vec4& tint, const TextureHandle& texture, GLint first, GLsizei count) {
+  void DrawStream(const glm::mat4& mvp, const glm::vec4& tint, const TextureHandle& texture, GLint first,
+                  GLsizei count) {
     SetMat4(unlit.Uniform("uMvp"), mvp);
     SetVec4(unlit.Uniform("uColor"), tint);
     SetVec4(unlit.Uniform("uMainTexST"), glm::vec4(1, 1, 0, 0));
@@ -423,7 +457,8 @@ struct GlRenderer::Gl {
   }
 
   void DrawLines(const std::vector<LineRenderer*>& lines, const glm::mat4& viewProj, const glm::vec3& eye) {
-    if (lines.empty()) return;
+    if (lines.empty())
+      return;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -433,7 +468,8 @@ struct GlRenderer::Gl {
     for (LineRenderer* line : lines) {
       stream.clear();
       line->BuildGeometry(eye, stream);
-      if (stream.empty()) continue;
+      if (stream.empty())
+        continue;
       UploadStream();
       const MaterialHandle& m = line->SharedMaterial();
       const glm::vec4 tint = m ? Rgba(m->GetColorOr("_Color", Color::White())) : glm::vec4(1.0f);
@@ -446,7 +482,8 @@ struct GlRenderer::Gl {
   }
 
   void DrawUi(const UiDrawList& list, int width, int height) {
-    if (list.commands.empty()) return;
+    if (list.commands.empty())
+      return;
     stream.clear();
     for (const UiDrawCommand& c : list.commands) {
       const glm::vec4 color = Rgba(c.color);
@@ -468,25 +505,30 @@ struct GlRenderer::Gl {
     glUseProgram(unlit.Id());
     glUniform1i(unlit.Uniform("uMainTex"), kMainTexUnit);
     UploadStream();
-    const glm::mat4 ortho = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+    const glm::mat4 ortho =
+        glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
     // Consecutive commands with the same texture and clip share one draw call.
     std::size_t start = 0;
     const auto& cmds = list.commands;
     for (std::size_t i = 1; i <= cmds.size(); ++i) {
       const bool breaks = i == cmds.size() || cmds[i].texture != cmds[start].texture ||
-                          cmds[i].hasClip != cmds[start].hasClip || (cmds[i].hasClip && !(cmds[i].clip == cmds[start].clip));
-      if (!breaks) continue;
+                          cmds[i].hasClip != cmds[start].hasClip ||
+                          (cmds[i].hasClip && !(cmds[i].clip == cmds[start].clip));
+      if (!breaks)
+        continue;
       const UiDrawCommand& s = cmds[start];
       if (s.hasClip) {
         const float x0 = std::max(0.0f, std::floor(s.clip.x)), y0 = std::max(0.0f, std::floor(s.clip.y));
         const float x1 = std::min(static_cast<float>(width), std::ceil(s.clip.x + s.clip.width));
         const float y1 = std::min(static_cast<float>(height), std::ceil(s.clip.y + s.clip.height));
-        glScissor(static_cast<GLint>(x0), static_cast<GLint>(y0), static_cast<GLsizei>(std::max(0.0f, x1 - x0)),
+        glScissor(static_cast<GLint>(x0), static_cast<GLint>(y0),
+                  static_cast<GLsizei>(std::max(0.0f, x1 - x0)),
                   static_cast<GLsizei>(std::max(0.0f, y1 - y0)));
       } else {
         glScissor(0, 0, width, height);
       }
-      DrawStream(ortho, glm::vec4(1.0f), s.texture, static_cast<GLint>(start * 6), static_cast<GLsizei>((i - start) * 6));
+      DrawStream(ortho, glm::vec4(1.0f), s.texture, static_cast<GLint>(start * 6),
+                 static_cast<GLsizei>((i - start) * 6));
       start = i;
     }
     glDisable(GL_SCISSOR_TEST);
@@ -495,7 +537,8 @@ struct GlRenderer::Gl {
 
   void CheckErrors() {
     for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
-      if (warnedErrors.insert(e).second) Log::Error("OpenGL error " + std::to_string(e) + " while drawing a frame.");
+      if (warnedErrors.insert(e).second)
+        Log::Error("OpenGL error " + std::to_string(e) + " while drawing a frame.");
     }
   }
 };
@@ -513,7 +556,9 @@ void GlRenderer::SetShadowMapSize(int size) {
   gl_->shadowMapSizeFixed = true;
 }
 
-int GlRenderer::MultisampleCount() const { return gl_->multisample.Samples(); }
+int GlRenderer::MultisampleCount() const {
+  return gl_->multisample.Samples();
+}
 
 void GlRenderer::RenderFrame(Runtime& runtime) {
   Gl& g = *gl_;
@@ -524,9 +569,11 @@ void GlRenderer::RenderFrame(Runtime& runtime) {
 
   const QualitySettings* quality = runtime.GetSystem<QualitySettings>();
   const QualityLevel level = quality ? quality->Level() : QualitySettings::kDefault;
-  if (!g.shadowMapSizeFixed) g.shadowMapSize = QualitySettings::ShadowMapSizeOf(level);
+  if (!g.shadowMapSizeFixed)
+    g.shadowMapSize = QualitySettings::ShadowMapSizeOf(level);
   const int samples = QualitySettings::MultisampleCountOf(level);
-  if (samples < 2) g.multisample.Release();
+  if (samples < 2)
+    g.multisample.Release();
   bool screenDrawn = false;  // into the multisampled buffer, which then needs resolving
 
   g.meshes.Sweep();
@@ -537,12 +584,15 @@ void GlRenderer::RenderFrame(Runtime& runtime) {
 
   std::vector<Camera*> cameras;
   for (Camera* c : runtime.FindObjectsOfType<Camera>()) {
-    if (c->Enabled()) cameras.push_back(c);
+    if (c->Enabled())
+      cameras.push_back(c);
   }
-  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
   std::vector<LineRenderer*> lines;
   for (LineRenderer* l : runtime.FindObjectsOfType<LineRenderer>()) {
-    if (l->Enabled() && l->PositionCount() >= 2) lines.push_back(l);
+    if (l->Enabled() && l->PositionCount() >= 2)
+      lines.push_back(l);
   }
   const RenderSettings* settings = runtime.GetSystem<RenderSettings>();
   const Color ambient = settings ? settings->AmbientLight() : RenderSettings{}.AmbientLight();
@@ -561,7 +611,8 @@ void GlRenderer::RenderFrame(Runtime& runtime) {
   for (Camera* camera : cameras) {
     glm::ivec2 size = drawable;
     if (const RenderTextureHandle& target = camera->TargetTexture()) {
-      if (!g.targets.Bind(target)) continue;
+      if (!g.targets.Bind(target))
+        continue;
       size = {target->Width(), target->Height()};
       if (std::find(drawnTargets.begin(), drawnTargets.end(), target.get()) == drawnTargets.end())
         drawnTargets.push_back(target.get());
@@ -571,7 +622,8 @@ void GlRenderer::RenderFrame(Runtime& runtime) {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     const Rect px = camera->PixelRect(size.x, size.y);
-    if (px.width < 1.0f || px.height < 1.0f) continue;
+    if (px.width < 1.0f || px.height < 1.0f)
+      continue;
     ++stats_.cameras;
     glViewport(static_cast<GLint>(px.x), static_cast<GLint>(px.y), static_cast<GLsizei>(px.width),
                static_cast<GLsizei>(px.height));
@@ -595,10 +647,13 @@ void GlRenderer::RenderFrame(Runtime& runtime) {
     g.order.clear();
     for (std::size_t i = 0; i < g.items.size(); ++i) {
       Item& it = g.items[i];
-      if (it.renderer->GetBillboard()) g.FaceCamera(it, *camera, px);
-      if (!frustum.Sees(it.center, it.radius)) continue;
+      if (it.renderer->GetBillboard())
+        g.FaceCamera(it, *camera, px);
+      if (!frustum.Sees(it.center, it.radius))
+        continue;
       it.distance = glm::length(it.center - eye);
-      if (!it.material->IsTransparent()) g.order.push_back(i);
+      if (!it.material->IsTransparent())
+        g.order.push_back(i);
     }
     std::sort(g.order.begin(), g.order.end(), [&](std::size_t a, std::size_t b) {
       const Item &x = g.items[a], &y = g.items[b];
@@ -606,12 +661,14 @@ void GlRenderer::RenderFrame(Runtime& runtime) {
     });
     g.DrawItems(viewProj, eye);
 
-    if (camera->ClearFlags() == CameraClearFlags::Skybox && skybox) g.DrawSky(*skybox, viewProj);
+    if (camera->ClearFlags() == CameraClearFlags::Skybox && skybox)
+      g.DrawSky(*skybox, viewProj);
 
     g.order.clear();
     for (std::size_t i = 0; i < g.items.size(); ++i) {
       const Item& it = g.items[i];
-      if (it.material->IsTransparent() && frustum.Sees(it.center, it.radius)) g.order.push_back(i);
+      if (it.material->IsTransparent() && frustum.Sees(it.center, it.radius))
+        g.order.push_back(i);
     }
     if (!g.order.empty()) {
       std::sort(g.order.begin(), g.order.end(),
@@ -629,16 +686,20 @@ void GlRenderer::RenderFrame(Runtime& runtime) {
     glDisable(GL_SCISSOR_TEST);
   }
 
-  if (screenDrawn) g.multisample.Resolve();
+  if (screenDrawn)
+    g.multisample.Resolve();
 
   for (RenderTexture* target : drawnTargets) {
-    if (target->ReadBackRequested()) g.targets.ReadBack(*target);
+    if (target->ReadBackRequested())
+      g.targets.ReadBack(*target);
   }
 
   const UiDrawSource* ui = uiSource_ ? uiSource_ : runtime.GetSystem<UiDrawSource>();
-  if (ui) g.DrawUi(ui->CurrentUiDrawList(), drawable.x, drawable.y);
+  if (ui)
+    g.DrawUi(ui->CurrentUiDrawList(), drawable.x, drawable.y);
   // The overlay (full-screen fades, debug views) covers everything, the UI included.
-  if (Overlay* overlay = runtime.GetSystem<Overlay>()) g.DrawUi(overlay->DrawList(), drawable.x, drawable.y);
+  if (Overlay* overlay = runtime.GetSystem<Overlay>())
+    g.DrawUi(overlay->DrawList(), drawable.x, drawable.y);
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindVertexArray(0);
@@ -662,7 +723,8 @@ bool GlRenderer::SaveScreenshot(const std::string& path, std::string* error) con
   std::string why;
   if (!screen.SavePng(path, &why)) {
     Log::Error("Cannot write the screenshot '" + path + "': " + why + ".");
-    if (error) *error = why;
+    if (error)
+      *error = why;
     return false;
   }
   Log::Info("Screenshot saved to '" + path + "' (" + std::to_string(screen.Width()) + "x" +
@@ -679,7 +741,8 @@ GpuMemoryTally GlRenderer::MemoryTally() const {
     const auto side = static_cast<std::size_t>(gl_->shadowMap->Size());
     tally.Add("shadow map", side * side * 4, 0);  // 24-bit depth stored in 32 bits
   }
-  if (const std::size_t bytes = gl_->multisample.Bytes()) tally.Add("multisampled screen", bytes, 0);
+  if (const std::size_t bytes = gl_->multisample.Bytes())
+    tally.Add("multisampled screen", bytes, 0);
   return tally;
 }
 

@@ -18,10 +18,11 @@ class UiDrawSource;
 // frees them in its destructor), and does not swap: the caller reads pixels or saves a
 // screenshot after RenderFrame and then presents the window.
 //
-// A frame: the quality level (QualitySettings) picks the shadow map size and multisampling; the shadow pass of the brightest directional light; then every enabled camera by
-// depth into its target (screen or render texture) and viewport: clear, opaque meshes front to
-// back, the sky, transparent meshes back to front, lines; read-backs of render textures; then
-// the UI's draw list over the whole screen; last the overlay's list (engine/ui/Overlay.h).
+// A frame: the quality level (QualitySettings) picks the shadow map size and multisampling; the shadow pass
+// of the brightest directional light; then every enabled camera by depth into its target (screen or render
+// texture) and viewport: clear, opaque meshes front to back, the sky, transparent meshes back to front,
+// lines; read-backs of render textures; then the UI's draw list over the whole screen; last the overlay's
+// list (engine/ui/Overlay.h).
 class GlRenderer final : public Renderer {
  public:
   struct Stats {

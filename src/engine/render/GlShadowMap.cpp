@@ -8,7 +8,8 @@ GlShadowMap::GlShadowMap(int size) : size_(size) {
   glActiveTexture(GL_TEXTURE0);  // unit 0 is rebound for every draw
   glGenTextures(1, &depth_);
   glBindTexture(GL_TEXTURE_2D, depth_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size_, size_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size_, size_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+               nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   // Outside the map is outside every caster's reach; the shader treats it as lit.
@@ -31,8 +32,10 @@ GlShadowMap::GlShadowMap(int size) : size_(size) {
 }
 
 GlShadowMap::~GlShadowMap() {
-  if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
-  if (depth_) glDeleteTextures(1, &depth_);
+  if (framebuffer_)
+    glDeleteFramebuffers(1, &framebuffer_);
+  if (depth_)
+    glDeleteTextures(1, &depth_);
 }
 
 void GlShadowMap::BeginPass() {

@@ -28,9 +28,11 @@ std::string GpuMemoryTally::Describe() const {
 }
 
 std::string GpuMemoryTally::KindOfTexture(const std::string& name) {
-  if (const auto slash = name.rfind('/'); slash != std::string::npos) return name.substr(0, slash);
+  if (const auto slash = name.rfind('/'); slash != std::string::npos)
+    return name.substr(0, slash);
   std::size_t end = 0;
-  while (end < name.size() && name[end] != ' ' && !std::isdigit(static_cast<unsigned char>(name[end]))) ++end;
+  while (end < name.size() && name[end] != ' ' && !std::isdigit(static_cast<unsigned char>(name[end])))
+    ++end;
   return end == 0 ? std::string("unnamed texture") : name.substr(0, end);
 }
 

@@ -28,12 +28,14 @@ struct GpuMemoryTally {
   }
   std::size_t GpuBytes() const {
     std::size_t total = 0;
-    for (const auto& [name, k] : kinds) total += k.gpuBytes;
+    for (const auto& [name, k] : kinds)
+      total += k.gpuBytes;
     return total;
   }
   std::size_t CpuBytes() const {
     std::size_t total = 0;
-    for (const auto& [name, k] : kinds) total += k.cpuBytes;
+    for (const auto& [name, k] : kinds)
+      total += k.cpuBytes;
     return total;
   }
   // One line per kind, largest first: "kind: count, GL MiB, CPU MiB".

@@ -1,7 +1,6 @@
 #include "engine/render/LineRenderer.h"
 
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
 #include "engine/core/SceneObject.h"
@@ -30,13 +29,16 @@ glm::vec3 Side(const glm::vec3& direction, const glm::vec3& toEye) {
 
 void LineRenderer::BuildGeometry(const glm::vec3& eye, std::vector<ColorVertex>& out) const {
   const std::size_t n = points_.size();
-  if (n < 2) return;
+  if (n < 2)
+    return;
   std::vector<glm::vec3> p(n);
   const glm::mat4 toWorld = worldSpace_ ? glm::mat4(1.0f) : Owner().LocalToWorldMatrix();
-  for (std::size_t i = 0; i < n; ++i) p[i] = glm::vec3(toWorld * glm::vec4(points_[i], 1.0f));
+  for (std::size_t i = 0; i < n; ++i)
+    p[i] = glm::vec3(toWorld * glm::vec4(points_[i], 1.0f));
 
   std::vector<float> along(n, 0.0f);  // metres from the first point
-  for (std::size_t i = 1; i < n; ++i) along[i] = along[i - 1] + glm::length(p[i] - p[i - 1]);
+  for (std::size_t i = 1; i < n; ++i)
+    along[i] = along[i - 1] + glm::length(p[i] - p[i - 1]);
   const float total = along.back();
 
   // One side vector per point, from the mean direction of its two segments, so that
@@ -49,7 +51,9 @@ void LineRenderer::BuildGeometry(const glm::vec3& eye, std::vector<ColorVertex>&
     side[i] = Side(dir, eye - p[i]);
   }
 
-  auto t = [&](std::size_t i) { return total > 0.0f ? along[i] / total : static_cast<float>(i) / static_cast<float>(n - 1); };
+  auto t = [&](std::size_t i) {
+    return total > 0.0f ? along[i] / total : static_cast<float>(i) / static_cast<float>(n - 1);
+  };
   for (std::size_t i = 0; i + 1 < n; ++i) {
     const float t0 = t(i), t1 = t(i + 1);
     const float u0 = textureMode_ == TextureMode::Stretch ? t0 : 0.0f;

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <vector>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
@@ -32,9 +31,12 @@ class LineRenderer : public Component {
   void SetPositions(std::vector<glm::vec3> points) { points_ = std::move(points); }
   std::size_t PositionCount() const { return points_.size(); }
   // Growing the count repeats the last point (or the origin); shrinking drops the tail.
-  void SetPositionCount(std::size_t count) { points_.resize(count, points_.empty() ? glm::vec3(0.0f) : points_.back()); }
+  void SetPositionCount(std::size_t count) {
+    points_.resize(count, points_.empty() ? glm::vec3(0.0f) : points_.back());
+  }
   void SetPosition(std::size_t index, const glm::vec3& p) {
-    if (index < points_.size()) points_[index] = p;
+    if (index < points_.size())
+      points_[index] = p;
   }
   // World points, or points in the object's space (moving with it).
   bool UseWorldSpace() const { return worldSpace_; }

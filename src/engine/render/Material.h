@@ -1,12 +1,11 @@
 #pragma once
 
+#include <glm/vec4.hpp>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
-
-#include <glm/vec4.hpp>
 
 #include "engine/core/Color.h"
 #include "engine/render/Texture.h"
@@ -47,7 +46,9 @@ class Material {
 
   void SetFloat(const std::string& property, float value) { floats_[property] = value; }
   std::optional<float> GetFloat(const std::string& property) const { return Find(floats_, property); }
-  float GetFloatOr(const std::string& property, float fallback) const { return GetFloat(property).value_or(fallback); }
+  float GetFloatOr(const std::string& property, float fallback) const {
+    return GetFloat(property).value_or(fallback);
+  }
 
   void SetColor(const std::string& property, const Color& value) { colors_[property] = value; }
   std::optional<Color> GetColor(const std::string& property) const { return Find(colors_, property); }
@@ -59,7 +60,9 @@ class Material {
   std::optional<glm::vec4> GetVector(const std::string& property) const { return Find(vectors_, property); }
 
   // A null texture is allowed and means "none".
-  void SetTexture(const std::string& property, TextureHandle texture) { textures_[property] = std::move(texture); }
+  void SetTexture(const std::string& property, TextureHandle texture) {
+    textures_[property] = std::move(texture);
+  }
   TextureHandle GetTexture(const std::string& property) const {
     auto it = textures_.find(property);
     return it == textures_.end() ? nullptr : it->second;

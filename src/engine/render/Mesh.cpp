@@ -1,7 +1,6 @@
 #include "engine/render/Mesh.h"
 
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
 namespace engine {
@@ -9,7 +8,8 @@ namespace engine {
 void Mesh::SetPositions(std::vector<glm::vec3> positions) {
   positions_ = std::move(positions);
   bounds_ = Bounds{};
-  for (const auto& p : positions_) bounds_.Encapsulate(p);
+  for (const auto& p : positions_)
+    bounds_.Encapsulate(p);
   Changed();
 }
 
@@ -40,14 +40,16 @@ bool Mesh::Valid() const {
     return false;
   }
   for (std::uint32_t i : indices_) {
-    if (i >= n) return false;
+    if (i >= n)
+      return false;
   }
   return true;
 }
 
 void Mesh::RecalculateNormals() {
   std::vector<glm::vec3> normals(positions_.size(), glm::vec3(0.0f));
-  if (!Valid()) return;
+  if (!Valid())
+    return;
   for (std::size_t t = 0; t + 2 < indices_.size(); t += 3) {
     const std::uint32_t a = indices_[t], b = indices_[t + 1], c = indices_[t + 2];
     // The cross product's length is twice the area: larger triangles weigh more.
@@ -65,7 +67,8 @@ void Mesh::RecalculateNormals() {
 
 void Mesh::RecalculateTangents() {
   const std::size_t n = positions_.size();
-  if (!Valid() || uvs_.size() != n || normals_.size() != n) return;
+  if (!Valid() || uvs_.size() != n || normals_.size() != n)
+    return;
   std::vector<glm::vec3> tan(n, glm::vec3(0.0f));
   std::vector<glm::vec3> bitan(n, glm::vec3(0.0f));
   for (std::size_t t = 0; t + 2 < indices_.size(); t += 3) {
@@ -75,7 +78,8 @@ void Mesh::RecalculateTangents() {
     const glm::vec2 d1 = uvs_[i1] - uvs_[i0];
     const glm::vec2 d2 = uvs_[i2] - uvs_[i0];
     const float det = d1.x * d2.y - d2.x * d1.y;
-    if (std::fabs(det) < 1e-12f) continue;  // degenerate in uv space (a pole of a sphere)
+    if (std::fabs(det) < 1e-12f)
+      continue;  // degenerate in uv space (a pole of a sphere)
     const float r = 1.0f / det;
     const glm::vec3 sdir = (e1 * d2.y - e2 * d1.y) * r;
     const glm::vec3 tdir = (e2 * d1.x - e1 * d2.x) * r;

@@ -22,7 +22,9 @@ struct Builder {
     uvs.push_back(uv);
     return static_cast<std::uint32_t>(positions.size() - 1);
   }
-  void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) { indices.insert(indices.end(), {a, b, c}); }
+  void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    indices.insert(indices.end(), {a, b, c});
+  }
 
   // For a grid of (columns + 1) x (rows + 1) vertices laid out row after row starting at `first`,
   // where a step along a row, then a step across rows, turns about the outward normal.
@@ -30,7 +32,8 @@ struct Builder {
     const auto stride = static_cast<std::uint32_t>(columns + 1);
     for (int r = 0; r < rows; ++r) {
       for (int c = 0; c < columns; ++c) {
-        const std::uint32_t a = first + static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(c);
+        const std::uint32_t a =
+            first + static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(c);
         Triangle(a, a + 1, a + stride);
         Triangle(a + 1, a + stride + 1, a + stride);
       }
@@ -61,7 +64,8 @@ MeshHandle MeshGenerator::Sphere(float radius, int segments, int rings) {
       const float phi = kTwoPi * static_cast<float>(s) / static_cast<float>(segments);
       const glm::vec3 n{std::sin(theta) * std::sin(phi), std::cos(theta), std::sin(theta) * std::cos(phi)};
       b.Add(n * radius, n,
-            {static_cast<float>(s) / static_cast<float>(segments), 1.0f - static_cast<float>(r) / static_cast<float>(rings)});
+            {static_cast<float>(s) / static_cast<float>(segments),
+             1.0f - static_cast<float>(r) / static_cast<float>(rings)});
     }
   }
   const auto stride = static_cast<std::uint32_t>(segments + 1);
@@ -69,8 +73,10 @@ MeshHandle MeshGenerator::Sphere(float radius, int segments, int rings) {
     for (int s = 0; s < segments; ++s) {
       const std::uint32_t a = static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(s);
       // Next ring then next segment turns outward; the pole rows have one triangle per quad.
-      if (r != 0) b.Triangle(a, a + stride, a + 1);
-      if (r != rings - 1) b.Triangle(a + stride, a + stride + 1, a + 1);
+      if (r != 0)
+        b.Triangle(a, a + stride, a + 1);
+      if (r != rings - 1)
+        b.Triangle(a + stride, a + stride + 1, a + 1);
     }
   }
   return b.Finish("Sphere");
@@ -164,7 +170,8 @@ MeshHandle MeshGenerator::Torus(float majorRadius, float minorRadius, int segmen
       const glm::vec3 n{std::cos(theta) * std::sin(phi), std::sin(theta), std::cos(theta) * std::cos(phi)};
       const float ring = majorRadius + minorRadius * std::cos(theta);
       b.Add({ring * std::sin(phi), minorRadius * std::sin(theta), ring * std::cos(phi)}, n,
-            {static_cast<float>(s) / static_cast<float>(segments), static_cast<float>(t) / static_cast<float>(sides)});
+            {static_cast<float>(s) / static_cast<float>(segments),
+             static_cast<float>(t) / static_cast<float>(sides)});
     }
   }
   b.Grid(0, segments, sides);

@@ -22,7 +22,8 @@ class MeshGenerator {
   static MeshHandle Plane(float width = 10.0f, float depth = 10.0f, int cellsX = 1, int cellsZ = 1);
   // Around the y axis: `segments` around the ring (min 3), `sides` around the tube (min 3),
   // 2 * segments * sides triangles.
-  static MeshHandle Torus(float majorRadius = 0.5f, float minorRadius = 0.15f, int segments = 32, int sides = 16);
+  static MeshHandle Torus(float majorRadius = 0.5f, float minorRadius = 0.15f, int segments = 32,
+                          int sides = 16);
 };
 
 }  // namespace engine

@@ -13,7 +13,8 @@ const MaterialHandle& MeshRenderer::GetMaterial() {
 }
 
 Bounds MeshRenderer::WorldBounds() const {
-  if (!mesh_) return {};
+  if (!mesh_)
+    return {};
   return mesh_->LocalBounds().Transformed(Owner().LocalToWorldMatrix());
 }
 

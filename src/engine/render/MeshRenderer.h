@@ -14,7 +14,8 @@ namespace engine {
 class MeshRenderer : public Component {
  public:
   MeshRenderer() = default;
-  MeshRenderer(MeshHandle mesh, MaterialHandle material) : mesh_(std::move(mesh)), material_(std::move(material)) {}
+  MeshRenderer(MeshHandle mesh, MaterialHandle material)
+      : mesh_(std::move(mesh)), material_(std::move(material)) {}
 
   const MeshHandle& GetMesh() const { return mesh_; }
   void SetMesh(MeshHandle mesh) { mesh_ = std::move(mesh); }

@@ -3,7 +3,8 @@
 namespace engine {
 
 void QualitySettings::SetLevel(QualityLevel level) {
-  if (level == level_) return;
+  if (level == level_)
+    return;
   level_ = level;
   changed_.Emit();
 }
@@ -20,7 +21,9 @@ int QualitySettings::ShadowMapSizeOf(QualityLevel level) {
   return 1024;
 }
 
-int QualitySettings::MultisampleCountOf(QualityLevel level) { return level == QualityLevel::High ? 4 : 0; }
+int QualitySettings::MultisampleCountOf(QualityLevel level) {
+  return level == QualityLevel::High ? 4 : 0;
+}
 
 std::string_view QualitySettings::Name(QualityLevel level) {
   switch (level) {
@@ -36,7 +39,8 @@ std::string_view QualitySettings::Name(QualityLevel level) {
 
 std::optional<QualityLevel> QualitySettings::Parse(std::string_view name) {
   for (QualityLevel level : {QualityLevel::Low, QualityLevel::Medium, QualityLevel::High}) {
-    if (Name(level) == name) return level;
+    if (Name(level) == name)
+      return level;
   }
   return std::nullopt;
 }

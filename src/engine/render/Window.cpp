@@ -10,7 +10,8 @@ namespace {
 
 std::unique_ptr<Window> Fail(std::string* error, const std::string& text) {
   Log::Error(text);
-  if (error) *error = text;
+  if (error)
+    *error = text;
   return nullptr;
 }
 
@@ -36,41 +37,53 @@ std::unique_ptr<Window> Window::Create(const Options& options, std::string* erro
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
 
   Uint32 flags = SDL_WINDOW_OPENGL;
-  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (options.resizable)
+    flags |= SDL_WINDOW_RESIZABLE;
+  if (options.highDpi)
+    flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen)
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 options.width, options.height, flags);
-  if (!w->window_) return Fail(error, std::string("Cannot open the window: ") + SDL_GetError());
+  if (!w->window_)
+    return Fail(error, std::string("Cannot open the window: ") + SDL_GetError());
   w->context_ = SDL_GL_CreateContext(w->window_);
-  if (!w->context_) return Fail(error, std::string("Cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
+  if (!w->context_)
+    return Fail(error, std::string("Cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
   SDL_GL_MakeCurrent(w->window_, static_cast<SDL_GLContext>(w->context_));
   if (epoxy_gl_version() < 33) {
-    return Fail(error, "OpenGL 3.3 is needed, this context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+    return Fail(error, "OpenGL 3.3 is needed, this context offers " +
+                           std::to_string(epoxy_gl_version() / 10) + "." +
                            std::to_string(epoxy_gl_version() % 10));
   }
 
   w->vsyncActive_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
-  if (!w->vsyncActive_) SDL_GL_SetSwapInterval(0);
+  if (!w->vsyncActive_)
+    SDL_GL_SetSwapInterval(0);
   // The offscreen driver's swap returns at once whatever the interval: pace it ourselves.
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && std::string(driver) == "offscreen") w->vsyncActive_ = false;
+  if (driver && std::string(driver) == "offscreen")
+    w->vsyncActive_ = false;
   w->pacer_.SetRate(w->vsyncActive_ ? 0.0 : options.targetFrameRate);
 
-  w->glDescription_ = std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-                      reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + " (" + (driver ? driver : "?") +
-                      " video)";
+  w->glDescription_ = std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
+                      " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + " (" +
+                      (driver ? driver : "?") + " video)";
   Log::Info("Window " + std::to_string(options.width) + "x" + std::to_string(options.height) + ", " +
             w->glDescription_ + (w->vsyncActive_ ? ", vsync" : ", paced"));
   return w;
 }
 
 Window::~Window() {
-  if (previousFrame_) glDeleteSync(static_cast<GLsync>(previousFrame_));
-  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
-  if (window_) SDL_DestroyWindow(window_);
-  if (sdlVideoOwned_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (previousFrame_)
+    glDeleteSync(static_cast<GLsync>(previousFrame_));
+  if (context_)
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_)
+    SDL_DestroyWindow(window_);
+  if (sdlVideoOwned_)
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void Window::PumpEvents() {
@@ -81,7 +94,8 @@ void Window::PumpEvents() {
         quitRequested_ = true;
         break;
       case SDL_KEYDOWN:
-        if (event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) SetFullscreen(!IsFullscreen());
+        if (event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0)
+          SetFullscreen(!IsFullscreen());
         break;
       case SDL_APP_DIDENTERBACKGROUND:
         backgrounded_.Emit(true);
@@ -90,8 +104,10 @@ void Window::PumpEvents() {
         backgrounded_.Emit(false);
         break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) backgrounded_.Emit(true);
-        if (event.window.event == SDL_WINDOWEVENT_RESTORED) backgrounded_.Emit(false);
+        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+          backgrounded_.Emit(true);
+        if (event.window.event == SDL_WINDOWEVENT_RESTORED)
+          backgrounded_.Emit(false);
         break;
       default:
         break;
@@ -108,8 +124,10 @@ void Window::Present(bool anotherFrameFollows) {
     glDeleteSync(fence);
     previousFrame_ = nullptr;
   }
-  if (anotherFrameFollows) previousFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-  if (anotherFrameFollows) pacer_.Wait();
+  if (anotherFrameFollows)
+    previousFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  if (anotherFrameFollows)
+    pacer_.Wait();
 }
 
 glm::ivec2 Window::Size() const {
@@ -129,11 +147,14 @@ float Window::PixelsPerPoint() const {
   return points.x > 0 ? static_cast<float>(pixels.x) / static_cast<float>(points.x) : 1.0f;
 }
 
-bool Window::IsFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+bool Window::IsFullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
 
 void Window::SetFullscreen(bool fullscreen) {
   if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-    Log::Warning(std::string("Cannot change to ") + (fullscreen ? "fullscreen" : "windowed") + ": " + SDL_GetError());
+    Log::Warning(std::string("Cannot change to ") + (fullscreen ? "fullscreen" : "windowed") + ": " +
+                 SDL_GetError());
   }
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/vec2.hpp>
 
 #include "engine/core/Signal.h"
 #include "engine/render/FramePacer.h"
@@ -22,7 +21,7 @@ class Window {
  public:
   struct Options {
     std::string title = "Bocce";
-    int width = 1280;   // in screen points
+    int width = 1280;  // in screen points
     int height = 720;
     bool resizable = true;
     bool fullscreen = false;
@@ -72,7 +71,7 @@ class Window {
   Window() = default;
 
   SDL_Window* window_ = nullptr;
-  void* context_ = nullptr;  // SDL_GLContext
+  void* context_ = nullptr;        // SDL_GLContext
   void* previousFrame_ = nullptr;  // GLsync: the fence after the last presented frame
   Signal<const SDL_Event&> events_;
   Signal<bool> backgrounded_;

@@ -25,7 +25,8 @@ WindowDisplayLink::~WindowDisplayLink() {
 void WindowDisplayLink::Apply() {
   // The window's context is current for its whole life, so the swap interval can change here.
   const bool vsync = settings_.VSyncCount() > 0 && SDL_GL_SetSwapInterval(1) == 0;
-  if (!vsync) SDL_GL_SetSwapInterval(0);
+  if (!vsync)
+    SDL_GL_SetSwapInterval(0);
   // With vsync the swap waits for the display; pacing on top of it would only add latency. The
   // offscreen driver's swap never waits, so it is always paced.
   const char* driver = SDL_GetCurrentVideoDriver();

@@ -9,11 +9,13 @@ namespace engine {
 class CurlHttpClient final : public HttpClient {
  public:
   HttpResponse Get(const std::string& url, const HttpRequestOptions& options) override;
-  HttpResponse Post(const std::string& url, const std::string& jsonBody, const HttpRequestOptions& options) override;
+  HttpResponse Post(const std::string& url, const std::string& jsonBody,
+                    const HttpRequestOptions& options) override;
 
  private:
   // A GET when `postBody` is null.
-  static HttpResponse Perform(const std::string& url, const std::string* postBody, const HttpRequestOptions& options);
+  static HttpResponse Perform(const std::string& url, const std::string* postBody,
+                              const HttpRequestOptions& options);
 };
 
 }  // namespace engine

@@ -64,9 +64,9 @@ void HttpClient::GetAsync(std::string url, HttpRequestOptions options,
 
 void HttpClient::PostAsync(std::string url, std::string jsonBody, HttpRequestOptions options,
                            std::function<void(HttpResponse)> done) {
-  RunAsync([url = std::move(url), body = std::move(jsonBody), options](HttpClient& client) {
-    return client.Post(url, body, options);
-  }, std::move(done));
+  RunAsync([url = std::move(url), body = std::move(jsonBody),
+            options](HttpClient& client) { return client.Post(url, body, options); },
+           std::move(done));
 }
 
 int HttpClient::InFlight() {

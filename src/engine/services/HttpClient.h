@@ -23,15 +23,16 @@ struct HttpResponse {
   std::string error;
 };
 
-// HTTP GET and POST. Get and Post block and is for worker threads; GetAsync and PostAsync run them on a worker thread of its
-// own and hands the response to `done` on the main thread (MainThread), so the frame loop never
-// waits on the network. A phone port installs its own; CurlHttpClient is the one here.
+// HTTP GET and POST. Get and Post block and is for worker threads; GetAsync and PostAsync run them on a
+// worker thread of its own and hands the response to `done` on the main thread (MainThread), so the frame
+// loop never waits on the network. A phone port installs its own; CurlHttpClient is the one here.
 class HttpClient {
  public:
   virtual ~HttpClient() = default;
   virtual HttpResponse Get(const std::string& url, const HttpRequestOptions& options) = 0;
   // HTTP POST of a JSON body. A client that cannot post answers with no response.
-  virtual HttpResponse Post(const std::string& url, const std::string& jsonBody, const HttpRequestOptions& options);
+  virtual HttpResponse Post(const std::string& url, const std::string& jsonBody,
+                            const HttpRequestOptions& options);
 
   static void GetAsync(std::string url, HttpRequestOptions options, std::function<void(HttpResponse)> done);
   static void PostAsync(std::string url, std::string jsonBody, HttpRequestOptions options,

@@ -91,7 +91,8 @@ bool MatchmakingClient::ReadDone(const HttpResponse& response, std::string& info
   return !Failed(response, Api::kOk, info);
 }
 
-void MatchmakingClient::ListMatches(int page, int pageSize, const std::string& nameFilter, ListDone done) const {
+void MatchmakingClient::ListMatches(int page, int pageSize, const std::string& nameFilter,
+                                    ListDone done) const {
   const std::string url = baseUrl_ + Api::ListQuery{page, pageSize, nameFilter}.Write();
   HttpClient::GetAsync(url, Options(), [done = std::move(done)](HttpResponse response) {
     std::vector<MatchmakingMatch> matches;
@@ -108,13 +109,13 @@ void MatchmakingClient::CreateMatch(const std::string& name, int size, SeatDone 
 }
 
 void MatchmakingClient::JoinMatch(const std::string& id, SeatDone done) const {
-  HttpClient::PostAsync(baseUrl_ + Api::SeatPath{id, Api::SeatAction::Join}.Write(), Api::kEmptyBody, Options(),
-                        SeatAnswer(std::move(done)));
+  HttpClient::PostAsync(baseUrl_ + Api::SeatPath{id, Api::SeatAction::Join}.Write(), Api::kEmptyBody,
+                        Options(), SeatAnswer(std::move(done)));
 }
 
 void MatchmakingClient::Leave(const std::string& id, const std::string& token, Done done) const {
-  HttpClient::PostAsync(baseUrl_ + Api::SeatPath{id, Api::SeatAction::Leave}.Write(), Api::SeatRequest{token}.Write(),
-                        Options(), DoneAnswer(std::move(done)));
+  HttpClient::PostAsync(baseUrl_ + Api::SeatPath{id, Api::SeatAction::Leave}.Write(),
+                        Api::SeatRequest{token}.Write(), Options(), DoneAnswer(std::move(done)));
 }
 
 void MatchmakingClient::KeepAlive(const std::string& id, const std::string& token, Done done) const {

@@ -29,7 +29,8 @@ class MatchmakingClient {
   void KeepAlive(const std::string& id, const std::string& token, Done done) const;
 
   // The readers of the service's answers (true when the response is a success of that shape).
-  static bool ReadList(const HttpResponse& response, std::vector<MatchmakingMatch>& matches, std::string& info);
+  static bool ReadList(const HttpResponse& response, std::vector<MatchmakingMatch>& matches,
+                       std::string& info);
   static bool ReadSeat(const HttpResponse& response, MatchmakingSeat& seat, std::string& info);
   static bool ReadDone(const HttpResponse& response, std::string& info);
   // "a b" -> "a%20b": everything but unreserved characters escaped.

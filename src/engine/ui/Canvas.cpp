@@ -35,8 +35,8 @@ float Canvas::ComputeScale(glm::vec2 screen, glm::vec2 reference, float match) {
 
 float Canvas::ComputedScaleFactor() const {
   float scale = scaleMode_ == ScaleMode::ScaleWithScreenSize
-                          ? ComputeScale(ScreenSize(), referenceResolution_, match_)
-                          : scaleFactor_;
+                    ? ComputeScale(ScreenSize(), referenceResolution_, match_)
+                    : scaleFactor_;
   // Found once: a system lives as long as the runtime, and the scale is asked for by every
   // layout of every element.
   if (!uiSystem_)

@@ -5,11 +5,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TextEncoding.h"
+#include "engine/core/Utf8.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "engine/core/Utf8.h"
 
 namespace engine {
 namespace {

@@ -100,19 +100,23 @@ void KeyboardNavigator::Process(bool textWasActive) {
     return;
   const bool shift = input.GetKey(Key::LeftShift) || input.GetKey(Key::RightShift);
   const bool tab = input.GetKeyDown(Key::Tab);
-  const bool arrows = (input.GetKeyDown(Key::Left) || input.GetKeyDown(Key::Right) || input.GetKeyDown(Key::Up) ||
-                      input.GetKeyDown(Key::Down)) &&
-                     !ArrowsTaken();
+  const bool arrows = (input.GetKeyDown(Key::Left) || input.GetKeyDown(Key::Right) ||
+                       input.GetKeyDown(Key::Up) || input.GetKeyDown(Key::Down)) &&
+                      !ArrowsTaken();
   if (tab || arrows) {
     const std::vector<Selectable*> controls = ControlsOnScreen();
     if (tab) {
       Cycle(shift ? -1 : 1, controls);
     } else {
       glm::vec2 direction(0.0f);
-      if (input.GetKeyDown(Key::Left)) direction.x -= 1.0f;
-      if (input.GetKeyDown(Key::Right)) direction.x += 1.0f;
-      if (input.GetKeyDown(Key::Up)) direction.y += 1.0f;
-      if (input.GetKeyDown(Key::Down)) direction.y -= 1.0f;
+      if (input.GetKeyDown(Key::Left))
+        direction.x -= 1.0f;
+      if (input.GetKeyDown(Key::Right))
+        direction.x += 1.0f;
+      if (input.GetKeyDown(Key::Up))
+        direction.y += 1.0f;
+      if (input.GetKeyDown(Key::Down))
+        direction.y -= 1.0f;
       Move(direction, controls);
     }
   }

@@ -33,13 +33,15 @@ Overlay::~Overlay() {
 }
 
 void Overlay::Add(OverlayClient& client) {
-  if (!Contains(client)) clients_.push_back(&client);
+  if (!Contains(client))
+    clients_.push_back(&client);
 }
 
 void Overlay::Remove(OverlayClient& client) {
   // Nulled rather than erased so that a pass in progress keeps its place in the list.
   std::replace(clients_.begin(), clients_.end(), &client, static_cast<OverlayClient*>(nullptr));
-  if (!inPass_) std::erase(clients_, nullptr);
+  if (!inPass_)
+    std::erase(clients_, nullptr);
 }
 
 bool Overlay::Contains(const OverlayClient& client) const {
@@ -49,7 +51,8 @@ bool Overlay::Contains(const OverlayClient& client) const {
 const UiDrawList& Overlay::DrawList() {
   const std::uint64_t frame = runtime_.Clock().FrameCount();
   const bool late = runtime_.InFrame() && lateFrame_ == frame;
-  if (late && passFrame_ == frame && passDone_) return list_;
+  if (late && passFrame_ == frame && passDone_)
+    return list_;
   RunPass();
   passFrame_ = frame;
   passDone_ = late;
@@ -63,11 +66,13 @@ void Overlay::RunPass() {
   pressClaimed_ = false;
   const std::size_t count = clients_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (OverlayClient* client = clients_[i]) client->OnOverlay(*this);
+    if (OverlayClient* client = clients_[i])
+      client->OnOverlay(*this);
   }
   inPass_ = false;
   std::erase(clients_, nullptr);
-  if (focused_ >= nextControl_) SetFocus(-1);
+  if (focused_ >= nextControl_)
+    SetFocus(-1);
   ++passCount_;
 }
 
@@ -91,16 +96,19 @@ bool Overlay::AnyPressThisFrame() const {
 }
 
 bool Overlay::PressedThisFrame(const Rect& r) const {
-  if (!AnyPressThisFrame()) return false;
+  if (!AnyPressThisFrame())
+    return false;
   const glm::vec2 p = runtime_.GetSystem<Input>()->MousePosition();
   const glm::vec2 topLeft{p.x, ScreenSize().y - p.y};
   return r.Contains(topLeft);
 }
 
 void Overlay::SetFocus(int control) {
-  if (focused_ == control) return;
+  if (focused_ == control)
+    return;
   focused_ = control;
-  if (Input* input = runtime_.GetSystem<Input>()) input->SetTextInputActive(control >= 0);
+  if (Input* input = runtime_.GetSystem<Input>())
+    input->SetTextInputActive(control >= 0);
 }
 
 void Overlay::DrawTexture(const Rect& rect, const TextureHandle& texture, const Color& tint) {
@@ -113,7 +121,8 @@ void Overlay::DrawTexture(const Rect& rect, const TextureHandle& texture, const 
 
 void Overlay::DrawLabel(const Rect& rect, std::string_view utf8, const Color& color) {
   const FontHandle font = Font::Default();
-  if (!font || utf8.empty() || rect.width <= 0.0f || rect.height <= 0.0f) return;
+  if (!font || utf8.empty() || rect.width <= 0.0f || rect.height <= 0.0f)
+    return;
   TextLayout::Settings settings;
   settings.pixelSize = kFontPixelSize;
   settings.box = {rect.width, rect.height};
@@ -126,10 +135,12 @@ void Overlay::DrawLabel(const Rect& rect, std::string_view utf8, const Color& co
   box.y = std::round(box.y);
   const float page = static_cast<float>(font->Atlas().PageSize());
   for (const TextLayout::PlacedGlyph& g : layout.glyphs) {
-    if (g.page < 0) continue;
+    if (g.page < 0)
+      continue;
     UiDrawCommand command;
     command.rect = Rect{box.x + g.rect.x, box.y + g.rect.y, g.rect.width, g.rect.height};
-    command.uv = Rect{g.atlasRect.x / page, g.atlasRect.y / page, g.atlasRect.width / page, g.atlasRect.height / page};
+    command.uv =
+        Rect{g.atlasRect.x / page, g.atlasRect.y / page, g.atlasRect.width / page, g.atlasRect.height / page};
     command.color = color;
     command.texture = font->Atlas().Page(g.page);
     command.hasClip = true;
@@ -140,13 +151,16 @@ void Overlay::DrawLabel(const Rect& rect, std::string_view utf8, const Color& co
 
 bool Overlay::Toggle(const Rect& rect, bool value, std::string_view label) {
   ++nextControl_;
-  if (PressedThisFrame(rect)) value = !value;
+  if (PressedThisFrame(rect))
+    value = !value;
   const float side = std::min(20.0f, rect.height);
   const Rect box{rect.x, rect.y + (rect.height - side) * 0.5f, side, side};
   DrawTexture(box, nullptr, kBoxColor);
-  if (value) DrawTexture(Rect{box.x + 4.0f, box.y + 4.0f, side - 8.0f, side - 8.0f}, nullptr, kCheckColor);
+  if (value)
+    DrawTexture(Rect{box.x + 4.0f, box.y + 4.0f, side - 8.0f, side - 8.0f}, nullptr, kCheckColor);
   const float lineHeight = static_cast<float>(kFontPixelSize) * 1.5f;
-  DrawLabel(Rect{rect.x + side + 6.0f, rect.y + (rect.height - lineHeight) * 0.5f, rect.width - side - 6.0f, lineHeight},
+  DrawLabel(Rect{rect.x + side + 6.0f, rect.y + (rect.height - lineHeight) * 0.5f, rect.width - side - 6.0f,
+                 lineHeight},
             label);
   return value;
 }
@@ -166,8 +180,10 @@ std::string Overlay::TextArea(const Rect& rect, std::string_view text) {
         if (e.type == InputEventType::Text) {
           edited += e.text;
         } else if (e.type == InputEventType::KeyDown) {
-          if (e.key == Key::Backspace) edited.erase(Utf8::LastCharacterStart(edited));
-          if (e.key == Key::Return || e.key == Key::KeypadEnter) edited += '\n';
+          if (e.key == Key::Backspace)
+            edited.erase(Utf8::LastCharacterStart(edited));
+          if (e.key == Key::Return || e.key == Key::KeypadEnter)
+            edited += '\n';
         }
       }
     }

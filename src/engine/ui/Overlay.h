@@ -84,7 +84,7 @@ class Overlay : public System {
   UiDrawList list_;
   std::uint64_t lateFrame_ = 0;  // the frame whose camera rig phase has begun
   std::uint64_t passFrame_ = 0;
-  bool passDone_ = false;         // the frame's one pass has run
+  bool passDone_ = false;  // the frame's one pass has run
   std::uint64_t passCount_ = 0;
   bool inPass_ = false;
   int nextControl_ = 0;

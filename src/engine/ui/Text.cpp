@@ -68,9 +68,13 @@ glm::vec2 Text::PreferredSize() {
   return glm::vec2(layout.width, layout.height) / scale;
 }
 
-float Text::PreferredWidth() { return PreferredSize().x; }
+float Text::PreferredWidth() {
+  return PreferredSize().x;
+}
 
-float Text::PreferredHeight() { return PreferredSize().y; }
+float Text::PreferredHeight() {
+  return PreferredSize().y;
+}
 
 void Text::Populate(UiDrawList& list, const UiDrawContext& context) {
   const FontHandle& font = GetFont();

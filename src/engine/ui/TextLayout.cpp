@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/ui/Font.h"
 #include "engine/core/Utf8.h"
+#include "engine/ui/Font.h"
 
 namespace engine {
 namespace {

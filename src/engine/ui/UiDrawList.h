@@ -13,12 +13,12 @@ namespace engine {
 // bottom-left corner and y up (the same convention as pointer positions). The UI toolkit fills
 // it when a reader asks for it: a renderer, after the cameras; a test that inspects it.
 struct UiDrawCommand {
-  Rect rect;            // screen pixels
-  Rect uv{0, 0, 1, 1};  // texture coordinates of the rect's corners (0..1, v up)
+  Rect rect;                     // screen pixels
+  Rect uv{0, 0, 1, 1};           // texture coordinates of the rect's corners (0..1, v up)
   Color color = Color::White();  // multiplies the texture (a null texture is plain white)
-  TextureHandle texture;          // null: a solid quad
+  TextureHandle texture;         // null: a solid quad
   bool hasClip = false;
-  Rect clip;            // screen pixels; only with hasClip
+  Rect clip;  // screen pixels; only with hasClip
 };
 
 struct UiDrawList {

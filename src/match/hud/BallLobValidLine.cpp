@@ -91,9 +91,9 @@ void BallLobValidLine::StartPulse() {
     return;
   // The copy's own material, so that each ball's mark pulses on its own.
   engine::MaterialHandle material = renderer->GetMaterial();
-  pulseRoutine_ = StartRoutine(
-      engine::Fader::FadeColor(kPulseSeconds, kPulseFrom, kPulseTo,
-                       [material](const engine::Color& color) { material->SetColor("_Color", color); }));
+  pulseRoutine_ = StartRoutine(engine::Fader::FadeColor(
+      kPulseSeconds, kPulseFrom, kPulseTo,
+      [material](const engine::Color& color) { material->SetColor("_Color", color); }));
 }
 
 void BallLobValidLine::StopPulse() {

@@ -113,15 +113,18 @@ engine::Text& CreateCount(engine::SceneObject& row, const std::string& name, flo
 }
 
 void CreatePerkHeaders(engine::SceneObject& row) {
-  Localize(CreateLabel(row, "HeaderFocus", FromTopRight(kFocusColumnRight, kTopLineY, {kWideColumn, kLineHeight}),
-                       "Focus", kLabelFontSize, TextAnchor::MiddleCenter),
-           "BocceScene_PerkFocus");
-  Localize(CreateLabel(row, "HeaderSteady", FromTopRight(kSteadyColumnRight, kTopLineY, {kWideColumn, kLineHeight}),
-                       "Steady", kLabelFontSize, TextAnchor::MiddleCenter),
+  Localize(
+      CreateLabel(row, "HeaderFocus", FromTopRight(kFocusColumnRight, kTopLineY, {kWideColumn, kLineHeight}),
+                  "Focus", kLabelFontSize, TextAnchor::MiddleCenter),
+      "BocceScene_PerkFocus");
+  Localize(CreateLabel(row, "HeaderSteady",
+                       FromTopRight(kSteadyColumnRight, kTopLineY, {kWideColumn, kLineHeight}), "Steady",
+                       kLabelFontSize, TextAnchor::MiddleCenter),
            "BocceScene_PerkSteady");
-  Localize(CreateLabel(row, "HeaderSpin", FromTopRight(kSpinColumnRight, kTopLineY, {kSpinColumn, kLineHeight}),
-                       "Spin", kLabelFontSize, TextAnchor::MiddleCenter),
-           "BocceScene_PerkBackSpin");
+  Localize(
+      CreateLabel(row, "HeaderSpin", FromTopRight(kSpinColumnRight, kTopLineY, {kSpinColumn, kLineHeight}),
+                  "Spin", kLabelFontSize, TextAnchor::MiddleCenter),
+      "BocceScene_PerkBackSpin");
 }
 
 // The 3D objects the preview is taken with, hidden until the capture: a ball as the match's
@@ -167,10 +170,8 @@ void BuildRow(engine::SceneObject& root, const engine::MeshHandle& ballMesh) {
 
   row.text = &CreateLabel(root, "Text", FromTopLeft(kTextLeft, kTopLineY, {kNameWidth, kLineHeight + 2.0f}),
                           "", kNameFontSize, TextAnchor::MiddleLeft);
-  row.sliderTossAim =
-      &CreateSummaryBar(root, "SliderTossAim", kTossLineY, "Toss", "BocceScene_Toss");
-  row.sliderLobAim =
-      &CreateSummaryBar(root, "SliderLobAim", kLobLineY, "Lob", "BocceScene_Lob");
+  row.sliderTossAim = &CreateSummaryBar(root, "SliderTossAim", kTossLineY, "Toss", "BocceScene_Toss");
+  row.sliderLobAim = &CreateSummaryBar(root, "SliderLobAim", kLobLineY, "Lob", "BocceScene_Lob");
 
   CreatePerkHeaders(root);
   row.textTossAimFocusCount =

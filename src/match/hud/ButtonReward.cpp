@@ -29,7 +29,9 @@ namespace {
 
 constexpr const char* kPlacementLabel = "Reward";
 
-bool OnIos() { return engine::GameServices::Service().GetPlatform() == engine::GameServices::Platform::Ios; }
+bool OnIos() {
+  return engine::GameServices::Service().GetPlatform() == engine::GameServices::Platform::Ios;
+}
 
 // Networked or pretending to be: the other side must not wait while an advertisement plays.
 bool FreeReward() {
@@ -37,7 +39,9 @@ bool FreeReward() {
   return OnIos() || (game && game->ShowsAnotherPlayer());
 }
 
-std::string Text(Localization::Keys key) { return Localization::GetString(key).value_or(""); }
+std::string Text(Localization::Keys key) {
+  return Localization::GetString(key).value_or("");
+}
 
 }  // namespace
 
@@ -48,17 +52,20 @@ void ButtonReward::SetRequired() {
 
 bool ButtonReward::Available() {
   const GameManager* game = GameManager::Instance();
-  if (OnIos() || (game && game->IsMp())) return true;
+  if (OnIos() || (game && game->IsMp()))
+    return true;
   const AdManager* ads = AdManager::Instance();
   return ads && ads->RewardedAdReady();
 }
 
 void ButtonReward::CollectReward(int coinsCount, int focusCount, int steadyAimCount, int backSpinCount) {
-  if (AudioManager* audio = AudioManager::Instance()) audio->PlayCoinsEarned();
+  if (AudioManager* audio = AudioManager::Instance())
+    audio->PlayCoinsEarned();
   Settings::Data().AddPointsCoins(0, coinsCount);
   Settings::Save(true);
   BallCharacteristics::AddPerksFromReward(focusCount, steadyAimCount, backSpinCount);
-  if (HUD* hud = HUD::Instance()) hud->RefreshPerks(hud->ToggleLob() && hud->ToggleLob()->IsOn());
+  if (HUD* hud = HUD::Instance())
+    hud->RefreshPerks(hud->ToggleLob() && hud->ToggleLob()->IsOn());
 }
 
 void ButtonReward::Start() {
@@ -73,13 +80,17 @@ void ButtonReward::Start() {
 
 void ButtonReward::Update() {
   ShowOnlyWhileRequired();
-  if (!Owner().ActiveSelf()) return;
+  if (!Owner().ActiveSelf())
+    return;
   const bool available = Available();
-  if (auto* button = Owner().GetComponent<engine::Button>()) button->SetInteractable(available);
+  if (auto* button = Owner().GetComponent<engine::Button>())
+    button->SetInteractable(available);
   // Unavailable: nothing of the button is drawn, but its object stays up to notice when an
   // advertisement becomes ready.
-  if (auto* image = Owner().GetComponent<engine::Image>()) image->SetEnabled(available);
-  if (engine::SceneObject* label = Owner().FindChild("Text")) label->SetActive(available);
+  if (auto* image = Owner().GetComponent<engine::Image>())
+    image->SetEnabled(available);
+  if (engine::SceneObject* label = Owner().FindChild("Text"))
+    label->SetActive(available);
   if (imageHighlight) {
     imageHighlight->Owner().SetActive(available);
     if (available) {
@@ -88,8 +99,10 @@ void ButtonReward::Update() {
       engine::Color c = imageHighlight->GetColor();
       c.a = std::clamp(t, 0.0f, 1.0f);
       imageHighlight->SetColor(c);
-      if (t >= 1.0f) fadeIn = false;
-      if (t <= 0.0f) fadeIn = true;
+      if (t >= 1.0f)
+        fadeIn = false;
+      if (t <= 0.0f)
+        fadeIn = true;
     }
   }
 }
@@ -99,12 +112,15 @@ void ButtonReward::ShowOnlyWhileRequired() {
 }
 
 void ButtonReward::OnClick() {
-  if (AudioManager* audio = AudioManager::Instance()) audio->PlayButtonClick();
-  if (CountDown* countDown = CountDown::Instance()) countDown->SetPaused(true);
+  if (AudioManager* audio = AudioManager::Instance())
+    audio->PlayButtonClick();
+  if (CountDown* countDown = CountDown::Instance())
+    countDown->SetPaused(true);
   const int coins = engine::Random::Range(1, 21);
   int perks[3] = {0, 0, 0};
   const int draws = engine::Random::Range(2, 5);
-  for (int i = 0; i < draws; ++i) ++perks[engine::Random::Range(0, 3)];
+  for (int i = 0; i < draws; ++i)
+    ++perks[engine::Random::Range(0, 3)];
   const bool offerAds = !FreeReward();
   if (!panelReward) {
     Answered(false, coins, perks[0], perks[1], perks[2]);
@@ -119,7 +135,8 @@ void ButtonReward::OnClick() {
 void ButtonReward::Answered(bool watch, int coins, int focus, int steadyAim, int backSpin) {
   if (!watch) {
     // Declining forfeits the reward, except where it is free anyway.
-    if (FreeReward()) CollectReward(coins, focus, steadyAim, backSpin);
+    if (FreeReward())
+      CollectReward(coins, focus, steadyAim, backSpin);
     ResumeCountDown();
     Done();
     return;
@@ -133,8 +150,8 @@ void ButtonReward::WatchAd(bool connected, int coins, int focus, int steadyAim, 
   if (!connected) {
     if (panelMessage) {
       panelMessage->Show(Text(Localization::Keys::PanelMessage_Caption_Internet),
-                         Text(Localization::Keys::PanelMessage_Text_InternetToWatchAds), PanelMessage::Type::Ok,
-                         [](PanelMessage::ButtonType) { ResumeCountDown(); });
+                         Text(Localization::Keys::PanelMessage_Text_InternetToWatchAds),
+                         PanelMessage::Type::Ok, [](PanelMessage::ButtonType) { ResumeCountDown(); });
     } else {
       ResumeCountDown();
     }
@@ -159,7 +176,8 @@ void ButtonReward::WatchAd(bool connected, int coins, int focus, int steadyAim, 
         }
         ResumeCountDown();
         required_ = false;
-        if (self) self->Done();
+        if (self)
+          self->Done();
       },
       panelLoading.Get());
 }
@@ -170,7 +188,8 @@ void ButtonReward::Done() {
 }
 
 void ButtonReward::ResumeCountDown() {
-  if (CountDown* countDown = CountDown::Instance()) countDown->SetPaused(false);
+  if (CountDown* countDown = CountDown::Instance())
+    countDown->SetPaused(false);
 }
 
 }  // namespace bocce

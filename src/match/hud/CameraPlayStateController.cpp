@@ -49,7 +49,9 @@ constexpr float kWindowLittleBallDistance = 8.0f;
 constexpr float kWindowLobDistance = 3.0f;
 constexpr float kWindowTossDistance = 4.0f;
 
-engine::SceneObject* ObjectOf(Ball* ball) { return ball ? &ball->Object() : nullptr; }
+engine::SceneObject* ObjectOf(Ball* ball) {
+  return ball ? &ball->Object() : nullptr;
+}
 
 engine::SceneObject* AimMarker() {
   PlayGround* ground = PlayGround::Instance();
@@ -57,7 +59,8 @@ engine::SceneObject* AimMarker() {
 }
 
 void Fill(const engine::Ref<engine::TargetGroup>& group, std::vector<Target> targets) {
-  if (engine::TargetGroup* g = group.Get()) g->SetTargets(std::move(targets));
+  if (engine::TargetGroup* g = group.Get())
+    g->SetTargets(std::move(targets));
 }
 
 }  // namespace
@@ -84,34 +87,44 @@ std::string_view CameraPlayStateController::StateName(State state) {
 
 void CameraPlayStateController::ChangeState(State state, bool forceChange) {
   const std::string name(StateName(state));
-  if (name.empty()) return;
+  if (name.empty())
+    return;
   engine::CameraStateDriver* driver = animator.Get();
-  if (!forceChange && driver && driver->CurrentState() == name) return;
+  if (!forceChange && driver && driver->CurrentState() == name)
+    return;
   FillAimAndSpectateGroups(state);
   FillSlowMotionGroup();
   FillThrowTossGroup();
-  if (state == State::Showmap) ConnectShowmapCamera();
-  if (driver) driver->ChangeState(name, true);
+  if (state == State::Showmap)
+    ConnectShowmapCamera();
+  if (driver)
+    driver->ChangeState(name, true);
 }
 
 CameraPlayStateController::State CameraPlayStateController::CameraState() const {
   const engine::CameraStateDriver* driver = animator.Get();
-  if (!driver) return State::Showmap;
+  if (!driver)
+    return State::Showmap;
   for (State state : kStates) {
-    if (driver->CurrentState() == StateName(state)) return state;
+    if (driver->CurrentState() == StateName(state))
+      return state;
   }
   return State::Showmap;
 }
 
 void CameraPlayStateController::SetThrowType(bool isLittleBall, bool lobThrow) {
   engine::VirtualCamera* camera = cameraWindow.Get();
-  if (!camera) return;
-  const float distance = isLittleBall ? kWindowLittleBallDistance : lobThrow ? kWindowLobDistance : kWindowTossDistance;
+  if (!camera)
+    return;
+  const float distance = isLittleBall ? kWindowLittleBallDistance
+                         : lobThrow   ? kWindowLobDistance
+                                      : kWindowTossDistance;
   camera->SetDistanceRange(distance, distance);
 }
 
 bool CameraPlayStateController::IsLobOn() const {
-  if (isLobOn_) return isLobOn_();
+  if (isLobOn_)
+    return isLobOn_();
   HUD* hud = HUD::Instance();
   const engine::Toggle* lob = hud ? hud->ToggleLob() : nullptr;
   return lob && lob->IsOn();
@@ -119,7 +132,8 @@ bool CameraPlayStateController::IsLobOn() const {
 
 void CameraPlayStateController::FillAimAndSpectateGroups(State state) {
   Ball* little = Ball::LittleBall();
-  if (!little) return;
+  if (!little)
+    return;
   Ball* last = Ball::Last();
   const bool littleBallThrown = little == last;
   const bool aiming = state == State::Throw;
@@ -127,12 +141,13 @@ void CameraPlayStateController::FillAimAndSpectateGroups(State state) {
   std::vector<Target> spectate;
   for (Ball* ball : Ball::PlayBalls()) {
     const bool current = ball == last;
-    aim.push_back({ObjectOf(ball), current ? kAimCurrentWeight : kLeftOut, current ? kAimCurrentRadius : kBallRadius});
+    aim.push_back(
+        {ObjectOf(ball), current ? kAimCurrentWeight : kLeftOut, current ? kAimCurrentRadius : kBallRadius});
     const float spectateWeight = aiming ? kLeftOut : current ? kSpectateCurrentWeight : kSpectateOtherWeight;
     spectate.push_back({ObjectOf(ball), spectateWeight, kBallRadius});
   }
   aim.push_back({ObjectOf(little), kAimLittleBallWeight, kBallRadius});
-  const float littleWeight = aiming            ? kLeftOut
+  const float littleWeight = aiming             ? kLeftOut
                              : littleBallThrown ? kSpectateThrownLittleBallWeight
                                                 : kSpectateLittleBallWeight;
   spectate.push_back({ObjectOf(little), littleWeight, kBallRadius});
@@ -141,13 +156,15 @@ void CameraPlayStateController::FillAimAndSpectateGroups(State state) {
   spectate.push_back({marker, aiming || littleBallThrown ? kSpectateMarkerWeight : kLeftOut, kBallRadius});
   Fill(ballGroupThrow, std::move(aim));
   Fill(ballGroupSpectate, std::move(spectate));
-  if (aiming) SetThrowType(littleBallThrown, !littleBallThrown && IsLobOn());
+  if (aiming)
+    SetThrowType(littleBallThrown, !littleBallThrown && IsLobOn());
 }
 
 void CameraPlayStateController::FillSlowMotionGroup() {
   Ball* last = Ball::Last();
   Ball* hit = Ball::SlowMotionHittedBall();
-  if (!last || !hit || last == Ball::LittleBall()) return;
+  if (!last || !hit || last == Ball::LittleBall())
+    return;
   Fill(ballGroupSlowMotionHit, {{ObjectOf(hit), kSlowMotionHitBallWeight, kBallRadius},
                                 {ObjectOf(last), kSlowMotionLastWeight, kBallRadius}});
 }
@@ -155,8 +172,10 @@ void CameraPlayStateController::FillSlowMotionGroup() {
 void CameraPlayStateController::FillThrowTossGroup() {
   Ball* little = Ball::LittleBall();
   Ball* last = Ball::Last();
-  if (!little || !last || little == last) return;
-  if (engine::VirtualCamera* chase = cameraThrowToss.Get()) chase->SetFollow(ObjectOf(last));
+  if (!little || !last || little == last)
+    return;
+  if (engine::VirtualCamera* chase = cameraThrowToss.Get())
+    chase->SetFollow(ObjectOf(last));
   Fill(ballGroupThrowToss, {{ObjectOf(little), kChaseWeight, kChaseLittleBallRadius},
                             {ObjectOf(last), kChaseWeight, kBallRadius}});
 }
@@ -164,22 +183,30 @@ void CameraPlayStateController::FillThrowTossGroup() {
 void CameraPlayStateController::ConnectShowmapCamera() {
   engine::CameraStateDriver* driver = animator.Get();
   const std::string name(StateName(State::Showmap));
-  if (!driver || driver->StateCamera(name)) return;
+  if (!driver || driver->StateCamera(name))
+    return;
   engine::SceneObject* object = World().Find(Showmap::kCameraName);
   engine::VirtualCamera* camera = object ? object->GetComponent<engine::VirtualCamera>() : nullptr;
-  if (!camera) return;
+  if (!camera)
+    return;
   driver->AddState(name, camera);
   // Already in the state without a camera: show the fly-over now rather than at the next request.
-  if (driver->IsInState(name)) driver->ChangeState(name, true);
+  if (driver->IsInState(name))
+    driver->ChangeState(name, true);
 }
 
-void CameraPlayStateController::Awake() { engine::InstanceSlot<CameraPlayStateController>::Publish(*this); }
+void CameraPlayStateController::Awake() {
+  engine::InstanceSlot<CameraPlayStateController>::Publish(*this);
+}
 
-void CameraPlayStateController::Start() { ConnectShowmapCamera(); }
+void CameraPlayStateController::Start() {
+  ConnectShowmapCamera();
+}
 
 void CameraPlayStateController::Update() {
   // Waits for the map while the fly-over is asked for; once connected, the lookup returns at once.
-  if (animator && animator->IsInState(std::string(StateName(State::Showmap)))) ConnectShowmapCamera();
+  if (animator && animator->IsInState(std::string(StateName(State::Showmap))))
+    ConnectShowmapCamera();
 }
 
 void CameraPlayStateController::OnDestroy() {

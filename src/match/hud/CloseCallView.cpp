@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
-
 #include <glm/geometric.hpp>
+#include <memory>
 
 #include "engine/core/Color.h"
 #include "engine/core/InstanceSlot.h"
@@ -53,11 +52,12 @@ engine::LineRenderer& MakeLine(engine::Runtime& runtime, const char* name, const
 }
 
 engine::Text& MakeLabel(engine::SceneObject& panel, const char* name, const Color& color) {
-  engine::Image& backing =
-      UiBuilder::CreatePanel(panel, std::string(name) + "Backing",
-                             Box{{0.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, kLabelSize}, kLabelBacking);
+  engine::Image& backing = UiBuilder::CreatePanel(
+      panel, std::string(name) + "Backing",
+      Box{{0.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, kLabelSize}, kLabelBacking);
   backing.SetRaycastTarget(false);
-  engine::Text& text = UiBuilder::CreateText(backing.Owner(), name, Box::Fill(), "", 30, TextAnchor::MiddleCenter, color);
+  engine::Text& text =
+      UiBuilder::CreateText(backing.Owner(), name, Box::Fill(), "", 30, TextAnchor::MiddleCenter, color);
   text.SetRaycastTarget(false);
   return text;
 }
@@ -104,13 +104,14 @@ CloseCallView& CloseCallView::Build(engine::Runtime& runtime, engine::SceneObjec
   view.lineClient = engine::Ref<engine::LineRenderer>(MakeLine(runtime, "CloseCallLineClient", kClientColor));
 
   engine::SceneObject& panel = UiBuilder::CreateRect(canvasObject, kPanelName, Box::Fill()).Owner();
-  engine::Image& strip = UiBuilder::CreatePanel(panel, "CloseCallCaptionBacking",
-                                                Box::At({0.5f, 1.0f}, {0.0f, -176.0f}, {420.0f, 64.0f}), kLabelBacking);
+  engine::Image& strip =
+      UiBuilder::CreatePanel(panel, "CloseCallCaptionBacking",
+                             Box::At({0.5f, 1.0f}, {0.0f, -176.0f}, {420.0f, 64.0f}), kLabelBacking);
   strip.SetRaycastTarget(false);
-  engine::Text& caption =
-      UiBuilder::CreateText(strip.Owner(), "Caption", Box::Fill(),
-                            Localization::GetString(Localization::Keys::BocceScene_CloseCall).value_or("Close call"),
-                            36, TextAnchor::MiddleCenter, Color::White());
+  engine::Text& caption = UiBuilder::CreateText(
+      strip.Owner(), "Caption", Box::Fill(),
+      Localization::GetString(Localization::Keys::BocceScene_CloseCall).value_or("Close call"), 36,
+      TextAnchor::MiddleCenter, Color::White());
   caption.SetRaycastTarget(false);
   view.textServer = engine::Ref<engine::Text>(MakeLabel(panel, kLabelServer, kServerColor));
   view.textClient = engine::Ref<engine::Text>(MakeLabel(panel, kLabelClient, kClientColor));
@@ -146,9 +147,9 @@ void CloseCallView::Show(float serverDistance, float clientDistance) {
 
 void CloseCallView::Hide() {
   shown_ = false;
-  for (engine::SceneObject* o : {panel.Get(), camera ? &camera->Owner() : nullptr,
-                                 lineServer ? &lineServer->Owner() : nullptr,
-                                 lineClient ? &lineClient->Owner() : nullptr}) {
+  for (engine::SceneObject* o :
+       {panel.Get(), camera ? &camera->Owner() : nullptr, lineServer ? &lineServer->Owner() : nullptr,
+        lineClient ? &lineClient->Owner() : nullptr}) {
     if (o)
       o->SetActive(false);
   }
@@ -180,8 +181,7 @@ void CloseCallView::Place() {
   cam->Owner().SetPosition(centre + glm::vec3(0.0f, height, 0.0f));
   cam->Owner().LookAt(centre, glm::vec3(0.0f, 0.0f, -1.0f));
 
-  const engine::Canvas* canvas =
-      panel ? panel->GetComponentInParent<engine::Canvas>() : nullptr;
+  const engine::Canvas* canvas = panel ? panel->GetComponentInParent<engine::Canvas>() : nullptr;
   const float unitsPerPixel = canvas ? 1.0f / canvas->ComputedScaleFactor() : 1.0f;
   const glm::vec3 littleOnScreen = cam->WorldToScreenPoint(centre);
   const auto placeOne = [&](const Ball* ball, engine::LineRenderer* line, engine::Text* text) {
@@ -204,7 +204,8 @@ void CloseCallView::Place() {
     const float length = std::sqrt(away.x * away.x + away.y * away.y);
     away = length > 1e-3f ? away / length : glm::vec2(0.0f, 1.0f);
     const float halfExtent = 0.5f * (std::fabs(away.x) * kLabelSize.x + std::fabs(away.y) * kLabelSize.y);
-    const glm::vec2 at = glm::vec2(onScreen.x, onScreen.y) * unitsPerPixel + away * (kLabelOffset + halfExtent);
+    const glm::vec2 at =
+        glm::vec2(onScreen.x, onScreen.y) * unitsPerPixel + away * (kLabelOffset + halfExtent);
     if (auto* rect = backing->GetComponent<engine::RectTransform>())
       rect->SetAnchoredPosition(at);
   };

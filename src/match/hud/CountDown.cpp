@@ -142,7 +142,7 @@ void CountDown::Pulse() {
   text->Owner().SetLocalScale(glm::vec3(0.5f));
   std::vector<engine::Movement::Segment> segments{{0.5f, 0.0f}, {1.0f, 0.2f}, {0.9f, 0.1f}};
   StartRoutine(kPulseRoutine, engine::Movement::Scale(engine::Ref<engine::SceneObject>(text->Owner()),
-                                              glm::vec3(0.0f), glm::vec3(1.0f), std::move(segments)));
+                                                      glm::vec3(0.0f), glm::vec3(1.0f), std::move(segments)));
 }
 
 void CountDown::HideFields() {

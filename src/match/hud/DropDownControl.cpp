@@ -17,7 +17,8 @@ constexpr float kCloseSeconds = 0.2f;
 
 // To full size, back to 95 % of it, and to full size again.
 std::vector<engine::Movement::Segment> OpeningBounce() {
-  return {engine::Movement::Segment(1.0f, 0.2f), engine::Movement::Segment(0.95f, 0.1f), engine::Movement::Segment(1.0f, 0.1f)};
+  return {engine::Movement::Segment(1.0f, 0.2f), engine::Movement::Segment(0.95f, 0.1f),
+          engine::Movement::Segment(1.0f, 0.1f)};
 }
 
 }  // namespace
@@ -98,7 +99,8 @@ void DropDownControl::Open() {
 void DropDownControl::Close() {
   engine::Ref<engine::SceneObject> panel(dropDown->Owner());
   auto hide = engine::Guard(panel, [](engine::SceneObject& p) { p.SetActive(false); });
-  StartRoutine(engine::Movement::Scale(panel, glm::vec3(0.0f), kCloseSeconds, 0.0f, nullptr, std::move(hide)));
+  StartRoutine(
+      engine::Movement::Scale(panel, glm::vec3(0.0f), kCloseSeconds, 0.0f, nullptr, std::move(hide)));
 }
 
 }  // namespace bocce

@@ -219,8 +219,8 @@ void HUD::Spectate(bool endOfRound) {
 
 void HUD::MovePanel(engine::RectTransform& panel, glm::vec3 position, float byx, float byy) {
   StartRoutine(engine::Movement::Move(engine::Ref<engine::SceneObject>(panel.Owner()),
-                              position + glm::vec3(byx, byy, 0.0f), kSlideSeconds, 0.0f, cancel_, nullptr,
-                              true));
+                                      position + glm::vec3(byx, byy, 0.0f), kSlideSeconds, 0.0f, cancel_,
+                                      nullptr, true));
 }
 
 void HUD::RenewCancel() {

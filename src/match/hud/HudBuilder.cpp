@@ -288,10 +288,12 @@ void BuildPlayButtons(HUD& hud, SceneObject& root) {
   hud.toggleLob = &lob;
   hud.toggle2DAim = &MakeToggle(buttons, "Toggle2DAim", cell(2, 1), "2D", false);
 
-  hud.toggleFocusAim = &MakePerkToggle(buttons, "ToggleFocusAim", cell(0, 2), "Focus", "BocceScene_PerkFocus");
+  hud.toggleFocusAim =
+      &MakePerkToggle(buttons, "ToggleFocusAim", cell(0, 2), "Focus", "BocceScene_PerkFocus");
   hud.toggleSteadyAim =
       &MakePerkToggle(buttons, "ToggleSteadyAim", cell(1, 2), "Steady", "BocceScene_PerkSteady");
-  hud.toggleBackSpin = &MakePerkToggle(buttons, "ToggleBackSpin", cell(2, 2), "Spin", "BocceScene_PerkBackSpin");
+  hud.toggleBackSpin =
+      &MakePerkToggle(buttons, "ToggleBackSpin", cell(2, 2), "Spin", "BocceScene_PerkBackSpin");
 
   hud.playButtons = panel.GetRectTransform();
 }

@@ -1,8 +1,7 @@
 #include "match/hud/MatchCameraBuilder.h"
 
-#include <string>
-
 #include <glm/vec3.hpp>
+#include <string>
 
 #include "engine/camera/CameraBlend.h"
 #include "engine/camera/CameraStateDriver.h"
@@ -51,7 +50,9 @@ constexpr float kWindowStartDistance = 4.0f;
 constexpr glm::vec3 kAimCameraPosition{0.0f, 3.0f, 6.7f};
 constexpr float kAimFieldOfView = 90.0f;
 
-std::string Name(State state) { return std::string(CameraPlayStateController::StateName(state)); }
+std::string Name(State state) {
+  return std::string(CameraPlayStateController::StateName(state));
+}
 
 struct Framing {
   glm::vec3 offset;  // direction (and, without fitting, distance) from the target to the camera
@@ -69,13 +70,17 @@ struct Framing {
 // at 45 degrees is fitted from 6.4 m instead of 4.8 m), and their old distance limits keep the
 // cameras inside the hall and the bar.
 constexpr float kStandBack = 1.394f;
-constexpr glm::vec3 Back(float x, float y, float z) { return {x * kStandBack, y * kStandBack, z * kStandBack}; }
+constexpr glm::vec3 Back(float x, float y, float z) {
+  return {x * kStandBack, y * kStandBack, z * kStandBack};
+}
 
 // Behind the thrower and a little above: the group is the ball in hand with 2 m of room, so the
 // fit puts the camera about 6 m back, and the court ahead fills the upper part of the picture.
 constexpr Framing kThrowFraming{{0.0f, 1.0f, 2.6f}, true, 0.8f, 4.5f, 8.0f, 0.5f, 0.3f};
-// 2.4 m (at 60 degrees; 3.3 m now) behind and above the thrown ball, lagging a little so that its speed reads.
-constexpr Framing kThrowTossFraming{Back(0.0f, 0.9f, 2.2f), false, 0.8f, 0.0f, VirtualCamera::kUnlimited, 0.4f, 0.2f};
+// 2.4 m (at 60 degrees; 3.3 m now) behind and above the thrown ball, lagging a little so that its speed
+// reads.
+constexpr Framing kThrowTossFraming{Back(0.0f, 0.9f, 2.2f),    false, 0.8f, 0.0f,
+                                    VirtualCamera::kUnlimited, 0.4f,  0.2f};
 // High above the target area from the thrower's side, looking down on the little ball and the
 // balls around it; never closer than 4 m so that the court around them stays in view.
 constexpr Framing kSpectateFraming{{0.0f, 1.5f, 1.0f}, true, 0.6f, 4.0f, 12.0f, 0.8f, 0.5f};
@@ -84,8 +89,8 @@ constexpr Framing kSpectateFraming{{0.0f, 1.5f, 1.0f}, true, 0.6f, 4.0f, 12.0f, 
 constexpr Framing kSlowMotionHitFraming{{0.9f, 0.35f, 1.1f}, true, 0.5f, 0.8f, 3.0f, 0.15f, 0.1f};
 // Nearly straight down on the spectator group, slightly from the thrower's side so that the far
 // end of the court is at the top of the window. The distance is set by the throw type.
-constexpr Framing kWindowFraming{{0.0f, 1.0f, 0.35f}, true, 0.8f, kWindowStartDistance, kWindowStartDistance, 0.3f,
-                                 0.2f};
+constexpr Framing kWindowFraming{{0.0f, 1.0f, 0.35f},  true, 0.8f, kWindowStartDistance,
+                                 kWindowStartDistance, 0.3f, 0.2f};
 
 engine::Camera& AddRealCamera(engine::SceneObject& object, float fieldOfView) {
   object.SetPosition(kOpeningPosition);
@@ -161,8 +166,9 @@ Groups BuildGroups(engine::Runtime& runtime, engine::SceneObject& root) {
 
 // The state machine on the main camera: "Showmap" first, as the state it starts in, with no
 // camera until the map is there.
-CameraStateDriver& BuildStateMachine(engine::Runtime& runtime, engine::SceneObject& root, engine::Camera& camera,
-                                     const Groups& groups, VirtualCamera*& chaseCamera) {
+CameraStateDriver& BuildStateMachine(engine::Runtime& runtime, engine::SceneObject& root,
+                                     engine::Camera& camera, const Groups& groups,
+                                     VirtualCamera*& chaseCamera) {
   auto& driver = camera.Owner().AddComponent<CameraStateDriver>();
   driver.SetCamera(&camera);
   driver.AddState(Name(State::Showmap), nullptr);
@@ -174,14 +180,14 @@ CameraStateDriver& BuildStateMachine(engine::Runtime& runtime, engine::SceneObje
   driver.AddState(Name(State::Throw), &aim);
 
   // Follows the thrown ball, set by the controller; looks at it and the little ball together.
-  VirtualCamera& chase =
-      AddVirtualCamera(runtime, root, "CM " + Name(State::ThrowToss), kThrowTossFraming, kFieldOfView, kScreenAspect);
+  VirtualCamera& chase = AddVirtualCamera(runtime, root, "CM " + Name(State::ThrowToss), kThrowTossFraming,
+                                          kFieldOfView, kScreenAspect);
   chase.SetLookAt(groups.chase);
   driver.AddState(Name(State::ThrowToss), &chase);
   chaseCamera = &chase;
 
-  VirtualCamera& spectate =
-      AddVirtualCamera(runtime, root, "CM " + Name(State::Spectate), kSpectateFraming, kFieldOfView, kScreenAspect);
+  VirtualCamera& spectate = AddVirtualCamera(runtime, root, "CM " + Name(State::Spectate), kSpectateFraming,
+                                             kFieldOfView, kScreenAspect);
   spectate.SetFollow(groups.spectate);
   spectate.SetLookAt(groups.spectate);
   driver.AddState(Name(State::Spectate), &spectate);
@@ -202,7 +208,8 @@ VirtualCamera& BuildWindow(engine::Runtime& runtime, engine::SceneObject& root, 
                            const Groups& groups) {
   windowCamera.SetViewportRect(kWindowOffScreen);
   windowCamera.SetDepth(kWindowDepth);
-  VirtualCamera& view = AddVirtualCamera(runtime, root, "CM Window", kWindowFraming, kWindowFieldOfView, kWindowAspect);
+  VirtualCamera& view =
+      AddVirtualCamera(runtime, root, "CM Window", kWindowFraming, kWindowFieldOfView, kWindowAspect);
   view.SetFollow(groups.spectate);
   view.SetLookAt(groups.spectate);
   auto& driver = windowCamera.Owner().AddComponent<CameraStateDriver>();

@@ -109,9 +109,10 @@ struct Stat {
 
 // A small label over its number.
 engine::Text& StatText(engine::SceneObject& box, const Stat& stat) {
-  Localize(UiBuilder::CreateText(box, std::string(stat.name) + "Label", AtTop({stat.x, -130.0f}, {260.0f, 36.0f}),
-                                 stat.label, 24, TextAnchor::MiddleCenter, kInk),
-           stat.labelKey);
+  Localize(
+      UiBuilder::CreateText(box, std::string(stat.name) + "Label", AtTop({stat.x, -130.0f}, {260.0f, 36.0f}),
+                            stat.label, 24, TextAnchor::MiddleCenter, kInk),
+      stat.labelKey);
   return UiBuilder::CreateText(box, stat.name, AtTop({stat.x, -168.0f}, {260.0f, 80.0f}), "0", 56,
                                TextAnchor::MiddleCenter, kInk);
 }
@@ -123,8 +124,10 @@ PanelEndOfGame& BuildPanelEndOfGame(engine::SceneObject& canvasObject) {
   PanelEndOfGame& panel = object.AddComponent<PanelEndOfGame>();
   panel.text = engine::Ref<engine::Text>(UiBuilder::CreateText(
       box, "Result", AtTop({0.0f, -28.0f}, {660.0f, 80.0f}), "", 52, TextAnchor::MiddleCenter, kInk));
-  panel.textPoints = engine::Ref<engine::Text>(StatText(box, {"Points", "Points", Localization::Keys::BocceScene_Points, -170.0f}));
-  panel.textCoins = engine::Ref<engine::Text>(StatText(box, {"Coins", "Coins", Localization::Keys::BocceScene_Coins, 170.0f}));
+  panel.textPoints = engine::Ref<engine::Text>(
+      StatText(box, {"Points", "Points", Localization::Keys::BocceScene_Points, -170.0f}));
+  panel.textCoins = engine::Ref<engine::Text>(
+      StatText(box, {"Coins", "Coins", Localization::Keys::BocceScene_Coins, 170.0f}));
   const float buttonX = 0.5f * kEndOfGameButtonSize.x + 20.0f;
   panel.buttonPlayAgain = engine::Ref<engine::Button>(
       LocalizedButton(box, "ButtonPlayAgain", AtBottom({-buttonX, 36.0f}, kEndOfGameButtonSize),
@@ -155,12 +158,14 @@ PanelReward& BuildPanelReward(engine::SceneObject& canvasObject) {
                                    AtTop({counts[i].x, -100.0f}, {140.0f, 36.0f}), counts[i].label, 24,
                                    TextAnchor::MiddleCenter, kInk),
              counts[i].labelKey);
-    *fields[i] = engine::Ref<engine::Text>(UiBuilder::CreateText(
-        box, counts[i].name, AtTop({counts[i].x, -140.0f}, {140.0f, 64.0f}), "0x", 44, TextAnchor::MiddleCenter, kInk));
+    *fields[i] = engine::Ref<engine::Text>(
+        UiBuilder::CreateText(box, counts[i].name, AtTop({counts[i].x, -140.0f}, {140.0f, 64.0f}), "0x", 44,
+                              TextAnchor::MiddleCenter, kInk));
   }
   const float buttonX = 0.5f * kMessageButtonSize.x + 16.0f;
-  panel.buttonYes = engine::Ref<engine::Button>(LocalizedButton(
-      box, "ButtonYes", AtBottom({-buttonX, 28.0f}, kMessageButtonSize), Localization::Keys::String_Yes, "Yes"));
+  panel.buttonYes = engine::Ref<engine::Button>(
+      LocalizedButton(box, "ButtonYes", AtBottom({-buttonX, 28.0f}, kMessageButtonSize),
+                      Localization::Keys::String_Yes, "Yes"));
   panel.buttonNo = engine::Ref<engine::Button>(LocalizedButton(
       box, "ButtonNo", AtBottom({buttonX, 28.0f}, kMessageButtonSize), Localization::Keys::String_No, "No"));
   panel.buttonOk = engine::Ref<engine::Button>(LocalizedButton(

@@ -12,12 +12,15 @@ std::string ItemServerInfo::LabelText(const LanHostAnnouncement& data) {
 }
 
 void ItemServerInfo::Start() {
-  if (engine::Text* text = label.Get()) text->SetText(LabelText(serverData_));
+  if (engine::Text* text = label.Get())
+    text->SetText(LabelText(serverData_));
   if (engine::Button* button = Owner().GetComponent<engine::Button>()) {
     const engine::Ref<ItemServerInfo> self(*this);
     button->OnClick().Connect([self] {
-      if (AudioManager* audio = AudioManager::Instance()) audio->PlayButtonClick();
-      if (self) self->serverData_.JoinServer();
+      if (AudioManager* audio = AudioManager::Instance())
+        audio->PlayButtonClick();
+      if (self)
+        self->serverData_.JoinServer();
     });
   }
 }

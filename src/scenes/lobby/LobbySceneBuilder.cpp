@@ -33,7 +33,8 @@ ItemServerInfo& LobbySceneBuilder::BuildItem(engine::SceneObject& list) {
   engine::SceneObject& item = plate.Owner();
   if (engine::SceneObject* unused = item.FindChild("Text"))
     unused->SetActive(false);
-  engine::Text& label = UiBuilder::CreateText(item, "Label", Box::Fill(), "", 28, TextAnchor::MiddleCenter, W::kInk);
+  engine::Text& label =
+      UiBuilder::CreateText(item, "Label", Box::Fill(), "", 28, TextAnchor::MiddleCenter, W::kInk);
   label.SetRaycastTarget(false);
   ItemServerInfo& entry = item.AddComponent<ItemServerInfo>();
   entry.label = engine::Ref<engine::Text>(label);
@@ -63,13 +64,17 @@ LobbySceneUI& LobbySceneBuilder::Build(engine::Runtime& runtime) {
                        TextAnchor::MiddleCenter, W::kLightInk);
   ui.textLocalServers = engine::Ref<engine::Text>(status);
   // Entries hang down from the list's top edge.
-  engine::RectTransform& list = UiBuilder::CreateRect(
-      local, "ListLocalServers", Box{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {-320.0f, -190.0f}, {0.0f, 0.0f}});
+  engine::RectTransform& list =
+      UiBuilder::CreateRect(local, "ListLocalServers",
+                            Box{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {-320.0f, -190.0f}, {0.0f, 0.0f}});
   ui.listLocalServers = engine::Ref<engine::RectTransform>(list);
   ui.itemHeight = kItemHeight;
-  ui.itemServerInfoTemplate = [](engine::SceneObject& parent) -> ItemServerInfo& { return BuildItem(parent); };
-  engine::Button& host = W::LocalizedButton(local, "ButtonStartHost", W::AtBottom({0.0f, 40.0f}, {420.0f, 96.0f}),
-                                            Keys::LobbyScene_Local_StartServer, "Host a game", 34);
+  ui.itemServerInfoTemplate = [](engine::SceneObject& parent) -> ItemServerInfo& {
+    return BuildItem(parent);
+  };
+  engine::Button& host =
+      W::LocalizedButton(local, "ButtonStartHost", W::AtBottom({0.0f, 40.0f}, {420.0f, 96.0f}),
+                         Keys::LobbyScene_Local_StartServer, "Host a game", 34);
   host.OnClick().Connect([self] {
     if (AudioManager* audio = AudioManager::Instance())
       audio->PlayButtonClick();

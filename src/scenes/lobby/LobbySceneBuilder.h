@@ -1,8 +1,8 @@
 #pragma once
 
-#include "services/SceneNames.h"
-
 #include <glm/vec2.hpp>
+
+#include "services/SceneNames.h"
 
 namespace engine {
 class Runtime;

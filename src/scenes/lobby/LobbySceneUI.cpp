@@ -37,8 +37,8 @@ void LobbySceneUI::OnShown() {
 
   if (engine::Text* text = textMatchmakerProgress.Get()) {
     if (gm->IsSingleDevice()) {
-      const auto key =
-          gm->IsTutorial() ? Localization::Keys::LobbyScene_InitTutorialGame : Localization::Keys::LobbyScene_InitSpGame;
+      const auto key = gm->IsTutorial() ? Localization::Keys::LobbyScene_InitTutorialGame
+                                        : Localization::Keys::LobbyScene_InitSpGame;
       if (auto line = Localization::GetString(key))
         text->SetText(*line);
       text->SetAlignment(engine::TextAnchor::MiddleCenter);
@@ -118,7 +118,8 @@ void LobbySceneUI::StartHost() {
   if (engine::Text* text = textInstructions.Get())
     text->SetText("");
   if (engine::Text* status = textLocalServers.Get())
-    status->SetText(Localization::GetString(Localization::Keys::LobbyScene_Local_WaitingForOpponent).value_or(""));
+    status->SetText(
+        Localization::GetString(Localization::Keys::LobbyScene_Local_WaitingForOpponent).value_or(""));
   StartRoutine(WaitForOpponent());
 }
 

@@ -10,8 +10,8 @@
 #include "engine/ui/ChangeVisibleState.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/KeyboardBack.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
@@ -112,10 +112,10 @@ engine::SceneObject& BuildSettings(engine::SceneObject& root, MainMenuSceneUI& u
   float x = 214.0f;
   for (std::size_t i = 0; i < UiScaleSetting::kChoices.size(); ++i, x += 136.0f) {
     const int percent = UiScaleSetting::kChoices[i];
-    engine::Toggle& toggle = UiBuilder::CreateToggle(
-        box, "ToggleUiScale" + std::to_string(percent),
-        Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {x, -278.0f}, {130.0f, 40.0f}},
-        std::to_string(percent) + " %", false, 24);
+    engine::Toggle& toggle =
+        UiBuilder::CreateToggle(box, "ToggleUiScale" + std::to_string(percent),
+                                Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {x, -278.0f}, {130.0f, 40.0f}},
+                                std::to_string(percent) + " %", false, 24);
     toggle.SetGroup(&scales);
     ui.toggleUiScale[i] = engine::Ref<engine::Toggle>(toggle);
   }
@@ -203,8 +203,8 @@ MainMenuSceneUI& MainMenuSceneBuilder::Build(engine::Runtime& runtime) {
   MainMenuSceneUI& ui = runtime.CreateObject("MainMenuSceneUI").AddComponent<MainMenuSceneUI>();
   const engine::Ref<MainMenuSceneUI> self(ui);
 
-  engine::Text& title = UiBuilder::CreateText(root, "Title", W::AtTop({0.0f, -20.0f}, {700.0f, 110.0f}), "Bocce",
-                                              84, TextAnchor::MiddleCenter, W::kLightInk);
+  engine::Text& title = UiBuilder::CreateText(root, "Title", W::AtTop({0.0f, -20.0f}, {700.0f, 110.0f}),
+                                              "Bocce", 84, TextAnchor::MiddleCenter, W::kLightInk);
   ui.menuBalls = engine::Ref<engine::SceneObject>(BuildMenuBalls(root));
   ui.panelPoints = engine::Ref<PanelPoints>(W::BuildPanelPoints(root));
 

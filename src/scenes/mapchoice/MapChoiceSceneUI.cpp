@@ -4,11 +4,11 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/net/NetworkManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "net/GameNetworkLobbyManager.h"
-#include "engine/net/NetworkManager.h"
 #include "scenes/mapchoice/ItemBocceMap.h"
 #include "scenes/mapchoice/MapChoiceSync.h"
 #include "services/AudioManager.h"

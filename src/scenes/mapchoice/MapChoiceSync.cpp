@@ -23,13 +23,18 @@ void MapChoiceSync::Register(engine::Runtime& runtime, engine::NetworkManager& n
   });
 }
 
-MapChoiceSync* MapChoiceSync::Current() { return engine::InstanceSlot<MapChoiceSync>::Get(); }
-
-void MapChoiceSync::SetBocceMapName(const std::string& name) {
-  if (IsServer()) bocceMapName.Set(name);
+MapChoiceSync* MapChoiceSync::Current() {
+  return engine::InstanceSlot<MapChoiceSync>::Get();
 }
 
-void MapChoiceSync::Awake() { engine::InstanceSlot<MapChoiceSync>::Publish(*this); }
+void MapChoiceSync::SetBocceMapName(const std::string& name) {
+  if (IsServer())
+    bocceMapName.Set(name);
+}
+
+void MapChoiceSync::Awake() {
+  engine::InstanceSlot<MapChoiceSync>::Publish(*this);
+}
 
 void MapChoiceSync::OnDestroy() {
   engine::InstanceSlot<MapChoiceSync>::Withdraw(*this);

@@ -8,13 +8,13 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiBuilder.h"
 #include "match/Autoplay.h"
-#include "match/MatchRecorder.h"
-#include "match/ReplayDriver.h"
 #include "match/CourtTemplate.h"
 #include "match/MapTemplates.h"
 #include "match/MatchPresentation.h"
-#include "match/hud/AimingAidsBuilder.h"
+#include "match/MatchRecorder.h"
+#include "match/ReplayDriver.h"
 #include "match/hud/Aiminator.h"
+#include "match/hud/AimingAidsBuilder.h"
 #include "match/hud/BallPickerBuilder.h"
 #include "match/hud/ButtonReward.h"
 #include "match/hud/CameraPlayStateController.h"
@@ -70,7 +70,8 @@ MatchSceneUI& MatchScene::Build(engine::Runtime& runtime) {
 
   AudioManager& audio = runtime.CreateObject("AudioManager").AddComponent<AudioManager>();
   AudioClips::LoadInto(audio);
-  MatchPresentation& presentation = runtime.CreateObject("MatchPresentation").AddComponent<MatchPresentation>();
+  MatchPresentation& presentation =
+      runtime.CreateObject("MatchPresentation").AddComponent<MatchPresentation>();
   KeyboardShortcuts& shortcuts = runtime.CreateObject("KeyboardShortcuts").AddComponent<KeyboardShortcuts>();
   Autoplay* autoplay = nullptr;
   if (Autoplay::Enabled())

@@ -17,8 +17,9 @@ namespace bocce {
 class BallCharacteristics;
 class BallStorePlate;
 
-// One ball set's bag on the store's stage. Its balls wear the set's look; its plate is made from a template under `parent` when the bag starts. "Default Take" is
-// the bag's clip, played forwards to open it and backwards to close it.
+// One ball set's bag on the store's stage. Its balls wear the set's look; its plate is made from a template
+// under `parent` when the bag starts. "Default Take" is the bag's clip, played forwards to open it and
+// backwards to close it.
 class BallsBag : public engine::Component {
  public:
   static constexpr const char* kClip = "Default Take";

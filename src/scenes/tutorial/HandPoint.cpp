@@ -1,12 +1,12 @@
 #include "scenes/tutorial/HandPoint.h"
 
 #include <cmath>
-#include <optional>
 #include <glm/common.hpp>
+#include <optional>
 
 #include "engine/core/Random.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

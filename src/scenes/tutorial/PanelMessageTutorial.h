@@ -20,7 +20,6 @@ class PanelMessage;
 // this panel again. The panel is the component's own object: shown is active.
 class PanelMessageTutorial : public engine::Component {
  public:
-
   // Set by the builder.
   engine::Ref<engine::Button> buttonNext;
   engine::Ref<engine::Button> buttonSkip;

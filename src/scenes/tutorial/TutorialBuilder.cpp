@@ -53,7 +53,8 @@ Localization::Keys KeyOf(const std::string& kind, const std::string& step) {
 }
 
 // A flat green area of the court, of the box's width and depth at its centre.
-engine::MeshRenderer& LegalBounds(engine::Runtime& runtime, const std::string& name, const PlayGround::Box& box) {
+engine::MeshRenderer& LegalBounds(engine::Runtime& runtime, const std::string& name,
+                                  const PlayGround::Box& box) {
   SceneObject& object = runtime.CreateObject(name);
   const glm::vec3 centre = 0.5f * (box.min + box.max);
   object.SetPosition({centre.x, kLegalBoundsHeight, centre.z});
@@ -68,16 +69,15 @@ engine::MeshRenderer& LegalBounds(engine::Runtime& runtime, const std::string& n
   return renderer;
 }
 
-
 }  // namespace
 
 PanelMessageTutorial& TutorialBuilder::BuildPanel(SceneObject& parent, int step) {
   const std::string name = TutorialSceneUI::StepName(static_cast<Step>(step));
   SceneObject& frame =
-      UiBuilder::CreatePanel(parent, "PanelMessage" + name,
-                             Box{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, kPanelPosition,
-                                 kPanelSize + 2.0f * W::kFrameWidth},
-                             UiBuilder::kAccentColor)
+      UiBuilder::CreatePanel(
+          parent, "PanelMessage" + name,
+          Box{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, kPanelPosition, kPanelSize + 2.0f * W::kFrameWidth},
+          UiBuilder::kAccentColor)
           .Owner();
   SceneObject& box = UiBuilder::CreatePanel(frame, "Box", Box::Fill(W::kFrameWidth), W::kBoxColor).Owner();
   PanelMessageTutorial& panel = frame.AddComponent<PanelMessageTutorial>();
@@ -102,9 +102,9 @@ PanelMessageTutorial& TutorialBuilder::BuildPanel(SceneObject& parent, int step)
 
 HandPoint& TutorialBuilder::AddHandPoint(SceneObject& control, glm::vec2 size, glm::vec2 at) {
   // The fingertip is at about a third of the picture's width, at its top (the pictures' layout).
-  engine::Image& image = UiBuilder::CreatePanel(
-      control, TutorialSceneUI::kHandPoint,
-      Box{at, at, {0.35f, 0.95f}, {0.0f, 0.0f}, size}, engine::Color::White());
+  engine::Image& image =
+      UiBuilder::CreatePanel(control, TutorialSceneUI::kHandPoint,
+                             Box{at, at, {0.35f, 0.95f}, {0.0f, 0.0f}, size}, engine::Color::White());
   image.SetRaycastTarget(false);
   HandPoint& hand = image.Owner().AddComponent<HandPoint>();
   hand.image = engine::Ref<engine::Image>(image);
@@ -119,23 +119,26 @@ namespace {
 void AddHudHands(TutorialSceneUI& ui, HUD& hud) {
   using Hand = TutorialSceneUI::Hand;
   const std::pair<Hand, engine::Selectable*> controls[] = {
-      {Hand::Aim2D, hud.Toggle2DAim()},   {Hand::FocusAim, hud.ToggleFocusAim()}, {Hand::SteadyAim, hud.ToggleSteadyAim()},
-      {Hand::BackSpin, hud.ToggleBackSpin()}, {Hand::Toss, hud.ToggleToss()},     {Hand::Lob, hud.ToggleLob()},
+      {Hand::Aim2D, hud.Toggle2DAim()},         {Hand::FocusAim, hud.ToggleFocusAim()},
+      {Hand::SteadyAim, hud.ToggleSteadyAim()}, {Hand::BackSpin, hud.ToggleBackSpin()},
+      {Hand::Toss, hud.ToggleToss()},           {Hand::Lob, hud.ToggleLob()},
       {Hand::Throw, hud.ButtonThrow()}};
   for (const auto& [hand, control] : controls) {
     if (control)
-      ui.hands[static_cast<int>(hand)] = engine::Ref<HandPoint>(TutorialBuilder::AddHandPoint(control->Owner()));
+      ui.hands[static_cast<int>(hand)] =
+          engine::Ref<HandPoint>(TutorialBuilder::AddHandPoint(control->Owner()));
   }
 }
 
 HandPoint& AddAimHand(SceneObject& canvasObject) {
   SceneObject& ignored =
-      UiBuilder::CreateRect(canvasObject, TutorialSceneUI::kTutorialObjectsRaycastIgnored, Box::Fill()).Owner();
+      UiBuilder::CreateRect(canvasObject, TutorialSceneUI::kTutorialObjectsRaycastIgnored, Box::Fill())
+          .Owner();
   // Anchored at the lower left, so that its position is the fingertip's point of the screen.
-  engine::Image& aim = UiBuilder::CreatePanel(ignored, TutorialSceneUI::kHandPointAim,
-                                              Box{{0.0f, 0.0f}, {0.0f, 0.0f}, {0.35f, 0.95f}, {640.0f, 360.0f},
-                                                  {72.0f, 96.0f}},
-                                              engine::Color::White());
+  engine::Image& aim = UiBuilder::CreatePanel(
+      ignored, TutorialSceneUI::kHandPointAim,
+      Box{{0.0f, 0.0f}, {0.0f, 0.0f}, {0.35f, 0.95f}, {640.0f, 360.0f}, {72.0f, 96.0f}},
+      engine::Color::White());
   aim.SetRaycastTarget(false);
   HandPoint& aimHand = aim.Owner().AddComponent<HandPoint>();
   aimHand.image = engine::Ref<engine::Image>(aim);
@@ -146,7 +149,8 @@ HandPoint& AddAimHand(SceneObject& canvasObject) {
 
 // The part's panels under "TutorialObjects", each at its step's place of `panels`.
 void BuildPanels(SceneObject& canvasObject, TutorialSceneUI& ui) {
-  SceneObject& objects = UiBuilder::CreateRect(canvasObject, TutorialSceneUI::kTutorialObjects, Box::Fill()).Owner();
+  SceneObject& objects =
+      UiBuilder::CreateRect(canvasObject, TutorialSceneUI::kTutorialObjects, Box::Fill()).Owner();
   const int first = static_cast<int>(TutorialSteps::FirstOf(ui.part));
   const int last = static_cast<int>(TutorialSteps::LastOf(ui.part));
   for (int step = first; step <= last; ++step)
@@ -172,8 +176,9 @@ TutorialSceneUI& TutorialBuilder::BuildMatch(engine::Runtime& runtime, SceneObje
   return ui;
 }
 
-TutorialSceneUI& TutorialBuilder::BuildStore(engine::Runtime& runtime, SceneObject& canvasObject, StoreSceneUI& store,
-                                             ButtonEarnCoins& earnCoins, engine::Button& buttonMainMenu) {
+TutorialSceneUI& TutorialBuilder::BuildStore(engine::Runtime& runtime, SceneObject& canvasObject,
+                                             StoreSceneUI& store, ButtonEarnCoins& earnCoins,
+                                             engine::Button& buttonMainMenu) {
   using Hand = TutorialSceneUI::Hand;
   TutorialSceneUI& ui = runtime.CreateObject("TutorialSceneUI").AddComponent<TutorialSceneUI>();
   ui.part = TutorialSceneUI::Part::Store;

@@ -48,8 +48,9 @@ class TutorialBuilder {
   TutorialBuilder() = delete;
 
   static TutorialSceneUI& BuildMatch(engine::Runtime& runtime, engine::SceneObject& canvasObject, HUD& hud);
-  static TutorialSceneUI& BuildStore(engine::Runtime& runtime, engine::SceneObject& canvasObject, StoreSceneUI& store,
-                                     ButtonEarnCoins& earnCoins, engine::Button& buttonMainMenu);
+  static TutorialSceneUI& BuildStore(engine::Runtime& runtime, engine::SceneObject& canvasObject,
+                                     StoreSceneUI& store, ButtonEarnCoins& earnCoins,
+                                     engine::Button& buttonMainMenu);
   // Gives every step panel of the script the scene's question box (built after them).
   static void SetQuestionBox(TutorialSceneUI& tutorial, PanelMessage& panelMessage);
   // One step panel, hidden, under `parent`.

@@ -136,7 +136,8 @@ void TutorialSceneUI::RunStep(TutorialStep step) {
 
 void TutorialSceneUI::BeginStep(TutorialStep step) {
   engine::Analytics::Service().Send(
-      {"tutorial_step", {{"step_index", std::to_string(static_cast<int>(step))}, {"step_name", StepName(step)}}});
+      {"tutorial_step",
+       {{"step_index", std::to_string(static_cast<int>(step))}, {"step_name", StepName(step)}}});
   DisableButtons();
 }
 
@@ -354,7 +355,8 @@ void TutorialSceneUI::Lock(engine::Selectable* control) {
 void TutorialSceneUI::Unlock(engine::Selectable* control) {
   if (!control)
     return;
-  std::erase_if(locked_, [control](const engine::Ref<engine::Selectable>& c) { return !c || c.Get() == control; });
+  std::erase_if(locked_,
+                [control](const engine::Ref<engine::Selectable>& c) { return !c || c.Get() == control; });
   control->SetInteractable(true);
 }
 
@@ -473,7 +475,8 @@ class ToggleListener {
 
 }  // namespace
 
-engine::Routine TutorialSceneUI::WaitForSwitchOfToggle(engine::Ref<engine::Toggle> toggle, Finished finished) {
+engine::Routine TutorialSceneUI::WaitForSwitchOfToggle(engine::Ref<engine::Toggle> toggle,
+                                                       Finished finished) {
   struct State {
     bool startState = false;
     double since = 0.0;
@@ -528,7 +531,8 @@ engine::Routine TutorialSceneUI::WaitForNextBall(engine::Ref<Ball> ball, Finishe
   const engine::Ref<engine::Rigidbody> body(ball ? ball->Body() : nullptr);
   for (;;) {
     const Ball* last = Ball::Last();
-    if (Now() - since > kNextBallTimeoutSeconds && last && last == ball.Get() && body && body->IsKinematic()) {
+    if (Now() - since > kNextBallTimeoutSeconds && last && last == ball.Get() && body &&
+        body->IsKinematic()) {
       finished(false);
       co_return;
     }

@@ -8,9 +8,9 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDecoder.h"
+#include "engine/audio/TestSounds.h"
 #include "engine/core/FileStore.h"
 #include "engine/core/Resources.h"
-#include "engine/audio/TestSounds.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -24,7 +24,8 @@ using engine::AudioDecoder;
 
 std::vector<std::uint8_t> Bytes(std::initializer_list<int> values) {
   std::vector<std::uint8_t> out;
-  for (int v : values) out.push_back(static_cast<std::uint8_t>(v));
+  for (int v : values)
+    out.push_back(static_cast<std::uint8_t>(v));
   return out;
 }
 
@@ -62,9 +63,15 @@ TEST(AudioDecoderTest, ReadsEveryWavSampleLayoutTo16Bits) {
       // Unsigned, centred on 128.
       {"8-bit stereo", {1, 2, 8000, 8}, Bytes({0, 128, 255, 129}), {-32768, 0, 32512, 256}},
       // The top 16 bits of each little-endian word.
-      {"24-bit", {1, 1, 44100, 24}, Bytes({0xff, 0xff, 0x7f, 0x00, 0x00, 0x80, 0x34, 0x12, 0x00}), {32767, -32768, 0x0012}},
+      {"24-bit",
+       {1, 1, 44100, 24},
+       Bytes({0xff, 0xff, 0x7f, 0x00, 0x00, 0x80, 0x34, 0x12, 0x00}),
+       {32767, -32768, 0x0012}},
       {"32-bit integer", {1, 1, 48000, 32}, Bytes({0, 0, 0x00, 0x40, 0xff, 0xff, 0xff, 0xff}), {0x4000, -1}},
-      {"32-bit float, clamped", {3, 1, 48000, 32}, Floats32({1.0f, -1.0f, 0.5f, 2.0f, -7.0f}), {32767, -32767, 16384, 32767, -32767}},
+      {"32-bit float, clamped",
+       {3, 1, 48000, 32},
+       Floats32({1.0f, -1.0f, 0.5f, 2.0f, -7.0f}),
+       {32767, -32767, 16384, 32767, -32767}},
       {"64-bit float", {3, 2, 48000, 64}, Floats64({0.25, -0.25}), {8192, -8192}},
       {"extensible 16-bit", {0xFFFE, 1, 48000, 16, 1}, Bytes({0x10, 0x00}), {16}},
       {"extensible float", {0xFFFE, 1, 48000, 32, 3}, Floats32({-0.5f}), {-16384}},
@@ -100,16 +107,56 @@ TEST(AudioDecoderTest, RefusesWhatItCannotRead) {
     const char* reason;
   };
   const std::vector<Bad> cases = {
-      {"not a sound file", [] { return Bytes({'I', 'D', '3', 4, 0, 0, 0, 0, 0, 0, 0, 0}); }, "neither a WAV nor an Ogg"},
-      {"too short", [] { return Bytes({'R', 'I', 'F', 'F'}); }, "neither a WAV nor an Ogg"},
-      {"data before format", [] { return Wav({1, 1, 22050, 16}, Bytes({0, 0}), false); }, "data comes before its format"},
-      {"ADPCM", [] { return Wav({2, 1, 22050, 4}, Bytes({0, 0})); }, "sample format 2"},
-      {"no channels", [] { return Wav({1, 0, 22050, 16}, Bytes({0, 0})); }, "0 channels"},
-      {"nine channels", [] { return Wav({1, 9, 22050, 16}, Bytes({0, 0})); }, "9 channels"},
-      {"12-bit", [] { return Wav({1, 1, 22050, 12}, Bytes({0, 0})); }, "12-bit"},
-      {"16-bit float", [] { return Wav({3, 1, 22050, 16}, Bytes({0, 0})); }, "16-bit"},
-      {"rate far too low", [] { return Wav({1, 1, 10, 16}, Bytes({0, 0})); }, "sample rate 10 Hz"},
-      {"block size lies", [] { return Wav({1, 2, 22050, 16, 1, 2}, Bytes({0, 0})); }, "block size"},
+      {"not a sound file",
+       [] {
+         return Bytes({'I', 'D', '3', 4, 0, 0, 0, 0, 0, 0, 0, 0});
+       },
+       "neither a WAV nor an Ogg"},
+      {"too short",
+       [] {
+         return Bytes({'R', 'I', 'F', 'F'});
+       },
+       "neither a WAV nor an Ogg"},
+      {"data before format",
+       [] {
+         return Wav({1, 1, 22050, 16}, Bytes({0, 0}), false);
+       },
+       "data comes before its format"},
+      {"ADPCM",
+       [] {
+         return Wav({2, 1, 22050, 4}, Bytes({0, 0}));
+       },
+       "sample format 2"},
+      {"no channels",
+       [] {
+         return Wav({1, 0, 22050, 16}, Bytes({0, 0}));
+       },
+       "0 channels"},
+      {"nine channels",
+       [] {
+         return Wav({1, 9, 22050, 16}, Bytes({0, 0}));
+       },
+       "9 channels"},
+      {"12-bit",
+       [] {
+         return Wav({1, 1, 22050, 12}, Bytes({0, 0}));
+       },
+       "12-bit"},
+      {"16-bit float",
+       [] {
+         return Wav({3, 1, 22050, 16}, Bytes({0, 0}));
+       },
+       "16-bit"},
+      {"rate far too low",
+       [] {
+         return Wav({1, 1, 10, 16}, Bytes({0, 0}));
+       },
+       "sample rate 10 Hz"},
+      {"block size lies",
+       [] {
+         return Wav({1, 2, 22050, 16, 1, 2}, Bytes({0, 0}));
+       },
+       "block size"},
       {"format chunk past the end",
        [] {
          auto f = Wav({1, 1, 22050, 16}, Bytes({0, 0}));
@@ -124,7 +171,11 @@ TEST(AudioDecoderTest, RefusesWhatItCannotRead) {
          return f;
        },
        "no data chunk"},
-      {"broken Ogg", [] { return Bytes({'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3}); }, "cannot be decoded"},
+      {"broken Ogg",
+       [] {
+         return Bytes({'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3});
+       },
+       "cannot be decoded"},
       // Found by fuzzing: a setup header whose table sizes overflow. It crashed the decoder the
       // game used before (a free of a pointer it never allocated).
       {"Ogg with a damaged setup header",
@@ -169,7 +220,8 @@ TEST_F(AudioClipFilesTest, LoadsAWavResourceByPathAndKnowsItsLength) {
 TEST_F(AudioClipFilesTest, MissingOrBrokenResourcesGiveNullAndAWarning) {
   EXPECT_FALSE(AudioClip::Load("Sounds/Nothing"));
   EXPECT_TRUE(log.Contains("Sound 'Sounds/Nothing' not found"));
-  audio_test::WriteFile(dir.Path() / "Sounds/Broken.wav", Bytes({'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'}));
+  audio_test::WriteFile(dir.Path() / "Sounds/Broken.wav",
+                        Bytes({'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'}));
   EXPECT_FALSE(AudioClip::Load("Sounds/Broken"));
   EXPECT_TRUE(log.Contains("Sound 'Sounds/Broken' refused: it has no format chunk"));
   EXPECT_FALSE(AudioClip::Load("../outside"));
@@ -189,7 +241,8 @@ TEST_F(AudioClipFilesTest, FromSamplesChecksTheLayout) {
 TEST_F(AudioClipFilesTest, LoadsAnOggResourceWhenTheSoundToolCanMakeOne) {
   const auto ogg = dir.Path() / "Sounds/Coin.ogg";
   std::filesystem::create_directories(ogg.parent_path());
-  const std::string command = "sox -n -r 44100 -c 1 '" + ogg.string() + "' synth 0.5 sine 660 >/dev/null 2>&1";
+  const std::string command =
+      "sox -n -r 44100 -c 1 '" + ogg.string() + "' synth 0.5 sine 660 >/dev/null 2>&1";
   if (std::system(command.c_str()) != 0 || !std::filesystem::exists(ogg)) {
     GTEST_SKIP() << "sox cannot write Ogg Vorbis here, so there is no Ogg file to read";
   }

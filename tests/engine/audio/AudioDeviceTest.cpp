@@ -101,7 +101,8 @@ TEST(AudioDeviceTest, APlayedSineReachesTheDeviceAtItsPitch) {
     SCOPED_TRACE(c.name);
     std::string why;
     const Recording r = PlayThroughDisk(sine, c.pitch, why);
-    if (!r.opened) GTEST_SKIP() << "SDL's disk audio driver cannot be opened here (" << why << ")";
+    if (!r.opened)
+      GTEST_SKIP() << "SDL's disk audio driver cannot be opened here (" << why << ")";
     ASSERT_GT(r.channels, 0);
     ASSERT_GT(r.rate, 0);
 

@@ -187,7 +187,8 @@ TEST(AudioSystemTest, WithoutADeviceItLogsOnceAndGoesOnSilently) {
     AudioSystem& audio = AudioSystem::Install(second, engine::AudioOutput::Device);
     EXPECT_TRUE(audio.IsNull());
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u) << "reported once per process";
-    EXPECT_TRUE(log.Contains("No sound device could be opened")) << "later failures still reach the debug log";
+    EXPECT_TRUE(log.Contains("No sound device could be opened"))
+        << "later failures still reach the debug log";
 
     // The null backend still times sounds.
     auto& s = second.CreateObject("Speaker").AddComponent<AudioSource>();

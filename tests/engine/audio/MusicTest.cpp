@@ -25,7 +25,8 @@ class MusicTest : public testing_support::RuntimeFixture {
   MusicTest() : previousRoot(engine::Resources::Root()) {
     engine::Resources::SetRoot(dir.Path());
     // 3 s at a low rate keeps the file small; only its length matters to the null backend.
-    audio_test::WriteFile(dir.Path() / "Sounds/Music/Menu/Relaxation Loop.wav", audio_test::SineWav(220, 3.0, 4000));
+    audio_test::WriteFile(dir.Path() / "Sounds/Music/Menu/Relaxation Loop.wav",
+                          audio_test::SineWav(220, 3.0, 4000));
     audio_test::WriteFile(dir.Path() / "Sounds/Music/SG/Road Trip.wav", audio_test::SineWav(330, 2.0, 4000));
     music.Finished.Connect([this](const std::string& track) { finished.push_back(track); });
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -9,12 +11,11 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace audio_test {
 
 // Interleaved 16-bit frames of a sine on every channel.
-inline std::vector<std::int16_t> Sine(double hertz, double seconds, int rate, int channels = 1, double amplitude = 0.5) {
+inline std::vector<std::int16_t> Sine(double hertz, double seconds, int rate, int channels = 1,
+                                      double amplitude = 0.5) {
   const auto frames = static_cast<std::size_t>(std::lround(seconds * rate));
   std::vector<std::int16_t> out(frames * static_cast<std::size_t>(channels));
   for (std::size_t f = 0; f < frames; ++f) {
@@ -46,13 +47,14 @@ inline void Put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
   Put16(b, v >> 16);
 }
 inline void PutTag(std::vector<std::uint8_t>& b, const char* tag) {
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(tag[i]));
+  for (int i = 0; i < 4; ++i)
+    b.push_back(static_cast<std::uint8_t>(tag[i]));
 }
 
 inline std::vector<std::uint8_t> FormatChunk(const WavLayout& s) {
   std::vector<std::uint8_t> f;
   const std::uint16_t align = s.blockAlignOverride >= 0 ? static_cast<std::uint16_t>(s.blockAlignOverride)
-                                                         : static_cast<std::uint16_t>(s.channels * s.bits / 8);
+                                                        : static_cast<std::uint16_t>(s.channels * s.bits / 8);
   Put16(f, s.format);
   Put16(f, s.channels);
   Put32(f, s.rate);
@@ -64,20 +66,23 @@ inline std::vector<std::uint8_t> FormatChunk(const WavLayout& s) {
     Put16(f, s.bits);
     Put32(f, 0);  // channel mask
     Put16(f, s.subFormat);
-    const std::uint8_t guidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    const std::uint8_t guidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                       0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
     f.insert(f.end(), guidTail, guidTail + 14);
   }
   return f;
 }
 
-inline std::vector<std::uint8_t> Wav(const WavLayout& layout, const std::vector<std::uint8_t>& data, bool formatFirst = true) {
+inline std::vector<std::uint8_t> Wav(const WavLayout& layout, const std::vector<std::uint8_t>& data,
+                                     bool formatFirst = true) {
   std::vector<std::uint8_t> body;
   PutTag(body, "WAVE");
   auto chunk = [&](const char* tag, const std::vector<std::uint8_t>& content) {
     PutTag(body, tag);
     Put32(body, static_cast<std::uint32_t>(content.size()));
     body.insert(body.end(), content.begin(), content.end());
-    if (content.size() & 1u) body.push_back(0);
+    if (content.size() & 1u)
+      body.push_back(0);
   };
   if (formatFirst) {
     chunk("LIST", {'I', 'N', 'F', 'O', 'x'});  // an odd-sized chunk to skip first
@@ -96,7 +101,8 @@ inline std::vector<std::uint8_t> Wav(const WavLayout& layout, const std::vector<
 
 inline std::vector<std::uint8_t> Pcm16Bytes(const std::vector<std::int16_t>& samples) {
   std::vector<std::uint8_t> b;
-  for (std::int16_t s : samples) Put16(b, static_cast<std::uint16_t>(s));
+  for (std::int16_t s : samples)
+    Put16(b, static_cast<std::uint16_t>(s));
   return b;
 }
 

@@ -44,20 +44,23 @@ TEST_F(AnimatorTest, AOnceClipPlaysToItsEndReportingNormalisedTime) {
   ASSERT_TRUE(animator.Play("ShowBalls"));
   EXPECT_EQ(animator.CurrentState(), "ShowBalls");
   EXPECT_FLOAT_EQ(animator.Length(), 2.0f);
-  for (int i = 0; i < 4; ++i) rt.Step(0.25);
+  for (int i = 0; i < 4; ++i)
+    rt.Step(0.25);
   EXPECT_FLOAT_EQ(animator.NormalizedTime(), 0.5f);
   EXPECT_FLOAT_EQ(animator.Time(), 1.0f);
   ExpectNear(bag.LocalPosition(), {0, 0, 5});
   EXPECT_TRUE(animator.IsPlaying());
   EXPECT_TRUE(finished.empty());
 
-  for (int i = 0; i < 4; ++i) rt.Step(0.25);
+  for (int i = 0; i < 4; ++i)
+    rt.Step(0.25);
   EXPECT_FLOAT_EQ(animator.NormalizedTime(), 1.0f);
   EXPECT_FALSE(animator.IsPlaying());
   EXPECT_EQ(finished, std::vector<std::string>{"ShowBalls"});
   EXPECT_EQ(bag.LocalPosition(), glm::vec3(0, 0, 10)) << "the end pose exactly";
 
-  for (int i = 0; i < 4; ++i) rt.Step(0.25);
+  for (int i = 0; i < 4; ++i)
+    rt.Step(0.25);
   EXPECT_FLOAT_EQ(animator.NormalizedTime(), 1.0f);
   EXPECT_EQ(finished.size(), 1u) << "finishes once";
 }
@@ -65,7 +68,8 @@ TEST_F(AnimatorTest, AOnceClipPlaysToItsEndReportingNormalisedTime) {
 TEST_F(AnimatorTest, ALoopCountsItsRounds) {
   animator.AddState("Idle", Move(TransformClip::Wrap::Loop));
   animator.Play("Idle");
-  for (int i = 0; i < 10; ++i) rt.Step(0.25);  // 2.5 s of a 2 s clip
+  for (int i = 0; i < 10; ++i)
+    rt.Step(0.25);  // 2.5 s of a 2 s clip
   EXPECT_FLOAT_EQ(animator.NormalizedTime(), 1.25f);
   EXPECT_FLOAT_EQ(animator.Time(), 0.5f);
   ExpectNear(bag.LocalPosition(), {0, 0, 2.5f});
@@ -87,10 +91,12 @@ TEST_F(AnimatorTest, PlayingBackwardsFromTheEndClosesLikeTheBag) {
   // Close with animation: backwards from the open pose.
   animator.SetSpeed(-1);
   animator.Play();
-  for (int i = 0; i < 2; ++i) rt.Step(0.25);
+  for (int i = 0; i < 2; ++i)
+    rt.Step(0.25);
   EXPECT_FLOAT_EQ(animator.NormalizedTime(), 0.5f);
   EXPECT_NEAR(std::abs(glm::dot(lid.LocalRotation(), engine::EulerToQuat({-45, 0, 0}))), 1.0f, 1e-6f);
-  for (int i = 0; i < 2; ++i) rt.Step(0.25);
+  for (int i = 0; i < 2; ++i)
+    rt.Step(0.25);
   EXPECT_FALSE(animator.IsPlaying());
   EXPECT_EQ(animator.NormalizedTime(), 0.0f);
   EXPECT_NEAR(std::abs(glm::dot(lid.LocalRotation(), glm::quat(1, 0, 0, 0))), 1.0f, 1e-6f);
@@ -103,7 +109,8 @@ TEST_F(AnimatorTest, SpeedsMultiplyAndFollowGameTime) {
   animator.SetSpeed(0.5f);
   animator.Play("Fast");
   rt.Clock().SetTimeScale(0.5f);
-  for (int i = 0; i < 4; ++i) rt.Step(0.25);  // 0.5 s of game time at 2 x 0.5
+  for (int i = 0; i < 4; ++i)
+    rt.Step(0.25);  // 0.5 s of game time at 2 x 0.5
   EXPECT_FLOAT_EQ(animator.Time(), 0.5f);
   rt.Clock().SetTimeScale(0.0f);
   rt.Step(0.25);
@@ -152,7 +159,8 @@ class Player : public engine::Component {
   Animator* animator = nullptr;
   bool played = false;
   void Update() override {
-    if (!played && animator) played = animator->Play("Move");
+    if (!played && animator)
+      played = animator->Play("Move");
   }
 };
 
@@ -191,10 +199,12 @@ TEST_F(AnimatorTest, RefusesUnknownStatesAndReportsMissingTracksOnce) {
   clip->Track().AddPosition(0, {0, 0, 0}).AddPosition(1, {5, 0, 0});
   animator.AddState("Broken", clip);
   animator.Play("Broken");
-  for (int i = 0; i < 4; ++i) rt.Step(0.25);
+  for (int i = 0; i < 4; ++i)
+    rt.Step(0.25);
   ExpectNear(bag.LocalPosition(), {5, 0, 0});
   std::size_t reports = 0;
-  for (const auto& e : log.Entries()) reports += e.text.find("Track 'Handle'") != std::string::npos ? 1 : 0;
+  for (const auto& e : log.Entries())
+    reports += e.text.find("Track 'Handle'") != std::string::npos ? 1 : 0;
   EXPECT_EQ(reports, 1u);
 }
 

@@ -29,7 +29,8 @@ class OnFrame : public engine::Component {
   std::uint64_t frame = 0;
   std::function<void()> call;
   void Update() override {
-    if (World().Clock().FrameCount() == frame && call) call();
+    if (World().Clock().FrameCount() == frame && call)
+      call();
   }
 };
 
@@ -105,15 +106,18 @@ TEST_F(CameraStateDriverTest, BlendTakesItsTimeWithItsCurve) {
     driver.SetDefaultBlend({k.curve, 1.0f});
     ASSERT_TRUE(driver.ChangeState("Spectate"));
     EXPECT_TRUE(driver.IsBlending());
-    for (int i = 0; i < 5; ++i) rt.Step(0.05);
+    for (int i = 0; i < 5; ++i)
+      rt.Step(0.05);
     EXPECT_NEAR(X(), k.atQuarter, 1e-4f);
-    for (int i = 0; i < 5; ++i) rt.Step(0.05);
+    for (int i = 0; i < 5; ++i)
+      rt.Step(0.05);
     EXPECT_NEAR(X(), k.atHalf, 1e-4f);
     EXPECT_NEAR(camera.FieldOfView(), 50.0f, 1e-3f) << "the field of view blends too";
     const glm::quat halfTurn = engine::EulerToQuat({0, 45, 0});
     EXPECT_NEAR(std::abs(glm::dot(camera.Owner().Rotation(), halfTurn)), 1.0f, 1e-5f);
     EXPECT_TRUE(driver.IsBlending());
-    for (int i = 0; i < 9; ++i) rt.Step(0.05);
+    for (int i = 0; i < 9; ++i)
+      rt.Step(0.05);
     EXPECT_TRUE(driver.IsBlending()) << "0.95 s in";
     rt.Step(0.05);
     EXPECT_FALSE(driver.IsBlending()) << "1 s in";
@@ -155,10 +159,12 @@ TEST_F(CameraStateDriverTest, SlowMotionStretchesTheBlendByTheTimeScale) {
   // Frozen time holds a blend where it is.
   driver.ChangeState("Spectate");
   rt.Clock().SetTimeScale(1.0f);
-  for (int i = 0; i < 10; ++i) rt.Step(0.02);
+  for (int i = 0; i < 10; ++i)
+    rt.Step(0.02);
   const float x = X();
   rt.Clock().SetTimeScale(0.0f);
-  for (int i = 0; i < 50; ++i) rt.Step(0.02);
+  for (int i = 0; i < 50; ++i)
+    rt.Step(0.02);
   EXPECT_FLOAT_EQ(X(), x);
   EXPECT_TRUE(driver.IsBlending());
 }
@@ -178,7 +184,8 @@ TEST_F(CameraStateDriverTest, ARequestDuringAFrameStartsFromThatFrame) {
 TEST_F(CameraStateDriverTest, AskingForTheCurrentStateDoesNothingUnlessForced) {
   rt.Step(0.1);
   driver.ChangeState("Spectate");
-  for (int i = 0; i < 3; ++i) rt.Step(0.1);
+  for (int i = 0; i < 3; ++i)
+    rt.Step(0.1);
   const double stateTime = driver.StateTime();
   EXPECT_NEAR(stateTime, 0.3, 1e-9);
 
@@ -214,21 +221,24 @@ TEST_F(CameraStateDriverTest, PairBlendsOverrideTheDefaultAndTheWildcardMatchesA
   rt.Step(0.1);
   EXPECT_EQ(camera.Owner().Position(), glm::vec3(10, 0, 0));
   driver.ChangeState("Throw");
-  for (int i = 0; i < 10; ++i) rt.Step(0.1);
+  for (int i = 0; i < 10; ++i)
+    rt.Step(0.1);
   EXPECT_NEAR(X(), 5.0f, 1e-4f) << "halfway through 2 s";
 }
 
 TEST_F(CameraStateDriverTest, AChangeDuringABlendStartsFromWhereTheCameraIs) {
   rt.Step(0.1);
   driver.ChangeState("Spectate");
-  for (int i = 0; i < 5; ++i) rt.Step(0.1);
+  for (int i = 0; i < 5; ++i)
+    rt.Step(0.1);
   ASSERT_NEAR(X(), 5.0f, 1e-4f);
   driver.ChangeState("ThrowToss");  // c is at (0, 10, 0)
   rt.Step(0.1);
   const glm::vec3 p = camera.Owner().Position();
   EXPECT_NEAR(p.x, 4.5f, 1e-4f);
   EXPECT_NEAR(p.y, 1.0f, 1e-4f);
-  for (int i = 0; i < 9; ++i) rt.Step(0.1);
+  for (int i = 0; i < 9; ++i)
+    rt.Step(0.1);
   EXPECT_NEAR(glm::length(camera.Owner().Position() - glm::vec3(0, 10, 0)), 0.0f, 1e-4f);
   EXPECT_FALSE(driver.IsBlending());
 }
@@ -237,12 +247,14 @@ TEST_F(CameraStateDriverTest, TheOutgoingCameraKeepsMovingDuringTheBlend) {
   rt.Step(0.1);
   driver.ChangeState("Spectate");
   a.Owner().SetPosition({0, 0, -20});
-  for (int i = 0; i < 5; ++i) rt.Step(0.1);
+  for (int i = 0; i < 5; ++i)
+    rt.Step(0.1);
   EXPECT_NEAR(camera.Owner().Position().z, -10.0f, 1e-4f);
 
   rt.Destroy(a.Owner());
   rt.Step(0.1);
-  EXPECT_NEAR(camera.Owner().Position().z, -8.0f, 1e-4f) << "a destroyed camera keeps its last pose in the mix";
+  EXPECT_NEAR(camera.Owner().Position().z, -8.0f, 1e-4f)
+      << "a destroyed camera keeps its last pose in the mix";
   EXPECT_NEAR(X(), 6.0f, 1e-4f);
 }
 
@@ -264,7 +276,8 @@ TEST_F(CameraStateDriverTest, ACameraNobodyShowsStandsByAndComesBackFramedOnItsT
     EXPECT_FALSE(engine::CameraRig::Of(rt)->IsOnStandby(a)) << "the live camera";
 
     ball.SetPosition({3, 0, -40});
-    for (int i = 0; i < 3; ++i) rt.Step(0.1);
+    for (int i = 0; i < 3; ++i)
+      rt.Step(0.1);
     if (standbyUpdates) {
       EXPECT_NE(b.Owner().Position(), standing) << "follows while nothing shows it";
     } else {
@@ -331,7 +344,8 @@ TEST_F(CameraBrainTest, ShowsTheHighestPriorityAndBlendsWhenItChanges) {
   rt.Step(0.1);
   EXPECT_EQ(brain.LiveCamera(), &low);
   EXPECT_TRUE(brain.IsBlending());
-  for (int i = 0; i < 5; ++i) rt.Step(0.1);
+  for (int i = 0; i < 5; ++i)
+    rt.Step(0.1);
   EXPECT_NEAR(eye.Position().x, 5.0f, 1e-4f);
 
   // Disabling the live camera hands over to the next in priority.

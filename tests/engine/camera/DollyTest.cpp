@@ -38,7 +38,8 @@ class DollyPathTest : public testing_support::RuntimeFixture {
 TEST_F(DollyPathTest, EvenlySpacedPointsOnALineMakeAStraightPath) {
   path.SetWaypoints({{0, 0, 0}, {0, 0, 10}, {0, 0, 20}});
   EXPECT_NEAR(path.Length(), 20.0f, 1e-4f);
-  for (float d : {0.0f, 2.5f, 7.5f, 13.0f, 20.0f}) ExpectNear(path.PositionAtDistance(d), {0, 0, d}, 1e-4f);
+  for (float d : {0.0f, 2.5f, 7.5f, 13.0f, 20.0f})
+    ExpectNear(path.PositionAtDistance(d), {0, 0, d}, 1e-4f);
   ExpectNear(path.TangentAtDistance(5), {0, 0, 1}, 1e-4f);
   ExpectNear(path.TangentAtDistance(20), {0, 0, 1}, 1e-4f);
   // An open path clamps.
@@ -60,7 +61,8 @@ TEST_F(DollyPathTest, ThePathPassesThroughEveryWaypointAndTheirDistancesGrow) {
   EXPECT_NEAR(path.DistanceAtUnit(4), path.Length(), 1e-4f);
   // The length is at least the sum of the straight legs, and a smooth curve not much more.
   float legs = 0;
-  for (std::size_t i = 1; i < points.size(); ++i) legs += glm::length(points[i] - points[i - 1]);
+  for (std::size_t i = 1; i < points.size(); ++i)
+    legs += glm::length(points[i] - points[i - 1]);
   EXPECT_GE(path.Length(), legs - 1e-3f);
   EXPECT_LT(path.Length(), legs * 1.15f);
 }
@@ -120,17 +122,20 @@ class DollyCartTest : public testing_support::RuntimeFixture {
 TEST_F(DollyCartTest, MovesAtItsSpeedAlongThePath) {
   cart.SetSpeed(2.0f);
   cart.SetEndBehaviour(DollyCart::EndBehaviour::Stop);
-  for (int i = 0; i < 25; ++i) rt.Step(0.1);
+  for (int i = 0; i < 25; ++i)
+    rt.Step(0.1);
   EXPECT_NEAR(cart.Position(), 5.0f, 1e-4f);
   ExpectNear(cart.Owner().Position(), {0, 0, 5}, 1e-4f);
 
   // Half speed in slow motion: speed is metres per game second.
   rt.Clock().SetTimeScale(0.5f);
-  for (int i = 0; i < 10; ++i) rt.Step(0.1);
+  for (int i = 0; i < 10; ++i)
+    rt.Step(0.1);
   EXPECT_NEAR(cart.Position(), 6.0f, 1e-4f);
   rt.Clock().SetTimeScale(1.0f);
 
-  for (int i = 0; i < 100; ++i) rt.Step(0.1);
+  for (int i = 0; i < 100; ++i)
+    rt.Step(0.1);
   EXPECT_NEAR(cart.Position(), 20.0f, 1e-5f);
   EXPECT_TRUE(cart.AtEnd());
   EXPECT_NEAR(cart.Travelled(), 20.0f, 1e-3f);
@@ -147,12 +152,14 @@ TEST_F(DollyCartTest, AtTheEndALoopCartCarriesItsOvershootRoundAndAStopCartStays
     float speed;
     float expected;  // after 11 s from 0 on a 20 m path
   };
-  for (const Case c : {Case{DollyCart::EndBehaviour::Loop, 2, 2}, Case{DollyCart::EndBehaviour::Stop, 2, 20},
-                       Case{DollyCart::EndBehaviour::Loop, -2, 18}, Case{DollyCart::EndBehaviour::Stop, -2, 0}}) {
+  for (const Case c :
+       {Case{DollyCart::EndBehaviour::Loop, 2, 2}, Case{DollyCart::EndBehaviour::Stop, 2, 20},
+        Case{DollyCart::EndBehaviour::Loop, -2, 18}, Case{DollyCart::EndBehaviour::Stop, -2, 0}}) {
     cart.SetEndBehaviour(c.end);
     cart.SetSpeed(c.speed);
     cart.SetPosition(0);
-    for (int i = 0; i < 110; ++i) rt.Step(0.1);
+    for (int i = 0; i < 110; ++i)
+      rt.Step(0.1);
     EXPECT_NEAR(cart.Position(), c.expected, 1e-3f) << "speed " << c.speed;
   }
 }

@@ -39,18 +39,34 @@ TEST_F(TargetGroupTest, WeightedCentreAndBoundingRadius) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const std::vector<BoundsCase> cases = {
       {"one target is its own centre, its radius the bound", {{{1, 2, 3}, 1, 0.5f}}, {1, 2, 3}, 0.5f},
-      {"equal weights: midpoint, half the gap plus the radius", {{{-2, 0, 0}, 1, 0.25f}, {{2, 0, 0}, 1, 0.25f}}, {0, 0, 0}, 2.25f},
+      {"equal weights: midpoint, half the gap plus the radius",
+       {{{-2, 0, 0}, 1, 0.25f}, {{2, 0, 0}, 1, 0.25f}},
+       {0, 0, 0},
+       2.25f},
       // Centre (1,0,0): the heavy one is 1 m away at full share, the light one 3 m at a third.
-      {"a heavier target pulls the centre and counts more", {{{0, 0, 0}, 3, 0}, {{4, 0, 0}, 1, 0}}, {1, 0, 0}, 1.0f},
-      {"the light target's radius shrinks with its share", {{{0, 0, 0}, 2, 0}, {{0, 0, 3}, 1, 3}}, {0, 0, 1}, 2.5f},
-      {"a weight of 0 leaves a target out", {{{0, 0, 0}, 1, 0}, {{2, 0, 0}, 1, 0}, {{100, 0, 0}, 0, 50}}, {1, 0, 0}, 1.0f},
-      {"negative and NaN weights count as 0", {{{5, 0, 0}, 1, 0}, {{-9, 0, 0}, -4, 0}, {{0, 9, 0}, nan, 0}}, {5, 0, 0}, 0.0f},
+      {"a heavier target pulls the centre and counts more",
+       {{{0, 0, 0}, 3, 0}, {{4, 0, 0}, 1, 0}},
+       {1, 0, 0},
+       1.0f},
+      {"the light target's radius shrinks with its share",
+       {{{0, 0, 0}, 2, 0}, {{0, 0, 3}, 1, 3}},
+       {0, 0, 1},
+       2.5f},
+      {"a weight of 0 leaves a target out",
+       {{{0, 0, 0}, 1, 0}, {{2, 0, 0}, 1, 0}, {{100, 0, 0}, 0, 50}},
+       {1, 0, 0},
+       1.0f},
+      {"negative and NaN weights count as 0",
+       {{{5, 0, 0}, 1, 0}, {{-9, 0, 0}, -4, 0}, {{0, 9, 0}, nan, 0}},
+       {5, 0, 0},
+       0.0f},
       {"a negative radius counts as 0", {{{0, 0, 0}, 1, -3}}, {0, 0, 0}, 0.0f},
   };
   for (const BoundsCase& c : cases) {
     SCOPED_TRACE(c.name);
     group.Clear();
-    for (const auto& t : c.targets) group.AddTarget(&At(t.position), t.weight, t.radius);
+    for (const auto& t : c.targets)
+      group.AddTarget(&At(t.position), t.weight, t.radius);
     const TargetGroup::Bounds b = group.ComputeBounds();
     EXPECT_FALSE(b.empty);
     EXPECT_NEAR(b.centre.x, c.centre.x, 1e-5f);

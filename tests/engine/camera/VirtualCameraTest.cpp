@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/camera/CameraStateDriver.h"
+#include "engine/camera/CameraTestScene.h"
 #include "engine/camera/TargetGroup.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/render/Camera.h"
-#include "engine/camera/CameraTestScene.h"
 #include "support/RuntimeFixture.h"
 
 namespace {
@@ -64,27 +64,104 @@ struct FramingCase {
 // narrower half angle is 30 degrees: fill 1 gives d = 2R, fill 0.5 gives d = R * sqrt(13).
 TEST_F(VirtualCameraTest, GroupFramingKeepsTheWeightedCentreOnTheViewAxisAtTheFramingDistance) {
   const std::vector<FramingCase> cases = {
-      {"fits inside the range", {{{-1, 0, -8}, 1, 0}, {{1, 0, -8}, 1, 0}}, {0, 2, 6}, 0.5f, 10, 60, 16.0f / 9, 1, 2.0f, false},
-      {"radii widen the fit", {{{-1, 0, 0}, 1, 0.5f}, {{1, 0, 0}, 1, 0.5f}}, {0, 0, -3}, 0.5f, 10, 60, 16.0f / 9, 1, 3.0f, false},
-      {"a smaller fill stands further back", {{{-1, 0, 0}, 1, 0}, {{1, 0, 0}, 1, 0}}, {3, 3, 3}, 0, 50, 60, 16.0f / 9, 0.5f,
-       std::sqrt(13.0f), false},
+      {"fits inside the range",
+       {{{-1, 0, -8}, 1, 0}, {{1, 0, -8}, 1, 0}},
+       {0, 2, 6},
+       0.5f,
+       10,
+       60,
+       16.0f / 9,
+       1,
+       2.0f,
+       false},
+      {"radii widen the fit",
+       {{{-1, 0, 0}, 1, 0.5f}, {{1, 0, 0}, 1, 0.5f}},
+       {0, 0, -3},
+       0.5f,
+       10,
+       60,
+       16.0f / 9,
+       1,
+       3.0f,
+       false},
+      {"a smaller fill stands further back",
+       {{{-1, 0, 0}, 1, 0}, {{1, 0, 0}, 1, 0}},
+       {3, 3, 3},
+       0,
+       50,
+       60,
+       16.0f / 9,
+       0.5f,
+       std::sqrt(13.0f),
+       false},
       // Portrait: the horizontal half angle atan(tan 30 / 2) is the narrower one.
-      {"a portrait screen fits the width", {{{-1, 0, 0}, 1, 0}, {{1, 0, 0}, 1, 0}}, {0, 1, 4}, 0, 50, 60, 0.5f, 1,
-       std::sqrt(13.0f), false},
+      {"a portrait screen fits the width",
+       {{{-1, 0, 0}, 1, 0}, {{1, 0, 0}, 1, 0}},
+       {0, 1, 4},
+       0,
+       50,
+       60,
+       0.5f,
+       1,
+       std::sqrt(13.0f),
+       false},
       // Centre (1,0,0); the heavy target reaches 1 m, the light one 3 m at a third share.
-      {"weights move the centre", {{{0, 0, 0}, 3, 0}, {{4, 0, 0}, 1, 0}}, {0, 2, 6}, 0, 50, 60, 16.0f / 9, 1, 2.0f, false},
-      {"a target of weight 0 is left out", {{{0, 0, 0}, 1, 0}, {{2, 0, 0}, 1, 0}, {{60, 0, 0}, 0, 9}}, {0, 2, 6}, 0, 50, 60,
-       16.0f / 9, 1, 2.0f, false},
-      {"too close is pushed out to the minimum", {{{0, 0, 0}, 1, 0.1f}}, {0, 2, 6}, 5, 10, 60, 16.0f / 9, 1, 5.0f, true},
-      {"too far is pulled in to the maximum", {{{-10, 0, 0}, 1, 0}, {{10, 0, 0}, 1, 0}}, {0, 2, 6}, 1, 8, 60, 16.0f / 9, 1,
-       8.0f, true},
-      {"equal minimum and maximum fix the distance", {{{0, 0, -9}, 30, 2}, {{0, 0, -1}, 1, 0.1f}}, {0, 1.5f, 4}, 4, 4, 60,
-       16.0f / 9, 0.8f, 4.0f, true},
+      {"weights move the centre",
+       {{{0, 0, 0}, 3, 0}, {{4, 0, 0}, 1, 0}},
+       {0, 2, 6},
+       0,
+       50,
+       60,
+       16.0f / 9,
+       1,
+       2.0f,
+       false},
+      {"a target of weight 0 is left out",
+       {{{0, 0, 0}, 1, 0}, {{2, 0, 0}, 1, 0}, {{60, 0, 0}, 0, 9}},
+       {0, 2, 6},
+       0,
+       50,
+       60,
+       16.0f / 9,
+       1,
+       2.0f,
+       false},
+      {"too close is pushed out to the minimum",
+       {{{0, 0, 0}, 1, 0.1f}},
+       {0, 2, 6},
+       5,
+       10,
+       60,
+       16.0f / 9,
+       1,
+       5.0f,
+       true},
+      {"too far is pulled in to the maximum",
+       {{{-10, 0, 0}, 1, 0}, {{10, 0, 0}, 1, 0}},
+       {0, 2, 6},
+       1,
+       8,
+       60,
+       16.0f / 9,
+       1,
+       8.0f,
+       true},
+      {"equal minimum and maximum fix the distance",
+       {{{0, 0, -9}, 30, 2}, {{0, 0, -1}, 1, 0.1f}},
+       {0, 1.5f, 4},
+       4,
+       4,
+       60,
+       16.0f / 9,
+       0.8f,
+       4.0f,
+       true},
   };
   for (const FramingCase& c : cases) {
     SCOPED_TRACE(c.name);
     group.Clear();
-    for (const auto& t : c.targets) group.AddTarget(&Target(t.position), t.weight, t.radius);
+    for (const auto& t : c.targets)
+      group.AddTarget(&Target(t.position), t.weight, t.radius);
     vcam.SetFollowOffset(c.offset);
     vcam.SetDistanceRange(c.minDistance, c.maxDistance);
     vcam.SetFieldOfView(c.fov);
@@ -165,16 +242,19 @@ TEST_F(VirtualCameraTest, DampingClosesNinetyNinePercentInItsTimeAtAnyFrameRate)
   ASSERT_NEAR(vcam.Owner().Position().z, -4.0f, 1e-5f);
 
   ball.SetPosition({10, 0, 0});
-  for (int i = 0; i < 30; ++i) rt.Step(1.0 / 60);  // 0.5 s
+  for (int i = 0; i < 30; ++i)
+    rt.Step(1.0 / 60);  // 0.5 s
   const float gapAt60 = 10.0f - vcam.Owner().Position().x;
   EXPECT_NEAR(gapAt60, 0.1f, 1e-3f);
 
   // The same jump seen at 20 frames a second leaves the same gap after the same time.
   ball.SetPosition({0, 0, 0});
-  for (int i = 0; i < 120; ++i) rt.Step(1.0 / 60);
+  for (int i = 0; i < 120; ++i)
+    rt.Step(1.0 / 60);
   ASSERT_NEAR(vcam.Owner().Position().x, 0.0f, 1e-4f);
   ball.SetPosition({10, 0, 0});
-  for (int i = 0; i < 10; ++i) rt.Step(1.0 / 20);
+  for (int i = 0; i < 10; ++i)
+    rt.Step(1.0 / 20);
   EXPECT_NEAR(10.0f - vcam.Owner().Position().x, gapAt60, 1e-3f);
 }
 
@@ -186,12 +266,14 @@ TEST_F(VirtualCameraTest, DampingRunsOnGameTimeAndStopsWhenTimeIsFrozen) {
   rt.Step(1.0 / 60);
   ball.SetPosition({10, 0, 0});
   rt.Clock().SetTimeScale(0.0f);
-  for (int i = 0; i < 60; ++i) rt.Step(1.0 / 60);
+  for (int i = 0; i < 60; ++i)
+    rt.Step(1.0 / 60);
   EXPECT_FLOAT_EQ(vcam.Owner().Position().x, 0.0f);
 
   // At a quarter speed, 4 s of real time are the 1 s of game time that closes 99%.
   rt.Clock().SetTimeScale(0.25f);
-  for (int i = 0; i < 240; ++i) rt.Step(1.0 / 60);
+  for (int i = 0; i < 240; ++i)
+    rt.Step(1.0 / 60);
   EXPECT_NEAR(vcam.Owner().Position().x, 9.9f, 1e-3f);
 }
 

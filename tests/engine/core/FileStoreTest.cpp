@@ -1,5 +1,3 @@
-#include "engine/core/FileStore.h"
-
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/DataDirectory.h"
+#include "engine/core/FileStore.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "support/NotAFile.h"
@@ -38,7 +37,8 @@ TEST_F(FileStoreTest, WritesReplaceTheFileWholeAndLeaveNoTemporaries) {
   ASSERT_TRUE(bytes);
   EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "second");
   int entries = 0;
-  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir))
+    ++entries;
   EXPECT_EQ(entries, 1);
   EXPECT_FALSE(FileStore::ReadAll(dir / "missing"));
 }
@@ -82,7 +82,8 @@ TEST_F(FileStoreTest, MovingAsideTakesTheFirstFreeNameAndReplacesNothing) {
     kept.push_back(*to);
     EXPECT_FALSE(fs::exists(from));
   }
-  EXPECT_EQ(kept, (std::vector<fs::path>{base, dir / "settings.xml.damaged.3", dir / "settings.xml.damaged.4"}));
+  EXPECT_EQ(kept,
+            (std::vector<fs::path>{base, dir / "settings.xml.damaged.3", dir / "settings.xml.damaged.4"}));
   const char* contents[] = {"first", "second", "third"};
   for (std::size_t i = 0; i < kept.size(); ++i) {
     const auto bytes = FileStore::ReadAll(kept[i]);
@@ -120,7 +121,8 @@ TEST_F(FileStoreTest, AFailedWriteReportsItAndLeavesWhatWasThere) {
   ASSERT_TRUE(FileStore::WriteAtomic(dir / "plain", std::string("x")));
   EXPECT_FALSE(FileStore::WriteAtomic(dir / "plain" / "child", std::string("y"), &error));
   int entries = 0;
-  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir))
+    ++entries;
   EXPECT_EQ(entries, 2) << "no temporary file is left behind";
 }
 
@@ -135,7 +137,8 @@ TEST_F(FileStoreTest, AWriterKilledMidWayLeavesTheOldOrTheNewFile) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      for (int i = 0;; ++i) FileStore::WriteAtomic(file, (i % 2) ? a : b);
+      for (int i = 0;; ++i)
+        FileStore::WriteAtomic(file, (i % 2) ? a : b);
     }
     ::usleep(static_cast<useconds_t>(500 + round * 700));
     ::kill(child, SIGKILL);
@@ -149,12 +152,14 @@ TEST_F(FileStoreTest, AWriterKilledMidWayLeavesTheOldOrTheNewFile) {
   // The next write clears what the killed writers left behind.
   ASSERT_TRUE(FileStore::WriteAtomic(file, a));
   int entries = 0;
-  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir))
+    ++entries;
   EXPECT_EQ(entries, 1);
 }
 
 TEST(ResourcesTest, PathsMustStayInsideTheAssets) {
-  for (const char* bad : {"", "/etc/passwd", "../secret", "Localization/../../x", "a//b", "a\\b", "./a", "a/"}) {
+  for (const char* bad :
+       {"", "/etc/passwd", "../secret", "Localization/../../x", "a//b", "a\\b", "./a", "a/"}) {
     EXPECT_FALSE(Resources::IsSafeResourcePath(bad)) << bad;
   }
   for (const char* good : {"Localization/English", "Textures/Balls/circle1", "a..b/c"}) {

@@ -1,9 +1,9 @@
-#include "engine/core/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <vector>
+
+#include "engine/core/Random.h"
 
 namespace engine {
 namespace {
@@ -11,7 +11,8 @@ namespace {
 TEST(RandomTest, TheSameSeedGivesTheSameDraws) {
   auto draw = [] {
     std::vector<float> v;
-    for (int i = 0; i < 50; ++i) v.push_back(Random::Range(-3.0f, 3.0f) + static_cast<float>(Random::Range(0, 9)));
+    for (int i = 0; i < 50; ++i)
+      v.push_back(Random::Range(-3.0f, 3.0f) + static_cast<float>(Random::Range(0, 9)));
     return v;
   };
   Random::Seed(1234);
@@ -25,7 +26,8 @@ TEST(RandomTest, TheSameSeedGivesTheSameDraws) {
 TEST(RandomTest, IntegerRangesExcludeTheMaximumAndCoverTheRest) {
   Random::Seed(99);
   std::map<int, int> seen;
-  for (int i = 0; i < 6000; ++i) ++seen[Random::Range(1, 4)];
+  for (int i = 0; i < 6000; ++i)
+    ++seen[Random::Range(1, 4)];
   ASSERT_EQ(seen.size(), 3u);
   for (const auto& [value, count] : seen) {
     EXPECT_TRUE(value >= 1 && value < 4);

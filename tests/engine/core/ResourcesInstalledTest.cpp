@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/core/Resources.h"
 
@@ -17,8 +17,10 @@ class ResourcesInstalledTest : public ::testing::Test {
  protected:
   void TearDown() override {
     Resources::SetRoot(previousRoot);
-    for (const fs::path& root : Resources::SearchRoots()) Resources::RemoveSearchRoot(root);
-    for (const fs::path& root : previousSearchRoots) Resources::AddSearchRoot(root);
+    for (const fs::path& root : Resources::SearchRoots())
+      Resources::RemoveSearchRoot(root);
+    for (const fs::path& root : previousSearchRoots)
+      Resources::AddSearchRoot(root);
     fs::remove_all(temp);
   }
   static void Write(const fs::path& path, const std::string& text) {

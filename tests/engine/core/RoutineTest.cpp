@@ -30,7 +30,8 @@ Routine CountFrames(int& count) {
 }
 
 std::uint64_t RunUntilSet(Runtime& rt, const std::uint64_t& value, int maxFrames, double dt) {
-  for (int i = 0; i < maxFrames && value == 0; ++i) rt.Step(dt);
+  for (int i = 0; i < maxFrames && value == 0; ++i)
+    rt.Step(dt);
   return value;
 }
 
@@ -56,7 +57,8 @@ TEST_F(RoutineTest, GameSecondsFollowTheTimeScaleAndRealSecondsDoNot) {
     std::uint64_t realEnd = 0;
     h.StartRoutine(WaitGame(1.0, gameEnd));
     h.StartRoutine(WaitReal(1.0, realEnd));
-    for (int i = 0; i < 40; ++i) world.Step(0.25);
+    for (int i = 0; i < 40; ++i)
+      world.Step(0.25);
     EXPECT_EQ(gameEnd, c.gameFrames) << "scale " << c.scale;
     EXPECT_EQ(realEnd, c.realFrames) << "scale " << c.scale;
   }
@@ -137,7 +139,8 @@ TEST_F(RoutineTest, NestedRoutineRunsAtOnceAndTheOuterResumesInTheFrameItEnds) {
   host.StartRoutine(outer(trace));
   EXPECT_EQ(trace, (std::vector<std::string>{"outer start", "inner start"}));
   rt.Step(0.02);
-  EXPECT_EQ(trace, (std::vector<std::string>{"outer start", "inner start", "inner end 1", "outer resumed 1"}));
+  EXPECT_EQ(trace,
+            (std::vector<std::string>{"outer start", "inner start", "inner end 1", "outer resumed 1"}));
 }
 
 TEST_F(RoutineTest, StoppingByComponentByNameByHandleAndAll) {
@@ -171,7 +174,8 @@ TEST_F(RoutineTest, DestroyingOrDeactivatingTheOwnerEndsItsRoutines) {
   b.StartRoutine(CountFrames(deactivatedCount));
   rt.Destroy(a.Owner());
   b.Owner().SetActive(false);
-  for (int i = 0; i < 3; ++i) rt.Step(0.02);
+  for (int i = 0; i < 3; ++i)
+    rt.Step(0.02);
   EXPECT_EQ(destroyedCount, 1);
   EXPECT_EQ(deactivatedCount, 1);
   b.Owner().SetActive(true);
@@ -197,7 +201,8 @@ TEST_F(RoutineTest, ARoutineMayStopItselfOrDestroyItsOwnObject) {
     ++s;  // never reached
   };
   victim.StartRoutine(selfDestroy(victim, steps));
-  for (int i = 0; i < 3; ++i) rt.Step(0.02);
+  for (int i = 0; i < 3; ++i)
+    rt.Step(0.02);
   EXPECT_EQ(steps, 2);
 }
 

@@ -62,7 +62,8 @@ TEST_F(SceneManagerTest, BackgroundLoadHoldsActivationAndReportsProgress) {
   auto load = rt.Scenes().LoadSceneAsync("Second");
   ASSERT_NE(load, nullptr);
   load->SetAllowSceneActivation(false);
-  for (int i = 0; i < 5; ++i) rt.Step(0.02);
+  for (int i = 0; i < 5; ++i)
+    rt.Step(0.02);
   EXPECT_FLOAT_EQ(load->Progress(), 0.9f);
   EXPECT_FALSE(load->IsDone());
   EXPECT_TRUE(changes.empty());

@@ -237,7 +237,8 @@ TEST(RuntimeSystemsTest, SystemsOutliveEveryObjectOfTheirRuntime) {
     void Awake() override { ++World().GetSystem<Registry>()->registered; }
     void OnDestroy() override {
       Registry* r = World().GetSystem<Registry>();
-      if (--r->registered == 0) r->objectsGone = true;
+      if (--r->registered == 0)
+        r->objectsGone = true;
     }
   };
   bool orderWasRight = false;

@@ -1,7 +1,6 @@
-#include "engine/core/Singleton.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/core/Singleton.h"
 #include "support/LogCapture.h"
 
 namespace bocce {
@@ -69,9 +68,10 @@ TEST_F(SingletonTest, ReportsDuplicatesAndReturnsTheFirst) {
   EXPECT_EQ(ServiceA::Instance(), &one);
   ASSERT_EQ(log.Entries().size(), 1u);
   EXPECT_EQ(log.Entries()[0].level, LogLevel::Error);
-  EXPECT_EQ(log.Entries()[0].text,
-            "[Singleton] Something went really wrong  - there should never be more than 1 singleton! Reopening the "
-            "scene might fix it.");
+  EXPECT_EQ(
+      log.Entries()[0].text,
+      "[Singleton] Something went really wrong  - there should never be more than 1 singleton! Reopening the "
+      "scene might fix it.");
   log.Clear();
   EXPECT_EQ(ServiceA::Instance(), &one);
   EXPECT_TRUE(log.Entries().empty());
@@ -85,12 +85,14 @@ TEST_F(SingletonTest, AfterTheHolderIsDestroyedEveryReadWarnsAndNothingIsCreated
   ASSERT_NE(a, nullptr);
   rt.Destroy(a->Owner());
   LogCapture log;
-  for (int i = 0; i < 2; ++i) EXPECT_EQ(ServiceA::Instance(), nullptr);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(ServiceA::Instance(), nullptr);
   ASSERT_EQ(log.Entries().size(), 2u);
   EXPECT_EQ(log.Entries()[1].level, LogLevel::Warning);
-  EXPECT_EQ(log.Entries()[1].text,
-            "[Singleton] Instance 'ServiceA' already destroyed on application quit. Won't create again - returning "
-            "null.");
+  EXPECT_EQ(
+      log.Entries()[1].text,
+      "[Singleton] Instance 'ServiceA' already destroyed on application quit. Won't create again - returning "
+      "null.");
   EXPECT_EQ(rt.FindObjectsOfType<ServiceA>().size(), 0u);
   // Each closed type is on its own.
   EXPECT_EQ(ServiceB::Instance(), b);
@@ -99,7 +101,8 @@ TEST_F(SingletonTest, AfterTheHolderIsDestroyedEveryReadWarnsAndNothingIsCreated
 
 TEST_F(SingletonTest, AServicePlacedInASceneQuitsWithThatScene) {
   engine::Runtime rt;
-  rt.Scenes().Register("WithService", [](engine::Runtime& w) { w.CreateObject("svc").AddComponent<ServiceB>(); });
+  rt.Scenes().Register("WithService",
+                       [](engine::Runtime& w) { w.CreateObject("svc").AddComponent<ServiceB>(); });
   rt.Scenes().Register("Empty", [](engine::Runtime&) {});
   rt.Scenes().LoadSceneNow("WithService");
   ASSERT_NE(ServiceB::Instance(), nullptr);

@@ -19,7 +19,8 @@ TEST(TimeTest, FixedTicksAccumulateFrameTimeAndKeepTheRemainder) {
   Runtime rt;
   auto& c = rt.CreateObject("c").AddComponent<CountsTicks>();
   // 0.03 s frames: 0.03 -> 1 tick (0.01 left), 0.06 -> 2 more, and so on: 3 ticks per 0.06 s.
-  for (int i = 0; i < 100; ++i) rt.Step(0.03);
+  for (int i = 0; i < 100; ++i)
+    rt.Step(0.03);
   EXPECT_EQ(c.ticks, 150);
   EXPECT_FLOAT_EQ(c.dtSeen, 0.02f) << "inside a fixed step the delta is the tick";
 }
@@ -28,10 +29,12 @@ TEST(TimeTest, TimeScaleSlowsTicksAndZeroStopsThem) {
   Runtime rt;
   auto& c = rt.CreateObject("c").AddComponent<CountsTicks>();
   rt.Clock().SetTimeScale(0.25f);
-  for (int i = 0; i < 100; ++i) rt.Step(0.02);
+  for (int i = 0; i < 100; ++i)
+    rt.Step(0.02);
   EXPECT_EQ(c.ticks, 25);
   rt.Clock().SetTimeScale(0.0f);
-  for (int i = 0; i < 100; ++i) rt.Step(0.02);
+  for (int i = 0; i < 100; ++i)
+    rt.Step(0.02);
   EXPECT_EQ(c.ticks, 25);
   EXPECT_NEAR(rt.Clock().RealTime(), 4.0, 1e-9);
   EXPECT_NEAR(rt.Clock().GameTime(), 0.5, 1e-9);

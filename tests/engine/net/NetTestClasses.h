@@ -1,8 +1,7 @@
 #pragma once
 
-#include <functional>
-
 #include <cstdint>
+#include <functional>
 #include <glm/vec3.hpp>
 #include <string>
 #include <vector>
@@ -74,7 +73,8 @@ class TestPlayer : public engine::NetworkBehaviour {
   void CmdCount(PackedUInt i) { commandCounts.push_back(i.value); }
   void RpcCount(PackedUInt i) {
     rpcCounts.push_back(i.value);
-    if (countReceived) countReceived();
+    if (countReceived)
+      countReceived();
   }
   void RpcPing() { ++pings; }
   void CmdSetName(std::string name) { names.push_back(std::move(name)); }

@@ -1,5 +1,3 @@
-#include "engine/net/NetworkDiscovery.h"
-
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -9,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/net/NetworkDiscovery.h"
+
 namespace engine {
 namespace {
 
 // A port of its own per test process, so that parallel runs do not hear each other.
-std::uint16_t TestPort() { return static_cast<std::uint16_t>(40000 + ::getpid() % 20000); }
+std::uint16_t TestPort() {
+  return static_cast<std::uint16_t>(40000 + ::getpid() % 20000);
+}
 
 NetworkDiscoverySettings TestSettings() {
   NetworkDiscoverySettings s;
@@ -33,9 +35,10 @@ TEST(NetworkDiscoveryTest, DatagramIsTheHeaderThenTheTextInUtf16LittleEndian) {
   s.subVersion = 9;
   std::string error;
   // "A", U+0000, e-acute, and one character outside the basic plane (a surrogate pair).
-  const std::vector<std::uint8_t> d = NetworkDiscovery::Encode(s, std::string("A\0\xC3\xA9\xF0\x9F\x8E\xB3", 8), error);
-  const std::vector<std::uint8_t> expected = {0x04, 0x03, 0x02, 0x01, 7, 0, 9, 0, 'A', 0, 0, 0, 0xE9, 0,
-                                              0x3C, 0xD8, 0xB3, 0xDF};
+  const std::vector<std::uint8_t> d =
+      NetworkDiscovery::Encode(s, std::string("A\0\xC3\xA9\xF0\x9F\x8E\xB3", 8), error);
+  const std::vector<std::uint8_t> expected = {0x04, 0x03, 0x02, 0x01, 7, 0,    9,    0,    'A',
+                                              0,    0,    0,    0xE9, 0, 0x3C, 0xD8, 0xB3, 0xDF};
   EXPECT_EQ(d, expected) << error;
   const NetworkDiscovery::Decoded back = NetworkDiscovery::Decode(s, d);
   EXPECT_EQ(back.status, NetworkDiscovery::DecodeStatus::Ok);
@@ -48,7 +51,8 @@ TEST(NetworkDiscoveryTest, EncodeRefusesTextThatIsNotUtf8OrDoesNotFit) {
   EXPECT_TRUE(NetworkDiscovery::Encode(s, "\xC3(", error).empty());
   EXPECT_NE(error.find("UTF-8"), std::string::npos);
   // 512 code units fill the 1024 bytes exactly; one more does not fit.
-  EXPECT_EQ(NetworkDiscovery::Encode(s, std::string(512, 'x'), error).size(), NetworkDiscovery::kHeaderBytes + 1024);
+  EXPECT_EQ(NetworkDiscovery::Encode(s, std::string(512, 'x'), error).size(),
+            NetworkDiscovery::kHeaderBytes + 1024);
   error.clear();
   EXPECT_TRUE(NetworkDiscovery::Encode(s, std::string(513, 'x'), error).empty());
   EXPECT_NE(error.find("1024"), std::string::npos);
@@ -75,7 +79,9 @@ TEST(NetworkDiscoveryTest, DecodeSortsOutOtherProgramsAndBadDatagrams) {
   otherSubVersion[6] = 2;
   const Case cases[] = {
       {"empty", {}, NetworkDiscovery::DecodeStatus::NotOurs},
-      {"shorter than a header", {header.begin(), header.begin() + 5}, NetworkDiscovery::DecodeStatus::NotOurs},
+      {"shorter than a header",
+       {header.begin(), header.begin() + 5},
+       NetworkDiscovery::DecodeStatus::NotOurs},
       {"another key", otherKey, NetworkDiscovery::DecodeStatus::NotOurs},
       {"another version", otherVersion, NetworkDiscovery::DecodeStatus::NotOurs},
       {"another sub-version", otherSubVersion, NetworkDiscovery::DecodeStatus::NotOurs},
@@ -90,7 +96,8 @@ TEST(NetworkDiscoveryTest, DecodeSortsOutOtherProgramsAndBadDatagrams) {
   for (const Case& c : cases) {
     const NetworkDiscovery::Decoded d = NetworkDiscovery::Decode(s, c.datagram);
     EXPECT_EQ(d.status, c.status) << c.what;
-    if (d.status == NetworkDiscovery::DecodeStatus::BadText || d.status == NetworkDiscovery::DecodeStatus::TooLong)
+    if (d.status == NetworkDiscovery::DecodeStatus::BadText ||
+        d.status == NetworkDiscovery::DecodeStatus::TooLong)
       EXPECT_FALSE(d.error.empty()) << c.what;
   }
 }
@@ -123,12 +130,17 @@ TEST(NetworkDiscoveryTest, ListenersHearEachAnnouncementOncePerIntervalOnLoopbac
   const NetworkDiscoverySettings s = TestSettings();
   NetworkDiscovery first(s), second(s), broadcaster(s);
   std::vector<Heard> heardFirst, heardSecond;
-  first.SetHandler([&](const std::string& from, const std::string& text) { heardFirst.push_back({from, text}); });
-  second.SetHandler([&](const std::string& from, const std::string& text) { heardSecond.push_back({from, text}); });
+  first.SetHandler([&](const std::string& from, const std::string& text) {
+    heardFirst.push_back({from, text});
+  });
+  second.SetHandler([&](const std::string& from, const std::string& text) {
+    heardSecond.push_back({from, text});
+  });
   std::string error;
   ASSERT_TRUE(first.StartAsListener(error)) << error;
   ASSERT_TRUE(second.StartAsListener(error)) << error;
-  ASSERT_TRUE(broadcaster.StartAsBroadcaster({{"127.0.0.1", "127.255.255.255", std::string("hello\0", 6)}}, error))
+  ASSERT_TRUE(
+      broadcaster.StartAsBroadcaster({{"127.0.0.1", "127.255.255.255", std::string("hello\0", 6)}}, error))
       << error;
   EXPECT_TRUE(broadcaster.IsBroadcaster());
   EXPECT_FALSE(broadcaster.IsListener());

@@ -362,7 +362,8 @@ TEST_P(ReplicationTest, CallsMadeWhileAClientLoadsSlowlyReachItOnceItHasTheScene
   d.ClientPlayerOnHost()->SendRpc(TestPlayer::kRpcCount, PackedUInt{3});
   ASSERT_TRUE(d.hostNet.ChangeScene("Court"));
   d.ClientPlayerOnHost()->SendRpc(TestPlayer::kRpcCount, PackedUInt{4});
-  ASSERT_TRUE(d.StepUntil([&] { return d.hostNet.IsReady(clientId) && clientPlayer->rpcCounts.size() >= 4; }));
+  ASSERT_TRUE(
+      d.StepUntil([&] { return d.hostNet.IsReady(clientId) && clientPlayer->rpcCounts.size() >= 4; }));
   d.Step(5);
   EXPECT_EQ(clientPlayer->rpcCounts, (std::vector<std::uint32_t>{1, 2, 3, 4}));
 }
@@ -377,7 +378,8 @@ TEST_P(ReplicationTest, CallsOnObjectsSpawnedWhileAClientLoadsFollowTheirSpawns)
   ASSERT_TRUE(d.hostNet.ChangeScene("Court"));
   ASSERT_TRUE(d.StepUntil([&] { return d.hostNet.IsReady(kHostConnection); }));
   ASSERT_FALSE(d.hostNet.IsReady(clientId));
-  engine::SceneObject* ball = d.host.Instantiate(kBallTemplate, glm::vec3(0.0f, 0.2f, 6.7f), glm::quat(1, 0, 0, 0));
+  engine::SceneObject* ball =
+      d.host.Instantiate(kBallTemplate, glm::vec3(0.0f, 0.2f, 6.7f), glm::quat(1, 0, 0, 0));
   ASSERT_NE(ball, nullptr);
   ASSERT_TRUE(d.hostNet.Spawn(*ball));
   ball->GetComponent<TestBall>()->SendRpc(TestBall::kRpcPrepare);
@@ -403,7 +405,8 @@ TEST_P(ReplicationTest, CallsOnObjectsSpawnedWhileAClientLoadsFollowTheirSpawns)
   // outlives the load waits for its spawn after the next one, it is not lost to the order.
   ASSERT_TRUE(d.hostNet.ChangeScene("Court"));
   ASSERT_TRUE(d.StepUntil([&] { return d.hostNet.IsReady(kHostConnection); }));
-  engine::SceneObject* late = d.host.Instantiate(kBallTemplate, glm::vec3(2.0f, 0.2f, 6.7f), glm::quat(1, 0, 0, 0));
+  engine::SceneObject* late =
+      d.host.Instantiate(kBallTemplate, glm::vec3(2.0f, 0.2f, 6.7f), glm::quat(1, 0, 0, 0));
   ASSERT_NE(late, nullptr);
   late->KeepAcrossSceneLoads();
   ASSERT_TRUE(d.hostNet.Spawn(*late));
@@ -429,7 +432,8 @@ TEST_P(ReplicationTest, AClientThatCannotKeepUpWithTheSceneOrderIsEndedAsLost) {
          two.clientNet.SetSceneLoadDelay(0.5);
          two.hostNet.ChangeScene("Court");
          for (std::size_t i = 0; i <= engine::NetworkManager::kMaxHeldCalls; ++i)
-           two.ClientPlayerOnHost()->SendRpc(TestPlayer::kRpcCount, PackedUInt{static_cast<std::uint32_t>(i)});
+           two.ClientPlayerOnHost()->SendRpc(TestPlayer::kRpcCount,
+                                             PackedUInt{static_cast<std::uint32_t>(i)});
        }},
   };
   for (const Case& c : cases) {

@@ -1,17 +1,16 @@
-#include "engine/render/GlRenderer.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <iterator>
 
 #include "app/CourtView.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/GlTestWindow.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshGenerator.h"
 #include "engine/render/MeshRenderer.h"
@@ -22,7 +21,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/render/GlTestWindow.h"
 #include "support/LogCapture.h"
 
 namespace engine {
@@ -37,10 +35,18 @@ class FixedUi : public UiDrawSource {
   UiDrawList list;
 };
 
-Color Mul(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
-Color Mul(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a}; }
-Color Add(const Color& a, const Color& b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a}; }
-glm::vec3 Vec(const Color& c) { return {c.r, c.g, c.b}; }
+Color Mul(const Color& c, float k) {
+  return {c.r * k, c.g * k, c.b * k, c.a};
+}
+Color Mul(const Color& a, const Color& b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a};
+}
+Color Add(const Color& a, const Color& b) {
+  return {a.r + b.r, a.g + b.g, a.b + b.b, a.a};
+}
+glm::vec3 Vec(const Color& c) {
+  return {c.r, c.g, c.b};
+}
 
 // How far a colour is from the straight line of colours between a and b.
 float DistanceToSegment(const Color& c, const Color& a, const Color& b) {
@@ -89,7 +95,8 @@ TEST_F(GlRendererTest, CourtViewShowsSkyCourtBallsAndShadowsAndSavesAsPng) {
   const std::string path = ::testing::TempDir() + "court_view.png";
   ASSERT_TRUE(Renderer().SaveScreenshot(path));
   std::ifstream file(path, std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
+                                        std::istreambuf_iterator<char>()};
   const auto decoded = Texture::Decode(bytes);
   ASSERT_TRUE(decoded);
   ASSERT_EQ(decoded->Width(), kWidth);
@@ -119,7 +126,8 @@ TEST_F(GlRendererTest, CourtViewShowsSkyCourtBallsAndShadowsAndSavesAsPng) {
     const Color own = i < 4 ? v.firstSetColor : v.secondSetColor;
     const Color other = i < 4 ? v.secondSetColor : v.firstSetColor;
     const Color seen = PixelAt(screen, v.camera->WorldToScreenPoint(v.balls[i]->Position()));
-    EXPECT_LT(HueAngle(seen, own), HueAngle(seen, other)) << "ball " << i << ": " << ::testing::PrintToString(seen);
+    EXPECT_LT(HueAngle(seen, own), HueAngle(seen, other))
+        << "ball " << i << ": " << ::testing::PrintToString(seen);
     EXPECT_LT(HueAngle(seen, own), HueAngle(seen, albedo)) << "ball " << i;
   }
 
@@ -137,7 +145,8 @@ TEST_F(GlRendererTest, CourtViewShowsSkyCourtBallsAndShadowsAndSavesAsPng) {
   const GlRenderer::Stats& stats = Renderer().LastFrameStats();
   EXPECT_EQ(stats.cameras, 1);
   EXPECT_GT(stats.shadowCasters, 8);
-  for (SceneObject* b : v.balls) EXPECT_TRUE(b->GetComponent<MeshRenderer>()->IsVisible());
+  for (SceneObject* b : v.balls)
+    EXPECT_TRUE(b->GetComponent<MeshRenderer>()->IsVisible());
 }
 
 TEST_F(GlRendererTest, SkyExposureScalesTheSkyAndShadowsFollowTheLight) {
@@ -150,13 +159,15 @@ TEST_F(GlRendererTest, SkyExposureScalesTheSkyAndShadowsFollowTheLight) {
   // With the shadows off the ball's shadow spot is as bright as the open court.
   const glm::vec3 ball = v.balls[4]->Position();
   const glm::vec3 travel = v.sun->Owner().Forward();
-  const glm::vec3 spot = ball + travel * (ball.y / -travel.y) + glm::normalize(glm::vec3(travel.x, 0, travel.z)) * 0.03f;
+  const glm::vec3 spot =
+      ball + travel * (ball.y / -travel.y) + glm::normalize(glm::vec3(travel.x, 0, travel.z)) * 0.03f;
   const glm::vec3 open = v.camera->WorldToScreenPoint({0.0f, 0.0f, 5.0f});
   const float shadowedLuma = Vec(PixelAt(dim, v.camera->WorldToScreenPoint(spot))).y;
   v.sun->SetShadowType(DirectionalLight::Shadows::None);
   const Texture unshadowed = Frame();
   EXPECT_LT(shadowedLuma, 0.7f * Vec(PixelAt(unshadowed, open)).y);
-  EXPECT_NEAR(Vec(PixelAt(unshadowed, v.camera->WorldToScreenPoint(spot))).y, Vec(PixelAt(unshadowed, open)).y, 0.04f);
+  EXPECT_NEAR(Vec(PixelAt(unshadowed, v.camera->WorldToScreenPoint(spot))).y,
+              Vec(PixelAt(unshadowed, open)).y, 0.04f);
   EXPECT_EQ(Renderer().LastFrameStats().shadowCasters, 0);
 }
 
@@ -204,8 +215,8 @@ TEST_F(GlRendererTest, RenderTargetReadsBackItsPixelsAndCanBeDrawnOnTheScreen) {
 
   // The target's texture on a UI quad shows what the target camera drew this frame.
   auto& ui = rt.AddSystem<FixedUi>();
-  ui.list.commands.push_back(UiDrawCommand{Rect{200, 100, 64, 32}, Rect{0, 0, 1, 1}, Color::White(),
-                                           target->ColorTexture(), false, {}});
+  ui.list.commands.push_back(UiDrawCommand{
+      Rect{200, 100, 64, 32}, Rect{0, 0, 1, 1}, Color::White(), target->ColorTexture(), false, {}});
   screen = Frame();
   EXPECT_TRUE(ColorNear(screen.GetPixel(232, 116), red));
   EXPECT_TRUE(ColorNear(screen.GetPixel(202, 102), blue));
@@ -250,12 +261,14 @@ TEST_F(GlRendererTest, UiQuadsDrawOverTheCamerasAtTheirRectanglesAndClips) {
   SolidCamera(grey);
   UnlitBox(Color{0, 1, 0, 1}, {0, 0, 3}, glm::vec3(10.0f, 10.0f, 0.1f));  // fills the view
   auto& ui = rt.AddSystem<FixedUi>();
-  ui.list.commands.push_back(UiDrawCommand{Rect{40, 30, 100, 50}, Rect{0, 0, 1, 1}, yellow, nullptr, false, {}});
-  // Half of this one is clipped away.
   ui.list.commands.push_back(
-      UiDrawCommand{Rect{200, 100, 80, 40}, Rect{0, 0, 1, 1}, magenta, nullptr, true, Rect{200, 100, 40, 40}});
+      UiDrawCommand{Rect{40, 30, 100, 50}, Rect{0, 0, 1, 1}, yellow, nullptr, false, {}});
+  // Half of this one is clipped away.
+  ui.list.commands.push_back(UiDrawCommand{Rect{200, 100, 80, 40}, Rect{0, 0, 1, 1}, magenta, nullptr, true,
+                                           Rect{200, 100, 40, 40}});
   // Half transparent, over the yellow one.
-  ui.list.commands.push_back(UiDrawCommand{Rect{40, 30, 20, 20}, Rect{0, 0, 1, 1}, Color{0, 0, 1, 0.5f}, nullptr, false, {}});
+  ui.list.commands.push_back(
+      UiDrawCommand{Rect{40, 30, 20, 20}, Rect{0, 0, 1, 1}, Color{0, 0, 1, 0.5f}, nullptr, false, {}});
 
   const Texture screen = Frame();
   EXPECT_TRUE(Renderer().SaveScreenshot(::testing::TempDir() + "ui_quads.png"));
@@ -274,8 +287,8 @@ TEST_F(GlRendererTest, TheUiToolkitsListIsBuiltOncePerFrameFromThatFramesLayout)
   const Color grey{0.5f, 0.5f, 0.5f, 1}, yellow{1, 1, 0, 1}, magenta{1, 0, 1, 1};
   SolidCamera(grey);
   Canvas& canvas = UiBuilder::CreateCanvas(rt, "Canvas", {kWidth, kHeight});
-  Image& panel =
-      UiBuilder::CreatePanel(canvas.Owner(), "Panel", UiBuilder::Box::At({0, 0}, {40, 30}, {100, 50}), yellow);
+  Image& panel = UiBuilder::CreatePanel(canvas.Owner(), "Panel",
+                                        UiBuilder::Box::At({0, 0}, {40, 30}, {100, 50}), yellow);
   const UiSystem& ui = *rt.GetSystem<UiSystem>();
 
   Texture screen = Frame();
@@ -297,7 +310,8 @@ TEST_F(GlRendererTest, TexturesUploadOnFirstUseAndAgainOnlyWhenTheirVersionChang
   SolidCamera(Color::Black());
   auto texture = Texture::Solid(Color{1, 0, 0, 1}, "Swatch");
   auto& ui = rt.AddSystem<FixedUi>();
-  ui.list.commands.push_back(UiDrawCommand{Rect{0, 0, 50, 50}, Rect{0, 0, 1, 1}, Color::White(), texture, false, {}});
+  ui.list.commands.push_back(
+      UiDrawCommand{Rect{0, 0, 50, 50}, Rect{0, 0, 1, 1}, Color::White(), texture, false, {}});
   EXPECT_TRUE(ColorNear(Frame().GetPixel(25, 25), Color{1, 0, 0, 1}));
 
   texture->SetPixel(0, 0, Color{0, 1, 0, 1});
@@ -373,12 +387,14 @@ TEST_F(GlRendererTest, EmissionNeedsItsKeywordAndNormalMapsTurnTheLight) {
 
   glow->EnableKeyword("_EMISSION");
   // A normal map that tilts every normal 45 degrees towards +u: the face turns away from the light.
-  auto tilted = Texture::Solid(Color{(std::sqrt(0.5f) + 1.0f) * 0.5f, 0.5f, (std::sqrt(0.5f) + 1.0f) * 0.5f, 1});
+  auto tilted =
+      Texture::Solid(Color{(std::sqrt(0.5f) + 1.0f) * 0.5f, 0.5f, (std::sqrt(0.5f) + 1.0f) * 0.5f, 1});
   flatRenderer.GetMaterial()->SetTexture("_BumpMap", tilted);
   screen = Frame();
   EXPECT_TRUE(ColorNear(PixelAt(screen, glowPixel), Color{0, 0.8f, 0, 1}));
   EXPECT_TRUE(ColorNear(PixelAt(screen, flatPixel), Mul(Color{0.8f, 0.8f, 0.8f, 1}, std::sqrt(0.5f)), 0.02f));
-  EXPECT_FALSE(plain->GetTexture("_BumpMap")) << "the renderer's own copy got the map, not the shared material";
+  EXPECT_FALSE(plain->GetTexture("_BumpMap"))
+      << "the renderer's own copy got the map, not the shared material";
 }
 
 }  // namespace

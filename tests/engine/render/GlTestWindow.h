@@ -32,7 +32,8 @@ class GlTestWindow : public ::testing::Test {
     options.targetFrameRate = 0.0;
     options.title = "bocce render test";
     window_ = engine::Window::Create(options, &error_).release();
-    if (window_) renderer_ = new engine::GlRenderer(*window_);
+    if (window_)
+      renderer_ = new engine::GlRenderer(*window_);
   }
   static void TearDownTestSuite() {
     delete renderer_;  // frees its GL objects while the context is still there
@@ -42,7 +43,8 @@ class GlTestWindow : public ::testing::Test {
   }
 
   void SetUp() override {
-    if (!window_) GTEST_SKIP() << "no OpenGL 3.3 context can be made here: " << error_;
+    if (!window_)
+      GTEST_SKIP() << "no OpenGL 3.3 context can be made here: " << error_;
     rt.AddHook(engine::FramePhase::Render, [this] { renderer_->RenderFrame(rt); });
     // The renderer sets it every frame; cameras need it before the first frame too.
     rt.AddSystem<engine::Screen>().Set(kWidth, kHeight);
@@ -67,12 +69,14 @@ class GlTestWindow : public ::testing::Test {
 // Colours read back from 8-bit pixels are within a step or two of what was drawn.
 inline ::testing::AssertionResult ColorNear(const engine::Color& actual, const engine::Color& expected,
                                             float tolerance = 3.0f / 255.0f) {
-  const bool ok = std::fabs(actual.r - expected.r) <= tolerance && std::fabs(actual.g - expected.g) <= tolerance &&
+  const bool ok = std::fabs(actual.r - expected.r) <= tolerance &&
+                  std::fabs(actual.g - expected.g) <= tolerance &&
                   std::fabs(actual.b - expected.b) <= tolerance;
-  if (ok) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "colour (" << actual.r << ", " << actual.g << ", " << actual.b
-                                       << ") is not within " << tolerance << " of (" << expected.r << ", "
-                                       << expected.g << ", " << expected.b << ")";
+  if (ok)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "colour (" << actual.r << ", " << actual.g << ", " << actual.b << ") is not within " << tolerance
+         << " of (" << expected.r << ", " << expected.g << ", " << expected.b << ")";
 }
 
 }  // namespace testing_support

@@ -23,7 +23,8 @@ TEST(GpuMemoryTallyTest, TexturesAreKindedByFolderOrByNameUpToASpaceOrDigit) {
       {"", "unnamed texture"},
       {"7up", "unnamed texture"},
   };
-  for (const Case& c : cases) EXPECT_EQ(GpuMemoryTally::KindOfTexture(c.name), c.kind) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(GpuMemoryTally::KindOfTexture(c.name), c.kind) << c.name;
 }
 
 TEST(GpuMemoryTallyTest, KindsAddUpAndTheLargestComesFirst) {

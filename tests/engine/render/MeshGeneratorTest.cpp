@@ -1,13 +1,12 @@
-#include "engine/render/MeshGenerator.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <map>
 #include <string>
 #include <tuple>
 
-#include <glm/geometric.hpp>
+#include "engine/render/MeshGenerator.h"
 
 namespace engine {
 namespace {
@@ -18,7 +17,8 @@ std::vector<int> WeldByPosition(const Mesh& mesh) {
   std::map<std::tuple<long, long, long>, int> ids;
   std::vector<int> welded;
   for (const auto& p : mesh.Positions()) {
-    const auto key = std::make_tuple(std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f));
+    const auto key =
+        std::make_tuple(std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f));
     welded.push_back(ids.emplace(key, static_cast<int>(ids.size())).first->second);
   }
   return welded;
@@ -37,7 +37,8 @@ struct EdgeUse {
   const auto& idx = mesh.Indices();
   for (std::size_t t = 0; t < idx.size(); t += 3) {
     const int v[3] = {id[idx[t]], id[idx[t + 1]], id[idx[t + 2]]};
-    if (v[0] == v[1] || v[1] == v[2] || v[0] == v[2]) continue;
+    if (v[0] == v[1] || v[1] == v[2] || v[0] == v[2])
+      continue;
     for (int k = 0; k < 3; ++k) {
       const int a = v[k], b = v[(k + 1) % 3];
       if (a < b) {
@@ -49,8 +50,9 @@ struct EdgeUse {
   }
   for (const auto& [edge, use] : edges) {
     if (use.forward != 1 || use.backward != 1) {
-      return ::testing::AssertionFailure() << "edge " << edge.first << "-" << edge.second << " walked "
-                                           << use.forward << " times one way and " << use.backward << " the other";
+      return ::testing::AssertionFailure()
+             << "edge " << edge.first << "-" << edge.second << " walked " << use.forward
+             << " times one way and " << use.backward << " the other";
     }
   }
   return ::testing::AssertionSuccess();
@@ -94,9 +96,11 @@ TEST(MeshGeneratorTest, CountsNormalsTangentsAndWinding) {
     // renderer culls by winding and lights by the normals.
     const auto& idx = m.Indices();
     for (std::size_t t = 0; t < idx.size(); t += 3) {
-      const glm::vec3 &a = m.Positions()[idx[t]], &b = m.Positions()[idx[t + 1]], &d = m.Positions()[idx[t + 2]];
+      const glm::vec3 &a = m.Positions()[idx[t]], &b = m.Positions()[idx[t + 1]],
+                      &d = m.Positions()[idx[t + 2]];
       const glm::vec3 face = glm::cross(b - a, d - a);
-      if (glm::length(face) < 1e-9f) continue;
+      if (glm::length(face) < 1e-9f)
+        continue;
       const glm::vec3 vertexNormals = m.Normals()[idx[t]] + m.Normals()[idx[t + 1]] + m.Normals()[idx[t + 2]];
       EXPECT_GT(glm::dot(face, vertexNormals), 0.0f) << "triangle " << t / 3 << " is wound inward";
     }
@@ -109,7 +113,8 @@ TEST(MeshGeneratorTest, BallSphereIsWithinTheSoftwareRendererBudgetAndRound) {
   const MeshHandle ball = MeshGenerator::Sphere(radius);
   EXPECT_GE(ball->TriangleCount(), 1000u);
   EXPECT_LE(ball->TriangleCount(), 1500u);
-  for (const auto& p : ball->Positions()) EXPECT_NEAR(glm::length(p), radius, 1e-6f);
+  for (const auto& p : ball->Positions())
+    EXPECT_NEAR(glm::length(p), radius, 1e-6f);
   EXPECT_NEAR(ball->LocalBounds().min.y, -radius, 1e-6f);
   EXPECT_NEAR(ball->LocalBounds().max.x, radius, 1e-4f);
 }
@@ -120,7 +125,8 @@ TEST(MeshGeneratorTest, BoxAndPlaneSpanTheirSizes) {
   EXPECT_EQ(box.max, glm::vec3(0.5f, 1.0f, 1.5f));
   const MeshHandle plane = MeshGenerator::Plane(4.0f, 16.0f, 4, 8);
   EXPECT_EQ(plane->LocalBounds().Size(), glm::vec3(4.0f, 0.0f, 16.0f));
-  for (const auto& n : plane->Normals()) EXPECT_EQ(n, glm::vec3(0, 1, 0));
+  for (const auto& n : plane->Normals())
+    EXPECT_EQ(n, glm::vec3(0, 1, 0));
 }
 
 TEST(MeshTest, BuiltInCodeGetsOutwardNormalsAndRefusesBadIndices) {

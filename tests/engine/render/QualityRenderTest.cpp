@@ -4,10 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
@@ -26,7 +25,9 @@ using testing_support::ColorNear;
 constexpr Color kSand{0.80f, 0.70f, 0.50f, 1.0f};
 constexpr Color kLine{0.98f, 0.98f, 0.96f, 1.0f};
 
-bool Near(const Color& a, const Color& b, float tolerance) { return ColorNear(a, b, tolerance); }
+bool Near(const Color& a, const Color& b, float tolerance) {
+  return ColorNear(a, b, tolerance);
+}
 
 class QualityRenderTest : public testing_support::GlTestWindow {
  protected:
@@ -146,7 +147,8 @@ TEST_F(QualityRenderTest, ABillboardKeepsItsSizeOnScreenFarAwayAndFacesTheCamera
   r.SetBillboard(MeshRenderer::Billboard{0.5f, 12.0f});
   // Near, its world size rules: 0.5 m at 2 m in a 60-degree, 180-pixel-high picture.
   marker.SetPosition({0.0f, 0.0f, 2.0f});
-  const float nearPixels = 0.5f / (2.0f * 2.0f * std::tan(glm::radians(camera.FieldOfView() * 0.5f))) * kHeight;
+  const float nearPixels =
+      0.5f / (2.0f * 2.0f * std::tan(glm::radians(camera.FieldOfView() * 0.5f))) * kHeight;
   EXPECT_NEAR(RowsCovered(Frame(), black), nearPixels, 1.5f);
   // Far, the world size would be a pixel; the minimum holds.
   marker.SetPosition({0.0f, 0.0f, 150.0f});
@@ -189,13 +191,15 @@ TEST_F(QualityRenderTest, AnUnmarkedOnlyMaterialNeverCoversMarkedPixels) {
   for (int i = 0; i < 2; ++i) {
     const Texture& t = i ? avoiding : covering;
     for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) redPixels[i] += ColorNear(t.GetPixel(x, y), red, 0.05f) ? 1 : 0;
+      for (int x = 0; x < kWidth; ++x)
+        redPixels[i] += ColorNear(t.GetPixel(x, y), red, 0.05f) ? 1 : 0;
   }
   marker.SetActive(false);
   int bare = 0;
   const Texture alone = Frame();
   for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) bare += ColorNear(alone.GetPixel(x, y), red, 0.05f) ? 1 : 0;
+    for (int x = 0; x < kWidth; ++x)
+      bare += ColorNear(alone.GetPixel(x, y), red, 0.05f) ? 1 : 0;
   EXPECT_EQ(redPixels[1], bare);
   EXPECT_LT(redPixels[0], bare);
 }

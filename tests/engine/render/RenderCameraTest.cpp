@@ -1,11 +1,10 @@
-#include "engine/render/Camera.h"
-
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
 
@@ -38,7 +37,8 @@ TEST_F(RenderCameraTest, ScreenPointsAndRaysRoundTripForATurnedCamera) {
   eye.SetPosition({1.0f, 2.0f, -3.0f});
   eye.LookAt({0.3f, 0.0f, 4.0f});
   camera.SetViewportRect({0.25f, 0.0f, 0.5f, 1.0f});
-  for (const glm::vec3 world : {glm::vec3(0.3f, 0.0f, 4.0f), glm::vec3(-1.0f, 0.5f, 2.0f), glm::vec3(2.0f, 0.1f, 8.0f)}) {
+  for (const glm::vec3 world :
+       {glm::vec3(0.3f, 0.0f, 4.0f), glm::vec3(-1.0f, 0.5f, 2.0f), glm::vec3(2.0f, 0.1f, 8.0f)}) {
     const glm::vec3 screen = camera.WorldToScreenPoint(world);
     const glm::vec3 back = camera.ScreenToWorldPoint(screen);
     EXPECT_NEAR(glm::distance(back, world), 0.0f, 1e-3f) << screen.x << ", " << screen.y;
@@ -69,7 +69,8 @@ TEST_F(RenderCameraTest, ViewportRectTargetTextureAndOrthographicSize) {
   EXPECT_NEAR(camera.WorldToScreenPoint({0, 2, 5}).y, 720.0f, 1e-2f);
   EXPECT_NEAR(camera.WorldToScreenPoint({0, 1, 50}).y, 540.0f, 1e-2f);
   const Ray ray = camera.ScreenPointToRay({100.0f, 100.0f});
-  EXPECT_NEAR(glm::dot(glm::normalize(ray.direction), glm::vec3(0, 0, 1)), 1.0f, 1e-5f) << "orthographic rays are parallel";
+  EXPECT_NEAR(glm::dot(glm::normalize(ray.direction), glm::vec3(0, 0, 1)), 1.0f, 1e-5f)
+      << "orthographic rays are parallel";
 }
 
 }  // namespace

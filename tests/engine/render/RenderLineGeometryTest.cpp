@@ -24,7 +24,8 @@ TEST_F(RenderLineGeometryTest, EachSegmentIsAQuadFacingTheEyeWithItsOwnTextureSp
   line.SetColors(Color{1, 0, 0, 1}, Color{0, 0, 1, 0});
   line.BuildGeometry({2, 10, 0}, out);
   ASSERT_EQ(out.size(), 12u);
-  for (const auto& v : out) EXPECT_NEAR(v.position.y, 0.0f, 1e-6f) << "the strip lies flat when seen from above";
+  for (const auto& v : out)
+    EXPECT_NEAR(v.position.y, 0.0f, 1e-6f) << "the strip lies flat when seen from above";
 
   auto spanU = [&](std::size_t segment) {
     float lo = 1e9f, hi = -1e9f;
@@ -59,14 +60,16 @@ TEST_F(RenderLineGeometryTest, TurnsToTheEyeAndFollowsItsObjectInLocalSpace) {
   line.SetWidth(0.5f);
   line.BuildGeometry({5, 0, 1}, out);  // from the side: the strip stands up
   ASSERT_EQ(out.size(), 6u);
-  for (const auto& v : out) EXPECT_NEAR(v.position.x, 0.0f, 1e-6f);
+  for (const auto& v : out)
+    EXPECT_NEAR(v.position.x, 0.0f, 1e-6f);
   EXPECT_NEAR(std::fabs(out[0].position.y), 0.25f, 1e-6f);
 
   out.clear();
   line.SetUseWorldSpace(false);
   object.SetPosition({10, 0, 0});
   line.BuildGeometry({15, 0, 1}, out);
-  for (const auto& v : out) EXPECT_NEAR(v.position.x, 10.0f, 1e-5f);
+  for (const auto& v : out)
+    EXPECT_NEAR(v.position.x, 10.0f, 1e-5f);
 
   out.clear();
   line.SetPositionCount(1);

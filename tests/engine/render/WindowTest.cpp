@@ -1,11 +1,10 @@
-#include "engine/render/Window.h"
-
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <vector>
+
+#include "engine/render/Window.h"
 
 namespace engine {
 namespace {
@@ -19,7 +18,8 @@ class WindowTest : public ::testing::Test {
     options.height = 120;
     options.targetFrameRate = 0.0;
     window = Window::Create(options, &error);
-    if (!window) GTEST_SKIP() << "no OpenGL 3.3 context can be made here: " << error;
+    if (!window)
+      GTEST_SKIP() << "no OpenGL 3.3 context can be made here: " << error;
   }
   std::string error;
   std::unique_ptr<Window> window;
@@ -36,7 +36,8 @@ TEST_F(WindowTest, OpensWithACoreContextAndItsSizeInPixels) {
 
 TEST_F(WindowTest, HandsEveryEventToItsListenersAndEndsOnQuit) {
   std::vector<Uint32> seen;
-  ScopedConnection<const SDL_Event&> listener(window->Events(), [&](const SDL_Event& e) { seen.push_back(e.type); });
+  ScopedConnection<const SDL_Event&> listener(window->Events(),
+                                              [&](const SDL_Event& e) { seen.push_back(e.type); });
   SDL_Event user{};
   user.type = SDL_USEREVENT;
   ASSERT_EQ(SDL_PushEvent(&user), 1);

@@ -27,9 +27,7 @@ class LocalGameServicesTest : public ::testing::Test {
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
-  ~LocalGameServicesTest() override {
-    fs::remove_all(dir);
-  }
+  ~LocalGameServicesTest() override { fs::remove_all(dir); }
   LocalGameServices Make(int latency = 0) {
     LocalGameServices::Options o;
     o.cloudDir = dir / "cloud";

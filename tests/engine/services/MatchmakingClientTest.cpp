@@ -57,7 +57,9 @@ TEST(MatchmakingClientTest, AListKeepsTheReadableMatchesAndEscapesTheFilter) {
   std::vector<MatchmakingMatch> matches;
   std::string info;
   ASSERT_TRUE(MatchmakingClient::ReadList(
-      Answer(200, R"({"matches":[{"id":"1","name":"a"},{"name":"no id"},{"id":"2","name":"b","players":2},{"id":"3","name":"c","size":"two"}]})"),
+      Answer(
+          200,
+          R"({"matches":[{"id":"1","name":"a"},{"name":"no id"},{"id":"2","name":"b","players":2},{"id":"3","name":"c","size":"two"}]})"),
       matches, info));
   ASSERT_EQ(matches.size(), 3u);
   EXPECT_EQ(matches[2].size, 2);

@@ -230,9 +230,9 @@ TEST_F(MovementTest, CancelledTimedRotateStopsAtOnceOnlyWithALoopingClip) {
 
 TEST_F(MovementTest, SegmentedScaleGoesHalfWayThenTheRestAndCallsBackOnceAtTheEnd) {
   target.SetLocalScale(glm::vec3(1));
-  const auto handle =
-      Start(engine::Movement::Scale(target, glm::vec3(1), glm::vec3(3),
-                            SegmentList{Segment(0.5f, 1.0f), Segment(1.0f, 1.0f)}, nullptr, Counter()));
+  const auto handle = Start(engine::Movement::Scale(target, glm::vec3(1), glm::vec3(3),
+                                                    SegmentList{Segment(0.5f, 1.0f), Segment(1.0f, 1.0f)},
+                                                    nullptr, Counter()));
   // Each 1 s segment starts from the scale found then and ends on its point of the 1-to-3 path.
   const float expected[] = {1.25f, 1.5f, 1.75f, 2.0f, 2.25f, 2.5f, 2.75f};
   for (const float scale : expected) {
@@ -251,8 +251,8 @@ TEST_F(MovementTest, SegmentedScaleGoesHalfWayThenTheRestAndCallsBackOnceAtTheEn
 TEST_F(MovementTest, SegmentsEndOnPointsOfTheWholePathAndMayGoBack) {
   // 0 to 8 along x: all the way in one frame, back to a quarter in two, on to three quarters.
   Start(engine::Movement::Move(target, glm::vec3(0), glm::vec3(8, 0, 0),
-                       SegmentList{Segment(1.0f, 0.25f), Segment(0.25f, 0.5f), Segment(0.75f, 0.25f)},
-                       nullptr, Counter()));
+                               SegmentList{Segment(1.0f, 0.25f), Segment(0.25f, 0.5f), Segment(0.75f, 0.25f)},
+                               nullptr, Counter()));
   for (const float x : {8.0f, 5.0f, 2.0f, 6.0f}) {
     EXPECT_EQ(finished, 0);
     rt.Step(kFrame);
@@ -390,20 +390,25 @@ TEST_F(MovementTest, AnEmptySegmentListCallsBackAtOnce) {
   };
   const Case cases[] = {
       {"segmented Move",
-       [&](Callback f) { return engine::Movement::Move(target, glm::vec3(0), glm::vec3(1), none, nullptr, f); }, 0},
+       [&](Callback f) {
+         return engine::Movement::Move(target, glm::vec3(0), glm::vec3(1), none, nullptr, f);
+       },
+       0},
       {"Move wrapper",
        [&](Callback f) { return engine::Movement::Move(target, glm::vec3(1), none, nullptr, f, false); }, 0},
-      {"Scale wrapper", [&](Callback f) { return engine::Movement::Scale(target, glm::vec3(2), none, nullptr, f); },
-       0},
+      {"Scale wrapper",
+       [&](Callback f) { return engine::Movement::Scale(target, glm::vec3(2), none, nullptr, f); }, 0},
       {"RotateBy",
-       [&](Callback f) { return engine::Movement::RotateBy(target, glm::vec3(0, 90, 0), none, nullptr, f); }, 0},
+       [&](Callback f) { return engine::Movement::RotateBy(target, glm::vec3(0, 90, 0), none, nullptr, f); },
+       0},
       {"camera Move wrapper",
        [&](Callback f) {
          return engine::Movement::Move(camera, Rect{0, 0, 1, 1}, none, nullptr, f);
        },
        0},
       // The ScaleBy forms wait their delay first, at least a frame.
-      {"ScaleBy", [&](Callback f) { return engine::Movement::ScaleBy(target, 2.0f, none, 0.0f, nullptr, f); }, 1},
+      {"ScaleBy", [&](Callback f) { return engine::Movement::ScaleBy(target, 2.0f, none, 0.0f, nullptr, f); },
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -447,7 +452,8 @@ TEST_F(MovementTest, WrappersFixTheEndWhenStartedAndStartFromTheValueFoundAfterT
        glm::vec3(3.5f, 3.75f, 3.25f), glm::vec3(2, 3, 1)},
       {"ScaleBy with segments, half-way",
        [](SceneObject& o, Callback f) {
-         return engine::Movement::ScaleBy(o, 2.0f, SegmentList{Segment(0.5f, 1.0f)}, 0.5f, nullptr, std::move(f));
+         return engine::Movement::ScaleBy(o, 2.0f, SegmentList{Segment(0.5f, 1.0f)}, 0.5f, nullptr,
+                                          std::move(f));
        },
        // The path runs from 4 (found after the delay) to 2 (fixed at the start); half-way is 3.
        [](SceneObject& o) { o.SetLocalScale(glm::vec3(4)); }, scaleOf, glm::vec3(4), glm::vec3(3.75f),
@@ -455,7 +461,8 @@ TEST_F(MovementTest, WrappersFixTheEndWhenStartedAndStartFromTheValueFoundAfterT
       {"RotateBy",
        [](SceneObject& o, Callback f) {
          o.SetLocalRotation(Yaw(10));
-         return engine::Movement::RotateBy(o, glm::vec3(0, 30, 0), 1.0f, 0.5f, std::nullopt, nullptr, std::move(f));
+         return engine::Movement::RotateBy(o, glm::vec3(0, 30, 0), 1.0f, 0.5f, std::nullopt, nullptr,
+                                           std::move(f));
        },
        [](SceneObject& o) { o.SetLocalRotation(Yaw(100)); },
        [](const SceneObject& o) { return glm::vec3(YawOf(o.LocalRotation()), 0, 0); }, glm::vec3(100, 0, 0),
@@ -487,7 +494,7 @@ TEST_F(MovementTest, CameraViewportSegmentsMayOvershootAndComeBack) {
   const Rect right{0.5f, 0, 0.5f, 1};
   camera.SetViewportRect(full);
   Start(engine::Movement::Move(camera, right, SegmentList{Segment(1.2f, 0.5f), Segment(1.0f, 0.5f)}, nullptr,
-                       Counter()));
+                               Counter()));
   // 120 % of the way is x 0.6, width 0.4; then back to the destination.
   const Rect expected[] = {{0.3f, 0, 0.7f, 1}, {0.6f, 0, 0.4f, 1}, {0.55f, 0, 0.45f, 1}};
   for (const Rect& r : expected) {
@@ -515,8 +522,8 @@ TEST_F(MovementTest, UseRectTransformMovesTheAnchoredPositionAndLeavesTheWorldPo
   SceneObject& element = rt.CreateObject("panel");
   auto& rect = element.AddComponent<engine::RectTransform>();
   rect.SetAnchoredPosition3D(glm::vec3(10, 20, 0));
-  Start(engine::Movement::Move(element, glm::vec3(10, 20, 0) + glm::vec3(400, 0, 0), 1.0f, 0.0f, nullptr, Counter(),
-                       true));
+  Start(engine::Movement::Move(element, glm::vec3(10, 20, 0) + glm::vec3(400, 0, 0), 1.0f, 0.0f, nullptr,
+                               Counter(), true));
   Frames(3, kFrame);
   EXPECT_EQ(rect.AnchoredPosition3D(), glm::vec3(210, 20, 0));
   Frames(2, kFrame);
@@ -525,8 +532,8 @@ TEST_F(MovementTest, UseRectTransformMovesTheAnchoredPositionAndLeavesTheWorldPo
   EXPECT_EQ(finished, 1);
 
   // The wrapper takes its start from the anchored position too: half-way back is 210.
-  Start(engine::Movement::Move(element, glm::vec3(10, 20, 0), SegmentList{Segment(0.5f, 0.25f)}, nullptr, Counter(),
-                       true));
+  Start(engine::Movement::Move(element, glm::vec3(10, 20, 0), SegmentList{Segment(0.5f, 0.25f)}, nullptr,
+                               Counter(), true));
   rt.Step(kFrame);
   EXPECT_EQ(rect.AnchoredPosition3D(), glm::vec3(210, 20, 0));
   EXPECT_EQ(element.Position(), glm::vec3(0));
@@ -556,7 +563,8 @@ TEST_F(MovementTest, FailuresEndTheRoutineWithALoggedErrorAtTheStepThatMeetsThem
        1, 2, "destroyed"},
       {"RotateBy started on a destroyed object",
        [](SceneObject& o, engine::Camera&, Callback f) {
-         return engine::Movement::RotateBy(o, glm::vec3(0, 90, 0), 1.0f, 0.0f, std::nullopt, nullptr, std::move(f));
+         return engine::Movement::RotateBy(o, glm::vec3(0, 90, 0), 1.0f, 0.0f, std::nullopt, nullptr,
+                                           std::move(f));
        },
        0, 0, "destroyed"},
       {"segmented Move without segments",

@@ -28,8 +28,8 @@ class InputHelperTest : public testing_support::UiFixture {
     for (InputEvent& e : queued)
       input.Enqueue(std::move(e));
     Frames(1);
-    return {engine::InputHelper::GetMousePosition(), engine::InputHelper::IsMouseMovedDown(), engine::InputHelper::IsMouseDown(),
-            engine::InputHelper::IsMouseMovedUp()};
+    return {engine::InputHelper::GetMousePosition(), engine::InputHelper::IsMouseMovedDown(),
+            engine::InputHelper::IsMouseDown(), engine::InputHelper::IsMouseMovedUp()};
   }
 };
 
@@ -81,7 +81,8 @@ TEST_F(InputHelperTest, ThePointerIsOverTheUiOverAnElementOrWhileOneIsSelected) 
   EXPECT_FALSE(engine::InputHelper::IsMouseOverUIElement());
   EXPECT_FALSE(engine::InputHelper::IsPointerOverUIObject());
   events.SetSelected(&panel.Owner());
-  EXPECT_TRUE(engine::InputHelper::IsMouseOverUIElement()) << "a selected element counts wherever the pointer is";
+  EXPECT_TRUE(engine::InputHelper::IsMouseOverUIElement())
+      << "a selected element counts wherever the pointer is";
   EXPECT_FALSE(engine::InputHelper::IsPointerOverUIObject());
   EXPECT_TRUE(engine::InputHelper::IsPointerOverUIObject(canvas, {50, 50}));
   EXPECT_FALSE(engine::InputHelper::IsPointerOverUIObject(canvas, {250, 50}));

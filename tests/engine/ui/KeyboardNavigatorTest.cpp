@@ -26,19 +26,19 @@ class KeyboardNavigatorTest : public testing_support::UiFixture {
     Make("C", {300.0f, 200.0f});
     Make("D", {-300.0f, 0.0f});
     Make("E", {300.0f, 0.0f});
-    toggle = &engine::UiBuilder::CreateToggle(Root(), "Toggle", Box::At({0.5f, 0.5f}, {-300.0f, -200.0f}, {200.0f, 48.0f}),
-                                              "On", false);
-    field = &engine::UiBuilder::CreateInputField(Root(), "Field", Box::At({0.5f, 0.5f}, {200.0f, -200.0f}, {300.0f, 60.0f}));
+    toggle = &engine::UiBuilder::CreateToggle(
+        Root(), "Toggle", Box::At({0.5f, 0.5f}, {-300.0f, -200.0f}, {200.0f, 48.0f}), "On", false);
+    field = &engine::UiBuilder::CreateInputField(Root(), "Field",
+                                                 Box::At({0.5f, 0.5f}, {200.0f, -200.0f}, {300.0f, 60.0f}));
     Frames(1);
   }
   void Make(const std::string& name, glm::vec2 at) {
-    engine::Button& b = engine::UiBuilder::CreateButton(Root(), name, Box::At({0.5f, 0.5f}, at, {200.0f, 80.0f}), name);
+    engine::Button& b =
+        engine::UiBuilder::CreateButton(Root(), name, Box::At({0.5f, 0.5f}, at, {200.0f, 80.0f}), name);
     b.OnClick().Connect([this, name] { clicks += name; });
   }
   engine::KeyboardNavigator& nav() { return events.Navigator(); }
-  std::string Focused() {
-    return nav().Focused() ? nav().Focused()->Name() : std::string("-");
-  }
+  std::string Focused() { return nav().Focused() ? nav().Focused()->Name() : std::string("-"); }
   void Press(Key key) {
     script.PressKey(key).Wait(1);
     Play();
@@ -56,8 +56,8 @@ TEST_F(KeyboardNavigatorTest, ArrowsGoToTheNearestControlInThatDirection) {
   };
   // The first arrow picks the control at the top left; a Down from A finds D in line below it,
   // Right from D finds E across the gap in the same row, Up from E finds C, Left steps along.
-  const Step steps[] = {{Key::Right, "A"}, {Key::Down, "D"}, {Key::Right, "E"}, {Key::Up, "C"},
-                        {Key::Left, "B"},  {Key::Left, "A"}, {Key::Left, "A"},  {Key::Down, "D"},
+  const Step steps[] = {{Key::Right, "A"},     {Key::Down, "D"},     {Key::Right, "E"}, {Key::Up, "C"},
+                        {Key::Left, "B"},      {Key::Left, "A"},     {Key::Left, "A"},  {Key::Down, "D"},
                         {Key::Down, "Toggle"}, {Key::Right, "Field"}};
   for (const Step& s : steps) {
     Press(s.key);
@@ -103,9 +103,12 @@ TEST_F(KeyboardNavigatorTest, EnterClicksTheFocusedControlAndStartsTypingInAFiel
 
 TEST_F(KeyboardNavigatorTest, APanelInFrontKeepsTheFocusAndEscapePressesItsBackButton) {
   // A modal panel: a backdrop over everything with one button and a marked back button.
-  engine::SceneObject& panel = engine::UiBuilder::CreatePanel(Root(), "Backdrop", Box::Fill(), {0, 0, 0, 0.5f}).Owner();
-  engine::Button& yes = engine::UiBuilder::CreateButton(panel, "Yes", Box::At({0.5f, 0.5f}, {-150.0f, 0.0f}, {200.0f, 80.0f}), "Yes");
-  engine::Button& no = engine::UiBuilder::CreateButton(panel, "No", Box::At({0.5f, 0.5f}, {150.0f, 0.0f}, {200.0f, 80.0f}), "No");
+  engine::SceneObject& panel =
+      engine::UiBuilder::CreatePanel(Root(), "Backdrop", Box::Fill(), {0, 0, 0, 0.5f}).Owner();
+  engine::Button& yes = engine::UiBuilder::CreateButton(
+      panel, "Yes", Box::At({0.5f, 0.5f}, {-150.0f, 0.0f}, {200.0f, 80.0f}), "Yes");
+  engine::Button& no = engine::UiBuilder::CreateButton(
+      panel, "No", Box::At({0.5f, 0.5f}, {150.0f, 0.0f}, {200.0f, 80.0f}), "No");
   no.Owner().AddComponent<engine::KeyboardBack>();
   yes.OnClick().Connect([this] { clicks += "yes"; });
   no.OnClick().Connect([this, &panel] {

@@ -21,14 +21,16 @@ class Client final : public OverlayClient {
   int passes = 0;
   void OnOverlay(Overlay& overlay) override {
     ++passes;
-    if (draw) draw(overlay);
+    if (draw)
+      draw(overlay);
   }
 };
 
 class OverlayTest : public ::testing::Test {
  protected:
   void Frames(int count) {
-    for (int i = 0; i < count; ++i) rt.Step(1.0 / 60.0);
+    for (int i = 0; i < count; ++i)
+      rt.Step(1.0 / 60.0);
   }
 
   testing_support::LogCapture log;
@@ -120,7 +122,9 @@ TEST_F(OverlayTest, ATextAreaEditsOnlyWhileItHasTheKeyboard) {
 }
 
 TEST_F(OverlayTest, LabelsAreClippedToTheirRect) {
-  client.draw = [](Overlay& o) { o.DrawLabel(Rect{20, 20, 120, 40}, "Log text that runs on and on and wraps"); };
+  client.draw = [](Overlay& o) {
+    o.DrawLabel(Rect{20, 20, 120, 40}, "Log text that runs on and on and wraps");
+  };
   overlay.Add(client);
   Frames(1);
   const UiDrawList& list = overlay.LastDrawList();

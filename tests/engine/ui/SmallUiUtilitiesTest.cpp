@@ -18,7 +18,8 @@ TEST(ExtensionsTest, FindsByExactNameDepthFirstFromTheParentIncludingInactiveOne
   rt.CreateObject("label", &root);
   EXPECT_EQ(engine::Extensions::FindObject(&root, "Label"), &deep);
   EXPECT_EQ(engine::Extensions::FindObject(&root, "Panel"), &root) << "the walk starts with the parent";
-  EXPECT_EQ(engine::Extensions::FindObjects(&root, "Label"), (std::vector<engine::SceneObject*>{&deep, &later}));
+  EXPECT_EQ(engine::Extensions::FindObjects(&root, "Label"),
+            (std::vector<engine::SceneObject*>{&deep, &later}));
   EXPECT_EQ(engine::Extensions::FindObject(&root, "Missing"), nullptr);
   EXPECT_TRUE(engine::Extensions::FindObjects(&root, "Missing").empty());
   EXPECT_EQ(engine::Extensions::FindObject(nullptr, "Label"), nullptr);
@@ -30,7 +31,8 @@ class ChangeVisibleStateTest : public ::testing::Test {
  protected:
   static constexpr double kFrame = 0.05;
   void Step(int frames) {
-    for (int i = 0; i < frames; ++i) rt.Step(kFrame);
+    for (int i = 0; i < frames; ++i)
+      rt.Step(kFrame);
   }
   engine::Runtime rt;
   engine::SceneObject& panel = rt.CreateObject("Settings");
@@ -77,12 +79,14 @@ TEST_F(ChangeVisibleStateTest, AHideInterruptedByAShowKeepsTheObjectAndPopsBack)
 TEST(SceneVisitCounterTest, CountsTheSceneActiveAtWakeAndEveryLaterActivation) {
   {
     engine::Runtime rt;
-    for (const char* name : {"MainMenuScene", "LobbyScene", "BocceScene"}) rt.Scenes().Register(name, [](engine::Runtime&) {});
+    for (const char* name : {"MainMenuScene", "LobbyScene", "BocceScene"})
+      rt.Scenes().Register(name, [](engine::Runtime&) {});
     rt.Scenes().LoadSceneNow("MainMenuScene");
     SceneVisitCounter* counter = SceneVisitCounter::Instance();
     ASSERT_NE(counter, nullptr);
     counter->StartCounting();
-    for (const char* name : {"LobbyScene", "BocceScene", "BocceScene", "MainMenuScene"}) rt.Scenes().LoadSceneNow(name);
+    for (const char* name : {"LobbyScene", "BocceScene", "BocceScene", "MainMenuScene"})
+      rt.Scenes().LoadSceneNow(name);
     EXPECT_EQ(counter->GetVisitCount("MainMenuScene"), 2);
     EXPECT_EQ(counter->GetVisitCount("BocceScene"), 2);
     EXPECT_EQ(counter->GetVisitCount("StoreScene"), 0);

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Utf8.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
-#include "engine/core/Utf8.h"
 #include "support/UiFixture.h"
 
 namespace {

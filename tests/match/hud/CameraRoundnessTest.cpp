@@ -6,10 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/trigonometric.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/trigonometric.hpp>
 
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/SceneObject.h"
@@ -33,7 +32,8 @@ TEST(CameraRoundness, NoViewOfTheMatchStretchesABallInItsCornerByAThirdOrMore) {
   auto all = [&] {
     cameras = match.Runtime().FindObjectsOfType<engine::VirtualCamera>();
     bool showmap = false;
-    for (const engine::VirtualCamera* c : cameras) showmap = showmap || c->Owner().Name() == Showmap::kCameraName;
+    for (const engine::VirtualCamera* c : cameras)
+      showmap = showmap || c->Owner().Name() == Showmap::kCameraName;
     return showmap && cameras.size() >= 6;
   };
   ASSERT_TRUE(match.RunUntil(all, 10.0));

@@ -59,11 +59,15 @@ TEST(CloseCallJudge, TheNearestBallOfEachSideWithinTwoCentimetresMakesACloseCall
       {"far apart", {At(S, 0.10f, 0.0f), At(C, 0.9f, 0.0f)}, false},
       {"each side's nearest counts, not the two nearest balls",
        {At(S, 0.10f, 0.0f), At(S, 0.11f, 0.0f), At(C, 0.0f, 0.40f), At(C, 0.0f, 0.115f)},
-       true, 0, 3},
-      {"the two nearest are one side's: the other side is far", {At(S, 0.10f, 0.0f), At(S, 0.11f, 0.0f), At(C, 0.0f, 0.5f)},
+       true,
+       0,
+       3},
+      {"the two nearest are one side's: the other side is far",
+       {At(S, 0.10f, 0.0f), At(S, 0.11f, 0.0f), At(C, 0.0f, 0.5f)},
        false},
       {"one side only", {At(S, 0.10f, 0.0f), At(S, 0.105f, 0.0f)}, false},
-      {"a ball of no side is left out", {At(BallOwner::None, 0.30f, 0.0f), At(S, 0.30f, 0.0f), At(C, 0.5f, 0.0f)},
+      {"a ball of no side is left out",
+       {At(BallOwner::None, 0.30f, 0.0f), At(S, 0.30f, 0.0f), At(C, 0.5f, 0.0f)},
        false},
       {"no balls", {}, false},
   };
@@ -127,8 +131,8 @@ bool LastBallAtRest() {
   const std::vector<Ball*> balls = Regular();
   const Ball* last = Ball::Last();
   const Referee* referee = Referee::Instance();
-  if (!referee || referee->BallsLeftMe() > 0 || referee->BallsLeftEnemy() > 0 || !last || last->IsLittleBall() ||
-      last->Position().z > 0.0f || balls.size() < 4)
+  if (!referee || referee->BallsLeftMe() > 0 || referee->BallsLeftEnemy() > 0 || !last ||
+      last->IsLittleBall() || last->Position().z > 0.0f || balls.size() < 4)
     return false;
   for (const Ball* b : balls) {
     if (b->Position().z > 0.0f || b->IsMoving())
@@ -170,7 +174,8 @@ TEST_P(CloseCallMatch, TheMeasuringViewComesBeforeTheScoreOnlyForACloseCall) {
   std::vector<std::pair<float, float>> shown;
   engine::ScopedConnection<float, float> listen(Player::Events().closeCallShown,
                                                 [&](float s, float cl) { shown.emplace_back(s, cl); });
-  ASSERT_TRUE(match->RunUntil(LastBallAtRest, 600.0)) << match->GameTime() << " s, " << Regular().size() << " balls, rounds " << match->Rounds().size();
+  ASSERT_TRUE(match->RunUntil(LastBallAtRest, 600.0))
+      << match->GameTime() << " s, " << Regular().size() << " balls, rounds " << match->Rounds().size();
   ASSERT_TRUE(match->Rounds().empty());
 
   // The layout: from the little ball, towards the middle of the court on both axes.
@@ -200,7 +205,8 @@ TEST_P(CloseCallMatch, TheMeasuringViewComesBeforeTheScoreOnlyForACloseCall) {
   ASSERT_LE(rest.size(), 6u);
   Put(*server, {l.x, y, l.z + sz * horizontal(0.300f)});
   Put(*client, {l.x + sx * horizontal(c.clientMillimetres / 1000.0f), y, l.z});
-  const glm::vec2 far[] = {{1.0f, 1.0f}, {1.3f, 0.3f}, {0.3f, 1.3f}, {1.6f, 1.0f}, {1.0f, 1.6f}, {1.7f, 1.7f}};
+  const glm::vec2 far[] = {{1.0f, 1.0f}, {1.3f, 0.3f}, {0.3f, 1.3f},
+                           {1.6f, 1.0f}, {1.0f, 1.6f}, {1.7f, 1.7f}};
   for (std::size_t i = 0; i < rest.size(); ++i)
     Put(*rest[i], {l.x + sx * far[i].x, y, l.z + sz * far[i].y});
 
@@ -263,7 +269,9 @@ TEST_P(CloseCallMatch, TheMeasuringViewComesBeforeTheScoreOnlyForACloseCall) {
 INSTANTIATE_TEST_SUITE_P(Rounds, CloseCallMatch,
                          ::testing::Values(MatchCase{"TwelveMillimetres", 312.0f, true},
                                            MatchCase{"ThirtyMillimetres", 330.0f, false}),
-                         [](const ::testing::TestParamInfo<MatchCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<MatchCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 }  // namespace
 }  // namespace bocce

@@ -10,6 +10,7 @@
 #include "economy/Settings.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/SystemLanguage.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Extensions.h"
 #include "engine/ui/Image.h"
@@ -23,7 +24,6 @@
 #include "match/hud/PanelPoints.h"
 #include "services/AudioManager.h"
 #include "services/Localization.h"
-#include "engine/core/SystemLanguage.h"
 #include "support/UiFixture.h"
 
 namespace bocce {
@@ -205,7 +205,9 @@ TEST_F(HudTest, ScoreShowsTheTotalTheProgressTowardSevenAndAFillFromGreyToGreen)
     EXPECT_EQ(hud.sliderProgressMe->Value(), static_cast<float>(std::min(c.me, 7))) << what;
     EXPECT_EQ(hud.sliderProgressEnemy->Value(), static_cast<float>(std::min(c.enemy, 7))) << what;
     auto fill = [](const engine::Slider& slider) {
-      return engine::Extensions::FindObject(&slider.Owner(), "Fill")->GetComponent<engine::Image>()->GetColor();
+      return engine::Extensions::FindObject(&slider.Owner(), "Fill")
+          ->GetComponent<engine::Image>()
+          ->GetColor();
     };
     ExpectColorNear(fill(*hud.sliderProgressMe), ExpectedFill(c.me), "me " + what);
     ExpectColorNear(fill(*hud.sliderProgressEnemy), ExpectedFill(c.enemy), "enemy " + what);
@@ -215,9 +217,10 @@ TEST_F(HudTest, ScoreShowsTheTotalTheProgressTowardSevenAndAFillFromGreyToGreen)
 TEST_F(HudTest, AProgressSliderWithoutItsFillStopsTheRefreshThereWithAnError) {
   HUD& hud = BuildHud();
   engine::Extensions::FindObject(&hud.sliderProgressMe->Owner(), "Fill")->SetName("Renamed");
-  const engine::Color enemyFillBefore = engine::Extensions::FindObject(&hud.sliderProgressEnemy->Owner(), "Fill")
-                                            ->GetComponent<engine::Image>()
-                                            ->GetColor();
+  const engine::Color enemyFillBefore =
+      engine::Extensions::FindObject(&hud.sliderProgressEnemy->Owner(), "Fill")
+          ->GetComponent<engine::Image>()
+          ->GetColor();
   log.Clear();
   BallOwner winner = BallOwner::None;
   Referee::Instance()->AddScore(3, 3, winner);

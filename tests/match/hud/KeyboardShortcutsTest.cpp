@@ -66,8 +66,8 @@ const KeyCase kCases[] = {
     {"3 flips the backspin perk", Key::Alpha3, Nothing, 0, 0, false, &HUD::ToggleBackSpin},
     {"3 while the opponent plays", Key::Alpha3, [](HUD& hud) { hud.Spectate(false); }, 0, 0, false,
      &HUD::ToggleBackSpin, false},
-    {"2 with the perk used up", Key::Alpha2, [](HUD& hud) { hud.ToggleSteadyAim()->SetInteractable(false); }, 0, 0,
-     false, &HUD::ToggleSteadyAim, false},
+    {"2 with the perk used up", Key::Alpha2, [](HUD& hud) { hud.ToggleSteadyAim()->SetInteractable(false); },
+     0, 0, false, &HUD::ToggleSteadyAim, false},
     {"V flips the 2D aim", Key::V, Nothing, 0, 0, false, &HUD::Toggle2DAim},
     {"M flips the music", Key::M, Nothing, 0, 0, false, &HUD::ToggleMuteMusic},
     {"M while the opponent plays", Key::M, [](HUD& hud) { hud.Spectate(false); }, 0, 0, false,
@@ -94,16 +94,16 @@ class KeyboardShortcutsTest : public testing_support::UiFixture,
 TEST_P(KeyboardShortcutsTest, EachKeyPressesItsControlOnlyWhileThePlayerCouldClickIt) {
   const KeyCase& c = GetParam();
   // Every toggle ready to be flipped, and what each shows before the key.
-  for (engine::Toggle* t : {hud.ToggleFocusAim(), hud.ToggleSteadyAim(), hud.ToggleBackSpin(), hud.Toggle2DAim(),
-                            hud.ToggleMuteMusic()}) {
+  for (engine::Toggle* t : {hud.ToggleFocusAim(), hud.ToggleSteadyAim(), hud.ToggleBackSpin(),
+                            hud.Toggle2DAim(), hud.ToggleMuteMusic()}) {
     t->Owner().SetActive(true);
     t->SetInteractable(true);
   }
   c.before(hud);
   const auto states = [&] {
     std::vector<bool> on;
-    for (engine::Toggle* t : {hud.ToggleFocusAim(), hud.ToggleSteadyAim(), hud.ToggleBackSpin(), hud.Toggle2DAim(),
-                              hud.ToggleMuteMusic()})
+    for (engine::Toggle* t : {hud.ToggleFocusAim(), hud.ToggleSteadyAim(), hud.ToggleBackSpin(),
+                              hud.Toggle2DAim(), hud.ToggleMuteMusic()})
       on.push_back(t->IsOn());
     return on;
   };

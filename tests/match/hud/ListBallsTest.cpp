@@ -12,7 +12,6 @@
 #include "app/ProcessState.h"
 #include "economy/BallCharacteristics.h"
 #include "economy/Settings.h"
-#include "match/Ball.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlTestWindow.h"
@@ -27,6 +26,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "match/Ball.h"
 #include "match/hud/BallPickerBuilder.h"
 #include "match/hud/ItemBallLookAndFeelSimple.h"
 #include "match/hud/ListBalls.h"
@@ -47,7 +47,9 @@ using testing_support::kSteel;
 using testing_support::Perks;
 constexpr const char* kBrass = "790e5e5b-7b3f-4513-8561-aa3c25ab3ad0";
 
-Perks Left() { return testing_support::PerksLeft(); }
+Perks Left() {
+  return testing_support::PerksLeft();
+}
 
 // Which side the tapped row changes is the only thing the host flag decides.
 struct Role {
@@ -412,12 +414,14 @@ class ListBallsGlTest : public testing_support::GlTestWindow {
     // No ball textures can load here (they would tint the colour); missing ones draw white.
     std::filesystem::create_directories(emptyAssets);
     engine::Resources::SetRoot(emptyAssets);
-    for (const auto& root : previousSearchRoots) engine::Resources::RemoveSearchRoot(root);
+    for (const auto& root : previousSearchRoots)
+      engine::Resources::RemoveSearchRoot(root);
   }
   void TearDown() override {
     bocce::ResetProcessState();
     engine::Resources::SetRoot(previousRoot);
-    for (const auto& root : previousSearchRoots) engine::Resources::AddSearchRoot(root);
+    for (const auto& root : previousSearchRoots)
+      engine::Resources::AddSearchRoot(root);
     std::filesystem::remove_all(emptyAssets);
   }
 

@@ -20,10 +20,10 @@ namespace {
 class HandPointTest : public testing_support::UiFixture {
  protected:
   HandPoint& Hand() {
-    engine::SceneObject& control = engine::UiBuilder::CreatePanel(Root(), "Control",
-                                                                  Box::At({0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 80.0f}),
-                                                                  engine::Color::White())
-                                       .Owner();
+    engine::SceneObject& control =
+        engine::UiBuilder::CreatePanel(
+            Root(), "Control", Box::At({0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 80.0f}), engine::Color::White())
+            .Owner();
     return TutorialBuilder::AddHandPoint(control);
   }
   // What the hand shows on each of the next `frames` frames: '-' hidden, 'n' normal, 'p' pressed.
@@ -39,7 +39,9 @@ class HandPointTest : public testing_support::UiFixture {
     }
     return seen;
   }
-  static int Count(const std::string& seen, char c) { return static_cast<int>(std::count(seen.begin(), seen.end(), c)); }
+  static int Count(const std::string& seen, char c) {
+    return static_cast<int>(std::count(seen.begin(), seen.end(), c));
+  }
 };
 
 TEST_F(HandPointTest, ClicksOnceASecondAndHidesBetweenClicksOnlyWhenAsked) {
@@ -78,7 +80,8 @@ TEST_F(HandPointTest, TheAimingHandWandersPressedWithinAHundredPixelsOfTheMiddle
   engine::Random::Seed(5);
   engine::SceneObject& layer = engine::UiBuilder::CreateRect(Root(), "Layer", Box::Fill()).Owner();
   engine::Image& image = engine::UiBuilder::CreatePanel(
-      layer, "HandPointAim", Box{{0.0f, 0.0f}, {0.0f, 0.0f}, {0.35f, 0.95f}, {640.0f, 360.0f}, {72.0f, 96.0f}},
+      layer, "HandPointAim",
+      Box{{0.0f, 0.0f}, {0.0f, 0.0f}, {0.35f, 0.95f}, {640.0f, 360.0f}, {72.0f, 96.0f}},
       engine::Color::White());
   HandPoint& hand = image.Owner().AddComponent<HandPoint>();
   hand.image = engine::Ref<engine::Image>(image);
@@ -88,7 +91,8 @@ TEST_F(HandPointTest, TheAimingHandWandersPressedWithinAHundredPixelsOfTheMiddle
   for (int move = 0; move < 10; ++move) {
     Frames(30);  // half a second a move
     ends.push_back(rect->AnchoredPosition());
-    EXPECT_LE(glm::distance(rect->AnchoredPosition(), glm::vec2(640.0f, 360.0f)), HandPoint::kAimRadiusPixels + 0.5f);
+    EXPECT_LE(glm::distance(rect->AnchoredPosition(), glm::vec2(640.0f, 360.0f)),
+              HandPoint::kAimRadiusPixels + 0.5f);
   }
   EXPECT_TRUE(hand.ShowsPressed());
   int moved = 0;
