@@ -16,13 +16,16 @@
 #include <thread>
 #include <vector>
 
+#include "app/WindowMemory.h"
 #include "economy/CloudSyncJournal.h"
 #include "engine/core/DataDirectory.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/services/LocalAnalytics.h"
 #include "engine/services/LocalGameServices.h"
 #include "engine/services/LocalSecureStore.h"
 #include "engine/services/PurchaseLedger.h"
+#include "services/UiScaleSetting.h"
 #include "support/LogCapture.h"
 
 namespace bocce {
@@ -143,6 +146,22 @@ const std::vector<Place>& Places() {
          engine::PurchaseLedger ledger(dir / "purchases.ledger");
          ledger.Load();
          return ledger.Entries().empty();
+       }},
+      {"window.json",
+       [](const fs::path& dir) {
+         engine::DataDirectory::Set(dir);
+         engine::Window::Options options;
+         options.width = 1000;
+         options.height = 700;
+         const engine::Window::Options recalled = WindowMemory::Recall(options);
+         return recalled.width == 1000 && recalled.height == 700;
+       }},
+      {"ui.json",
+       [](const fs::path& dir) {
+         engine::DataDirectory::Set(dir);
+         engine::Runtime runtime;
+         UiScaleSetting::Load(runtime);
+         return UiScaleSetting::Percent() == UiScaleSetting::kDefault;
        }},
       // A journal that cannot be read is a damaged one, and is said to be.
       {"settings.sync",

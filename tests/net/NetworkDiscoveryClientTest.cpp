@@ -109,8 +109,8 @@ TEST_F(NetworkDiscoveryClientTest, AFloodOfJunkFromOneSenderIsReportedAFewTimes)
   // The lobby closes: what was only counted is told.
   rt.Destroy(listener->Owner());
   rt.Step(0.01);
-  EXPECT_TRUE(log.Contains("NetworkDiscoveryClient: refused 2995 more datagrams from 203.0.113.7 in 10 s"));
-  EXPECT_TRUE(log.Contains("NetworkDiscoveryClient: refused 2995 more datagrams from 203.0.113.8 in 10 s"));
+  EXPECT_TRUE(log.Contains("NetworkDiscoveryClient: refused 2995 more datagrams from 203.0.113.7 in "));
+  EXPECT_TRUE(log.Contains("NetworkDiscoveryClient: refused 2995 more datagrams from 203.0.113.8 in "));
 }
 
 TEST_F(NetworkDiscoveryClientTest, StoppingTwiceOnlySaysItIsStopped) {

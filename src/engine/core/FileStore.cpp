@@ -14,7 +14,7 @@
 namespace engine {
 namespace {
 
-bool WriteFully(int fd, const std::uint8_t* data, std::size_t size) {
+bool WriteAllBytes(int fd, const std::uint8_t* data, std::size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
     if (n < 0) {
@@ -178,11 +178,15 @@ int FileStore::OpenForAppend(const std::filesystem::path& path, std::string* err
   return fd;
 }
 
+bool FileStore::WriteFully(int fd, std::string_view bytes) {
+  return WriteAllBytes(fd, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
 bool FileStore::Append(const std::filesystem::path& path, std::string_view text, std::string* error) {
   const int fd = OpenForAppend(path, error);
   if (fd < 0)
     return false;
-  const bool written = WriteFully(fd, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  const bool written = WriteFully(fd, text);
   const int savedErrno = errno;
   if (::close(fd) != 0 || !written) {
     SetError(error, std::strerror(written ? errno : savedErrno));
@@ -236,7 +240,7 @@ bool FileStore::WriteAtomic(const std::filesystem::path& path, std::span<const s
     SetError(error, "cannot create " + temp.string() + ": " + std::strerror(errno));
     return false;
   }
-  const bool written = WriteFully(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+  const bool written = WriteAllBytes(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
   const int savedErrno = errno;
   ::close(fd);
   if (!written) {

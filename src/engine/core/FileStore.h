@@ -38,6 +38,9 @@ class FileStore {
   static int OpenForAppend(const std::filesystem::path& path, std::string* error = nullptr);
   // Appends the text to a file opened as by OpenForAppend; false with the reason otherwise.
   static bool Append(const std::filesystem::path& path, std::string_view text, std::string* error = nullptr);
+  // Writes every byte to an open descriptor, through short writes and interruptions; false
+  // (errno says why) when that fails.
+  static bool WriteFully(int fd, std::string_view bytes);
   // The bytes of Read, or nullopt whatever the reason.
   static std::optional<std::vector<std::uint8_t>> ReadAll(const std::filesystem::path& path);
   // Renames `from` to `base`, or, when that name is taken (by anything), to the first free one of

@@ -10,23 +10,6 @@
 #include "engine/core/FileStore.h"
 
 namespace engine {
-namespace {
-
-bool WriteFully(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR)
-        continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-}  // namespace
 
 RotatingFile::RotatingFile(std::filesystem::path path, std::uintmax_t maxBytes)
     : path_(std::move(path)), maxBytes_(maxBytes) {}
@@ -87,7 +70,7 @@ bool RotatingFile::Append(std::string_view bytes, std::string* error) {
   }
   if (size_ > 0 && size_ + bytes.size() > maxBytes_ && !Rotate(error))
     return false;
-  if (!WriteFully(fd_, bytes.data(), bytes.size())) {
+  if (!FileStore::WriteFully(fd_, bytes)) {
     if (error)
       *error = std::strerror(errno);
     return false;

@@ -1,6 +1,7 @@
 #include "engine/net/RefusalSummary.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 
@@ -16,6 +17,7 @@ bool RefusalSummary::Note(const std::string& sender, double nowSeconds) {
   if (added)
     it->second.since = nowSeconds;
   ++it->second.seen;
+  it->second.last = nowSeconds;
   return it->second.seen <= kReportedInFull;
 }
 
@@ -42,10 +44,10 @@ std::uint64_t RefusalSummary::Pending() const {
 void RefusalSummary::Summarise(const std::string& sender, const Account& account) const {
   if (account.seen <= kReportedInFull)
     return;
-  char seconds[32];
-  std::snprintf(seconds, sizeof seconds, "%.0f", kIntervalSeconds);
+  const double span = std::max(1.0, std::ceil(account.last - account.since));
   Log::Warning(prefix_ + "refused " + std::to_string(account.seen - kReportedInFull) +
-               " more datagrams from " + sender + " in " + seconds + " s");
+               " more datagrams from " + sender + " in " + std::to_string(static_cast<long long>(span)) +
+               " s");
 }
 
 }  // namespace engine

@@ -10,7 +10,8 @@ namespace engine {
 // Keeps the reports of refused datagrams to a trickle, whatever a sender throws at us: per
 // sender and interval, the first kReportedInFull refusals are reported in full (the caller logs
 // them and says why), and the rest are only counted; when the sender's interval is over, one
-// line says how many more there were. A flood of 3 000 junk datagrams a second from one sender
+// line says how many more there were, and over how many seconds (from the interval's first
+// refusal to its last, in whole seconds rounded up). A flood of 3 000 junk datagrams a second from one sender
 // thus writes a handful of lines each interval instead of 3 000 a second.
 //
 // Senders are the addresses datagrams claim to come from, which anyone can forge: at most
@@ -38,7 +39,8 @@ class RefusalSummary {
 
  private:
   struct Account {
-    double since = 0.0;
+    double since = 0.0;  // the first refusal of the interval
+    double last = 0.0;   // the latest
     std::uint32_t seen = 0;
   };
   void Summarise(const std::string& sender, const Account& account) const;

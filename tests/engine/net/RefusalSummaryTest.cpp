@@ -26,16 +26,16 @@ TEST(RefusalSummaryTest, AFloodFromOneSenderIsAFewLinesAndOneCount) {
   testing_support::LogCapture log;
   RefusalSummary summary("Test: ");
   int inFull = 0;
-  // 3 000 a second for a second.
-  for (int i = 0; i < 3000; ++i)
+  // 3 000 a second for the whole interval.
+  for (int i = 0; i < 30000; ++i)
     inFull += summary.Note("10.0.0.5", 100.0 + i / 3000.0) ? 1 : 0;
   EXPECT_EQ(inFull, static_cast<int>(RefusalSummary::kReportedInFull));
-  EXPECT_EQ(summary.Pending(), 3000u - RefusalSummary::kReportedInFull);
+  EXPECT_EQ(summary.Pending(), 30000u - RefusalSummary::kReportedInFull);
   summary.Flush(105.0);
   EXPECT_TRUE(Summaries(log).empty()) << "the interval is not over";
   summary.Flush(110.0);
   ASSERT_EQ(Summaries(log).size(), 1u);
-  EXPECT_EQ(Summaries(log)[0], "Test: refused 2995 more datagrams from 10.0.0.5 in 10 s");
+  EXPECT_EQ(Summaries(log)[0], "Test: refused 29995 more datagrams from 10.0.0.5 in 10 s");
   EXPECT_EQ(summary.Pending(), 0u);
   // A new interval: the sender's next refusals are told in full again.
   EXPECT_TRUE(summary.Note("10.0.0.5", 111.0));
@@ -51,8 +51,8 @@ TEST(RefusalSummaryTest, EachSenderHasItsOwnAccount) {
       {"10.0.0.1", 1, nullptr},
       {"10.0.0.2", static_cast<int>(RefusalSummary::kReportedInFull), nullptr},
       {"10.0.0.3", static_cast<int>(RefusalSummary::kReportedInFull) + 1,
-       "Test: refused 1 more datagrams from 10.0.0.3 in 10 s"},
-      {"10.0.0.4", 100, "Test: refused 95 more datagrams from 10.0.0.4 in 10 s"},
+       "Test: refused 1 more datagrams from 10.0.0.3 in 1 s"},
+      {"10.0.0.4", 100, "Test: refused 95 more datagrams from 10.0.0.4 in 1 s"},
   };
   testing_support::LogCapture log;
   RefusalSummary summary("Test: ");
@@ -83,7 +83,7 @@ TEST(RefusalSummaryTest, ForgedSendersShareOneAccountPastTheLimit) {
   EXPECT_EQ(Summaries(log)[0],
             "Test: refused " +
                 std::to_string(5000 - RefusalSummary::kMaxSenders - RefusalSummary::kReportedInFull) +
-                " more datagrams from other senders in 10 s");
+                " more datagrams from other senders in 1 s");
 }
 
 // Junk datagrams sent over loopback to a real listener: the log gets the first few and a count.
@@ -123,7 +123,7 @@ TEST(RefusalSummaryTest, AListenerFloodedWithJunkLogsAFewLinesAndACount) {
   ASSERT_EQ(Summaries(log).size(), 1u);
   EXPECT_EQ(Summaries(log)[0], "NetworkDiscovery: refused " +
                                    std::to_string(refused - RefusalSummary::kReportedInFull) +
-                                   " more datagrams from 127.0.0.1 in 10 s");
+                                   " more datagrams from 127.0.0.1 in 1 s");
 }
 
 }  // namespace
