@@ -89,7 +89,10 @@ void CloudMerge::AddToSync(std::int32_t points, std::int32_t coins) {
 }
 
 void CloudMerge::Recover(const std::string& outsideCopyNow) {
-  const bool hasFile = std::filesystem::exists(CloudSyncJournal::FilePath());
+  // The name itself, not what it points to: a link loop there is a journal to clear away.
+  std::error_code ec;
+  const bool hasFile =
+      std::filesystem::exists(std::filesystem::symlink_status(CloudSyncJournal::FilePath(), ec));
   const std::optional<CloudSyncJournal::Entry> entry = CloudSyncJournal::Read();
   if (!entry) {
     if (hasFile)
