@@ -23,12 +23,14 @@ run: build
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 300 -LE soak 
 
-# The Debian package (build/packages/bocce_VERSION_ARCH.deb), from the layout of `cmake --install`.
+# The Debian packages (build/packages/bocce_VERSION_ARCH.deb, bocce-data_VERSION_all.deb and
+# bocce-matchmaker_VERSION_ARCH.deb), from the layout of `cmake --install`.
 package: build
 	cd $(BUILD_DIR) && cpack -G DEB
 
-# Installs the package on this machine, plays a match from /usr/bin, removes it and checks that
-# every installed file is gone (root only).
+# Checks the packages with lintian, desktop-file-validate and appstreamcli, installs them on this
+# machine, plays a match from /usr/games, runs the service as its unit would, removes and purges
+# them and checks that every installed file is gone (root only).
 package-test: package
 	bash scripts/package-test.sh $(BUILD_DIR)/packages
 
