@@ -76,6 +76,15 @@ done
 [ -x /usr/games/bocce ] || fail "no /usr/games/bocce after installing"
 [ -x /usr/games/bocce-matchmaker ] || fail "no /usr/games/bocce-matchmaker after installing"
 
+# Built with the distribution's hardening: immediate binding, the stack protector and fortified
+# libc calls in both programs.
+for program in /usr/games/bocce /usr/games/bocce-matchmaker; do
+  readelf -W -d --dyn-syms "$program" >"$work/elf"
+  grep -q 'BIND_NOW' "$work/elf" || fail "$program is not linked with -z now"
+  grep -q '__stack_chk_fail' "$work/elf" || fail "$program has no stack protector"
+  grep -q '__[a-z_]*_chk@' "$work/elf" || fail "$program calls no fortified libc function"
+done
+
 echo "== desktop-file-validate, appstreamcli validate --pedantic"
 desktop-file-validate /usr/share/applications/games.bocce.Bocce.desktop >"$work/desktop.log" 2>&1 ||
   fail "the installed desktop entry is not valid" "$work/desktop.log"
