@@ -1,5 +1,6 @@
 # The two everyday commands are `make run` and `make test`; both install what is missing first.
 BUILD_DIR ?= build
+PACKAGE_BUILD_DIR ?= build-package
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell n=$$(nproc); [ $$n -gt 4 ] && n=4; echo $$n)
 ARGS ?=
@@ -23,12 +24,21 @@ run: build
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 300 -LE soak 
 
-# The Debian package (build/packages/bocce_VERSION_ARCH.deb), from the layout of `cmake --install`.
-package: build
-	cd $(BUILD_DIR) && cpack -G DEB
+# The Debian packages (build/packages/bocce_VERSION_ARCH.deb, bocce-data_VERSION_all.deb and
+# bocce-matchmaker_VERSION_ARCH.deb), from the layout of `cmake --install`.
+# They are built in a folder of their own with the distribution's hardening flags (see
+# BOCCE_HARDENING in CMakeLists.txt), without the tests and benchmarks, and land in
+# $(BUILD_DIR)/packages all the same.
+package: deps
+	@cmake -S . -B $(PACKAGE_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBOCCE_HARDENING=ON \
+	  -DBOCCE_TESTS=OFF -DBOCCE_BENCH=OFF -DBOCCE_PACKAGE_DIR=$(CURDIR)/$(BUILD_DIR)/packages >/dev/null
+	@cmake --build $(PACKAGE_BUILD_DIR) -j $(JOBS)
+	rm -f $(BUILD_DIR)/packages/*.deb
+	cd $(PACKAGE_BUILD_DIR) && cpack -G DEB
 
-# Installs the package on this machine, plays a match from /usr/bin, removes it and checks that
-# every installed file is gone (root only).
+# Checks the packages with lintian, desktop-file-validate and appstreamcli, installs them on this
+# machine, plays a match from /usr/games, runs the service as its unit would, removes and purges
+# them and checks that every installed file is gone (root only).
 package-test: package
 	bash scripts/package-test.sh $(BUILD_DIR)/packages
 
@@ -80,4 +90,4 @@ format-check:
 	@bash scripts/check-format.sh
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(PACKAGE_BUILD_DIR)

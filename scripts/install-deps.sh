@@ -13,7 +13,7 @@ packages=(
   xvfb xauth libgl1-mesa-dri libegl-mesa0
   espeak-ng sox libsox-fmt-base fonts-dejavu-core python3
   iproute2 nftables vde2
-  dpkg-dev appstream
+  dpkg-dev appstream lintian desktop-file-utils
   libcpp-httplib-dev libhiredis-dev libssl-dev redis-server
 )
 

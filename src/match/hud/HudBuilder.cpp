@@ -84,6 +84,10 @@ constexpr float kPlayButtonsMargin = 8.0f;
 constexpr glm::vec2 kPlayControl{148.0f, 60.0f};
 constexpr float kPlayGap = 10.0f;
 constexpr float kRowStep = 64.0f;
+// The row of the throw's kind: the two throws' names are the longest labels ("Kotaljenje"), so
+// they take from the width of "2D", which keeps a finger's width.
+constexpr float kThrowKindWidth = 172.0f;
+constexpr float k2DAimWidth = 3.0f * kPlayControl.x - 2.0f * kThrowKindWidth;
 
 // The match's countdowns are shown in the top centre (the aiming one at x 570..710, down to
 // y 112; the intro one at x 520..760, y 150..330), so the small match buttons stand in two rows
@@ -278,15 +282,20 @@ void BuildPlayButtons(HUD& hud, SceneObject& root) {
   Localize(TextPart(hud.buttonThrow->Owner(), "Text"), "BocceScene_Throw");
 
   auto& throwKind = buttons.AddComponent<engine::ToggleGroup>();
-  engine::Toggle& toss = MakeToggle(buttons, "ToggleToss", cell(0, 1), "Toss", true);
-  engine::Toggle& lob = MakeToggle(buttons, "ToggleLob", cell(1, 1), "Lob", false);
+  auto throwKindCell = [](int column) {
+    const float x = kPlayButtonsMargin + static_cast<float>(column) * (kThrowKindWidth + kPlayGap);
+    const float width = column < 2 ? kThrowKindWidth : k2DAimWidth;
+    return Box::At({0.0f, 0.0f}, {x, kPlayButtonsMargin + kRowStep}, {width, kPlayControl.y});
+  };
+  engine::Toggle& toss = MakeToggle(buttons, "ToggleToss", throwKindCell(0), "Toss", true);
+  engine::Toggle& lob = MakeToggle(buttons, "ToggleLob", throwKindCell(1), "Lob", false);
   Localize(TextPart(toss.Owner(), "Label"), "BocceScene_Toss");
   Localize(TextPart(lob.Owner(), "Label"), "BocceScene_Lob");
   toss.SetGroup(&throwKind);
   lob.SetGroup(&throwKind);
   hud.toggleToss = &toss;
   hud.toggleLob = &lob;
-  hud.toggle2DAim = &MakeToggle(buttons, "Toggle2DAim", cell(2, 1), "2D", false);
+  hud.toggle2DAim = &MakeToggle(buttons, "Toggle2DAim", throwKindCell(2), "2D", false);
 
   hud.toggleFocusAim =
       &MakePerkToggle(buttons, "ToggleFocusAim", cell(0, 2), "Focus", "BocceScene_PerkFocus");
