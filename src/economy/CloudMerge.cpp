@@ -1,7 +1,10 @@
 #include "economy/CloudMerge.h"
 
 #include <charconv>
+#include <chrono>
+#include <cstdio>
 #include <limits>
+#include <random>
 
 #include "economy/CloudSyncJournal.h"
 #include "economy/Settings.h"
@@ -88,7 +91,44 @@ void CloudMerge::AddToSync(std::int32_t points, std::int32_t coins) {
   data.SetPointsCoins(p, c);
 }
 
-void CloudMerge::Recover(const std::string& outsideCopyNow) {
+std::string CloudMerge::NewMergeId() {
+  // Not the game's seeded generator: a replayed run must not reuse the id of an earlier merge.
+  static std::random_device device;
+  static std::mt19937_64 generator(
+      (std::uint64_t{device()} << 32) ^ device() ^
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  char text[33];
+  std::snprintf(text, sizeof text, "%016llx%016llx", static_cast<unsigned long long>(generator()),
+                static_cast<unsigned long long>(generator()));
+  return text;
+}
+
+bool CloudMerge::Marked(std::string_view marks, std::string_view mergeId) {
+  if (mergeId.empty())
+    return false;
+  for (const std::string& mark : Split(marks, ';')) {
+    if (mark == mergeId)
+      return true;
+  }
+  return false;
+}
+
+std::string CloudMerge::Mark(std::string_view marks, const std::string& mergeId) {
+  std::vector<std::string> kept;
+  for (std::string& mark : Split(marks, ';')) {
+    if (!mark.empty() && mark != mergeId)
+      kept.push_back(std::move(mark));
+  }
+  kept.push_back(mergeId);
+  if (kept.size() > kMarksKept)
+    kept.erase(kept.begin(), kept.end() - static_cast<std::ptrdiff_t>(kMarksKept));
+  std::string text;
+  for (const std::string& mark : kept)
+    text += (text.empty() ? "" : ";") + mark;
+  return text;
+}
+
+void CloudMerge::Recover(const std::string& outsideCopyNow, std::string_view marksNow) {
   const bool hasFile = std::filesystem::exists(CloudSyncJournal::FilePath());
   const std::optional<CloudSyncJournal::Entry> entry = CloudSyncJournal::Read();
   if (!entry) {
@@ -103,6 +143,12 @@ void CloudMerge::Recover(const std::string& outsideCopyNow) {
   }
   if (outsideCopyNow == entry->outsideCopy) {
     engine::Log::Info("Cloud merge journal: the last merge was complete.");
+    CloudSyncJournal::Remove();
+    return;
+  }
+  if (Marked(marksNow, entry->mergeId)) {
+    engine::Log::Info(
+        "Cloud merge journal: the last merge was complete; the outside copy has changed since.");
     CloudSyncJournal::Remove();
     return;
   }
@@ -121,9 +167,10 @@ std::optional<CloudMerge::Pending> CloudMerge::Begin(std::int32_t points, std::i
                                                      const std::string& outsideCopy) {
   Settings::SaveData& data = Settings::Data();
   Pending pending{
-      points, coins, data.GetPoints(), data.GetCoins(), data.GetPointsToSync(), data.GetCoinsToSync()};
+      points,      coins, data.GetPoints(), data.GetCoins(), data.GetPointsToSync(), data.GetCoinsToSync(),
+      NewMergeId()};
   CloudSyncJournal::Entry entry{CloudSyncJournal::ProfileFingerprint(), pending.pointsMoved,
-                                pending.coinsMoved, outsideCopy};
+                                pending.coinsMoved, pending.mergeId, outsideCopy};
   if (!CloudSyncJournal::Write(entry))
     return std::nullopt;
   CloudSyncJournal::ReachedStep("journal-written");
