@@ -1,5 +1,6 @@
 #include "economy/CloudMerge.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -9,15 +10,28 @@
 #include "economy/CloudSyncJournal.h"
 #include "economy/Settings.h"
 #include "engine/core/Log.h"
+#include "engine/core/MathUtil.h"
 
 namespace bocce {
 namespace {
 
-std::int32_t Wrap(std::int64_t v) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+std::int32_t Saturate(std::int64_t v) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
+
+// The outside total a journal's moved amount implies the dead merge started from: the merge set
+// the profile's total to that outside total plus the amount.
+bool ImpliedOutsideTotalValid(std::int32_t totalNow, std::int32_t moved) {
+  const std::int64_t before = std::int64_t{totalNow} - moved;
+  return before >= 0 && before <= std::numeric_limits<std::int32_t>::max();
 }
 
 }  // namespace
+
+std::int32_t CloudMerge::Add(std::int32_t a, std::int32_t b) {
+  return engine::SaturatingAdd(a, b);
+}
 
 std::optional<std::int32_t> CloudMerge::ParseTotal(std::string_view text) {
   std::int64_t value = 0;
@@ -152,6 +166,15 @@ void CloudMerge::Recover(const std::string& outsideCopyNow, std::string_view mar
     CloudSyncJournal::Remove();
     return;
   }
+  const Settings::SaveData& data = Settings::Data();
+  if (!ImpliedOutsideTotalValid(data.GetPoints(), entry->pointsMoved) ||
+      !ImpliedOutsideTotalValid(data.GetCoins(), entry->coinsMoved)) {
+    engine::Log::Error("Cloud merge journal: the moved amounts (" + std::to_string(entry->pointsMoved) +
+                       " points, " + std::to_string(entry->coinsMoved) +
+                       " coins) cannot come from this profile; they are refused and the local values kept.");
+    CloudSyncJournal::Remove();
+    return;
+  }
   engine::Log::Warning("Cloud merge journal: the last merge stopped before the outside copy was written; " +
                        std::to_string(entry->pointsMoved) + " points and " +
                        std::to_string(entry->coinsMoved) + " coins go back to the amounts to sync.");
@@ -195,8 +218,8 @@ void CloudMerge::Committed() {
 void CloudMerge::NotCommitted(const Pending& pending) {
   Settings::SaveData& data = Settings::Data();
   // What was earned or spent while the outside copy was being written stays on top.
-  data.SetPointsCoins(Wrap(std::int64_t{data.GetPoints()} - pending.points + pending.pointsBefore),
-                      Wrap(std::int64_t{data.GetCoins()} - pending.coins + pending.coinsBefore));
+  data.SetPointsCoins(Saturate(std::int64_t{data.GetPoints()} - pending.points + pending.pointsBefore),
+                      Saturate(std::int64_t{data.GetCoins()} - pending.coins + pending.coinsBefore));
   AddToSync(pending.pointsMoved, pending.coinsMoved);
   // The journal first learns the profile as it is about to be saved, so that a death between
   // the two saves is read as "nothing moved" rather than moving the amounts back twice.

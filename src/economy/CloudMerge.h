@@ -49,10 +49,11 @@ class CloudMerge {
 
   // A decimal 32-bit integer with an optional leading minus and nothing else; nothing otherwise.
   static std::optional<std::int32_t> ParseTotal(std::string_view text);
-  // Wraps like the 32-bit totals the profile stores, as AddPointsCoins does.
-  static std::int32_t Add(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-  }
+  // Stops at the ends of the 32-bit range, as AddPointsCoins does.
+  static std::int32_t Add(std::int32_t a, std::int32_t b);
+  // Totals read from outside (saved game, keychain) are never negative; negative ones are
+  // refused and the profile keeps its own values.
+  static bool ValidTotals(std::int32_t points, std::int32_t coins) { return points >= 0 && coins >= 0; }
   static std::vector<std::string> Split(std::string_view text, char separator);
   // Every id of the profile's ball sets, joined with ";".
   static std::string BallIdList();

@@ -95,6 +95,11 @@ void WriteCopy(std::uint64_t generation, const Handler& handler, const Read& rea
       Finish(std::move(*handler));
       return;
     }
+    if (!CloudMerge::ValidTotals(cloud->points, cloud->coins)) {
+      engine::Log::Error("The saved game's totals are negative; nothing is merged.");
+      Finish(std::move(*handler));
+      return;
+    }
     points = CloudMerge::Add(cloud->points, data.GetPointsToSync());
     coins = CloudMerge::Add(cloud->coins, data.GetCoinsToSync());
     CloudMerge::AddBallIds(cloud->ids);

@@ -58,6 +58,11 @@ void iOSManager::SyncSettings(std::function<void()> finished) {
       Finish(std::move(finished));
       return;
     }
+    if (!CloudMerge::ValidTotals(*storedPoints, *storedCoins)) {
+      engine::Log::Error("The secure store's totals are negative; nothing is merged.");
+      Finish(std::move(finished));
+      return;
+    }
     points = CloudMerge::Add(*storedPoints, data.GetPointsToSync());
     coins = CloudMerge::Add(*storedCoins, data.GetCoinsToSync());
     if (ballsText && !ballsText->empty())
