@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,13 @@
 
 namespace bocce {
 namespace {
+
+// "android_outside_written" for (android, outside-written).
+std::string PlatformAndStepName(const ::testing::TestParamInfo<std::tuple<const char*, const char*>>& param) {
+  std::string name = std::string(std::get<0>(param.param)) + "_" + std::get<1>(param.param);
+  std::replace(name.begin(), name.end(), '-', '_');
+  return name;
+}
 
 // A child process merges 50 points and 5 coins earned on this device into an outside copy
 // holding 100 and 10, and dies at one step of the merge. The next start of the game (this test
@@ -70,14 +78,7 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, MergeCrashTest,
                          ::testing::Combine(::testing::Values("android", "ios"),
                                             ::testing::Values("none", "journal-written", "profile-saved",
                                                               "outside-written", "journal-removed")),
-                         [](const auto& param) {
-                           std::string name =
-                               std::string(std::get<0>(param.param)) + "_" + std::get<1>(param.param);
-                           for (char& c : name)
-                             if (c == '-')
-                               c = '_';
-                           return name;
-                         });
+                         PlatformAndStepName);
 
 // The same merge, killed at one step after the purchase of a 1000-coin pack, and then another
 // device adds 5 coins to the outside copy before this device starts again. Whether or not the
@@ -128,14 +129,7 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, MergeCrashThenAnotherDeviceTest,
                          ::testing::Combine(::testing::Values("android", "ios"),
                                             ::testing::Values("journal-written", "profile-saved",
                                                               "outside-written", "journal-removed")),
-                         [](const auto& param) {
-                           std::string name =
-                               std::string(std::get<0>(param.param)) + "_" + std::get<1>(param.param);
-                           for (char& c : name)
-                             if (c == '-')
-                               c = '_';
-                           return name;
-                         });
+                         PlatformAndStepName);
 
 }  // namespace
 }  // namespace bocce

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +13,13 @@
 
 namespace bocce {
 namespace {
+
+// "ledger_paid" for ledger-paid.
+std::string StepName(const ::testing::TestParamInfo<const char*>& info) {
+  std::string name = info.param;
+  std::replace(name.begin(), name.end(), '-', '_');
+  return name;
+}
 
 // A child process buys the 1000-coin pack on a profile holding 25 coins and dies at one step
 // between the store taking the money and the store hearing that the coins are credited. The next
@@ -53,13 +61,7 @@ TEST_P(PurchaseCrashTest, AProcessKilledAtAnyStepOfAPurchaseCreditsThePackExactl
 INSTANTIATE_TEST_SUITE_P(EveryStep, PurchaseCrashTest,
                          ::testing::Values("none", "ledger-paid", "journal-written", "profile-saved",
                                            "journal-credited", "ledger-completed"),
-                         [](const auto& info) {
-                           std::string name = info.param;
-                           for (char& c : name)
-                             if (c == '-')
-                               c = '_';
-                           return name;
-                         });
+                         StepName);
 
 // A pack bought in an earlier run, then a second purchase killed at one step, and then the
 // credit journal found cut short (the device never finished writing it). The next start credits
@@ -88,13 +90,7 @@ TEST_P(PurchaseCrashDamagedJournalTest, ACutJournalNeverCreditsAPackAgain) {
 INSTANTIATE_TEST_SUITE_P(EveryStep, PurchaseCrashDamagedJournalTest,
                          ::testing::Values("journal-written", "profile-saved", "journal-credited",
                                            "ledger-completed"),
-                         [](const auto& info) {
-                           std::string name = info.param;
-                           for (char& c : name)
-                             if (c == '-')
-                               c = '_';
-                           return name;
-                         });
+                         StepName);
 
 }  // namespace
 }  // namespace bocce

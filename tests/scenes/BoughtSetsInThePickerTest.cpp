@@ -18,12 +18,11 @@
 #include "economy/Settings.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/FileStore.h"
-#include "engine/render/Camera.h"
 #include "match/hud/HudBuilder.h"
 #include "match/hud/ItemBallLookAndFeelSimple.h"
 #include "match/hud/ListBalls.h"
 #include "scenes/GameSession.h"
-#include "scenes/store/StoreSceneBuilder.h"
+#include "scenes/store/StoreBagTap.h"
 #include "support/BallSets.h"
 
 namespace bocce {
@@ -72,15 +71,8 @@ class BoughtSetsInThePicker : public ::testing::Test {
     game->Script().TapElement(element).Wait(60);
     ASSERT_TRUE(game->Play());
   }
-  void TapBag(int number) {
-    engine::SceneObject* bag = game->Find("BallsBag" + std::to_string(number));
-    engine::SceneObject* eye = game->Find(StoreSceneBuilder::kCameraName);
-    ASSERT_NE(bag, nullptr);
-    ASSERT_NE(eye, nullptr);
-    const glm::vec3 point = eye->GetComponent<engine::Camera>()->WorldToScreenPoint(bag->Position());
-    game->Script().Tap({point.x, point.y}).Wait(60);
-    ASSERT_TRUE(game->Play());
-  }
+  // Taps the bag where the store's camera shows it.
+  void TapBag(int number) { TapStoreBag(*game, number); }
 
   // From the main menu into an easy single-player match, with its picker open.
   void PlayAndOpenThePicker() {
