@@ -95,6 +95,13 @@ int App::Run() {
       loop.Frame();
     exitCode = loop.Finish();
   }
+  // After the loop is gone: its scenes save as they are destroyed.
+  if (options_.match && !Settings::LastWriteFailure().empty()) {
+    // What the match earned is not on disk: a script that runs matches must hear of it.
+    std::fprintf(stderr, "bocce: the profile could not be saved: %s\n", Settings::LastWriteFailure().c_str());
+    if (exitCode == 0)
+      exitCode = 1;
+  }
   TearDown();
   return exitCode;
 }

@@ -143,7 +143,10 @@ std::string CloudMerge::Mark(std::string_view marks, const std::string& mergeId)
 }
 
 void CloudMerge::Recover(const std::string& outsideCopyNow, std::string_view marksNow) {
-  const bool hasFile = std::filesystem::exists(CloudSyncJournal::FilePath());
+  // The name itself, not what it points to: a link loop there is a journal to clear away.
+  std::error_code ec;
+  const bool hasFile =
+      std::filesystem::exists(std::filesystem::symlink_status(CloudSyncJournal::FilePath(), ec));
   const std::optional<CloudSyncJournal::Entry> entry = CloudSyncJournal::Read();
   if (!entry) {
     if (hasFile)

@@ -34,11 +34,12 @@ std::filesystem::path CloudSyncJournal::FilePath() {
 }
 
 std::optional<CloudSyncJournal::Entry> CloudSyncJournal::Read() {
-  std::error_code ec;
-  if (!std::filesystem::exists(FilePath(), ec))
+  // Anything under the name that is not a readable journal (a folder, a FIFO, a link loop) is
+  // a damaged journal: refused below, never waited on.
+  const engine::FileStore::ReadResult file = engine::FileStore::Read(FilePath());
+  if (file.status == engine::FileStore::ReadResult::Status::Missing)
     return std::nullopt;
-  const auto bytes = engine::FileStore::ReadAll(FilePath());
-  const std::string text = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+  const std::string text(file.bytes.begin(), file.bytes.end());
   Entry entry;
   std::istringstream in(text);
   std::string header, key;

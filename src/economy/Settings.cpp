@@ -29,6 +29,11 @@ std::string& HeldReason() {
   return reason;
 }
 
+std::string& WriteFailure() {
+  static std::string reason;
+  return reason;
+}
+
 DateTimeValue ToValue(const engine::DateTime& t) {
   return DateTimeValue{t.Ticks(), static_cast<DateTimeKind>(t.GetKind())};
 }
@@ -161,6 +166,10 @@ const std::string& Settings::SaveHeldReason() {
   return HeldReason();
 }
 
+const std::string& Settings::LastWriteFailure() {
+  return WriteFailure();
+}
+
 void Settings::HoldSaving(std::string reason) {
   HeldReason() = std::move(reason);
 }
@@ -189,14 +198,17 @@ bool Settings::Save(bool sync) {
   const NrbfWriter::Result stream = NrbfWriter().Write(Data().ToRecord());
   if (!stream.Ok()) {
     engine::Log::Error("Settings were not saved: " + stream.Error);
+    WriteFailure() = stream.Error;
     return false;
   }
   engine::DataDirectory::Ensure();
   std::string error;
   if (!engine::FileStore::WriteAtomic(FilePath(), stream.Bytes, &error)) {
     engine::Log::Error("Settings were not saved: " + error);
+    WriteFailure() = error;
     return false;
   }
+  WriteFailure().clear();
   if (sync && SyncRequest())
     SyncRequest()();
   return true;
@@ -260,6 +272,7 @@ void Settings::Reset() {
 void Settings::ResetForTesting() {
   Data() = SaveData();
   HoldSaving({});
+  WriteFailure().clear();
 }
 
 }  // namespace bocce

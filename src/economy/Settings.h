@@ -99,6 +99,10 @@ class Settings {
   // Why saving is held (empty when it is not): the file on disk could not be read, or a damaged
   // one could not be kept aside, and writing would destroy it.
   static const std::string& SaveHeldReason();
+  // Why the last Save that tried to write the file failed (a read-only or full folder, say);
+  // empty when none has failed since, or a later one wrote the file. A save held or refused on
+  // purpose (SaveHeldReason, SetReadOnly) is not a failure.
+  static const std::string& LastWriteFailure();
   // While on, Save writes nothing and asks for no merge (returns false): a replay plays a match
   // again, and what that match earned was earned once, when it was played.
   static void SetReadOnly(bool readOnly);

@@ -1,12 +1,20 @@
 #include "match/ReplayRecord.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "match/Player.h"
+
 namespace bocce {
+
+static_assert(ReplayRecord::kMostStepsPerThrow >=
+                  2 * 50 * std::max(Player::kAim3DSeconds, 2 * Player::kAim2DSeconds),
+              "the bound on a throw's steps must stay twice the longest aiming countdown");
+
 namespace {
 
 using Json = nlohmann::json;
@@ -68,6 +76,19 @@ bool Bool(const Json& object, const char* name) {
   if (!v.is_boolean())
     throw BadField{std::string("\"") + name + "\" is not true or false"};
   return v.get<bool>();
+}
+
+std::int64_t Integer(const Json& object, const char* name, std::int64_t min, std::int64_t max);
+
+std::int64_t Steps(const Json& throwObject) {
+  const Json& v = Field(throwObject, "steps");
+  if (v.is_number_integer() && v.is_number_unsigned() &&
+      v.get<std::uint64_t>() > static_cast<std::uint64_t>(ReplayRecord::kMostStepsPerThrow)) {
+    throw BadField{"a throw claims " + std::to_string(v.get<std::uint64_t>()) +
+                   " steps, more than the longest turn takes (" +
+                   std::to_string(ReplayRecord::kMostStepsPerThrow) + " steps of 0.02 s)"};
+  }
+  return Integer(throwObject, "steps", 0, ReplayRecord::kMostStepsPerThrow);
 }
 
 std::int64_t Integer(const Json& object, const char* name, std::int64_t min, std::int64_t max) {
@@ -194,7 +215,7 @@ std::optional<ReplayRecord> ReplayRecord::FromJson(std::string_view text, std::s
       out.backSpin = Bool(t, "backSpin");
       out.focusAim = Bool(t, "focusAim");
       out.steadyAim = Bool(t, "steadyAim");
-      out.steps = Integer(t, "steps", 0, 1'000'000'000);
+      out.steps = Steps(t);
       out.restHash = Hash(t, "restHash");
       r.throws.push_back(out);
     }

@@ -19,6 +19,14 @@ namespace bocce {
 struct ReplayRecord {
   // The file's layout; a file of a later layout is refused rather than half read.
   static constexpr int kFormat = 1;
+  // The most physics steps a throw may claim between its ball being put on the spot and the
+  // throw; playback waits that long, so a file claiming more is refused rather than waited on.
+  // The longest turn of a recorded match is a person's aiming countdown: 30 s with 3D aim, or
+  // 15 s and then another 15 s with 2D aim (Player::kAim3DSeconds, kAim2DSeconds); the
+  // computer waits at most 19 s. Steps count game time, which a pause or the slow motion does
+  // not stretch in steps. The bound doubles the 30 s, so that frames between the ball's arrival
+  // and the countdown, or a later change of the countdowns, never refuse a real match.
+  static constexpr std::int64_t kMostStepsPerThrow = 60 * 50;
 
   struct Throw {
     int round = 1;

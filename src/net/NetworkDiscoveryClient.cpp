@@ -1,5 +1,7 @@
 #include "net/NetworkDiscoveryClient.h"
 
+#include <limits>
+
 #include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
@@ -51,11 +53,19 @@ void NetworkDiscoveryClient::StopBroadcast() {
 }
 
 void NetworkDiscoveryClient::Update() {
+  const double now = World().WallClock().Now();
+  refusals_.Flush(now);
   if (broadcastActive_ && discovery_)
-    discovery_->Update(World().WallClock().Now());
+    discovery_->Update(now);
+}
+
+bool NetworkDiscoveryClient::ReportRefusal(const std::string& fromAddress) {
+  return refusals_.Note(fromAddress, World().WallClock().Now());
 }
 
 void NetworkDiscoveryClient::OnDestroy() {
+  // What was only counted is told before the lobby goes.
+  refusals_.Flush(std::numeric_limits<double>::infinity());
   discovery_.reset();
   broadcastActive_ = false;
   engine::InstanceSlot<NetworkDiscoveryClient>::Withdraw(*this);
@@ -67,6 +77,8 @@ void NetworkDiscoveryClient::OnReceivedBroadcast(const std::string& fromAddress,
   std::string error;
   const std::optional<LanHostAnnouncement> parsed = LanHostAnnouncement::FromJson(data, error);
   if (!parsed) {
+    if (!ReportRefusal(fromAddress))
+      return;
     engine::Analytics::Event event{
         "Network",
         {{kParseFailureParameter, "Data: " + data.substr(0, data.find('\0')) + " Error: " + error}}};
@@ -79,18 +91,21 @@ void NetworkDiscoveryClient::OnReceivedBroadcast(const std::string& fromAddress,
   if (Network::IsOwnAddress(server.Ip))
     return;  // this device's own announcement
   if (server.Ip != fromAddress) {
-    engine::Log::Warning("NetworkDiscoveryClient: refused an announcement from " + fromAddress +
-                         " that sends players to " + server.Ip);
+    if (ReportRefusal(fromAddress))
+      engine::Log::Warning("NetworkDiscoveryClient: refused an announcement from " + fromAddress +
+                           " that sends players to " + server.Ip);
     return;
   }
   if (server.Port != MatchMaker::Port()) {
-    engine::Log::Warning("NetworkDiscoveryClient: refused an announcement from " + fromAddress +
-                         " for port " + std::to_string(server.Port));
+    if (ReportRefusal(fromAddress))
+      engine::Log::Warning("NetworkDiscoveryClient: refused an announcement from " + fromAddress +
+                           " for port " + std::to_string(server.Port));
     return;
   }
   if (engine::NetworkDiscovery::Utf16Units(server.PlayerName) > LanHostAnnouncement::kMaxPlayerNameUnits) {
-    engine::Log::Warning("NetworkDiscoveryClient: refused an announcement from " + fromAddress +
-                         " with a name longer than an announcement carries");
+    if (ReportRefusal(fromAddress))
+      engine::Log::Warning("NetworkDiscoveryClient: refused an announcement from " + fromAddress +
+                           " with a name longer than an announcement carries");
     return;
   }
   serverFound_.Emit(server);

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Signal.h"
 #include "engine/net/NetworkDiscovery.h"
+#include "engine/net/RefusalSummary.h"
 #include "net/LanHostAnnouncement.h"
 
 namespace bocce {
@@ -17,7 +18,9 @@ namespace bocce {
 // An announcement is accepted only when it parses, its name fits what an announcement can
 // carry, it comes from the very address it asks players to join, that address is not one of
 // this device's own, and it names this game's port. Anything else is logged and dropped, and
-// listening goes on.
+// listening goes on. Refusals are reported per sender and interval (engine::RefusalSummary): the
+// first few in full, with their analytics event, the rest as one line, so that junk on the
+// network cannot fill the disk.
 class NetworkDiscoveryClient : public engine::Component {
  public:
   // The parameter of the analytics event "Network" sent when an announcement does not parse.
@@ -43,7 +46,11 @@ class NetworkDiscoveryClient : public engine::Component {
 
  private:
   engine::Signal<const LanHostAnnouncement&> serverFound_;
+  // True when this refusal is to be reported in full.
+  bool ReportRefusal(const std::string& fromAddress);
+
   std::unique_ptr<engine::NetworkDiscovery> discovery_;
+  engine::RefusalSummary refusals_{"NetworkDiscoveryClient: "};
   bool broadcastActive_ = false;
 };
 

@@ -1,10 +1,11 @@
 #include "services/Localization.h"
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 #include <unordered_map>
 
 #include "engine/core/DataDirectory.h"
+#include "engine/core/FileStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
@@ -239,7 +240,7 @@ const Localization::Table& Localization::Strings() {
 
 bool Localization::Export() {
   const std::filesystem::path file = engine::DataDirectory::Path() / "localization.csv";
-  std::ofstream out(file, std::ios::binary | std::ios::app);
+  std::ostringstream out;
   std::size_t words = 0;
   out << "Key;Text\n";
   for (const auto& [key, text] : GetState().strings) {
@@ -247,9 +248,10 @@ bool Localization::Export() {
     words += CountWords(text);
   }
   out << "Words count: " << words << '\n';
-  out.flush();
-  if (!out) {
+  std::string why;
+  if (!engine::FileStore::Append(file, out.str(), &why)) {
     engine::Log::Error("Localization export to '" + file.string() + "' failed.");
+    engine::Log::Error("Localization export: " + why + ".");
     return false;
   }
   return true;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,36 @@ TEST(ReplayRecordTest, RefusesWhatItCannotPlayAndSaysWhy) {
     std::string error;
     EXPECT_FALSE(ReplayRecord::FromJson(c.text, error)) << c.name;
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+  }
+}
+
+// Playback waits out a throw's steps: a file claiming more than a turn can take would keep the
+// game waiting (a billion steps is some eight months of game time).
+TEST(ReplayRecordTest, AThrowClaimingMoreStepsThanATurnCanTakeIsRefused) {
+  struct Case {
+    std::int64_t steps;
+    bool played;
+  };
+  const std::vector<Case> cases = {
+      {0, true},
+      {1500, true},
+      {ReplayRecord::kMostStepsPerThrow, true},
+      {ReplayRecord::kMostStepsPerThrow + 1, false},
+      {1'000'000'000, false},
+      {std::numeric_limits<std::int64_t>::max(), false},
+  };
+  for (const Case& c : cases) {
+    ReplayRecord record = Sample();
+    record.throws[1].steps = c.steps;
+    std::string error;
+    const std::optional<ReplayRecord> read = ReplayRecord::FromJson(record.ToJson(), error);
+    EXPECT_EQ(read.has_value(), c.played) << c.steps << " steps: " << error;
+    if (read) {
+      EXPECT_EQ(read->throws[1].steps, c.steps);
+    } else {
+      EXPECT_NE(error.find("more than the longest turn takes"), std::string::npos)
+          << c.steps << ": " << error;
+    }
   }
 }
 

@@ -92,6 +92,27 @@ TEST_F(NetworkDiscoveryClientTest, UnparsableAnnouncementsAreReportedAndListenin
   EXPECT_EQ(found[0], LanHostAnnouncement("Ann", "203.0.113.5", port));
 }
 
+// Junk at 3 000 datagrams a second once filled the disk with an analytics event and a log line
+// each: a sender's first few are reported, the rest only counted until its interval ends.
+TEST_F(NetworkDiscoveryClientTest, AFloodOfJunkFromOneSenderIsReportedAFewTimes) {
+  const int port = MatchMaker::Port();
+  for (int i = 0; i < 3000; ++i) {
+    listener->OnReceivedBroadcast("203.0.113.7", "not json " + std::to_string(i));
+    listener->OnReceivedBroadcast("203.0.113.8", Payload("Ann", "203.0.113.9", port));
+  }
+  EXPECT_EQ(analytics->Events().size(), engine::RefusalSummary::kReportedInFull);
+  std::size_t lines = 0;
+  for (const auto& entry : log.Entries())
+    if (entry.text.rfind("NetworkDiscoveryClient: ", 0) == 0)
+      ++lines;
+  EXPECT_EQ(lines, 2 * engine::RefusalSummary::kReportedInFull);
+  // The lobby closes: what was only counted is told.
+  rt.Destroy(listener->Owner());
+  rt.Step(0.01);
+  EXPECT_TRUE(log.Contains("NetworkDiscoveryClient: refused 2995 more datagrams from 203.0.113.7 in "));
+  EXPECT_TRUE(log.Contains("NetworkDiscoveryClient: refused 2995 more datagrams from 203.0.113.8 in "));
+}
+
 TEST_F(NetworkDiscoveryClientTest, StoppingTwiceOnlySaysItIsStopped) {
   listener->StopBroadcast();
   EXPECT_TRUE(log.Contains("NetworkDiscoveryClient broadcast already stopped"));

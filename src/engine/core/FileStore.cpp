@@ -14,7 +14,7 @@
 namespace engine {
 namespace {
 
-bool WriteFully(int fd, const std::uint8_t* data, std::size_t size) {
+bool WriteAllBytes(int fd, const std::uint8_t* data, std::size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
     if (n < 0) {
@@ -153,6 +153,48 @@ FileStore::ReadResult FileStore::Read(const std::filesystem::path& path) {
   return result;
 }
 
+int FileStore::OpenForAppend(const std::filesystem::path& path, std::string* error) {
+  // O_NONBLOCK: a FIFO opened for writing without a reader fails at once (ENXIO) instead of
+  // waiting for one, and one with a reader is refused by the look below.
+  const int fd =
+      ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
+  if (fd < 0) {
+    const int e = errno;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+      SetError(error, std::string("it is ") + KindOf(st.st_mode));
+    else
+      SetError(error, std::strerror(e));
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    SetError(error, std::string("it is ") + KindOf(st.st_mode));
+    ::close(fd);
+    return -1;
+  }
+  // A regular file never blocks; the flag goes so that a full disk reports as an error.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+bool FileStore::WriteFully(int fd, std::string_view bytes) {
+  return WriteAllBytes(fd, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+bool FileStore::Append(const std::filesystem::path& path, std::string_view text, std::string* error) {
+  const int fd = OpenForAppend(path, error);
+  if (fd < 0)
+    return false;
+  const bool written = WriteFully(fd, text);
+  const int savedErrno = errno;
+  if (::close(fd) != 0 || !written) {
+    SetError(error, std::strerror(written ? errno : savedErrno));
+    return false;
+  }
+  return true;
+}
+
 std::optional<std::vector<std::uint8_t>> FileStore::ReadAll(const std::filesystem::path& path) {
   ReadResult r = Read(path);
   if (!r.Ok())
@@ -188,16 +230,17 @@ bool FileStore::WriteAtomic(const std::filesystem::path& path, std::span<const s
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   RemoveStaleTemporaries(folder, path.filename().string());
-  // A unique name per attempt: two writers never share a temporary file.
+  // A unique name per attempt: two writers never share a temporary file. O_EXCL and O_NOFOLLOW:
+  // whatever already sits under the name (a FIFO, a link planted there) is never opened.
   const std::filesystem::path temp =
       folder / ("." + path.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" +
                 std::to_string(TemporaryNumber()));
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {
     SetError(error, "cannot create " + temp.string() + ": " + std::strerror(errno));
     return false;
   }
-  const bool written = WriteFully(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+  const bool written = WriteAllBytes(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
   const int savedErrno = errno;
   ::close(fd);
   if (!written) {

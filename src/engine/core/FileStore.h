@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -30,6 +31,16 @@ class FileStore {
   // Reads a regular file whole (a symbolic link to one is followed). Never blocks: a FIFO or a
   // device under the name is refused without waiting for a writer.
   static ReadResult Read(const std::filesystem::path& path);
+  // Opens a regular file for appending (created 0600 when missing; a symbolic link to one is
+  // followed) and returns its descriptor, which the caller closes; -1 with the reason in `error`
+  // otherwise. Never blocks: a FIFO, a folder, a device or a link loop under the name is refused
+  // at once.
+  static int OpenForAppend(const std::filesystem::path& path, std::string* error = nullptr);
+  // Appends the text to a file opened as by OpenForAppend; false with the reason otherwise.
+  static bool Append(const std::filesystem::path& path, std::string_view text, std::string* error = nullptr);
+  // Writes every byte to an open descriptor, through short writes and interruptions; false
+  // (errno says why) when that fails.
+  static bool WriteFully(int fd, std::string_view bytes);
   // The bytes of Read, or nullopt whatever the reason.
   static std::optional<std::vector<std::uint8_t>> ReadAll(const std::filesystem::path& path);
   // Renames `from` to `base`, or, when that name is taken (by anything), to the first free one of

@@ -1,8 +1,10 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
-#include <fstream>
+#include <memory>
 #include <mutex>
+
+#include "engine/core/RotatingFile.h"
 
 namespace engine {
 namespace {
@@ -10,7 +12,7 @@ namespace {
 struct LogState {
   LogLevel level = LogLevel::Info;
   bool toStderr = true;
-  std::ofstream file;
+  std::unique_ptr<RotatingFile> file;
   Signal<LogLevel, const std::string&> message;
   // Messages may come from a worker thread (a blocking request's progress, say); the sinks and
   // the signal are serialised so that lines never interleave.
@@ -34,10 +36,8 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (s.toStderr) {
       std::fprintf(stderr, "[%s] %s\n", LevelName(level).data(), line.c_str());
     }
-    if (s.file.is_open()) {
-      s.file << '[' << LevelName(level) << "] " << line << '\n';
-      s.file.flush();
-    }
+    if (s.file)
+      s.file->Append("[" + std::string(LevelName(level)) + "] " + line + "\n");
   }
   s.message.Emit(level, line);
 }
@@ -56,23 +56,23 @@ void Log::SetStderrEnabled(bool enabled) {
 
 bool Log::OpenFile(const std::filesystem::path& path) {
   LogState& s = State();
+  std::string why;
   {
     std::lock_guard lock(s.mutex);
-    if (s.file.is_open())
-      s.file.close();
-    s.file.open(path, std::ios::out | std::ios::app);
-    if (s.file.is_open())
+    s.file = std::make_unique<RotatingFile>(path, kMaxFileBytes);
+    if (s.file->Open(&why))
       return true;
+    s.file.reset();
   }
   Warning("Log file '" + path.string() + "' could not be opened; logging to stderr only.");
+  Info("Log file '" + path.string() + "': " + why + ".");
   return false;
 }
 
 void Log::CloseFile() {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
-  if (s.file.is_open())
-    s.file.close();
+  s.file.reset();
 }
 
 Signal<LogLevel, const std::string&>& Log::Message() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,7 +25,13 @@ class Log {
   static LogLevel Level();
   static void SetLevel(LogLevel level);
   static void SetStderrEnabled(bool enabled);
-  // Appends to the file from now on; false (and a warning) when it cannot be opened.
+  // The log file's cap: past it the file becomes "<name>.1" and a new one starts. A session
+  // logs some hundred kilobytes; 8 MiB keeps many sessions for a report while the two copies
+  // stay a small share of a phone's free space, even when something logs in a loop.
+  static constexpr std::uintmax_t kMaxFileBytes = 8u << 20;
+
+  // Appends to the file from now on (rotated at kMaxFileBytes); false (and a warning) when it
+  // cannot be opened: a FIFO, a folder or a link loop under the name is refused without waiting.
   static bool OpenFile(const std::filesystem::path& path);
   static void CloseFile();
 

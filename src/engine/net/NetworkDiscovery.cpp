@@ -2,8 +2,11 @@
 
 #include <enet/enet.h>
 
+#include <limits>
+
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
+#include "engine/net/RefusalSummary.h"
 
 namespace engine {
 namespace {
@@ -70,8 +73,13 @@ struct NetworkDiscovery::Impl {
   ENetSocket listener = ENET_SOCKET_NULL;
   bool sendDue = true;
   double nextSend = 0.0;
+  // The clock of the Update under way: refusals are summarised per sender and interval.
+  double now = 0.0;
+  RefusalSummary refusals{"NetworkDiscovery: "};
 
   ~Impl() {
+    // What was only counted is told before listening ends.
+    refusals.Flush(std::numeric_limits<double>::infinity());
     for (Outgoing& o : outgoing)
       if (o.socket != ENET_SOCKET_NULL)
         enet_socket_destroy(o.socket);
@@ -227,6 +235,8 @@ bool NetworkDiscovery::IsListener() const {
 void NetworkDiscovery::Update(double nowSeconds) {
   if (!impl_)
     return;
+  impl_->now = nowSeconds;
+  impl_->refusals.Flush(nowSeconds);
   if (IsBroadcaster()) {
     if (impl_->sendDue || nowSeconds >= impl_->nextSend) {
       // The next one an interval after the one that was due, so the pace does not drift with the
@@ -268,8 +278,9 @@ void NetworkDiscovery::Receive() {
     if (got < 0) {
       // ENet reports a datagram longer than the buffer (and socket errors) this way.
       ++counters_.refused;
-      Log::Warning("NetworkDiscovery: refused an announcement from " + AddressText(from) +
-                   " (too long or unreadable)");
+      if (impl_->refusals.Note(AddressText(from), impl_->now))
+        Log::Warning("NetworkDiscovery: refused an announcement from " + AddressText(from) +
+                     " (too long or unreadable)");
       continue;
     }
     const Decoded d = Decode(settings_, std::span<const std::uint8_t>(data, static_cast<std::size_t>(got)));
@@ -279,7 +290,8 @@ void NetworkDiscovery::Receive() {
     }
     if (d.status != DecodeStatus::Ok) {
       ++counters_.refused;
-      Log::Warning("NetworkDiscovery: refused " + d.error + " from " + AddressText(from));
+      if (impl_->refusals.Note(AddressText(from), impl_->now))
+        Log::Warning("NetworkDiscovery: refused " + d.error + " from " + AddressText(from));
       continue;
     }
     ++counters_.accepted;

@@ -1,17 +1,19 @@
 #include "engine/services/LocalAnalytics.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/core/DataDirectory.h"
 #include "engine/core/DateTime.h"
+#include "engine/core/FileStore.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
 LocalAnalytics::LocalAnalytics() : LocalAnalytics(DataDirectory::Path() / kFileName) {}
 
-LocalAnalytics::LocalAnalytics(std::filesystem::path file) : file_(std::move(file)) {}
+LocalAnalytics::LocalAnalytics(std::filesystem::path file)
+    : file_(std::move(file)), out_(file_, kMaxFileBytes) {}
 
 void LocalAnalytics::Send(const Event& event) {
   nlohmann::ordered_json line;
@@ -24,12 +26,13 @@ void LocalAnalytics::Send(const Event& event) {
   // U+FFFD instead of failing the whole line.
   const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 
-  std::ofstream out(file_, std::ios::binary | std::ios::app);
-  out << text << '\n';
-  out.flush();
-  if (!out) {
+  std::string why;
+  const bool written = (out_.IsOpen() || out_.Open(&why)) && out_.Append(text + "\n", &why);
+  if (!written) {
+    out_.Close();
     if (!warned_) {
       Log::Warning("Analytics events cannot be written to '" + file_.string() + "'; they are dropped.");
+      Log::Info("Analytics file '" + file_.string() + "': " + why + ".");
       warned_ = true;
     }
     return;
@@ -38,10 +41,11 @@ void LocalAnalytics::Send(const Event& event) {
 }
 
 std::optional<std::vector<Analytics::Event>> LocalAnalytics::ReadEvents(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in)
+  const std::optional<std::vector<std::uint8_t>> bytes = FileStore::ReadAll(file);
+  if (!bytes)
     return std::nullopt;
   std::vector<Event> events;
+  std::istringstream in(std::string(bytes->begin(), bytes->end()));
   std::string text;
   while (std::getline(in, text)) {
     const auto line = nlohmann::ordered_json::parse(text, nullptr, false);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <utility>
@@ -66,7 +65,9 @@ struct BoardLine {
 
 std::vector<BoardLine> ReadBoard(const std::filesystem::path& file) {
   std::vector<BoardLine> lines;
-  std::ifstream in(file);
+  // Read whole without blocking: a FIFO or a folder under the name is an empty board.
+  const auto bytes = FileStore::ReadAll(file);
+  std::istringstream in(bytes ? std::string(bytes->begin(), bytes->end()) : std::string());
   std::string line;
   while (std::getline(in, line)) {
     const auto a = line.find('\t');

@@ -1,6 +1,5 @@
 #include "engine/services/LocalSecureStore.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,48 +14,6 @@
 #include "engine/core/Log.h"
 
 namespace engine {
-namespace {
-
-// Writes the whole file with owner-only permissions from its creation on, then renames it over
-// the old one, so that the values are never readable by others, not even for a moment.
-bool WritePrivate(const std::filesystem::path& file, const std::string& text, std::string& error) {
-  std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
-  const std::filesystem::path temp = file.string() + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  // A temporary left by someone else with wider permissions is narrowed before it is written.
-  ::fchmod(fd, 0600);
-  std::size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0) {
-      error = std::strerror(errno);
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return false;
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    error = std::strerror(errno);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  if (::rename(temp.c_str(), file.c_str()) != 0) {
-    error = std::strerror(errno);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 LocalSecureStore::LocalSecureStore() = default;
 
@@ -118,7 +75,10 @@ bool LocalSecureStore::Set(const std::string& key, const std::string& value) {
   for (const auto& [k, v] : *values)
     json[k] = v;
   std::string error;
-  if (!WritePrivate(File(), json.dump(), error)) {
+  // FileStore creates its temporary file owner-only (0600) under a fresh exclusive name, so the
+  // values are never readable by others, not even for a moment, and nothing already in the
+  // folder (a FIFO, a link) is ever opened for writing.
+  if (!FileStore::WriteAtomic(File(), json.dump(), &error)) {
     Log::Warning("Secure store '" + File().string() + "' not written: " + error);
     return false;
   }

@@ -155,6 +155,7 @@ void ButtonReward::WatchAd(bool connected, int coins, int focus, int steadyAim, 
       panelMessage->Show(Text(Localization::Keys::PanelMessage_Caption_Internet),
                          Text(Localization::Keys::PanelMessage_Text_InternetToWatchAds),
                          PanelMessage::Type::Ok,
+                         // Not a Guard: the countdown resumes even when the button is gone.
                          [self = engine::Ref<ButtonReward>(this)](PanelMessage::ButtonType) {
                            ResumeCountDown();
                            if (self)

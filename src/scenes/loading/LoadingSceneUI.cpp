@@ -5,6 +5,7 @@
 
 #include "economy/LoginManager.h"
 #include "economy/Purchaser.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
@@ -15,13 +16,9 @@ namespace bocce {
 
 void LoadingSceneUI::OnShown() {
   loadGame_ = StartRoutine(LoadGame());
-  const engine::Ref<LoadingSceneUI> self(this);
   // The answer comes on a later frame, a few frames or many seconds later; either way the bar's
   // simulation stops there and the real load takes over.
-  LoginManager::Login([self] {
-    if (self)
-      self->OnSignedIn();
-  });
+  LoginManager::Login(engine::Guard(this, &LoadingSceneUI::OnSignedIn));
 }
 
 void LoadingSceneUI::OnSignedIn() {

@@ -97,10 +97,7 @@ LobbySceneUI& LobbySceneBuilder::Build(engine::Runtime& runtime) {
       root, "ButtonExit", Box{{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {24.0f, 24.0f}, {240.0f, 72.0f}},
       Keys::String_MainMenu, "Main menu");
   exit.Owner().AddComponent<engine::KeyboardBack>();
-  exit.OnClick().Connect([self] {
-    if (self)
-      self->Back();
-  });
+  exit.OnClick().Connect(self, &LobbySceneUI::Back);
   W::AddSounds(runtime);
   ui.Built();
   return ui;

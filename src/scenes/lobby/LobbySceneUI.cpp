@@ -27,11 +27,7 @@ void LobbySceneUI::OnShown() {
   if (localTwoPlayer) {
     top_ = 0.0f;
     if (NetworkDiscoveryClient* listener = NetworkDiscoveryClient::Instance()) {
-      const engine::Ref<LobbySceneUI> self(*this);
-      serverFound_ = listener->ServerFound().Connect([self](const LanHostAnnouncement& server) {
-        if (self)
-          self->OnServerFound(server);
-      });
+      serverFound_ = listener->ServerFound().Connect(this, &LobbySceneUI::OnServerFound);
     }
   }
 

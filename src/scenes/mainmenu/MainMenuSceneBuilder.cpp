@@ -134,24 +134,14 @@ engine::SceneObject& BuildSettings(engine::SceneObject& root, MainMenuSceneUI& u
   ui.inputPlayerName = engine::Ref<engine::InputField>(name);
   ui.togglePlaySound = engine::Ref<engine::Toggle>(sound);
   ui.togglePlayMusic = engine::Ref<engine::Toggle>(music);
-  const engine::Ref<MainMenuSceneUI> self(ui);
-  ok.OnClick().Connect([self] {
-    if (self)
-      self->HideSettings();
-  });
-  quality.OnClick().Connect([self] {
-    if (self)
-      self->NextGraphicsQuality();
-  });
-  music.OnValueChanged().Connect([self](bool) {
-    if (self)
-      self->PlayMusic();
-  });
+  ok.OnClick().Connect(&ui, &MainMenuSceneUI::HideSettings);
+  quality.OnClick().Connect(&ui, &MainMenuSceneUI::NextGraphicsQuality);
+  music.OnValueChanged().Connect(&ui, [](MainMenuSceneUI& menu, bool) { menu.PlayMusic(); });
   for (std::size_t i = 0; i < UiScaleSetting::kChoices.size(); ++i) {
     const int percent = UiScaleSetting::kChoices[i];
-    ui.toggleUiScale[i]->OnValueChanged().Connect([self, percent](bool on) {
-      if (self && on)
-        self->SetUiScale(percent);
+    ui.toggleUiScale[i]->OnValueChanged().Connect(&ui, [percent](MainMenuSceneUI& menu, bool on) {
+      if (on)
+        menu.SetUiScale(percent);
     });
   }
   return object;
@@ -201,7 +191,6 @@ void MainMenuSceneBuilder::Register(engine::Runtime& runtime) {
 MainMenuSceneUI& MainMenuSceneBuilder::Build(engine::Runtime& runtime) {
   engine::SceneObject& root = W::SceneCanvas(runtime, kCanvasName);
   MainMenuSceneUI& ui = runtime.CreateObject("MainMenuSceneUI").AddComponent<MainMenuSceneUI>();
-  const engine::Ref<MainMenuSceneUI> self(ui);
 
   engine::Text& title = UiBuilder::CreateText(root, "Title", W::AtTop({0.0f, -20.0f}, {700.0f, 110.0f}),
                                               "Bocce", 84, TextAnchor::MiddleCenter, W::kLightInk);
@@ -217,18 +206,9 @@ MainMenuSceneUI& MainMenuSceneBuilder::Build(engine::Runtime& runtime) {
       ModeButton(column, "ButtonTutorial", 1, Keys::MainMenuScene_SP_Tutorial, "Tutorial");
   engine::Button& local = ModeButton(column, "ButtonLocal", 2, Keys::MainMenuScene_MP_Local, "Local network");
   engine::Button& online = ModeButton(column, "ButtonOnline", 3, Keys::MainMenuScene_MP_Global, "Online");
-  online.OnClick().Connect([self] {
-    if (self)
-      self->StartGlobalLobby();
-  });
-  local.OnClick().Connect([self] {
-    if (self)
-      self->StartLocalLobby();
-  });
-  tutorial.OnClick().Connect([self] {
-    if (self)
-      self->StartTutorial();
-  });
+  online.OnClick().Connect(&ui, &MainMenuSceneUI::StartGlobalLobby);
+  local.OnClick().Connect(&ui, &MainMenuSceneUI::StartLocalLobby);
+  tutorial.OnClick().Connect(&ui, &MainMenuSceneUI::StartTutorial);
 
   engine::RectTransform& difficulties =
       UiBuilder::CreateRect(column, "PanelDifficulty", W::Centred({400.0f, 0.0f}, {260.0f, 380.0f}));
@@ -249,10 +229,8 @@ MainMenuSceneUI& MainMenuSceneBuilder::Build(engine::Runtime& runtime) {
         difficulties.Owner(), d.object, W::AtTop({0.0f, -(row++) * kModeButtonStep}, kDifficultyButtonSize),
         d.key, d.fallback, 30);
     const std::string difficulty = d.difficulty;
-    button.OnClick().Connect([self, difficulty] {
-      if (self)
-        self->StartSinglePlayer(difficulty);
-    });
+    button.OnClick().Connect(&ui,
+                             [difficulty](MainMenuSceneUI& menu) { menu.StartSinglePlayer(difficulty); });
   }
   difficulties.Owner().SetActive(false);
   DropDownControl& difficultyDropDown = root.AddComponent<DropDownControl>();
@@ -268,10 +246,7 @@ MainMenuSceneUI& MainMenuSceneBuilder::Build(engine::Runtime& runtime) {
       W::LocalizedButton(tools.Owner(), "ButtonSettings",
                          Box{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {220.0f, 72.0f}},
                          Keys::MainMenuScene_Settings, "Settings", 28);
-  settings.OnClick().Connect([self] {
-    if (self)
-      self->ShowSettings();
-  });
+  settings.OnClick().Connect(&ui, &MainMenuSceneUI::ShowSettings);
   ButtonEarnCoins& earnCoins = W::BuildEarnCoins(tools.Owner(), {240.0f, 0.0f});
   DropDownControl& toolsDropDown = ui.Owner().AddComponent<DropDownControl>();
   toolsDropDown.dropDown = engine::Ref<engine::RectTransform>(tools);

@@ -6,6 +6,7 @@
 #include "economy/GraphicsQualityLink.h"
 #include "economy/LoginManager.h"
 #include "economy/Settings.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -54,18 +55,12 @@ void MainMenuSceneUI::OnShown() {
     profile.PlayerName = LoginManager::UserName();
     Settings::Save(true);
     ShowMenuBalls(false);
-    const engine::Ref<MainMenuSceneUI> self(this);
-    StartRoutine(engine::Delay::Make(kPanelDelaySeconds, [self] {
-      if (self)
-        self->AskTutorialQuestion();
-    }));
+    StartRoutine(
+        engine::Delay::Make(kPanelDelaySeconds, engine::Guard(this, &MainMenuSceneUI::AskTutorialQuestion)));
   } else if (profile.DailyLoginRewardLastCollectedTime.Date() < engine::DateTime::Now().Date()) {
     ShowMenuBalls(false);
-    const engine::Ref<MainMenuSceneUI> self(this);
-    StartRoutine(engine::Delay::Make(kPanelDelaySeconds, [self] {
-      if (self)
-        self->OfferDailyBonus();
-    }));
+    StartRoutine(
+        engine::Delay::Make(kPanelDelaySeconds, engine::Guard(this, &MainMenuSceneUI::OfferDailyBonus)));
   } else if (SceneVisitCounter* counter = SceneVisitCounter::Instance();
              counter && counter->GetVisitCount(SceneNames::kMatch) > 0) {
     ShowInterstitial();
@@ -103,21 +98,18 @@ void MainMenuSceneUI::AskTutorialQuestion() {
     engine::Log::Error("MainMenuSceneUI: no message panel for the tutorial question.");
     return;
   }
-  const engine::Ref<MainMenuSceneUI> self(this);
   message->Show(Text(Localization::Keys::PanelMessage_Caption_Tutorial),
                 Text(Localization::Keys::PanelMessage_Text_StartTutorialQuestion), PanelMessage::Type::YesNo,
-                [self](PanelMessage::ButtonType answer) {
-                  if (!self)
-                    return;
+                engine::Guard(this, [](MainMenuSceneUI& menu, PanelMessage::ButtonType answer) {
                   if (answer == PanelMessage::ButtonType::No) {
-                    self->ShowMenuBalls(true);
+                    menu.ShowMenuBalls(true);
                     Settings::Data().TutorialCompleted = true;
                     Settings::Save(true);
                     engine::Analytics::Service().Send({"tutorial_skip", {}});
                   } else {
-                    self->StartTutorial();
+                    menu.StartTutorial();
                   }
-                });
+                }));
 }
 
 void MainMenuSceneUI::OfferDailyBonus() {
@@ -127,18 +119,15 @@ void MainMenuSceneUI::OfferDailyBonus() {
     return;
   }
   const int coins = engine::Random::Range(kDailyBonusMin, kDailyBonusMax + 1);
-  const engine::Ref<MainMenuSceneUI> self(this);
-  bonus->Show(coins, [self, coins] {
-    if (!self)
-      return;
-    self->ShowMenuBalls(true);
-    Settings::SaveData& profile = Settings::Data();
-    profile.AddPointsCoins(0, coins);
-    profile.DailyLoginRewardLastCollectedTime = engine::DateTime::Now();
-    Settings::Save(true);
-    if (PanelPoints* points = self->panelPoints.Get())
-      points->Refresh();
-  });
+  bonus->Show(coins, engine::Guard(this, [coins](MainMenuSceneUI& menu) {
+                menu.ShowMenuBalls(true);
+                Settings::SaveData& profile = Settings::Data();
+                profile.AddPointsCoins(0, coins);
+                profile.DailyLoginRewardLastCollectedTime = engine::DateTime::Now();
+                Settings::Save(true);
+                if (PanelPoints* points = menu.panelPoints.Get())
+                  points->Refresh();
+              }));
 }
 
 void MainMenuSceneUI::ShowInterstitial() {

@@ -18,11 +18,7 @@ void PanelDailyBonus::Show(int coins, std::function<void()> closed) {
                   ": " + std::to_string(coins));
   if (!connected_) {
     if (engine::Button* ok = buttonOk.Get()) {
-      const engine::Ref<PanelDailyBonus> self(this);
-      ok->OnClick().Connect([self] {
-        if (self)
-          self->OnOk();
-      });
+      ok->OnClick().Connect(this, &PanelDailyBonus::OnOk);
       connected_ = true;
     }
   }

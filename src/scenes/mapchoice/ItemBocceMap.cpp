@@ -17,11 +17,7 @@ void ItemBocceMap::SetBocceMap(MapTemplates::Listing map) {
 }
 
 void ItemBocceMap::OnEnable() {
-  const engine::Ref<ItemBocceMap> self(this);
-  deselect_ = DeselectAll().Connect([self] {
-    if (self)
-      self->Deselect();
-  });
+  deselect_ = DeselectAll().Connect(this, &ItemBocceMap::Deselect);
 }
 
 void ItemBocceMap::OnDisable() {

@@ -103,10 +103,7 @@ MapChoiceSceneUI& MapChoiceSceneBuilder::Build(engine::Runtime& runtime) {
       W::LocalizedButton(root, "ButtonExit", Box::At({1.0f, 0.0f}, {-40.0f, 30.0f}, {320.0f, 80.0f}),
                          Keys::String_MainMenu, "Main menu");
   exit.Owner().AddComponent<engine::KeyboardBack>();
-  exit.OnClick().Connect([self] {
-    if (self)
-      self->Back();
-  });
+  exit.OnClick().Connect(self, &MapChoiceSceneUI::Back);
   W::AddSounds(runtime);
   ui.Built();
   return ui;

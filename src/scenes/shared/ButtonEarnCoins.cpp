@@ -6,6 +6,7 @@
 #include "economy/Internet.h"
 #include "economy/Settings.h"
 #include "engine/core/DateTime.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -59,11 +60,7 @@ void ButtonEarnCoins::Start() {
   if (engine::Image* glow = outline.Get())
     glow->Owner().SetActive(false);
   if (engine::Button* button = Owner().GetComponent<engine::Button>()) {
-    const engine::Ref<ButtonEarnCoins> self(this);
-    button->OnClick().Connect([self] {
-      if (self)
-        self->OnClick();
-    });
+    button->OnClick().Connect(this, &ButtonEarnCoins::OnClick);
   }
 }
 
@@ -119,13 +116,12 @@ void ButtonEarnCoins::OnClick() {
     Settle();
     return;
   }
-  const engine::Ref<ButtonEarnCoins> self(this);
   message->Show(Text(Localization::Keys::PanelMessage_Caption_WatchAds),
                 Fill(Text(Localization::Keys::PanelMessage_Text_WatchAdsQuestion), coins),
-                PanelMessage::Type::YesNo, [self, coins](PanelMessage::ButtonType answer) {
-                  if (self)
-                    self->OnAnswer(answer == PanelMessage::ButtonType::Yes, coins);
-                });
+                PanelMessage::Type::YesNo,
+                engine::Guard(this, [coins](ButtonEarnCoins& button, PanelMessage::ButtonType answer) {
+                  button.OnAnswer(answer == PanelMessage::ButtonType::Yes, coins);
+                }));
 }
 
 void ButtonEarnCoins::OnAnswer(bool yes, int coins) {
@@ -136,30 +132,25 @@ void ButtonEarnCoins::OnAnswer(bool yes, int coins) {
     return;
   }
   // The answer comes on a later frame; the button may be gone by then.
-  const engine::Ref<ButtonEarnCoins> self(this);
-  Internet::CheckConnected([self, coins](bool connected) {
-    if (!self)
-      return;
+  Internet::CheckConnected(engine::Guard(this, [coins](ButtonEarnCoins& button, bool connected) {
     if (connected) {
-      self->WatchAd(coins);
+      button.WatchAd(coins);
       return;
     }
     SendAdEvent("ad_start", "Internet connection off");
-    PanelMessage* message = self->panelMessage.Get();
+    PanelMessage* message = button.panelMessage.Get();
     if (!message) {
-      self->Settle();
-      self->ShowMenuBalls(true);
+      button.Settle();
+      button.ShowMenuBalls(true);
       return;
     }
     message->Show(Text(Localization::Keys::PanelMessage_Caption_Internet),
                   Text(Localization::Keys::PanelMessage_Text_InternetToWatchAds), PanelMessage::Type::Ok,
-                  [self](PanelMessage::ButtonType) {
-                    if (!self)
-                      return;
-                    self->Settle();
-                    self->ShowMenuBalls(true);
-                  });
-  });
+                  engine::Guard(&button, [](ButtonEarnCoins& shown, PanelMessage::ButtonType) {
+                    shown.Settle();
+                    shown.ShowMenuBalls(true);
+                  }));
+  }));
 }
 
 void ButtonEarnCoins::WatchAd(int coins) {

@@ -215,11 +215,10 @@ void BuildStage(engine::Runtime& rt, StoreSceneUI& ui, const engine::Ref<SceneOb
       const float x = (0.5f * static_cast<float>(count - 1) - static_cast<float>(i)) * kBagSpacing + 0.12f;
       BallsBag& bag = BuildBag(rt, stage, ++number, {x, top + 0.5f * kBagHeight, z}, plates, clip);
       ui.ballsBags.emplace_back(bag);
-      const engine::Ref<StoreSceneUI> self(ui);
       const engine::Ref<BallsBag> tapped(bag);
-      bag.Owner().AddComponent<ClickEvent>().OnClick().Connect([self, tapped] {
-        if (self && tapped)
-          self->ShowBallsBag(tapped.Get());
+      bag.Owner().AddComponent<ClickEvent>().OnClick().Connect(&ui, [tapped](StoreSceneUI& store) {
+        if (tapped)
+          store.ShowBallsBag(tapped.Get());
       });
     }
   }
@@ -440,7 +439,6 @@ StoreSceneUI& StoreSceneBuilder::Build(engine::Runtime& runtime) {
   SceneObject& root = W::SceneCanvas(runtime, kCanvasName, false);
   StoreSceneUI& ui = runtime.CreateObject("StoreSceneUI").AddComponent<StoreSceneUI>();
   ui.Owner().AddComponent<Purchaser>();
-  const engine::Ref<StoreSceneUI> self(ui);
 
   SceneObject& plates = UiBuilder::CreateRect(root, "Plates", Box::Fill()).Owner();
   ui.camera = engine::Ref<CameraStoreStateController>(BuildCamera(runtime));
@@ -450,10 +448,7 @@ StoreSceneUI& StoreSceneBuilder::Build(engine::Runtime& runtime) {
       W::LocalizedButton(root, "ButtonExit", Box::At({0.0f, 1.0f}, {16.0f, -16.0f}, {220.0f, 72.0f}),
                          Keys::String_MainMenu, "Main menu", 28);
   exit.Owner().AddComponent<engine::KeyboardBack>();
-  exit.OnClick().Connect([self] {
-    if (self)
-      self->ExitToMainMenu();
-  });
+  exit.OnClick().Connect(&ui, &StoreSceneUI::ExitToMainMenu);
   SceneObject& tools =
       UiBuilder::CreateRect(root, "PanelTools",
                             Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {256.0f, -16.0f}, {520.0f, 72.0f}})
@@ -466,24 +461,15 @@ StoreSceneUI& StoreSceneBuilder::Build(engine::Runtime& runtime) {
       W::LocalizedButton(root, "ButtonBack", Box::At({0.0f, 0.0f}, {126.0f, 52.0f}, {220.0f, 72.0f}),
                          Keys::String_Back, "Back", 30);
   back.Owner().AddComponent<engine::KeyboardBack>();
-  back.OnClick().Connect([self] {
-    if (self)
-      self->Back();
-  });
+  back.OnClick().Connect(&ui, &StoreSceneUI::Back);
   engine::Button& checkout =
       W::LocalizedButton(root, "ButtonCheckout", Box::At({1.0f, 0.0f}, {-146.0f, 52.0f}, {260.0f, 72.0f}),
                          Keys::StoreScene_Checkout, "Checkout", 30);
-  checkout.OnClick().Connect([self] {
-    if (self)
-      self->Checkout();
-  });
+  checkout.OnClick().Connect(&ui, &StoreSceneUI::Checkout);
   engine::Button& purchase =
       W::LocalizedButton(root, "ButtonPurchase", Box::At({1.0f, 0.0f}, {-146.0f, 52.0f}, {260.0f, 72.0f}),
                          Keys::StoreScene_Purchase, "Purchase", 30);
-  purchase.OnClick().Connect([self] {
-    if (self)
-      self->Purchase();
-  });
+  purchase.OnClick().Connect(&ui, &StoreSceneUI::Purchase);
   ui.buttonBack = engine::Ref<engine::Button>(back);
   ui.buttonCheckout = engine::Ref<engine::Button>(checkout);
   ui.buttonPurchase = engine::Ref<engine::Button>(purchase);

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
@@ -52,19 +53,10 @@ void PanelMessageTutorial::ConnectButtons() {
   if (connected_)
     return;
   connected_ = true;
-  const engine::Ref<PanelMessageTutorial> self(this);
-  if (engine::Button* next = buttonNext.Get()) {
-    next->OnClick().Connect([self] {
-      if (self)
-        self->OnNext();
-    });
-  }
-  if (engine::Button* skip = buttonSkip.Get()) {
-    skip->OnClick().Connect([self] {
-      if (self)
-        self->OnSkip();
-    });
-  }
+  if (engine::Button* next = buttonNext.Get())
+    next->OnClick().Connect(this, &PanelMessageTutorial::OnNext);
+  if (engine::Button* skip = buttonSkip.Get())
+    skip->OnClick().Connect(this, &PanelMessageTutorial::OnSkip);
 }
 
 void PanelMessageTutorial::OnNext() {
@@ -84,22 +76,19 @@ void PanelMessageTutorial::OnSkip() {
     Show(closed_);
     return;
   }
-  const engine::Ref<PanelMessageTutorial> self(this);
   question->Show(Text(Localization::Keys::PanelMessage_Caption_SkipTutorial),
                  Text(Localization::Keys::PanelMessage_Text_SkipTutorialQuestion), PanelMessage::Type::YesNo,
-                 [self](PanelMessage::ButtonType answer) {
-                   if (!self)
-                     return;
+                 engine::Guard(this, [](PanelMessageTutorial& panel, PanelMessage::ButtonType answer) {
                    if (answer != PanelMessage::ButtonType::Yes) {
-                     self->Show(self->closed_);
+                     panel.Show(panel.closed_);
                      return;
                    }
                    engine::Analytics::Service().Send({"tutorial_skip", {}});
                    if (GameManager* gm = GameManager::Instance())
                      gm->StopTutorial();
                    GameNetworkLobbyManager::Shutdown();
-                   self->World().Scenes().LoadScene(SceneNames::kMainMenu);
-                 });
+                   panel.World().Scenes().LoadScene(SceneNames::kMainMenu);
+                 }));
 }
 
 }  // namespace bocce

@@ -9,6 +9,7 @@
 #include "economy/BallCharacteristics.h"
 #include "economy/Settings.h"
 #include "engine/core/Color.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
@@ -83,11 +84,7 @@ std::string TutorialSceneUI::StepName(TutorialStep step) {
 }
 
 void TutorialSceneUI::OnShown() {
-  const engine::Ref<TutorialSceneUI> self(this);
-  StartRoutine(engine::Delay::Make(kStartDelaySeconds, [self] {
-    if (self)
-      self->StartTutorial();
-  }));
+  StartRoutine(engine::Delay::Make(kStartDelaySeconds, engine::Guard(this, &TutorialSceneUI::StartTutorial)));
 }
 
 void TutorialSceneUI::LateUpdate() {
@@ -127,11 +124,7 @@ void TutorialSceneUI::RunStep(TutorialStep step) {
   ShowLead(row);
   if (row.pointing != Pointing::ClickingAfterPanel)
     Point(row.hand, row.pointing);
-  const engine::Ref<TutorialSceneUI> self(this);
-  ShowPanel(step, [self, &row] {
-    if (self)
-      self->OnPanelClosed(row);
-  });
+  ShowPanel(step, engine::Guard(this, [&row](TutorialSceneUI& ui) { ui.OnPanelClosed(row); }));
 }
 
 void TutorialSceneUI::BeginStep(TutorialStep step) {
@@ -485,14 +478,14 @@ engine::Routine TutorialSceneUI::WaitForSwitchOfToggle(engine::Ref<engine::Toggl
   auto state = std::make_shared<State>();
   state->startState = toggle && toggle->IsOn();
   state->since = Now();
-  const engine::Ref<TutorialSceneUI> self(this);
-  ToggleListener listener(toggle, [state, self](bool on) {
+  auto switched = engine::Guard(this, [state](TutorialSceneUI& ui, bool on) {
     // Only a switch away from where it began counts; switching back leaves the clock alone.
-    if (on != state->startState && self) {
-      state->since = self->Now();
+    if (on != state->startState) {
+      state->since = ui.Now();
       state->changed = true;
     }
   });
+  ToggleListener listener(toggle, std::move(switched));
   for (;;) {
     const double limit = state->changed ? kToggleSettleSeconds : kToggleTimeoutSeconds;
     if (Now() - state->since > limit) {
