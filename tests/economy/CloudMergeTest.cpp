@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "economy/SocialManager.h"
 #include "economy/iOSManager.h"
 #include "engine/core/FileStore.h"
+#include "support/NotAFile.h"
 #include "support/PlatformFixture.h"
 
 namespace bocce {
@@ -374,6 +377,33 @@ TEST_F(CloudMergeTest, AJournalOfAMergeThatDiedBeforeWritingTheCopyStillGivesIts
   EXPECT_EQ(Settings::Data().GetCoins(), 1040);
   EXPECT_EQ(Settings::Data().GetCoinsToSync(), 0);
   EXPECT_EQ(ReadSavedGame().substr(0, 6), "0;1040");
+}
+
+TEST_F(CloudMergeTest, AnythingButAFileAtTheMergeMarksLeavesTheMergeWorking) {
+  const auto marksFile = [&] { return games->SavedGameFile(GPGManager::kMarksSavedGameName); };
+  std::vector<std::pair<std::string, std::function<std::unique_ptr<testing_support::NotAFile>()>>> things;
+  for (const testing_support::NotAFile::Kind kind : testing_support::NotAFile::All())
+    things.emplace_back(testing_support::NotAFile::Name(kind),
+                        [&, kind] { return std::make_unique<testing_support::NotAFile>(kind, marksFile()); });
+  things.emplace_back("a link loop", [&] {
+    std::filesystem::create_symlink(marksFile().filename(), marksFile());
+    return nullptr;
+  });
+  for (const auto& [name, make] : things) {
+    SCOPED_TRACE(name);
+    bocce::ResetProcessState();
+    std::filesystem::remove_all(dir / "cloud");
+    UsePlatform(Platform::Android);
+    WriteSavedGame("100;10");
+    const std::unique_ptr<testing_support::NotAFile> thing = make();
+    SetLocal({50, 5, 50, 5, {}});
+    ASSERT_TRUE(SignIn());
+    EXPECT_EQ(Settings::Data().GetPoints(), 150);
+    EXPECT_EQ(Settings::Data().GetCoins(), 15);
+    EXPECT_EQ(Settings::Data().GetCoinsToSync(), 0);
+    EXPECT_EQ(ReadSavedGame(), "150;15");
+    EXPECT_FALSE(std::filesystem::exists(CloudSyncJournal::FilePath()));
+  }
 }
 
 }  // namespace
