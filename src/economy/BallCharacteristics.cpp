@@ -303,6 +303,11 @@ void BallCharacteristics::SetClient(std::string_view characteristicsId) {
 }
 
 std::vector<const BallCharacteristics*> BallCharacteristics::GetList(bool onlyUnlocked, bool reverseOrder) {
+  // The catalogue may have been built before sign-in loaded the profile, and sets reach the
+  // profile after it is built (a cloud merge, the store): the profile's word is taken at each
+  // listing.
+  for (BallCharacteristics& b : Catalogue())
+    b.RefreshUnlocked();
   std::vector<const BallCharacteristics*> list;
   if (onlyUnlocked && CurrentModes().tutorial) {
     list.push_back(Find(TutorialId));

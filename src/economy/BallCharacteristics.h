@@ -103,7 +103,8 @@ class BallCharacteristics {
   static void SetServer(std::string_view characteristicsId);
   static void SetClient(std::string_view characteristicsId);
 
-  // A new list each call, in catalogue order or reversed. With onlyUnlocked: the unlocked sets,
+  // A new list each call, in catalogue order or reversed, after every entry took the profile's
+  // word (RefreshUnlocked). With onlyUnlocked: the unlocked sets,
   // or in the tutorial only the tutorial set (even while it is locked). Without it: the whole
   // catalogue.
   static std::vector<const BallCharacteristics*> GetList(bool onlyUnlocked, bool reverseOrder);

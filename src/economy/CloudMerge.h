@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,7 +22,19 @@ class CloudMerge {
     std::int32_t coinsBefore = 0;
     std::int32_t pointsMoved = 0;
     std::int32_t coinsMoved = 0;
+    // Added to the marks beside the outside copy once the copy is written.
+    std::string mergeId;
   };
+
+  // The marks: the ids of the last merges that wrote the outside copy, oldest first, joined with
+  // ";", kept beside the copy (a saved game or key of their own). A device's merge adds its id
+  // to the marks it read, so a later merge of another device keeps ours.
+  static constexpr std::size_t kMarksKept = 16;
+  // Letters and digits, unique to one merge of one device.
+  static std::string NewMergeId();
+  static bool Marked(std::string_view marks, std::string_view mergeId);
+  // The marks with `mergeId` added last, the oldest dropped beyond kMarksKept.
+  static std::string Mark(std::string_view marks, const std::string& mergeId);
 
   // What a saved game's text "points;coins;id;id..." holds.
   struct SavedGameText {
@@ -36,10 +49,11 @@ class CloudMerge {
 
   // A decimal 32-bit integer with an optional leading minus and nothing else; nothing otherwise.
   static std::optional<std::int32_t> ParseTotal(std::string_view text);
-  // Wraps like the 32-bit totals the profile stores, as AddPointsCoins does.
-  static std::int32_t Add(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-  }
+  // Stops at the ends of the 32-bit range, as AddPointsCoins does.
+  static std::int32_t Add(std::int32_t a, std::int32_t b);
+  // Totals read from outside (saved game, keychain) are never negative; negative ones are
+  // refused and the profile keeps its own values.
+  static bool ValidTotals(std::int32_t points, std::int32_t coins) { return points >= 0 && coins >= 0; }
   static std::vector<std::string> Split(std::string_view text, char separator);
   // Every id of the profile's ball sets, joined with ";".
   static std::string BallIdList();
@@ -47,8 +61,8 @@ class CloudMerge {
   static void AddBallIds(const std::vector<std::string>& ids);
 
   // Settles what a merge that died left behind, given the outside copy as it reads now (in the
-  // form the journal keeps). Nothing happens without a journal.
-  static void Recover(const std::string& outsideCopyNow);
+  // form the journal keeps) and the marks beside it. Nothing happens without a journal.
+  static void Recover(const std::string& outsideCopyNow, std::string_view marksNow);
   // Journal, then the profile with the new totals and its amounts to sync moved out. Nothing
   // (and nothing changed) when either could not be written: the merge must stop.
   static std::optional<Pending> Begin(std::int32_t points, std::int32_t coins,

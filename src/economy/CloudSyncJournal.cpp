@@ -1,5 +1,7 @@
 #include "economy/CloudSyncJournal.h"
 
+#include <algorithm>
+#include <cctype>
 #include <sstream>
 
 #include "economy/Settings.h"
@@ -18,6 +20,12 @@ std::function<void(std::string_view)>& Hook() {
 // The journal's text: a first line naming it, one "key value" line each for the numbers, then
 // the outside copy, which is the rest of the file (it may hold anything but is written last).
 constexpr std::string_view kHeader = "bocce cloud merge 1\n";
+
+bool ValidMergeId(const std::string& id) {
+  return !id.empty() && id.size() <= 64 && std::all_of(id.begin(), id.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c));
+  });
+}
 
 }  // namespace
 
@@ -39,7 +47,10 @@ std::optional<CloudSyncJournal::Entry> CloudSyncJournal::Read() {
   ok = ok && (in >> key >> entry.profileBefore) && key == "profile";
   ok = ok && (in >> key >> entry.pointsMoved) && key == "points";
   ok = ok && (in >> key >> entry.coinsMoved) && key == "coins";
-  ok = ok && (in >> key) && key == "outside" && in.get() == '\n';
+  ok = ok && (in >> key);
+  if (ok && key == "merge")
+    ok = (in >> entry.mergeId >> key) && ValidMergeId(entry.mergeId);
+  ok = ok && key == "outside" && in.get() == '\n';
   if (!ok) {
     engine::Log::Error("Cloud merge journal '" + FilePath().string() + "' is damaged; it is ignored.");
     return std::nullopt;
@@ -53,8 +64,10 @@ std::optional<CloudSyncJournal::Entry> CloudSyncJournal::Read() {
 bool CloudSyncJournal::Write(const Entry& entry) {
   std::ostringstream out;
   out << kHeader << "profile " << entry.profileBefore << "\npoints " << entry.pointsMoved << "\ncoins "
-      << entry.coinsMoved << "\noutside\n"
-      << entry.outsideCopy;
+      << entry.coinsMoved << "\n";
+  if (!entry.mergeId.empty())
+    out << "merge " << entry.mergeId << "\n";
+  out << "outside\n" << entry.outsideCopy;
   engine::DataDirectory::Ensure();
   std::string error;
   if (!engine::FileStore::WriteAtomic(FilePath(), out.str(), &error)) {

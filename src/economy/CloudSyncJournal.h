@@ -14,16 +14,22 @@ namespace bocce {
 // way. A merge touches two files that cannot change together: the profile, and the outside copy
 // (saved game or keychain). Before touching either, the merge writes this journal, "settings.sync"
 // in the data directory: the outside copy it is about to write, the amounts to sync it moves
-// into that copy, and a fingerprint of the profile file as it is before the merge saves it.
+// into that copy, a fingerprint of the profile file as it is before the merge saves it, and a
+// merge id of its own.
 //
 // The merge then saves the profile with the merged totals and the moved amounts taken out,
-// writes the outside copy, and removes the journal. The next merge that finds a journal knows
-// from the two files how far the dead one got:
+// writes the outside copy, then adds its merge id to the marks kept beside the copy (see
+// CloudMerge), and removes the journal. The next merge that finds a journal knows from the
+// files how far the dead one got:
 //   - the profile file still has the old fingerprint: nothing was moved; the journal goes;
 //   - else the outside copy is the one the journal names: the move is complete; the journal goes;
+//   - else the marks beside the copy hold the journal's merge id: the copy was written and
+//     another device has changed it since (its merge built on ours); complete; the journal goes;
 //   - else the outside copy was never written: the moved amounts go back into the amounts to
 //     sync (the next merge adds them), and the journal goes.
-// Neither file's layout changes.
+// The marks are written after the copy, never before: a mark always means the copy was written.
+// A death between the two is judged by the copy alone, as before marks existed. Neither file's
+// layout changes; a journal without a merge id (left by an earlier version) is still read.
 class CloudSyncJournal {
  public:
   static constexpr const char* kFileName = "settings.sync";
@@ -33,6 +39,8 @@ class CloudSyncJournal {
     std::uint64_t profileBefore = 0;
     std::int32_t pointsMoved = 0;
     std::int32_t coinsMoved = 0;
+    // Letters and digits only; empty in a journal of an earlier version.
+    std::string mergeId;
     // The outside copy the merge writes, in the form its merge path compares.
     std::string outsideCopy;
     bool operator==(const Entry&) const = default;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <vector>
 
 #include "economy/CloudSyncJournal.h"
 #include "engine/core/DataDirectory.h"
@@ -23,6 +24,19 @@ State& Journal() {
   return state;
 }
 
+std::filesystem::path MirrorPath() {
+  return engine::DataDirectory::Path() / PurchaseCreditJournal::kMirrorFileName;
+}
+
+bool WriteFile(const std::filesystem::path& file, const std::string& text) {
+  std::string error;
+  if (engine::FileStore::WriteAtomic(file, text, &error))
+    return true;
+  engine::Log::Error("The purchase journal cannot be written: " + error);
+  return false;
+}
+
+// The journal first, then its mirror: a mirror never runs ahead of the journal.
 bool Write(const std::set<std::string>& credited,
            const std::optional<PurchaseCreditJournal::Crediting>& current) {
   nlohmann::ordered_json json;
@@ -35,51 +49,75 @@ bool Write(const std::set<std::string>& credited,
                          {"profileBefore", std::to_string(current->profileBefore)}};
   }
   engine::DataDirectory::Ensure();
-  std::string error;
-  if (engine::FileStore::WriteAtomic(PurchaseCreditJournal::FilePath(), json.dump(2) + "\n", &error))
-    return true;
-  engine::Log::Error("The purchase journal cannot be written: " + error);
-  return false;
+  const std::string text = json.dump(2) + "\n";
+  if (!WriteFile(PurchaseCreditJournal::FilePath(), text))
+    return false;
+  // Without its mirror the journal still holds: only a later damage of it would be unrecoverable.
+  WriteFile(MirrorPath(), text);
+  return true;
 }
 
+struct Contents {
+  std::set<std::string> credited;
+  std::optional<PurchaseCreditJournal::Crediting> current;
+};
+
+// Nothing when the bytes are not a journal.
+std::optional<Contents> Parse(const std::vector<std::uint8_t>& bytes) {
+  const nlohmann::json json = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+  if (!json.is_object() || !json.contains("credited") || !json["credited"].is_array())
+    return std::nullopt;
+  Contents contents;
+  for (const nlohmann::json& id : json["credited"]) {
+    if (!id.is_string())
+      return std::nullopt;
+    contents.credited.insert(id.get<std::string>());
+  }
+  if (!json.contains("crediting"))
+    return contents;
+  const nlohmann::json& c = json["crediting"];
+  if (!(c.is_object() && c.contains("transaction") && c["transaction"].is_string() &&
+        c.contains("profileBefore") && c["profileBefore"].is_string()))
+    return std::nullopt;
+  try {
+    contents.current = PurchaseCreditJournal::Crediting{c["transaction"].get<std::string>(),
+                                                        std::stoull(c["profileBefore"].get<std::string>())};
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  return contents;
+}
+
+void KeepAside(const std::filesystem::path& file) {
+  std::filesystem::path aside = file;
+  aside += ".damaged";
+  std::error_code ignored;
+  std::filesystem::rename(file, aside, ignored);
+  engine::Log::Error("The purchase journal is damaged; it is kept as '" + aside.string() + "'.");
+}
+
+// The journal, or its mirror when the journal is missing or damaged. The mirror is at most one
+// write behind, and every state the journal passes through is judged right by Recover, so a
+// credit it names as done or half way is never credited again.
 void Read(State& s) {
   s.credited.clear();
   s.current.reset();
   const auto bytes = engine::FileStore::ReadAll(PurchaseCreditJournal::FilePath());
-  if (!bytes)
-    return;
-  const nlohmann::json json = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
-  bool good = json.is_object() && json.contains("credited") && json["credited"].is_array();
-  if (good) {
-    for (const nlohmann::json& id : json["credited"]) {
-      if (!id.is_string())
-        good = false;
-      else
-        s.credited.insert(id.get<std::string>());
-    }
+  std::optional<Contents> contents = bytes ? Parse(*bytes) : std::nullopt;
+  if (bytes && !contents)
+    KeepAside(PurchaseCreditJournal::FilePath());
+  if (!contents) {
+    const auto mirror = engine::FileStore::ReadAll(MirrorPath());
+    contents = mirror ? Parse(*mirror) : std::nullopt;
+    if (contents && bytes)
+      engine::Log::Warning("The purchase journal is read from its mirror '" + MirrorPath().string() + "'.");
+    else if (mirror && !contents)
+      KeepAside(MirrorPath());
   }
-  if (good && json.contains("crediting")) {
-    const nlohmann::json& c = json["crediting"];
-    good = c.is_object() && c.contains("transaction") && c["transaction"].is_string() &&
-           c.contains("profileBefore") && c["profileBefore"].is_string();
-    if (good) {
-      try {
-        s.current = PurchaseCreditJournal::Crediting{c["transaction"].get<std::string>(),
-                                                     std::stoull(c["profileBefore"].get<std::string>())};
-      } catch (const std::exception&) {
-        good = false;
-      }
-    }
-  }
-  if (good)
+  if (!contents)
     return;
-  s.credited.clear();
-  s.current.reset();
-  std::filesystem::path aside = PurchaseCreditJournal::FilePath();
-  aside += ".damaged";
-  std::error_code ignored;
-  std::filesystem::rename(PurchaseCreditJournal::FilePath(), aside, ignored);
-  engine::Log::Error("The purchase journal is damaged; it is kept as '" + aside.string() + "'.");
+  s.credited = std::move(contents->credited);
+  s.current = std::move(contents->current);
 }
 
 }  // namespace

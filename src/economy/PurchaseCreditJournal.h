@@ -22,9 +22,16 @@ namespace bocce {
 // again and it is credited then); a new fingerprint, the coins are in the file and the
 // transaction counts as credited. A transaction in the credited list is never credited again,
 // however often the store reports it.
+//
+// The journal is written whole each time (a new file renamed over the old), and its mirror after
+// it: a journal cut short by the device (a write the system never finished) is read from its
+// mirror, so a credit that was done is still known to be done.
 class PurchaseCreditJournal {
  public:
   static constexpr const char* kFileName = "purchases.credited";
+  // A second copy written after each change of the journal, read when the journal is missing or
+  // damaged.
+  static constexpr const char* kMirrorFileName = "purchases.credited.mirror";
 
   struct Crediting {
     std::string transactionId;
@@ -35,7 +42,8 @@ class PurchaseCreditJournal {
   static std::filesystem::path FilePath();
 
   // Reads the file (no file: nothing credited) and settles a transaction left half way. A damaged
-  // file is logged and kept beside as "purchases.credited.damaged"; nothing counts as credited.
+  // file is logged and kept beside as "purchases.credited.damaged", and the mirror is read in
+  // its place; when the mirror is damaged too, nothing counts as credited.
   static void Recover();
   static bool IsCredited(const std::string& transactionId);
   // False (logged) when the journal could not be written: then the credit must not happen.

@@ -15,6 +15,8 @@ namespace {
 constexpr const char* kPoints = "Points";
 constexpr const char* kCoins = "Coins";
 constexpr const char* kUnlockedBalls = "UnlockedBalls";
+// The merge marks beside the three values (see CloudMerge).
+constexpr const char* kMergeMarks = "MergeMarks";
 
 // The three values as the journal keeps them; a key that is absent reads as nothing at all,
 // which no written copy ever is.
@@ -42,7 +44,7 @@ void iOSManager::SyncSettings(std::function<void()> finished) {
   const std::optional<std::string> ballsText = store.Get(kUnlockedBalls);
   engine::Log::Info("Loaded data:  Points: " + pointsText.value_or("") + " Coins: " + coinsText.value_or("") +
                     " UnlockedBalls: " + ballsText.value_or(""));
-  CloudMerge::Recover(Copy(pointsText, coinsText, ballsText));
+  CloudMerge::Recover(Copy(pointsText, coinsText, ballsText), store.Get(kMergeMarks).value_or(""));
 
   Settings::SaveData& data = Settings::Data();
   std::int32_t points = data.GetPoints();
@@ -53,6 +55,11 @@ void iOSManager::SyncSettings(std::function<void()> finished) {
     if (!storedPoints || !storedCoins) {
       // Not whole numbers: the store is left alone and the profile keeps its own state.
       engine::Log::Error("The secure store's totals are not whole numbers; nothing is merged.");
+      Finish(std::move(finished));
+      return;
+    }
+    if (!CloudMerge::ValidTotals(*storedPoints, *storedCoins)) {
+      engine::Log::Error("The secure store's totals are negative; nothing is merged.");
       Finish(std::move(finished));
       return;
     }
@@ -74,10 +81,14 @@ void iOSManager::SyncSettings(std::function<void()> finished) {
   }
   const bool written =
       store.Set(kPoints, pointsOut) && store.Set(kCoins, coinsOut) && store.Set(kUnlockedBalls, balls);
-  if (written)
+  if (written) {
+    // After the values, never before: a mark always means they were written.
+    if (!store.Set(kMergeMarks, CloudMerge::Mark(store.Get(kMergeMarks).value_or(""), pending->mergeId)))
+      engine::Log::Warning("The secure store's merge marks were not written.");
     CloudMerge::Committed();
-  else
+  } else {
     CloudMerge::NotCommitted(*pending);
+  }
   Finish(std::move(finished));
 }
 

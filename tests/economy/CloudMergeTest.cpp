@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ProcessState.h"
@@ -11,6 +14,7 @@
 #include "economy/SocialManager.h"
 #include "economy/iOSManager.h"
 #include "engine/core/FileStore.h"
+#include "support/NotAFile.h"
 #include "support/PlatformFixture.h"
 
 namespace bocce {
@@ -115,7 +119,7 @@ TEST_F(CloudMergeTest, SavedGameMergeAddsTheLocalAmountsToTheCloudTotalsOnBothSi
        5,
        {"setB", "setA", "setC"},
        "5;5;setB;setA;setC"},
-      {"negative totals", "-20;-3", {0, 0, 5, 1, {}}, -15, -2, {}, "-15;-2"},
+      // Negative totals from the cloud are refused: NegativeOutsideTotalsAreRefusedAndTheLocalValuesKept.
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -295,6 +299,111 @@ TEST_F(CloudMergeTest, KeychainMergeCoversMissingKeysTwoIdsAndAFailingStore) {
   ASSERT_TRUE(keychain->Set("Coins", "lots"));
   ASSERT_TRUE(Sync());
   EXPECT_EQ(keychain->Get("Coins"), "lots");
+}
+
+TEST_F(CloudMergeTest, NegativeOutsideTotalsAreRefusedAndTheLocalValuesKept) {
+  for (const char* cloud : {"-5;-2147483648", "-20;-3", "-1;10", "10;-1;setA"}) {
+    SCOPED_TRACE(cloud);
+    bocce::ResetProcessState();
+    UsePlatform(Platform::Android);
+    WriteSavedGame(cloud);
+    SetLocal({30, 3, 30, 3, {}});
+    testing_support::LogCapture capture;
+    ASSERT_TRUE(SignIn());
+    EXPECT_EQ(ReadSavedGame(), cloud);
+    EXPECT_EQ(Settings::Data().GetPoints(), 30);
+    EXPECT_EQ(Settings::Data().GetCoins(), 3);
+    EXPECT_EQ(Settings::Data().GetPointsToSync(), 30);
+    EXPECT_EQ(Settings::Data().GetCoinsToSync(), 3);
+    EXPECT_TRUE(capture.Contains("The saved game's totals are negative; nothing is merged."));
+  }
+  for (const auto& [points, coins] :
+       {std::pair{"-5", "-2147483648"}, std::pair{"-1", "10"}, std::pair{"10", "-1"}}) {
+    SCOPED_TRACE(std::string(points) + ";" + coins);
+    bocce::ResetProcessState();
+    UsePlatform(Platform::Ios);
+    ASSERT_TRUE(keychain->Set("Points", points));
+    ASSERT_TRUE(keychain->Set("Coins", coins));
+    SetLocal({30, 3, 30, 3, {}});
+    testing_support::LogCapture capture;
+    ASSERT_TRUE(SignIn());
+    EXPECT_EQ(keychain->Get("Points"), points);
+    EXPECT_EQ(keychain->Get("Coins"), coins);
+    EXPECT_EQ(Settings::Data().GetPoints(), 30);
+    EXPECT_EQ(Settings::Data().GetCoins(), 3);
+    EXPECT_EQ(Settings::Data().GetCoinsToSync(), 3);
+    EXPECT_TRUE(capture.Contains("The secure store's totals are negative; nothing is merged."));
+  }
+}
+
+TEST_F(CloudMergeTest, SumsAtTheEndOfTheRangeStopThereOnBothSides) {
+  UsePlatform(Platform::Android);
+  WriteSavedGame("2147483000;2147483000");
+  SetLocal({1000, 1000, 1000, 1000, {}});
+  ASSERT_TRUE(SignIn());
+  EXPECT_EQ(Settings::Data().GetPoints(), 2147483647);
+  EXPECT_EQ(Settings::Data().GetCoins(), 2147483647);
+  EXPECT_EQ(ReadSavedGame().substr(0, 21), "2147483647;2147483647");
+}
+
+TEST_F(CloudMergeTest, AJournalClaimingAmountsThisProfileCouldNotHaveMovedIsRefused) {
+  for (const auto& [pointsMoved, coinsMoved] :
+       {std::pair{0, 2147483647}, std::pair{2147483647, 0}, std::pair{0, -2147483647}, std::pair{0, 1001}}) {
+    SCOPED_TRACE(std::to_string(pointsMoved) + " points, " + std::to_string(coinsMoved) + " coins");
+    bocce::ResetProcessState();
+    UsePlatform(Platform::Android);
+    WriteSavedGame("0;1000");
+    SetLocal({0, 1000, 0, 0, {}});
+    // A journal that names neither this profile file nor this copy: read as a merge that died
+    // before writing the copy, whose amounts would go back to the amounts to sync.
+    ASSERT_TRUE(CloudSyncJournal::Write({1, pointsMoved, coinsMoved, "", "another copy"}));
+    testing_support::LogCapture capture;
+    ASSERT_TRUE(SignIn());
+    EXPECT_EQ(Settings::Data().GetPoints(), 0);
+    EXPECT_EQ(Settings::Data().GetCoins(), 1000);
+    EXPECT_EQ(ReadSavedGame().substr(0, 6), "0;1000");
+    EXPECT_TRUE(capture.Contains("they are refused and the local values kept"));
+    EXPECT_FALSE(std::filesystem::exists(CloudSyncJournal::FilePath()));
+  }
+}
+
+TEST_F(CloudMergeTest, AJournalOfAMergeThatDiedBeforeWritingTheCopyStillGivesItsAmountsBack) {
+  UsePlatform(Platform::Android);
+  WriteSavedGame("0;1000");
+  // The dead merge moved 40 coins out of the amounts to sync into totals of 1000 + 40.
+  SetLocal({0, 1040, 0, 0, {}});
+  ASSERT_TRUE(CloudSyncJournal::Write({1, 0, 40, "", "0;1040"}));
+  ASSERT_TRUE(SignIn());
+  EXPECT_EQ(Settings::Data().GetCoins(), 1040);
+  EXPECT_EQ(Settings::Data().GetCoinsToSync(), 0);
+  EXPECT_EQ(ReadSavedGame().substr(0, 6), "0;1040");
+}
+
+TEST_F(CloudMergeTest, AnythingButAFileAtTheMergeMarksLeavesTheMergeWorking) {
+  const auto marksFile = [&] { return games->SavedGameFile(GPGManager::kMarksSavedGameName); };
+  std::vector<std::pair<std::string, std::function<std::unique_ptr<testing_support::NotAFile>()>>> things;
+  for (const testing_support::NotAFile::Kind kind : testing_support::NotAFile::All())
+    things.emplace_back(testing_support::NotAFile::Name(kind),
+                        [&, kind] { return std::make_unique<testing_support::NotAFile>(kind, marksFile()); });
+  things.emplace_back("a link loop", [&] {
+    std::filesystem::create_symlink(marksFile().filename(), marksFile());
+    return nullptr;
+  });
+  for (const auto& [name, make] : things) {
+    SCOPED_TRACE(name);
+    bocce::ResetProcessState();
+    std::filesystem::remove_all(dir / "cloud");
+    UsePlatform(Platform::Android);
+    WriteSavedGame("100;10");
+    const std::unique_ptr<testing_support::NotAFile> thing = make();
+    SetLocal({50, 5, 50, 5, {}});
+    ASSERT_TRUE(SignIn());
+    EXPECT_EQ(Settings::Data().GetPoints(), 150);
+    EXPECT_EQ(Settings::Data().GetCoins(), 15);
+    EXPECT_EQ(Settings::Data().GetCoinsToSync(), 0);
+    EXPECT_EQ(ReadSavedGame(), "150;15");
+    EXPECT_FALSE(std::filesystem::exists(CloudSyncJournal::FilePath()));
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,13 @@
 
 namespace bocce {
 namespace {
+
+// "ledger_paid" for ledger-paid.
+std::string StepName(const ::testing::TestParamInfo<const char*>& info) {
+  std::string name = info.param;
+  std::replace(name.begin(), name.end(), '-', '_');
+  return name;
+}
 
 // A child process buys the 1000-coin pack on a profile holding 25 coins and dies at one step
 // between the store taking the money and the store hearing that the coins are credited. The next
@@ -52,13 +61,36 @@ TEST_P(PurchaseCrashTest, AProcessKilledAtAnyStepOfAPurchaseCreditsThePackExactl
 INSTANTIATE_TEST_SUITE_P(EveryStep, PurchaseCrashTest,
                          ::testing::Values("none", "ledger-paid", "journal-written", "profile-saved",
                                            "journal-credited", "ledger-completed"),
-                         [](const auto& info) {
-                           std::string name = info.param;
-                           for (char& c : name)
-                             if (c == '-')
-                               c = '_';
-                           return name;
-                         });
+                         StepName);
+
+// A pack bought in an earlier run, then a second purchase killed at one step, and then the
+// credit journal found cut short (the device never finished writing it). The next start credits
+// each pack exactly once: 2015 coins from 15, nothing owed, and a start after that changes
+// nothing.
+class PurchaseCrashDamagedJournalTest : public PurchaseCrashTest {};
+
+TEST_P(PurchaseCrashDamagedJournalTest, ACutJournalNeverCreditsAPackAgain) {
+  const std::string step = GetParam();
+  Settings::Data().SetPointsCoins(0, 15);
+  ASSERT_TRUE(Settings::Save(false));
+  ASSERT_EQ(RunChild("none"), 0);
+  EXPECT_EQ(RunChild(step), 3) << "the child must die at " << step;
+  std::filesystem::resize_file(PurchaseCreditJournal::FilePath(), 20);
+
+  Start();
+  EXPECT_EQ(Settings::Data().GetCoins(), 2015);
+  EXPECT_TRUE(purchaseStore->Ledger().Owed().empty());
+  ASSERT_EQ(purchaseStore->Ledger().Entries().size(), 2u);
+  for (const auto& entry : purchaseStore->Ledger().Entries())
+    EXPECT_TRUE(PurchaseCreditJournal::IsCredited(entry.transactionId)) << entry.transactionId;
+  Start();
+  EXPECT_EQ(Settings::Data().GetCoins(), 2015);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, PurchaseCrashDamagedJournalTest,
+                         ::testing::Values("journal-written", "profile-saved", "journal-credited",
+                                           "ledger-completed"),
+                         StepName);
 
 }  // namespace
 }  // namespace bocce

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "scenes/GameSession.h"
 #include "scenes/shared/ButtonEarnCoins.h"
+#include "support/HeldHttpClient.h"
 
 namespace bocce {
 namespace {
@@ -40,8 +41,9 @@ const DateTime kNow = DateTime::FromDate(2026, 12, 25).AddSeconds(10 * 3600.0);
 
 class CoinsButton : public ::testing::Test {
  protected:
-  void Start(std::optional<double> collectedSecondsAgo, bool online = true) {
-    engine::HttpClient::Install(std::make_shared<StandInHttp>(online));
+  void Start(std::optional<double> collectedSecondsAgo, bool online = true,
+             std::shared_ptr<engine::HttpClient> http = nullptr) {
+    engine::HttpClient::Install(http ? http : std::make_shared<StandInHttp>(online));
     GameSession::Options options;
     options.profile = [collectedSecondsAgo](Settings::SaveData& profile) {
       profile.PlayerName = "Ada";
@@ -81,6 +83,31 @@ class CoinsButton : public ::testing::Test {
     ASSERT_TRUE(game->Play());
     // A yes starts the online check on a worker; its answer reaches the game on the frame after
     // it is posted. Frames run far faster than any worker, so wait for it to be posted.
+    ASSERT_TRUE(engine::HttpClient::WaitIdle(5.0));
+    game->Frames(2);
+  }
+
+  // Presses the button and answers yes, with the online check held by `http`.
+  void OfferWhileTheCheckIsHeld(testing_support::HeldHttpClient& http) {
+    game->Script().TapElement("ButtonEarnCoins").Wait(5);
+    ASSERT_TRUE(game->Play());
+    ASSERT_TRUE(game->Shown("PanelMessage"));
+    const std::string question = game->Find("Content")->GetComponent<engine::Text>()->GetText();
+    offered = std::stoi(question.substr(question.find_first_of("0123456789")));
+    game->Script().TapElement("ButtonYes").Wait(1);
+    ASSERT_TRUE(game->Play());
+    ASSERT_TRUE(http.WaitAsked(1));
+    game->Frames(5);
+  }
+  void WatchTheAdvertisement() {
+    game->Script()
+        .WaitUntil([&] { return game->Find("AdButtonClose") != nullptr; }, 900, "the advertisement's end")
+        .TapElement("AdButtonClose")
+        .Wait(5);
+    ASSERT_TRUE(game->Play());
+  }
+  void LetTheCheckAnswer(testing_support::HeldHttpClient& http) {
+    http.Release();
     ASSERT_TRUE(engine::HttpClient::WaitIdle(5.0));
     game->Frames(2);
   }
@@ -188,6 +215,54 @@ TEST_F(CoinsButton, TellsItsListenersTheOutcomeOfEachOffer) {
       .Wait(5);
   ASSERT_TRUE(game->Play());
   EXPECT_EQ(told, (std::vector<AdManager::Result>{AdManager::Result::Skipped, AdManager::Result::Finished}));
+}
+
+TEST_F(CoinsButton, ASecondTapWhileTheOnlineCheckRunsAsksNothingAndPaysOnce) {
+  auto http = std::make_shared<testing_support::HeldHttpClient>();
+  Start(std::nullopt, true, http);
+  const int coinsBefore = Settings::Data().GetCoins();
+  OfferWhileTheCheckIsHeld(*http);
+  const int firstOffer = offered;
+  EXPECT_FALSE(Pressable()) << "locked until the offer is settled";
+  game->Script().TapElement("ButtonEarnCoins").Wait(5);
+  ASSERT_TRUE(game->Play());
+  EXPECT_FALSE(game->Shown("PanelMessage")) << "no second question while the first offer runs";
+  LetTheCheckAnswer(*http);
+  WatchTheAdvertisement();
+  // Whatever a second tap may have left up is answered yes, as an eager player would.
+  if (game->Shown("PanelMessage")) {
+    game->Script().TapElement("ButtonYes").Wait(1);
+    ASSERT_TRUE(game->Play());
+    ASSERT_TRUE(engine::HttpClient::WaitIdle(5.0));
+    game->Frames(2);
+    if (game->Find("AdPanel"))
+      WatchTheAdvertisement();
+  }
+  EXPECT_EQ(Settings::Data().GetCoins(), coinsBefore + firstOffer);
+  game->Seconds(1.1);
+  EXPECT_FALSE(Pressable());
+  EXPECT_EQ(Countdown(), "04:00:00");
+}
+
+TEST_F(CoinsButton, CoinsCollectedWhileTheCheckRunsCloseTheOfferBeforeTheVideo) {
+  auto http = std::make_shared<testing_support::HeldHttpClient>();
+  Start(std::nullopt, true, http);
+  const int coinsBefore = Settings::Data().GetCoins();
+  ButtonEarnCoins* button = game->Find("ButtonEarnCoins")->GetComponent<ButtonEarnCoins>();
+  std::vector<AdManager::Result> told;
+  button->AdFinished.Connect([&told](AdManager::Result result) { told.push_back(result); });
+  OfferWhileTheCheckIsHeld(*http);
+  // A coin pack bought meanwhile starts the 4 hours as collecting would.
+  Settings::Data().AdsCoinsLastCollectedTime = kNow;
+  LetTheCheckAnswer(*http);
+  game->Frames(5);
+  EXPECT_EQ(game->Find("AdPanel"), nullptr) << "no video once the rule says no";
+  EXPECT_EQ(Settings::Data().GetCoins(), coinsBefore);
+  EXPECT_EQ(told, std::vector<AdManager::Result>{AdManager::Result::Failed});
+  EXPECT_TRUE(game->Shown("MenuBalls"));
+  game->Seconds(1.1);
+  EXPECT_FALSE(Pressable());
+  EXPECT_EQ(Countdown(), "04:00:00");
 }
 
 }  // namespace

@@ -113,6 +113,15 @@ TEST_F(MatchSceneBuilt, TheRewardButtonOpensTheMatchsOwnPanels) {
   EXPECT_EQ(ui->buttonReward->panelMessage.Get(), ui->panelMessage.Get());
 }
 
+TEST_F(MatchSceneBuilt, TheRewardButtonCoversTheMatchWhileItsAdvertisementIsFetched) {
+  ASSERT_NE(ui, nullptr);
+  ASSERT_TRUE(ui->buttonReward);
+  ASSERT_TRUE(ui->panelLoading) << "the match scene has a loading overlay";
+  EXPECT_EQ(ui->buttonReward->panelLoading.Get(), ui->panelLoading.Get());
+  EXPECT_EQ(ui->panelLoading->Name(), "PanelLoading");
+  EXPECT_FALSE(ui->panelLoading->ActiveSelf()) << "hidden until an advertisement is asked for";
+}
+
 TEST_F(MatchSceneBuilt, GoingBackLeavesTheMatchToItsExitButton) {
   ASSERT_NE(ui, nullptr);
   const engine::Ref<MatchSceneUI> before(ui);

@@ -28,6 +28,7 @@
 #include "scenes/store/BallStorePlate.h"
 #include "scenes/store/BallsBag.h"
 #include "scenes/store/CameraStoreStateController.h"
+#include "scenes/store/StoreBagTap.h"
 #include "scenes/store/StoreSceneBuilder.h"
 #include "scenes/store/StoreSceneUI.h"
 #include "support/BallSets.h"
@@ -89,15 +90,7 @@ class StoreWalk : public ::testing::Test {
   }
 
   // Taps the bag where the store's camera shows it.
-  void TapBag(int number) {
-    engine::SceneObject* bag = game->Find("BallsBag" + std::to_string(number));
-    engine::SceneObject* eye = game->Find(StoreSceneBuilder::kCameraName);
-    ASSERT_NE(bag, nullptr);
-    ASSERT_NE(eye, nullptr);
-    const glm::vec3 point = eye->GetComponent<engine::Camera>()->WorldToScreenPoint(bag->Position());
-    game->Script().Tap({point.x, point.y}).Wait(60);
-    ASSERT_TRUE(game->Play());
-  }
+  void TapBag(int number) { TapStoreBag(*game, number); }
   void Tap(const std::string& element) {
     game->Script().TapElement(element).Wait(60);
     ASSERT_TRUE(game->Play());

@@ -84,7 +84,7 @@ void ButtonReward::Update() {
     return;
   const bool available = Available();
   if (auto* button = Owner().GetComponent<engine::Button>())
-    button->SetInteractable(available);
+    button->SetInteractable(available && !offerOpen_);
   // Unavailable: nothing of the button is drawn, but its object stays up to notice when an
   // advertisement becomes ready.
   if (auto* image = Owner().GetComponent<engine::Image>())
@@ -112,6 +112,9 @@ void ButtonReward::ShowOnlyWhileRequired() {
 }
 
 void ButtonReward::OnClick() {
+  if (offerOpen_ || required_ != true)
+    return;
+  offerOpen_ = true;
   if (AudioManager* audio = AudioManager::Instance())
     audio->PlayButtonClick();
   if (CountDown* countDown = CountDown::Instance())
@@ -151,9 +154,16 @@ void ButtonReward::WatchAd(bool connected, int coins, int focus, int steadyAim, 
     if (panelMessage) {
       panelMessage->Show(Text(Localization::Keys::PanelMessage_Caption_Internet),
                          Text(Localization::Keys::PanelMessage_Text_InternetToWatchAds),
-                         PanelMessage::Type::Ok, [](PanelMessage::ButtonType) { ResumeCountDown(); });
+                         PanelMessage::Type::Ok,
+                         // Not a Guard: the countdown resumes even when the button is gone.
+                         [self = engine::Ref<ButtonReward>(this)](PanelMessage::ButtonType) {
+                           ResumeCountDown();
+                           if (self)
+                             self->Settle();
+                         });
     } else {
       ResumeCountDown();
+      Settle();
     }
     AdAnalytics::Start(true, kPlacementLabel, "Internet connection off");
     // Still required: the button stays for another try.
@@ -163,6 +173,7 @@ void ButtonReward::WatchAd(bool connected, int coins, int focus, int steadyAim, 
   AdManager* ads = AdManager::Instance();
   if (!ads) {
     ResumeCountDown();
+    Settle();
     return;
   }
   engine::Ref<ButtonReward> self(this);
@@ -183,6 +194,7 @@ void ButtonReward::WatchAd(bool connected, int coins, int focus, int steadyAim, 
 }
 
 void ButtonReward::Done() {
+  offerOpen_ = false;
   required_ = false;
   Owner().SetActive(false);
 }

@@ -57,10 +57,15 @@ class ButtonReward : public engine::Component {
   void WatchAd(bool connected, int coins, int focus, int steadyAim, int backSpin);
   // The reward was dealt with: the match goes on without the button.
   void Done();
+  // The offer is over without being dealt with (offline): the button may be pressed again.
+  void Settle() { offerOpen_ = false; }
   static void ResumeCountDown();
 
   static inline std::optional<bool> required_;
   bool connected_ = false;
+  // From the press until the offer is settled: the panel, the online check and the advertisement
+  // take frames, and a second press meanwhile would open (and pay) a second reward.
+  bool offerOpen_ = false;
 };
 
 }  // namespace bocce

@@ -175,6 +175,13 @@ PanelReward& BuildPanelReward(engine::SceneObject& canvasObject) {
   return panel;
 }
 
+engine::SceneObject& BuildPanelLoading(engine::SceneObject& canvasObject) {
+  engine::SceneObject& object = HiddenElement(canvasObject, MatchPanelsBuilder::kPanelLoading, Box::Fill());
+  object.AddComponent<engine::Image>().SetColor(kBackdrop);
+  UiBuilder::CreateText(object, "Text", Box::Fill(), "...", 64, TextAnchor::MiddleCenter, kCountInk);
+  return object;
+}
+
 }  // namespace
 
 MatchPanelsBuilder::Built MatchPanelsBuilder::Build(engine::SceneObject& canvasObject) {
@@ -182,6 +189,7 @@ MatchPanelsBuilder::Built MatchPanelsBuilder::Build(engine::SceneObject& canvasO
   built.countDown = &BuildCountDown(canvasObject);
   built.panelEndOfGame = &BuildPanelEndOfGame(canvasObject);
   built.panelReward = &BuildPanelReward(canvasObject);
+  built.panelLoading = &BuildPanelLoading(canvasObject);
   // Last, so that the rating question covers the end-of-game panel.
   built.panelMessage = &BuildPanelMessage(canvasObject);
   built.panelEndOfGame->panelMessage = engine::Ref<PanelMessage>(built.panelMessage);

@@ -21,6 +21,8 @@ class MatchPanelsBuilder {
     PanelMessage* panelMessage;
     PanelEndOfGame* panelEndOfGame;
     PanelReward* panelReward;
+    // Shown while an advertisement is being fetched; it takes every tap meanwhile.
+    engine::SceneObject* panelLoading;
   };
 
   // Object names the match finds the panels by.
@@ -28,6 +30,7 @@ class MatchPanelsBuilder {
   static constexpr const char* kPanelMessage = "PanelMessage";
   static constexpr const char* kPanelEndOfGame = "PanelEndOfGame";
   static constexpr const char* kPanelReward = "PanelReward";
+  static constexpr const char* kPanelLoading = "PanelLoading";
 
   static Built Build(engine::SceneObject& canvasObject);
   // The message box alone (hidden), for any scene that asks questions.

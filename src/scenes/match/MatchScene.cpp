@@ -97,6 +97,7 @@ MatchSceneUI& MatchScene::Build(engine::Runtime& runtime) {
   ui.panelMessage = panels.panelMessage;
   ui.panelEndOfGame = panels.panelEndOfGame;
   ui.panelReward = panels.panelReward;
+  ui.panelLoading = panels.panelLoading;
   ui.tutorial = tutorial;
   ui.audioManager = audio;
   ui.presentation = presentation;

@@ -10,6 +10,7 @@ void MatchSceneUI::OnBuilt() {
   if (ButtonReward* reward = buttonReward.Get()) {
     reward->panelReward = panelReward;
     reward->panelMessage = panelMessage;
+    reward->panelLoading = panelLoading;
   }
 }
 

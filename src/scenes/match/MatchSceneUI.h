@@ -56,6 +56,7 @@ class MatchSceneUI : public SceneController {
   engine::Ref<PanelMessage> panelMessage;
   engine::Ref<PanelEndOfGame> panelEndOfGame;
   engine::Ref<PanelReward> panelReward;
+  engine::Ref<engine::SceneObject> panelLoading;
   // the tutorial's script (idle outside tutorial mode),
   engine::Ref<TutorialSceneUI> tutorial;
   // and the scene's own objects; autoplay and replayDriver only when the run asks for them.

@@ -76,7 +76,7 @@ void ButtonEarnCoins::Update() {
     canShow_ = ads && ads->CanShowRewardedAds();
     ready_ = ads && ads->RewardedAdReady();
   }
-  const bool available = canShow_ && ready_;
+  const bool available = canShow_ && ready_ && !offerOpen_;
   if (engine::SceneObject* background = timeBackground.Get())
     background->SetActive(!canShow_);
   if (engine::Button* button = Owner().GetComponent<engine::Button>())
@@ -104,13 +104,18 @@ void ButtonEarnCoins::Update() {
 }
 
 void ButtonEarnCoins::OnClick() {
+  if (offerOpen_)
+    return;
+  offerOpen_ = true;
   if (AudioManager* audio = AudioManager::Instance())
     audio->PlayButtonClick();
   const int coins = engine::Random::Range(kOfferMin, kOfferMax + 1);
   ShowMenuBalls(false);
   PanelMessage* message = panelMessage.Get();
-  if (!message)
+  if (!message) {
+    Settle();
     return;
+  }
   message->Show(Text(Localization::Keys::PanelMessage_Caption_WatchAds),
                 Fill(Text(Localization::Keys::PanelMessage_Text_WatchAdsQuestion), coins),
                 PanelMessage::Type::YesNo,
@@ -121,6 +126,7 @@ void ButtonEarnCoins::OnClick() {
 
 void ButtonEarnCoins::OnAnswer(bool yes, int coins) {
   if (!yes) {
+    Settle();
     AdFinished.Emit(AdManager::Result::Skipped);
     ShowMenuBalls(true);
     return;
@@ -134,12 +140,14 @@ void ButtonEarnCoins::OnAnswer(bool yes, int coins) {
     SendAdEvent("ad_start", "Internet connection off");
     PanelMessage* message = button.panelMessage.Get();
     if (!message) {
+      button.Settle();
       button.ShowMenuBalls(true);
       return;
     }
     message->Show(Text(Localization::Keys::PanelMessage_Caption_Internet),
                   Text(Localization::Keys::PanelMessage_Text_InternetToWatchAds), PanelMessage::Type::Ok,
                   engine::Guard(&button, [](ButtonEarnCoins& shown, PanelMessage::ButtonType) {
+                    shown.Settle();
                     shown.ShowMenuBalls(true);
                   }));
   }));
@@ -147,8 +155,13 @@ void ButtonEarnCoins::OnAnswer(bool yes, int coins) {
 
 void ButtonEarnCoins::WatchAd(int coins) {
   AdManager* ads = AdManager::Instance();
-  if (!ads)
+  // The rule is asked again: coins may have been collected (or bought) while the check ran.
+  if (!ads || !ads->CanShowRewardedAds()) {
+    Settle();
+    AdFinished.Emit(AdManager::Result::Failed);
+    ShowMenuBalls(true);
     return;
+  }
   SendAdEvent("ad_start");
   const engine::Ref<ButtonEarnCoins> self(this);
   ads->ShowRewardedAd(
@@ -174,10 +187,16 @@ void ButtonEarnCoins::WatchAd(int coins) {
 void ButtonEarnCoins::OnAdResult(AdManager::Result result, int /*coins*/) {
   if (PanelPoints* points = panelPoints.Get())
     points->Refresh();
-  // The rules changed with the payment: ask them again on the next frame.
-  nextSample_ = 0.0;
+  Settle();
   AdFinished.Emit(result);
   ShowMenuBalls(true);
+}
+
+// The rules may have changed with the offer (a payment starts the 4 hours): they are asked again
+// on the next frame.
+void ButtonEarnCoins::Settle() {
+  offerOpen_ = false;
+  nextSample_ = 0.0;
 }
 
 void ButtonEarnCoins::ShowMenuBalls(bool shown) {

@@ -51,6 +51,8 @@ class ButtonEarnCoins : public engine::Component {
   void OnAnswer(bool yes, int coins);
   void WatchAd(int coins);
   void OnAdResult(AdManager::Result result, int coins);
+  // The offer is over (paid, declined, refused or failed): the button may be pressed again.
+  void Settle();
   void ShowMenuBalls(bool shown);
 
   bool fadeIn_ = true;
@@ -58,6 +60,9 @@ class ButtonEarnCoins : public engine::Component {
   double nextSample_ = 0.0;
   bool canShow_ = false;
   bool ready_ = false;
+  // From the first tap until the offer is settled: the online check and the advertisement take
+  // frames, and a second tap meanwhile would ask (and pay) a second time.
+  bool offerOpen_ = false;
 };
 
 }  // namespace bocce

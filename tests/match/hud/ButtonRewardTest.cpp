@@ -33,6 +33,7 @@
 #include "match/hud/PanelReward.h"
 #include "services/GameManager.h"
 #include "services/Localization.h"
+#include "support/HeldHttpClient.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/UiFixture.h"
 
@@ -82,6 +83,7 @@ class ButtonRewardTest : public testing_support::UiFixture {
       rt.Destroy(panels.panelMessage->Owner());
       rt.Destroy(panels.countDown->Owner());
       rt.Destroy(panels.panelEndOfGame->Owner());
+      rt.Destroy(*panels.panelLoading);
     }
     Frames(1);
     hud = HudBuilder::Build(Root(), nullptr).hud;
@@ -89,6 +91,7 @@ class ButtonRewardTest : public testing_support::UiFixture {
     button = hud->ButtonReward()->Owner().GetComponent<ButtonReward>();
     button->panelReward = engine::Ref<PanelReward>(panels.panelReward);
     button->panelMessage = engine::Ref<PanelMessage>(panels.panelMessage);
+    button->panelLoading = engine::Ref<engine::SceneObject>(panels.panelLoading);
     Frames(2);
   }
   bool ButtonShown() { return hud->ButtonReward()->Owner().ActiveInHierarchy(); }
@@ -247,6 +250,46 @@ TEST_F(ButtonRewardTest, OfflineShowsTheInternetMessageAndKeepsTheOffer) {
   EXPECT_TRUE(ButtonShown()) << "the button can be used again";
   EXPECT_TRUE(adService->Showing().empty());
   EXPECT_EQ(Settings::Data().GetCoins(), 0);
+}
+
+TEST_F(ButtonRewardTest, ASecondPressWhileTheOnlineCheckRunsOpensNoSecondRewardAndPaysOnce) {
+  auto http = std::make_shared<testing_support::HeldHttpClient>();
+  const std::shared_ptr<engine::HttpClient> previousHttp = engine::HttpClient::Service();
+  engine::HttpClient::Install(http);
+  ButtonReward::SetRequired();
+  BuildRound();
+  const int focusBefore = BallCharacteristics::FocusTossAimLeft();
+  Tap("ButtonReward");
+  const int coins = Count(panels.panelReward->textCoins);
+  const int focus = Count(panels.panelReward->textFocus);
+  Tap("ButtonYes");
+  ASSERT_TRUE(http->WaitAsked(1));
+  Frames(3);
+  EXPECT_FALSE(hud->ButtonReward()->Interactable()) << "locked until the offer is settled";
+  Tap("ButtonReward");
+  EXPECT_FALSE(panels.panelReward->IsShown()) << "no second reward while the first one runs";
+  http->Release();
+  ASSERT_TRUE(Until([&] { return !adService->Showing().empty(); }));
+  EXPECT_TRUE(panels.panelLoading->ActiveSelf()) << "the overlay covers the match meanwhile";
+  Frames(static_cast<int>((adService->GetOptions().countdownSeconds + 0.5) * 60));
+  Tap("AdButtonClose");
+  EXPECT_FALSE(panels.panelLoading->ActiveSelf());
+  // Whatever a second press may have left up is answered yes and watched, as an eager player would.
+  if (panels.panelReward->IsShown()) {
+    Tap("ButtonYes");
+    if (Until([&] { return !adService->Showing().empty(); })) {
+      Frames(static_cast<int>((adService->GetOptions().countdownSeconds + 0.5) * 60));
+      Tap("AdButtonClose");
+    }
+  }
+  EXPECT_EQ(Settings::Data().GetCoins(), coins);
+  EXPECT_EQ(BallCharacteristics::FocusTossAimLeft(), focusBefore + focus);
+  EXPECT_EQ(EventsNamed(engine::Analytics::kAdComplete), 1);
+  EXPECT_EQ(ButtonReward::Required(), std::optional<bool>(false));
+  EXPECT_FALSE(ButtonShown());
+  while (engine::HttpClient::InFlight() > 0)
+    std::this_thread::yield();
+  engine::HttpClient::Install(previousHttp);
 }
 
 TEST_F(ButtonRewardTest, WithNoAdvertisementReadyTheButtonCannotBePressedUntilOneIs) {
