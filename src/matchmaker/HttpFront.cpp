@@ -34,32 +34,52 @@ double Now() {
 
 const char* Reason(int status) {
   switch (status) {
-    case 100: return "Continue";
-    case 200: return "OK";
-    case 201: return "Created";
-    case 400: return "Bad Request";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 408: return "Request Timeout";
-    case 409: return "Conflict";
-    case 413: return "Payload Too Large";
-    case 414: return "URI Too Long";
-    case 417: return "Expectation Failed";
-    case 429: return "Too Many Requests";
-    case 431: return "Request Header Fields Too Large";
-    case 500: return "Internal Server Error";
-    case 501: return "Not Implemented";
-    case 503: return "Service Unavailable";
-    case 505: return "HTTP Version Not Supported";
-    default: return "Status";
+    case 100:
+      return "Continue";
+    case 200:
+      return "OK";
+    case 201:
+      return "Created";
+    case 400:
+      return "Bad Request";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 405:
+      return "Method Not Allowed";
+    case 408:
+      return "Request Timeout";
+    case 409:
+      return "Conflict";
+    case 413:
+      return "Payload Too Large";
+    case 414:
+      return "URI Too Long";
+    case 417:
+      return "Expectation Failed";
+    case 429:
+      return "Too Many Requests";
+    case 431:
+      return "Request Header Fields Too Large";
+    case 500:
+      return "Internal Server Error";
+    case 501:
+      return "Not Implemented";
+    case 503:
+      return "Service Unavailable";
+    case 505:
+      return "HTTP Version Not Supported";
+    default:
+      return "Status";
   }
 }
 
 std::string Written(const HttpResponse& response, bool keepAlive) {
-  std::string out = "HTTP/1.1 " + std::to_string(response.status) + " " + Reason(response.status) +
-                    "\r\nContent-Type: application/json\r\nContent-Length: " +
-                    std::to_string(response.body.size()) + "\r\n";
+  std::string out =
+      "HTTP/1.1 " + std::to_string(response.status) + " " + Reason(response.status) +
+      "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(response.body.size()) +
+      "\r\n";
   if (response.retryAfterSeconds > 0)
     out += "Retry-After: " + std::to_string(response.retryAfterSeconds) + "\r\n";
   out += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
@@ -182,7 +202,8 @@ void HttpFront::AcceptAll() {
   while (true) {
     sockaddr_in peer{};
     socklen_t length = sizeof peer;
-    const int fd = ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    const int fd =
+        ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0)
       return;  // EAGAIN, or out of descriptors: the rest wait in the backlog
     char text[INET_ADDRSTRLEN] = {};
@@ -256,7 +277,8 @@ void HttpFront::ReadRequests(std::uint64_t id, Connection& connection) {
     ++stats_.refusedRequests;
     connection.input.clear();
     Answer(id, connection,
-           HttpResponse{connection.reader.RefusalStatus(), ErrorBody(connection.reader.RefusalReason()), 0}, false);
+           HttpResponse{connection.reader.RefusalStatus(), ErrorBody(connection.reader.RefusalReason()), 0},
+           false);
     return;
   }
   if (outcome == HttpRequestReader::Outcome::NeedMore) {
@@ -264,7 +286,8 @@ void HttpFront::ReadRequests(std::uint64_t id, Connection& connection) {
     if (partial.expectContinue) {
       partial.expectContinue = false;
       static const char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
-      [[maybe_unused]] const ssize_t wrote = ::send(connection.fd, kContinue, sizeof kContinue - 1, MSG_NOSIGNAL);
+      [[maybe_unused]] const ssize_t wrote =
+          ::send(connection.fd, kContinue, sizeof kContinue - 1, MSG_NOSIGNAL);
     }
     return;
   }
@@ -318,7 +341,8 @@ void HttpFront::TakeFinishedJobs() {
   }
 }
 
-void HttpFront::Answer(std::uint64_t id, Connection& connection, const HttpResponse& response, bool keepAlive) {
+void HttpFront::Answer(std::uint64_t id, Connection& connection, const HttpResponse& response,
+                       bool keepAlive) {
   connection.output = Written(response, keepAlive);
   connection.sent = 0;
   connection.closeAfterWrite = !keepAlive;
@@ -374,8 +398,10 @@ void HttpFront::ExpireDeadlines() {
     Connection& connection = *connections_.at(id);
     if (connection.phase == Phase::Reading && connection.requestStarted) {
       // Too slow with its request: say so once, without waiting for the client to take it.
-      static const std::string kTimeout = Written(HttpResponse{408, R"({"error":"the request took too long"})", 0}, false);
-      [[maybe_unused]] const ssize_t wrote = ::send(connection.fd, kTimeout.data(), kTimeout.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+      static const std::string kTimeout =
+          Written(HttpResponse{408, R"({"error":"the request took too long"})", 0}, false);
+      [[maybe_unused]] const ssize_t wrote =
+          ::send(connection.fd, kTimeout.data(), kTimeout.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     }
     if (connection.phase != Phase::Lingering)
       ++stats_.deadlineCloses;

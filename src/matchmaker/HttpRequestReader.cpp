@@ -26,7 +26,8 @@ bool Token(std::string_view text) {
   if (text.empty())
     return false;
   for (const char c : text)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && std::string_view("!#$%&'*+-.^_`|~").find(c) == std::string_view::npos)
+    if (!std::isalnum(static_cast<unsigned char>(c)) &&
+        std::string_view("!#$%&'*+-.^_`|~").find(c) == std::string_view::npos)
       return false;
   return true;
 }

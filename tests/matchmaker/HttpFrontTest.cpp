@@ -1,12 +1,11 @@
 // The HTTP front's connection caps: per client address and in total; a connection over a cap is
 // closed at once and the others are answered as before.
-#include "matchmaker/HttpFront.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
+#include "matchmaker/HttpFront.h"
 #include "matchmaker/RawHttpClient.h"
 
 namespace matchmaker {
@@ -18,9 +17,10 @@ using testing::StatusOf;
 const std::string kGet = "GET / HTTP/1.1\r\n\r\n";
 
 std::unique_ptr<HttpFront> Started(HttpFront::Limits limits) {
-  auto front = std::make_unique<HttpFront>(limits, [](const HttpRequest& request, const std::string& address) {
-    return HttpResponse{200, "{\"from\":\"" + address + "\",\"target\":\"" + request.target + "\"}", 0};
-  });
+  auto front =
+      std::make_unique<HttpFront>(limits, [](const HttpRequest& request, const std::string& address) {
+        return HttpResponse{200, "{\"from\":\"" + address + "\",\"target\":\"" + request.target + "\"}", 0};
+      });
   std::string error;
   EXPECT_TRUE(front->Listen("127.0.0.1", 0, error)) << error;
   front->Start();

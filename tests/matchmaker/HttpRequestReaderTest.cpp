@@ -1,8 +1,8 @@
 // The HTTP reader takes requests whole or refuses them at the first byte past a bound, however
 // the bytes are cut into pieces and whatever the body's encoding.
-#include "matchmaker/HttpRequestReader.h"
-
 #include <gtest/gtest.h>
+
+#include "matchmaker/HttpRequestReader.h"
 
 namespace matchmaker {
 namespace {
@@ -54,24 +54,45 @@ TEST(HttpRequestReaderTest, EachRequestIsTakenWholeOrRefusedWithItsStatus) {
   const std::string body4k(4096, 'b');
   const Case cases[] = {
       {"a plain GET", "GET /matches HTTP/1.1\r\nHost: x\r\n\r\n", Outcome::Complete, 0, ""},
-      {"a POST with a length", "POST /matches HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello", Outcome::Complete, 0, "hello"},
-      {"a POST without a length has no body", "POST /matches/1/join HTTP/1.1\r\nHost: x\r\n\r\n", Outcome::Complete, 0, ""},
+      {"a POST with a length", "POST /matches HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello", Outcome::Complete,
+       0, "hello"},
+      {"a POST without a length has no body", "POST /matches/1/join HTTP/1.1\r\nHost: x\r\n\r\n",
+       Outcome::Complete, 0, ""},
       {"bare newlines", "GET / HTTP/1.1\nHost: x\n\n", Outcome::Complete, 0, ""},
       {"32 headers", "GET / HTTP/1.1\r\n" + Headers(32) + "\r\n", Outcome::Complete, 0, ""},
       {"the 33rd header", "GET / HTTP/1.1\r\n" + Headers(33) + "\r\n", Outcome::Refused, 431, ""},
-      {"a head past 8 KiB", "GET / HTTP/1.1\r\nX-Long: " + std::string(9000, 'a') + "\r\n\r\n", Outcome::Refused, 431, ""},
-      {"a request line past 8 KiB", "GET /" + std::string(9000, 'a') + " HTTP/1.1\r\n\r\n", Outcome::Refused, 414, ""},
-      {"a 4 KiB body", "POST / HTTP/1.1\r\nContent-Length: 4096\r\n\r\n" + body4k, Outcome::Complete, 0, body4k},
-      {"a body one byte too long", "POST / HTTP/1.1\r\nContent-Length: 4097\r\n\r\n", Outcome::Refused, 413, ""},
-      {"a chunked 4 KiB body", "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n" + Chunked(body4k, 1000), Outcome::Complete, 0, body4k},
-      {"a chunked body one byte too long", "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n" + Chunked(body4k + "b", 1000), Outcome::Refused, 413, ""},
-      {"one huge chunk", "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nC800000\r\n", Outcome::Refused, 413, ""},
-      {"a chunk size past 64 bits", "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFFFFFFFFFFFFFFFF\r\n", Outcome::Refused, 413, ""},
-      {"a chunk size that is no number", "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", Outcome::Refused, 400, ""},
-      {"a chunk longer than it says", "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nabc\r\n0\r\n\r\n", Outcome::Refused, 400, ""},
-      {"trailers past the header count", "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n" + Headers(30) + "\r\n0\r\n" + Headers(3) + "\r\n", Outcome::Refused, 431, ""},
-      {"both a length and chunked", "POST / HTTP/1.1\r\nContent-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n", Outcome::Refused, 400, ""},
-      {"two different lengths", "POST / HTTP/1.1\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\n", Outcome::Refused, 400, ""},
+      {"a head past 8 KiB", "GET / HTTP/1.1\r\nX-Long: " + std::string(9000, 'a') + "\r\n\r\n",
+       Outcome::Refused, 431, ""},
+      {"a request line past 8 KiB", "GET /" + std::string(9000, 'a') + " HTTP/1.1\r\n\r\n", Outcome::Refused,
+       414, ""},
+      {"a 4 KiB body", "POST / HTTP/1.1\r\nContent-Length: 4096\r\n\r\n" + body4k, Outcome::Complete, 0,
+       body4k},
+      {"a body one byte too long", "POST / HTTP/1.1\r\nContent-Length: 4097\r\n\r\n", Outcome::Refused, 413,
+       ""},
+      {"a chunked 4 KiB body",
+       "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n" + Chunked(body4k, 1000), Outcome::Complete, 0,
+       body4k},
+      {"a chunked body one byte too long",
+       "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n" + Chunked(body4k + "b", 1000),
+       Outcome::Refused, 413, ""},
+      {"one huge chunk", "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nC800000\r\n", Outcome::Refused,
+       413, ""},
+      {"a chunk size past 64 bits",
+       "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFFFFFFFFFFFFFFFF\r\n", Outcome::Refused, 413,
+       ""},
+      {"a chunk size that is no number", "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n",
+       Outcome::Refused, 400, ""},
+      {"a chunk longer than it says",
+       "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nabc\r\n0\r\n\r\n", Outcome::Refused, 400,
+       ""},
+      {"trailers past the header count",
+       "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n" + Headers(30) + "\r\n0\r\n" + Headers(3) + "\r\n",
+       Outcome::Refused, 431, ""},
+      {"both a length and chunked",
+       "POST / HTTP/1.1\r\nContent-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n", Outcome::Refused, 400,
+       ""},
+      {"two different lengths", "POST / HTTP/1.1\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\n",
+       Outcome::Refused, 400, ""},
       {"a length with a sign", "POST / HTTP/1.1\r\nContent-Length: +3\r\n\r\n", Outcome::Refused, 400, ""},
       {"another encoding", "POST / HTTP/1.1\r\nTransfer-Encoding: gzip\r\n\r\n", Outcome::Refused, 501, ""},
       {"another version", "GET / HTTP/2.0\r\n\r\n", Outcome::Refused, 505, ""},
@@ -98,7 +119,8 @@ TEST(HttpRequestReaderTest, EachRequestIsTakenWholeOrRefusedWithItsStatus) {
 TEST(HttpRequestReaderTest, AFloodIsRefusedLongBeforeItEnds) {
   // A million header lines, or a chunked body of megabytes: the reader stops within its caps.
   std::string headers = "GET / HTTP/1.1\r\n" + Headers(100000);
-  std::string chunked = "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n" + Chunked(std::string(1 << 22, 'c'), 512);
+  std::string chunked =
+      "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n" + Chunked(std::string(1 << 22, 'c'), 512);
   for (const std::string* flood : {&headers, &chunked}) {
     HttpRequestReader reader{HttpRequestReader::Limits{}};
     std::size_t taken = 0;
