@@ -45,12 +45,42 @@ void Relay::OnConnected(NetPeerId id) {
   // the old connection ends here first.
   if (peers_.count(id))
     OnDisconnected(id);
+  std::string address = transport_.PeerAddress(id);
+  address = address.substr(0, address.rfind(':'));
+  if (!HelloRoomFor(address)) {
+    ++stats_.helloCapRefusals;
+    transport_.DisconnectNow(id, engine::kRelayCodeBadHello);
+    return;
+  }
   Peer& peer = peers_[id];
   peer = Peer{};
   peer.since = peer.lastHeard = clock_.Now();
+  peer.address = address;
+  ++awaitingByAddress_[address];
+  ++awaitingTotal_;
+}
+
+bool Relay::HelloRoomFor(const std::string& address) const {
+  const std::size_t capacity = transport_.Capacity();
+  if (capacity > 0 &&
+      static_cast<double>(awaitingTotal_ + 1) > limits_.helloShare * static_cast<double>(capacity))
+    return false;
+  const auto it = awaitingByAddress_.find(address);
+  return it == awaitingByAddress_.end() || it->second < limits_.helloPerAddress;
+}
+
+void Relay::NoLongerAwaiting(Peer& peer) {
+  if (peer.address.empty())
+    return;
+  const auto it = awaitingByAddress_.find(peer.address);
+  if (it != awaitingByAddress_.end() && --it->second == 0)
+    awaitingByAddress_.erase(it);
+  --awaitingTotal_;
+  peer.address.clear();
 }
 
 void Relay::Refuse(NetPeerId id, Peer& peer, std::uint32_t code) {
+  NoLongerAwaiting(peer);
   peer.state = PeerState::Closing;
   transport_.Disconnect(id, code);
 }
@@ -127,6 +157,7 @@ void Relay::OnHello(NetPeerId id, Peer& peer, const std::vector<std::uint8_t>& d
     return;
   }
   const double now = clock_.Now();
+  NoLongerAwaiting(peer);
   match.used[seat->seat] = true;
   match.peers[seat->seat] = id;
   match.digests[seat->seat] = digest;
@@ -150,6 +181,7 @@ void Relay::OnDisconnected(NetPeerId id) {
   const auto it = peers_.find(id);
   if (it == peers_.end())
     return;
+  NoLongerAwaiting(it->second);
   const bool seated = it->second.state == PeerState::Seated;
   const std::string matchId = it->second.matchId;
   const auto match = matches_.find(matchId);
@@ -190,10 +222,10 @@ void Relay::EndMatch(const std::string& matchId, std::uint32_t code, bool remove
 void Relay::Tick() {
   const double now = clock_.Now();
   std::vector<std::string> idle;
+  std::vector<NetPeerId> mute;
   for (auto& [id, peer] : peers_) {
     if (peer.state == PeerState::AwaitingHello && now - peer.since > limits_.helloSeconds) {
-      ++stats_.refusedHellos;
-      Refuse(id, peer, engine::kRelayCodeBadHello);
+      mute.push_back(id);
     } else if (peer.state == PeerState::Seated && now - peer.lastHeard > limits_.idleSeconds) {
       ++stats_.idleDrops;
       idle.push_back(peer.matchId);
@@ -202,6 +234,14 @@ void Relay::Tick() {
   }
   for (const std::string& matchId : idle)
     EndMatch(matchId, engine::kRelayCodePartnerLeft, true);
+  // A connection that never said hello gets no grace: its place is free at once, so that
+  // re-dialling mute connections cannot keep the places taken by hang-ups still in progress.
+  for (const NetPeerId id : mute) {
+    ++stats_.refusedHellos;
+    NoLongerAwaiting(peers_.at(id));
+    peers_.erase(id);
+    transport_.DisconnectNow(id, engine::kRelayCodeBadHello);
+  }
 
   if (now - lastTouch_ < limits_.touchSeconds)
     return;

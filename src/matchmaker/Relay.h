@@ -30,6 +30,11 @@ class Relay {
     double idleSeconds = 20;  // a seat silent this long is dropped (games send keep-alives)
     double helloSeconds = 5;  // a connection has this long to say hello
     double touchSeconds = 5;  // how often live matches are refreshed in the store
+    // Connections that have not said hello yet: at most this many from one address, and at
+    // most this share of the transport's places in all, so that one process cannot fill the
+    // relay and seated players always have room. Over either, a connection is hung up at once.
+    std::size_t helloPerAddress = 4;
+    double helloShare = 0.5;
   };
 
   struct Stats {
@@ -39,6 +44,7 @@ class Relay {
     std::atomic<std::uint64_t> floodCutoffs{0};
     std::atomic<std::uint64_t> idleDrops{0};
     std::atomic<std::uint64_t> matchesPaired{0};
+    std::atomic<std::uint64_t> helloCapRefusals{0};  // connections hung up over a hello cap
   };
 
   Relay(engine::NetTransport& transport, MatchStore& store, const Clock& clock, std::string instance,
@@ -50,6 +56,7 @@ class Relay {
   const Stats& Counters() const { return stats_; }
   std::size_t Connections() const { return peers_.size(); }
   std::size_t LiveMatches() const { return matches_.size(); }
+  std::size_t AwaitingHello() const { return awaitingTotal_; }
 
  private:
   enum class PeerState { AwaitingHello, Seated, Closing };
@@ -59,6 +66,7 @@ class Relay {
     double lastHeard = 0;
     std::string matchId;
     int seat = 0;
+    std::string address;  // the IP address while it awaits its hello, else empty
     TokenBucket bytes;
     TokenBucket packets;
   };
@@ -75,6 +83,9 @@ class Relay {
   void OnDisconnected(engine::NetPeerId id);
   void Tick();
   void Refuse(engine::NetPeerId id, Peer& peer, std::uint32_t code);
+  bool HelloRoomFor(const std::string& address) const;
+  // Counts the peer out of those awaiting their hello (once; later calls do nothing).
+  void NoLongerAwaiting(Peer& peer);
   // Ends the match: hangs up on its seats that are still there with `code` and, when
   // `removeRecord`, takes it off the store.
   void EndMatch(const std::string& matchId, std::uint32_t code, bool removeRecord);
@@ -87,6 +98,8 @@ class Relay {
   Stats stats_;
   std::unordered_map<engine::NetPeerId, Peer> peers_;
   std::unordered_map<std::string, Match> matches_;
+  std::unordered_map<std::string, std::size_t> awaitingByAddress_;
+  std::size_t awaitingTotal_ = 0;
   double lastTouch_ = 0;
   std::vector<std::uint8_t> scratch_;
 };

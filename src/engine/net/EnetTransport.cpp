@@ -203,6 +203,15 @@ void EnetTransport::Disconnect(NetPeerId peer, std::uint32_t code) {
     enet_peer_disconnect_later(it->second, code);
 }
 
+void EnetTransport::DisconnectNow(NetPeerId peer, std::uint32_t code) {
+  const auto it = impl_->peers.find(peer);
+  if (it == impl_->peers.end())
+    return;
+  ENetPeer* const gone = it->second;
+  impl_->Forget(gone);
+  enet_peer_disconnect_now(gone, code);
+}
+
 void EnetTransport::Flush() {
   if (impl_->host)
     enet_host_flush(impl_->host);

@@ -34,6 +34,7 @@ class EnetTransport final : public NetTransport {
   bool Poll(NetTransportEvent& event) override;
   bool Send(NetPeerId peer, NetChannel channel, std::span<const std::uint8_t> bytes) override;
   void Disconnect(NetPeerId peer, std::uint32_t code) override;
+  void DisconnectNow(NetPeerId peer, std::uint32_t code) override;
   void Flush() override;
   void Close(std::uint32_t code) override;
   std::string PeerAddress(NetPeerId peer) const override;
