@@ -8,6 +8,7 @@
 #include "engine/net/NetTransport.h"
 #include "matchmaker/Clock.h"
 #include "matchmaker/MatchStore.h"
+#include "matchmaker/StoreCourier.h"
 #include "matchmaker/TokenBucket.h"
 
 namespace matchmaker {
@@ -66,7 +67,8 @@ class Relay {
     double lastHeard = 0;
     std::string matchId;
     int seat = 0;
-    std::string address;  // the IP address while it awaits its hello, else empty
+    std::string address;     // the IP address while it awaits its hello, else empty
+    bool helloSent = false;  // its seat is being looked up
     TokenBucket bytes;
     TokenBucket packets;
   };
@@ -80,6 +82,7 @@ class Relay {
   void OnConnected(engine::NetPeerId id);
   void OnReceived(engine::NetPeerId id, engine::NetChannel channel, const std::vector<std::uint8_t>& data);
   void OnHello(engine::NetPeerId id, Peer& peer, const std::vector<std::uint8_t>& data);
+  void OnSeatFound(engine::NetPeerId id, const std::string& digest, const std::optional<SeatRecord>& seat);
   void OnDisconnected(engine::NetPeerId id);
   void Tick();
   void Refuse(engine::NetPeerId id, Peer& peer, std::uint32_t code);
@@ -102,6 +105,9 @@ class Relay {
   std::size_t awaitingTotal_ = 0;
   double lastTouch_ = 0;
   std::vector<std::uint8_t> scratch_;
+  bool touching_ = false;  // a round of touches is with the courier
+  // Last, so that it is gone (its thread joined) before anything its calls use.
+  StoreCourier courier_;
 };
 
 }  // namespace matchmaker

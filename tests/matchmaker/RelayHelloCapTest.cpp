@@ -3,6 +3,9 @@
 // theirs. The transport is scripted, so the test names each connection's address.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <thread>
+
 #include "engine/net/RelayProtocol.h"
 #include "matchmaker/MemoryMatchStore.h"
 #include "matchmaker/Relay.h"
@@ -34,6 +37,17 @@ class RelayHelloCapTest : public ::testing::Test {
     return {host, guest};
   }
 
+  // The seats are looked up off the relay's thread: poll until the answers are in.
+  bool PollUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 100000; ++i) {
+      relay_.Poll();
+      if (done())
+        return true;
+      std::this_thread::yield();
+    }
+    return false;
+  }
+
   ManualClock clock_;
   MemoryMatchStore store_{clock_, 30};
   ScriptedListener listener_{64};
@@ -54,7 +68,7 @@ TEST_F(RelayHelloCapTest, OneAddressHoldsOnlyAFewSilentPlacesAndOthersStillGetIn
   relay_.Poll();
   listener_.Say(host, Hello(hostToken));
   listener_.Say(guest, Hello(guestToken));
-  relay_.Poll();
+  ASSERT_TRUE(PollUntil([&] { return relay_.Counters().matchesPaired.load() == 1; }));
   EXPECT_FALSE(listener_.HungUp(host));
   EXPECT_FALSE(listener_.HungUp(guest));
   EXPECT_EQ(relay_.Counters().matchesPaired.load(), 1u);
@@ -68,8 +82,7 @@ TEST_F(RelayHelloCapTest, SilentConnectionsTakeAtMostHalfThePlacesAndLeaveWhenTh
   relay_.Poll();
   listener_.Say(host, Hello(hostToken));
   listener_.Say(guest, Hello(guestToken));
-  relay_.Poll();
-  ASSERT_EQ(relay_.Counters().matchesPaired.load(), 1u);
+  ASSERT_TRUE(PollUntil([&] { return relay_.Counters().matchesPaired.load() == 1; }));
 
   for (int a = 0; a < 40; ++a)
     for (int i = 0; i < 4; ++i)
