@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -103,10 +104,12 @@ HttpFront::~HttpFront() {
   Stop();
   if (listenFd_ >= 0)
     ::close(listenFd_);
-  if (epollFd_ >= 0)
-    ::close(epollFd_);
-  if (wakeFd_ >= 0)
-    ::close(wakeFd_);
+  for (const auto& loop : loops_) {
+    if (loop->epollFd >= 0)
+      ::close(loop->epollFd);
+    if (loop->wakeFd >= 0)
+      ::close(loop->wakeFd);
+  }
 }
 
 bool HttpFront::Listen(const std::string& address, std::uint16_t port, std::string& error) {
@@ -128,12 +131,20 @@ bool HttpFront::Listen(const std::string& address, std::uint16_t port, std::stri
   socklen_t length = sizeof where;
   ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&where), &length);
   port_ = ntohs(where.sin_port);
-  epollFd_ = ::epoll_create1(EPOLL_CLOEXEC);
-  wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  epoll_event listenEvent{EPOLLIN, {.u64 = kListenTag}};
-  epoll_event wakeEvent{EPOLLIN, {.u64 = kWakeTag}};
-  ::epoll_ctl(epollFd_, EPOLL_CTL_ADD, listenFd_, &listenEvent);
-  ::epoll_ctl(epollFd_, EPOLL_CTL_ADD, wakeFd_, &wakeEvent);
+  std::size_t loops = limits_.loops;
+  if (loops == 0)
+    loops = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+  for (std::size_t i = 0; i < loops; ++i) {
+    auto loop = std::make_unique<Loop>();
+    loop->epollFd = ::epoll_create1(EPOLL_CLOEXEC);
+    loop->wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    // Every loop waits on the one listening socket; EPOLLEXCLUSIVE wakes one of them a time.
+    epoll_event listenEvent{EPOLLIN | EPOLLEXCLUSIVE, {.u64 = kListenTag}};
+    epoll_event wakeEvent{EPOLLIN, {.u64 = kWakeTag}};
+    ::epoll_ctl(loop->epollFd, EPOLL_CTL_ADD, listenFd_, &listenEvent);
+    ::epoll_ctl(loop->epollFd, EPOLL_CTL_ADD, loop->wakeFd, &wakeEvent);
+    loops_.push_back(std::move(loop));
+  }
   return true;
 }
 
@@ -144,61 +155,66 @@ void HttpFront::Start() {
     workers = 2 * std::max(1u, std::thread::hardware_concurrency());
   for (std::size_t i = 0; i < workers; ++i)
     workers_.emplace_back([this] { RunWorker(); });
-  loop_ = std::thread([this] { RunLoop(); });
+  for (const auto& loop : loops_)
+    loop->thread = std::thread([this, &loop = *loop] { RunLoop(loop); });
 }
 
 void HttpFront::Stop() {
   if (!running_.exchange(false))
     return;
   const std::uint64_t one = 1;
-  [[maybe_unused]] const ssize_t wrote = ::write(wakeFd_, &one, sizeof one);
+  for (const auto& loop : loops_) {
+    [[maybe_unused]] const ssize_t wrote = ::write(loop->wakeFd, &one, sizeof one);
+  }
   jobsReady_.notify_all();
-  if (loop_.joinable())
-    loop_.join();
+  for (const auto& loop : loops_)
+    if (loop->thread.joinable())
+      loop->thread.join();
   for (std::thread& worker : workers_)
     worker.join();
   workers_.clear();
-  while (!connections_.empty())
-    Close(connections_.begin()->first);
+  for (const auto& loop : loops_)
+    while (!loop->connections.empty())
+      Close(*loop, loop->connections.begin()->first);
 }
 
-void HttpFront::RunLoop() {
+void HttpFront::RunLoop(Loop& loop) {
   epoll_event events[256];
   double lastSweep = Now();
   while (running_.load()) {
-    const int count = ::epoll_wait(epollFd_, events, 256, 100);
+    const int count = ::epoll_wait(loop.epollFd, events, 256, 100);
     for (int i = 0; i < count; ++i) {
       const std::uint64_t id = events[i].data.u64;
       if (id == kListenTag) {
-        AcceptAll();
+        AcceptAll(loop);
         continue;
       }
       if (id == kWakeTag) {
         std::uint64_t value = 0;
-        [[maybe_unused]] const ssize_t got = ::read(wakeFd_, &value, sizeof value);
-        TakeFinishedJobs();
+        [[maybe_unused]] const ssize_t got = ::read(loop.wakeFd, &value, sizeof value);
+        TakeFinishedJobs(loop);
         continue;
       }
-      const auto it = connections_.find(id);
-      if (it == connections_.end())
+      const auto it = loop.connections.find(id);
+      if (it == loop.connections.end())
         continue;
       Connection& connection = *it->second;
       // A client gone while its request is worked on: nothing is watched then but a hang-up.
       if (connection.phase == Phase::Working && events[i].events & (EPOLLHUP | EPOLLERR))
-        Close(id);
+        Close(*connection.loop, id);
       else if (events[i].events & EPOLLOUT && connection.phase == Phase::Writing)
         OnWritable(id, connection);
       else if (events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR))
         OnReadable(id, connection);
     }
     if (Now() - lastSweep >= 0.05) {
-      ExpireDeadlines();
+      ExpireDeadlines(loop);
       lastSweep = Now();
     }
   }
 }
 
-void HttpFront::AcceptAll() {
+void HttpFront::AcceptAll(Loop& loop) {
   while (true) {
     sockaddr_in peer{};
     socklen_t length = sizeof peer;
@@ -208,27 +224,31 @@ void HttpFront::AcceptAll() {
       return;  // EAGAIN, or out of descriptors: the rest wait in the backlog
     char text[INET_ADDRSTRLEN] = {};
     ::inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text);
-    std::size_t& fromThere = perAddress_[text];
-    if (connections_.size() >= limits_.maxConnections || fromThere >= limits_.maxConnectionsPerAddress) {
-      if (fromThere == 0)
-        perAddress_.erase(text);
-      ::close(fd);
-      ++stats_.refusedOverCap;
-      continue;
+    {
+      std::lock_guard lock(capsMutex_);
+      std::size_t& fromThere = perAddress_[text];
+      if (open_.load() >= limits_.maxConnections || fromThere >= limits_.maxConnectionsPerAddress) {
+        if (fromThere == 0)
+          perAddress_.erase(text);
+        ::close(fd);
+        ++stats_.refusedOverCap;
+        continue;
+      }
+      ++fromThere;
+      ++open_;
     }
-    ++fromThere;
     const int on = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     auto connection = std::make_unique<Connection>(limits_.request);
+    connection->loop = &loop;
     connection->fd = fd;
     connection->address = text;
     connection->deadline = Now() + limits_.idleSeconds;
     const std::uint64_t id = nextId_++;
     connection->id = id;
     epoll_event event{EPOLLIN | EPOLLRDHUP, {.u64 = id}};
-    ::epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &event);
-    connections_.emplace(id, std::move(connection));
-    ++open_;
+    ::epoll_ctl(loop.epollFd, EPOLL_CTL_ADD, fd, &event);
+    loop.connections.emplace(id, std::move(connection));
     ++stats_.accepted;
   }
 }
@@ -237,7 +257,7 @@ void HttpFront::Watch(Connection& connection, bool read, bool write) {
   epoll_event event{};
   event.events = (read ? EPOLLIN | EPOLLRDHUP : 0u) | (write ? EPOLLOUT : 0u);
   event.data.u64 = connection.id;
-  ::epoll_ctl(epollFd_, EPOLL_CTL_MOD, connection.fd, &event);
+  ::epoll_ctl(connection.loop->epollFd, EPOLL_CTL_MOD, connection.fd, &event);
 }
 
 void HttpFront::OnReadable(std::uint64_t id, Connection& connection) {
@@ -247,14 +267,14 @@ void HttpFront::OnReadable(std::uint64_t id, Connection& connection) {
     if (got > 0)
       connection.sent += static_cast<std::size_t>(got);
     if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR) || connection.sent > kLingerBytes)
-      Close(id);
+      Close(*connection.loop, id);
     return;
   }
   if (connection.phase != Phase::Reading || connection.input.size() >= kReadBytes)
     return;
   const ssize_t got = ::recv(connection.fd, buffer, kReadBytes - connection.input.size(), 0);
   if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) {
-    Close(id);
+    Close(*connection.loop, id);
     return;
   }
   if (got < 0)
@@ -291,11 +311,17 @@ void HttpFront::ReadRequests(std::uint64_t id, Connection& connection) {
     }
     return;
   }
+  if (limits_.handlerNeverWaits) {
+    ++stats_.answered;
+    const bool keepAlive = connection.reader.Request().keepAlive;
+    Answer(id, connection, Handled(connection.reader.Request(), connection.address), keepAlive);
+    return;
+  }
   connection.phase = Phase::Working;
   Watch(connection, false, false);
   {
     std::lock_guard lock(jobsMutex_);
-    jobs_.push_back(Job{id, std::move(connection.reader.Request()), connection.address});
+    jobs_.push_back(Job{connection.loop, id, std::move(connection.reader.Request()), connection.address});
   }
   jobsReady_.notify_one();
 }
@@ -311,30 +337,33 @@ void HttpFront::RunWorker() {
       job = std::move(jobs_.front());
       jobs_.pop_front();
     }
-    HttpResponse response;
-    try {
-      response = handler_(job.request, job.address);
-    } catch (...) {
-      response = HttpResponse{500, R"({"error":"internal error"})", 0};
-    }
+    HttpResponse response = Handled(job.request, job.address);
     {
-      std::lock_guard lock(doneMutex_);
-      done_.push_back(Done{job.id, std::move(response), job.request.keepAlive});
+      std::lock_guard lock(job.loop->doneMutex);
+      job.loop->done.push_back(Done{job.id, std::move(response), job.request.keepAlive});
     }
     const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t wrote = ::write(wakeFd_, &one, sizeof one);
+    [[maybe_unused]] const ssize_t wrote = ::write(job.loop->wakeFd, &one, sizeof one);
   }
 }
 
-void HttpFront::TakeFinishedJobs() {
+HttpResponse HttpFront::Handled(const HttpRequest& request, const std::string& address) const {
+  try {
+    return handler_(request, address);
+  } catch (...) {
+    return HttpResponse{500, R"({"error":"internal error"})", 0};
+  }
+}
+
+void HttpFront::TakeFinishedJobs(Loop& loop) {
   std::vector<Done> finished;
   {
-    std::lock_guard lock(doneMutex_);
-    finished.swap(done_);
+    std::lock_guard lock(loop.doneMutex);
+    finished.swap(loop.done);
   }
   for (Done& done : finished) {
-    const auto it = connections_.find(done.id);
-    if (it == connections_.end())
+    const auto it = loop.connections.find(done.id);
+    if (it == loop.connections.end())
       continue;
     ++stats_.answered;
     Answer(done.id, *it->second, done.response, done.keepAlive);
@@ -360,7 +389,7 @@ void HttpFront::OnWritable(std::uint64_t id, Connection& connection) {
       return;
     }
     if (wrote < 0) {
-      Close(id);
+      Close(*connection.loop, id);
       return;
     }
     connection.sent += static_cast<std::size_t>(wrote);
@@ -388,14 +417,14 @@ void HttpFront::AfterWrite(std::uint64_t id, Connection& connection) {
   ReadRequests(id, connection);
 }
 
-void HttpFront::ExpireDeadlines() {
+void HttpFront::ExpireDeadlines(Loop& loop) {
   const double now = Now();
   std::vector<std::uint64_t> late;
-  for (const auto& [id, connection] : connections_)
+  for (const auto& [id, connection] : loop.connections)
     if (connection->phase != Phase::Working && now >= connection->deadline)
       late.push_back(id);
   for (const std::uint64_t id : late) {
-    Connection& connection = *connections_.at(id);
+    Connection& connection = *loop.connections.at(id);
     if (connection.phase == Phase::Reading && connection.requestStarted) {
       // Too slow with its request: say so once, without waiting for the client to take it.
       static const std::string kTimeout =
@@ -405,21 +434,24 @@ void HttpFront::ExpireDeadlines() {
     }
     if (connection.phase != Phase::Lingering)
       ++stats_.deadlineCloses;
-    Close(id);
+    Close(*connection.loop, id);
   }
 }
 
-void HttpFront::Close(std::uint64_t id) {
-  const auto it = connections_.find(id);
-  if (it == connections_.end())
+void HttpFront::Close(Loop& loop, std::uint64_t id) {
+  const auto it = loop.connections.find(id);
+  if (it == loop.connections.end())
     return;
-  ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, it->second->fd, nullptr);
+  ::epoll_ctl(loop.epollFd, EPOLL_CTL_DEL, it->second->fd, nullptr);
   ::close(it->second->fd);
-  const auto count = perAddress_.find(it->second->address);
-  if (count != perAddress_.end() && --count->second == 0)
-    perAddress_.erase(count);
-  connections_.erase(it);
-  --open_;
+  {
+    std::lock_guard lock(capsMutex_);
+    const auto count = perAddress_.find(it->second->address);
+    if (count != perAddress_.end() && --count->second == 0)
+      perAddress_.erase(count);
+    --open_;
+  }
+  loop.connections.erase(it);
 }
 
 }  // namespace matchmaker

@@ -18,9 +18,9 @@
 
 namespace matchmaker {
 
-// The service's HTTP/1.1 door: one thread waits on every socket at once (epoll) and reads and
-// bounds each request itself; only a complete request reaches a worker, so a slow or idle
-// client holds a few bytes of memory and no thread. Each request head and body must arrive
+// The service's HTTP/1.1 door: a few threads (loops) each wait on their share of the sockets at
+// once (epoll) and read and bound each request themselves; only a complete request reaches a worker, so a
+// slow or idle client holds a few bytes of memory and no thread. Each request head and body must arrive
 // within a deadline, a connection may idle between requests only so long, and there are caps on
 // open connections per address and in total (a connection over a cap is closed at once).
 // Responses leave in one write on a socket with TCP_NODELAY; keep-alive has no request count.
@@ -35,6 +35,10 @@ class HttpFront {
     std::size_t maxConnectionsPerAddress = 256;
     int backlog = 4096;
     std::size_t workers = 0;  // 0: two per core (store calls may wait on the network)
+    // The handler never waits (a store in memory): run it on the loop's thread, which saves two
+    // thread hand-overs a request.
+    bool handlerNeverWaits = false;
+    std::size_t loops = 0;  // threads that wait on sockets; 0: one per core, at most 4
   };
   struct Stats {
     std::atomic<std::uint64_t> accepted{0};
@@ -62,7 +66,9 @@ class HttpFront {
 
  private:
   enum class Phase { Reading, Working, Writing, Lingering };
+  struct Loop;
   struct Connection {
+    Loop* loop = nullptr;
     std::uint64_t id = 0;
     int fd = -1;
     std::string address;
@@ -77,6 +83,7 @@ class HttpFront {
     explicit Connection(HttpRequestReader::Limits limits) : reader(limits) {}
   };
   struct Job {
+    Loop* loop;
     std::uint64_t id;
     HttpRequest request;
     std::string address;
@@ -87,39 +94,46 @@ class HttpFront {
     bool keepAlive;
   };
 
-  void RunLoop();
+  // One waiting thread and the connections it accepted; only that thread touches them.
+  struct Loop {
+    int epollFd = -1;
+    int wakeFd = -1;
+    std::unordered_map<std::uint64_t, std::unique_ptr<Connection>> connections;
+    std::mutex doneMutex;
+    std::vector<Done> done;
+    std::thread thread;
+  };
+
+  void RunLoop(Loop& loop);
   void RunWorker();
-  void AcceptAll();
+  void AcceptAll(Loop& loop);
   void OnReadable(std::uint64_t id, Connection& connection);
   void ReadRequests(std::uint64_t id, Connection& connection);
   void Answer(std::uint64_t id, Connection& connection, const HttpResponse& response, bool keepAlive);
   void OnWritable(std::uint64_t id, Connection& connection);
   void AfterWrite(std::uint64_t id, Connection& connection);
-  void TakeFinishedJobs();
-  void ExpireDeadlines();
+  HttpResponse Handled(const HttpRequest& request, const std::string& address) const;
+  void TakeFinishedJobs(Loop& loop);
+  void ExpireDeadlines(Loop& loop);
   void Watch(Connection& connection, bool read, bool write);
-  void Close(std::uint64_t id);
+  void Close(Loop& loop, std::uint64_t id);
 
   const Limits limits_;
   const Handler handler_;
   Stats stats_;
   int listenFd_ = -1;
-  int epollFd_ = -1;
-  int wakeFd_ = -1;
   std::uint16_t port_ = 0;
   std::atomic<bool> running_{false};
   std::atomic<std::size_t> open_{0};
-  std::thread loop_;
+  std::vector<std::unique_ptr<Loop>> loops_;
   std::vector<std::thread> workers_;
-  std::unordered_map<std::uint64_t, std::unique_ptr<Connection>> connections_;  // the loop's own
+  std::mutex capsMutex_;  // the connection caps are shared by the loops
   std::unordered_map<std::string, std::size_t> perAddress_;
-  std::uint64_t nextId_ = 2;  // 0 and 1 tag the listening socket and the wake-up
+  std::atomic<std::uint64_t> nextId_{2};  // 0 and 1 tag the listening socket and the wake-up
 
   std::mutex jobsMutex_;
   std::condition_variable jobsReady_;
   std::deque<Job> jobs_;
-  std::mutex doneMutex_;
-  std::vector<Done> done_;
 };
 
 }  // namespace matchmaker

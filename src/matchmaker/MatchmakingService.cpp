@@ -71,6 +71,7 @@ bool MatchmakingService::Start(std::string& error) {
   HttpFront::Limits limits = options_.httpLimits;
   limits.request.maxHeaders = kMaxHeaders;
   limits.request.maxBodyBytes = engine::MatchmakingApi::kMaxBodyBytes;
+  limits.handlerNeverWaits = options_.redisUrl.empty();
   http_ = std::make_unique<HttpFront>(limits, [this](const HttpRequest& request, const std::string& address) {
     return Handle(request, address);
   });
