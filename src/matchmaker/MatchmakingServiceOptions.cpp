@@ -37,6 +37,7 @@ const char* MatchmakingServiceOptions::Usage() {
          "  --relay-bytes-per-second N, --relay-packets-per-second N, --relay-idle S\n"
          "                        each seat's caps and how long it may stay silent\n"
          "  --relay-connections N at most this many relay connections at once (default 2048)\n"
+         "  --relay-hellos-per-address N  relay connections from one address yet to say hello (default 32)\n"
          "  --http-connections N  at most this many HTTP connections at once (default 2048)\n"
          "  --http-connections-per-address N  of those, from one client address (default 256)\n"
          "  --help\n";
@@ -110,6 +111,10 @@ bool MatchmakingServiceOptions::Parse(const std::vector<std::string>& args,
       if (!Whole(value, 2, 4095, number))
         return bad();
       options.maxRelayConnections = static_cast<std::size_t>(number);
+    } else if (flag == "--relay-hellos-per-address") {
+      if (!Whole(value, 1, 4095, number))
+        return bad();
+      options.relayLimits.helloPerAddress = static_cast<std::size_t>(number);
     } else if (flag == "--http-connections") {
       if (!Whole(value, 1, 60000, number))
         return bad();

@@ -34,7 +34,8 @@ class Relay {
     // Connections that have not said hello yet: at most this many from one address, and at
     // most this share of the transport's places in all, so that one process cannot fill the
     // relay and seated players always have room. Over either, a connection is hung up at once.
-    std::size_t helloPerAddress = 4;
+    // Many players may share one address (a carrier's NAT), so the first cap is not small.
+    std::size_t helloPerAddress = 32;
     double helloShare = 0.5;
   };
 

@@ -32,6 +32,8 @@ TEST(MatchmakingServiceOptionsTest, PortsAndCountsAreWholeNumbersInRange) {
       {{"--http-connections", "5e3"}, false, 0},
       {{"--http-connections", "0"}, false, 0},
       {{"--http-connections-per-address", "1000"}, true, 8080},
+      {{"--relay-hellos-per-address", "64"}, true, 8080},
+      {{"--relay-hellos-per-address", "0"}, false, 0},
       {{"--http-connections-per-address", "100000"}, false, 0},
   };
   for (const Case& c : cases) {

@@ -23,6 +23,14 @@ std::vector<std::uint8_t> Hello(const std::string& token) {
   return bytes;
 }
 
+constexpr std::size_t kPerAddress = 4;
+
+Relay::Limits Limits() {
+  Relay::Limits limits;
+  limits.helloPerAddress = kPerAddress;
+  return limits;
+}
+
 class RelayHelloCapTest : public ::testing::Test {
  protected:
   std::pair<std::string, std::string> Match() {
@@ -51,7 +59,7 @@ class RelayHelloCapTest : public ::testing::Test {
   ManualClock clock_;
   MemoryMatchStore store_{clock_, 30};
   ScriptedListener listener_{64};
-  Relay relay_{listener_, store_, clock_, "here", Relay::Limits{}};
+  Relay relay_{listener_, store_, clock_, "here", Limits()};
 };
 
 TEST_F(RelayHelloCapTest, OneAddressHoldsOnlyAFewSilentPlacesAndOthersStillGetIn) {
@@ -59,8 +67,8 @@ TEST_F(RelayHelloCapTest, OneAddressHoldsOnlyAFewSilentPlacesAndOthersStillGetIn
   for (int i = 0; i < 100; ++i)
     flood.push_back(listener_.Arrive("10.0.0.1"));
   relay_.Poll();
-  EXPECT_EQ(relay_.AwaitingHello(), Relay::Limits{}.helloPerAddress);
-  EXPECT_EQ(listener_.HungUpAtOnce(), 100 - Relay::Limits{}.helloPerAddress);
+  EXPECT_EQ(relay_.AwaitingHello(), kPerAddress);
+  EXPECT_EQ(listener_.HungUpAtOnce(), 100 - kPerAddress);
 
   const auto [hostToken, guestToken] = Match();
   const engine::NetPeerId host = listener_.Arrive("10.0.0.2");
@@ -72,7 +80,7 @@ TEST_F(RelayHelloCapTest, OneAddressHoldsOnlyAFewSilentPlacesAndOthersStillGetIn
   EXPECT_FALSE(listener_.HungUp(host));
   EXPECT_FALSE(listener_.HungUp(guest));
   EXPECT_EQ(relay_.Counters().matchesPaired.load(), 1u);
-  EXPECT_EQ(relay_.AwaitingHello(), Relay::Limits{}.helloPerAddress);
+  EXPECT_EQ(relay_.AwaitingHello(), kPerAddress);
 }
 
 TEST_F(RelayHelloCapTest, SilentConnectionsTakeAtMostHalfThePlacesAndLeaveWhenTheirTimeIsUp) {
