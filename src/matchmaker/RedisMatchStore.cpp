@@ -210,8 +210,13 @@ bool RedisMatchStore::Connect(std::string& error) {
 }
 
 bool RedisMatchStore::ConnectLocked(Connection& connection, std::string& error) {
+  if (connection.context && connection.generation != generation_.load()) {
+    redisFree(connection.context);
+    connection.context = nullptr;
+  }
   if (connection.context)
     return true;
+  connection.generation = generation_.load();
   const timeval timeout{0, kCommandTimeoutMs * 1000};
   redisContext*& context = connection.context;
   context = redisConnectWithTimeout(address_.host.c_str(), address_.port, timeout);
@@ -254,6 +259,7 @@ bool RedisMatchStore::KnownDown() const {
 }
 
 void RedisMatchStore::MarkDown(const std::string& why) {
+  ++generation_;
   downUntil_ = SteadySeconds() + kDownSeconds;
   if (!down_.exchange(true))
     engine::Log::Warning("Redis is not reachable: " + why + "; calls fail at once until it answers again");

@@ -58,6 +58,7 @@ class RedisMatchStore final : public MatchStore {
   struct Connection {
     std::mutex mutex;
     redisContext* context = nullptr;
+    std::uint64_t generation = 0;  // the server's life it was dialled in (see generation_)
   };
   // Runs a script with its arguments; null when the server could not be reached.
   std::unique_ptr<Reply> Eval(const char* script, const std::vector<std::string>& args);
@@ -75,6 +76,9 @@ class RedisMatchStore final : public MatchStore {
   std::atomic<std::size_t> nextConnection_{0};
   std::atomic<double> downUntil_{0};  // steady seconds
   std::atomic<bool> down_{false};
+  // Goes up at every failure: a connection dialled before then is to a server that has failed
+  // (restarted, or hung), so it is dropped rather than found broken one call at a time.
+  std::atomic<std::uint64_t> generation_{0};
   // A random name the server keeps for as long as it keeps its data ("epoch"); one that is gone
   // or new tells that the server lost what it held.
   std::mutex epochMutex_;

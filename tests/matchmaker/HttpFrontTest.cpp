@@ -2,6 +2,7 @@
 // closed at once and the others are answered as before.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,16 +28,26 @@ std::unique_ptr<HttpFront> Started(HttpFront::Limits limits) {
   return front;
 }
 
+// `count` connections, the i-th from `from(i)`, each answered once and then held open; it stops
+// at the first that is not answered.
+std::vector<std::unique_ptr<RawHttpClient>> Served(HttpFront& front, int count,
+                                                   const std::function<std::string(int)>& from) {
+  std::vector<std::unique_ptr<RawHttpClient>> held;
+  for (int i = 0; i < count; ++i) {
+    auto client = std::make_unique<RawHttpClient>(front.Port(), from(i));
+    if (!client->Send(kGet) || StatusOf(client->ReadResponse(2.0)) != 200)
+      break;
+    held.push_back(std::move(client));
+  }
+  return held;
+}
+
 TEST(HttpFrontTest, AnAddressOverItsCapIsClosedWhileOtherAddressesAreServed) {
   HttpFront::Limits limits;
   limits.maxConnectionsPerAddress = 3;
   auto front = Started(limits);
-  std::vector<std::unique_ptr<RawHttpClient>> held;
-  for (int i = 0; i < 3; ++i) {
-    held.push_back(std::make_unique<RawHttpClient>(front->Port(), "127.0.0.2"));
-    ASSERT_TRUE(held.back()->Send(kGet));
-    ASSERT_EQ(StatusOf(held.back()->ReadResponse(2.0)), 200);
-  }
+  auto held = Served(*front, 3, [](int) { return std::string("127.0.0.2"); });
+  ASSERT_EQ(held.size(), 3u);
   RawHttpClient fourth(front->Port(), "127.0.0.2");
   EXPECT_TRUE(fourth.ClosedWithin(2.0));
   RawHttpClient other(front->Port(), "127.0.0.3");
@@ -59,12 +70,8 @@ TEST(HttpFrontTest, TheTotalCapHoldsAcrossAddresses) {
   HttpFront::Limits limits;
   limits.maxConnections = 4;
   auto front = Started(limits);
-  std::vector<std::unique_ptr<RawHttpClient>> held;
-  for (int i = 0; i < 4; ++i) {
-    held.push_back(std::make_unique<RawHttpClient>(front->Port(), "127.0.2." + std::to_string(i + 1)));
-    ASSERT_TRUE(held.back()->Send(kGet));
-    ASSERT_EQ(StatusOf(held.back()->ReadResponse(2.0)), 200);
-  }
+  auto held = Served(*front, 4, [](int i) { return "127.0.2." + std::to_string(i + 1); });
+  ASSERT_EQ(held.size(), 4u);
   RawHttpClient fifth(front->Port(), "127.0.2.9");
   EXPECT_TRUE(fifth.ClosedWithin(2.0));
   EXPECT_EQ(front->OpenConnections(), 4u);

@@ -26,13 +26,22 @@ MatchmakingServiceOptions Loopback() {
   return options;
 }
 
+// A service on loopback, started (the test fails at once when it cannot start).
+struct Started {
+  explicit Started(MatchmakingServiceOptions options = Loopback())
+      : server(std::make_unique<MatchmakingService>(options, clock)) {
+    std::string error;
+    EXPECT_TRUE(server->Start(error)) << error;
+  }
+  SteadyClock clock;
+  std::unique_ptr<MatchmakingService> server;
+};
+
 const std::string kList = "GET /matches HTTP/1.1\r\nHost: t\r\n\r\n";
 
 TEST(HttpUnderAttackTest, ConnectionsThatSendHalfAHeadDoNotKeepOthersWaiting) {
-  SteadyClock clock;
-  MatchmakingService server(Loopback(), clock);
-  std::string error;
-  ASSERT_TRUE(server.Start(error)) << error;
+  Started service;
+  MatchmakingService& server = *service.server;
   // Far more stalled clients than the machine has cores, each from an address of its own.
   std::vector<std::unique_ptr<RawHttpClient>> stalled;
   for (int i = 0; i < 4 * static_cast<int>(std::thread::hardware_concurrency()) + 8; ++i) {
@@ -47,12 +56,10 @@ TEST(HttpUnderAttackTest, ConnectionsThatSendHalfAHeadDoNotKeepOthersWaiting) {
 }
 
 TEST(HttpUnderAttackTest, AClientThatNeverFinishesItsRequestIsCutOffAtTheDeadline) {
-  SteadyClock clock;
   MatchmakingServiceOptions options = Loopback();
   options.httpLimits.requestSeconds = 0.3;
-  MatchmakingService server(options, clock);
-  std::string error;
-  ASSERT_TRUE(server.Start(error)) << error;
+  Started service(options);
+  MatchmakingService& server = *service.server;
   RawHttpClient slow(server.HttpPort());
   // One header line every 50 ms keeps every single read well inside any per-read timeout.
   bool cut = false;
@@ -64,10 +71,8 @@ TEST(HttpUnderAttackTest, AClientThatNeverFinishesItsRequestIsCutOffAtTheDeadlin
 }
 
 TEST(HttpUnderAttackTest, AHeaderFloodIsAnsweredAndClosedAtTheFirstHeaderTooMany) {
-  SteadyClock clock;
-  MatchmakingService server(Loopback(), clock);
-  std::string error;
-  ASSERT_TRUE(server.Start(error)) << error;
+  Started service;
+  MatchmakingService& server = *service.server;
   RawHttpClient flood(server.HttpPort());
   ASSERT_TRUE(flood.Send("GET /matches HTTP/1.1\r\n"));
   std::string lines;
@@ -81,10 +86,8 @@ TEST(HttpUnderAttackTest, AHeaderFloodIsAnsweredAndClosedAtTheFirstHeaderTooMany
 }
 
 TEST(HttpUnderAttackTest, AChunkedFloodIsClosedAtTheFourKibibyteMark) {
-  SteadyClock clock;
-  MatchmakingService server(Loopback(), clock);
-  std::string error;
-  ASSERT_TRUE(server.Start(error)) << error;
+  Started service;
+  MatchmakingService& server = *service.server;
   RawHttpClient flood(server.HttpPort());
   ASSERT_TRUE(flood.Send("POST /matches HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n"));
   const std::string chunk = "1000\r\n" + std::string(0x1000, '{') + "\r\n";
@@ -96,10 +99,8 @@ TEST(HttpUnderAttackTest, AChunkedFloodIsClosedAtTheFourKibibyteMark) {
 }
 
 TEST(HttpUnderAttackTest, AJoinWithoutABodyIsAnsweredWithASeat) {
-  SteadyClock clock;
-  MatchmakingService server(Loopback(), clock);
-  std::string error;
-  ASSERT_TRUE(server.Start(error)) << error;
+  Started service;
+  MatchmakingService& server = *service.server;
   RawHttpClient client(server.HttpPort());
   const std::string create = R"({"name":"Ada","size":2})";
   ASSERT_TRUE(client.Send("POST /matches HTTP/1.1\r\nContent-Type: application/json\r\nContent-Length: " +
@@ -114,10 +115,8 @@ TEST(HttpUnderAttackTest, AJoinWithoutABodyIsAnsweredWithASeat) {
 }
 
 TEST(HttpUnderAttackTest, OneConnectionCarriesManyRequestsSentAllAtOnce) {
-  SteadyClock clock;
-  MatchmakingService server(Loopback(), clock);
-  std::string error;
-  ASSERT_TRUE(server.Start(error)) << error;
+  Started service;
+  MatchmakingService& server = *service.server;
   RawHttpClient client(server.HttpPort());
   std::string many;
   for (int i = 0; i < 20; ++i)

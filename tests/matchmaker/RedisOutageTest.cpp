@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -149,6 +150,32 @@ class RedisOutageTest : public ::testing::Test {
     return false;
   }
 
+  // A match plays on while Redis is away (from `fail` to `mend`): every list is answered 503, at
+  // most `slowAnswers` of them waiting over 100 ms; afterwards the list answers again by itself.
+  void PlayThroughAnOutage(const std::function<void()>& fail, const std::function<void()>& mend,
+                           int slowAnswers) {
+    LiveMatch match;
+    StartMatch(match);
+    fail();
+    Probes probes;
+    StartProbes(probes);
+    const int sent = match.PlayFor(2.0);
+    probes.busy = false;
+    probes.thread.join();
+    EXPECT_TRUE(match.GuestHasHeard(sent)) << match.guestReceived << " of " << sent;
+    EXPECT_EQ(match.disconnects, 0);
+    EXPECT_GT(probes.answers, 10);
+    EXPECT_EQ(probes.unavailable, probes.answers);
+    EXPECT_LE(probes.slow, slowAnswers) << "of " << probes.answers;
+    EXPECT_LT(probes.slowest, 1.0);
+
+    mend();
+    EXPECT_TRUE(ListsAgainWithin(3.0));
+    const int more = match.PlayFor(0.5);
+    EXPECT_TRUE(match.GuestHasHeard(sent + more));
+    EXPECT_EQ(match.disconnects, 0);
+  }
+
   testing::RedisServerProcess redis_;
   SteadyClock clock_;
   std::unique_ptr<MatchmakingService> service_;
@@ -156,27 +183,8 @@ class RedisOutageTest : public ::testing::Test {
 };
 
 TEST_F(RedisOutageTest, AHungRedisNeitherStallsTheRelayNorKeepsRequestsWaiting) {
-  LiveMatch match;
-  StartMatch(match);
-  redis_.Pause();
-  Probes probes;
-  StartProbes(probes);
-  const int sent = match.PlayFor(2.0);
-  probes.busy = false;
-  probes.thread.join();
-  EXPECT_TRUE(match.GuestHasHeard(sent)) << match.guestReceived << " of " << sent;
-  EXPECT_EQ(match.disconnects, 0);
-  EXPECT_GT(probes.answers, 10);
-  EXPECT_EQ(probes.unavailable, probes.answers);
   // At most one call a second tries the server again, and waits for it at most half a second.
-  EXPECT_LE(probes.slow, 3) << "of " << probes.answers;
-  EXPECT_LT(probes.slowest, 1.0);
-
-  redis_.Resume();
-  EXPECT_TRUE(ListsAgainWithin(3.0));
-  const int more = match.PlayFor(0.5);
-  EXPECT_TRUE(match.GuestHasHeard(sent + more));
-  EXPECT_EQ(match.disconnects, 0);
+  PlayThroughAnOutage([this] { redis_.Pause(); }, [this] { redis_.Resume(); }, 3);
 }
 
 TEST_F(RedisOutageTest, ARedisRestartedEmptyGetsTheLiveMatchesBackAndTheMatchGoesOn) {
@@ -202,25 +210,7 @@ TEST_F(RedisOutageTest, ARedisRestartedEmptyGetsTheLiveMatchesBackAndTheMatchGoe
 }
 
 TEST_F(RedisOutageTest, AStoppedRedisGets503AtOnceAndTheServiceRecoversWhenItIsBack) {
-  LiveMatch match;
-  StartMatch(match);
-  redis_.Stop();
-  Probes probes;
-  StartProbes(probes);
-  const int sent = match.PlayFor(1.5);
-  probes.busy = false;
-  probes.thread.join();
-  EXPECT_TRUE(match.GuestHasHeard(sent)) << match.guestReceived << " of " << sent;
-  EXPECT_EQ(match.disconnects, 0);
-  EXPECT_GT(probes.answers, 10);
-  EXPECT_EQ(probes.unavailable, probes.answers);
-  EXPECT_LE(probes.slow, 2) << "of " << probes.answers;
-
-  ASSERT_TRUE(redis_.Start());
-  EXPECT_TRUE(ListsAgainWithin(3.0));
-  const int more = match.PlayFor(1.0);
-  EXPECT_TRUE(match.GuestHasHeard(sent + more));
-  EXPECT_EQ(match.disconnects, 0);
+  PlayThroughAnOutage([this] { redis_.Stop(); }, [this] { ASSERT_TRUE(redis_.Start()); }, 2);
 }
 
 }  // namespace

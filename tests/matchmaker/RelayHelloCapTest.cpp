@@ -56,6 +56,18 @@ class RelayHelloCapTest : public ::testing::Test {
     return false;
   }
 
+  // Both seats of a new match arrive from addresses of their own and say hello; their peers.
+  std::pair<engine::NetPeerId, engine::NetPeerId> SeatAMatch() {
+    const auto [hostToken, guestToken] = Match();
+    const engine::NetPeerId host = listener_.Arrive("10.0.0.2");
+    const engine::NetPeerId guest = listener_.Arrive("10.0.0.3");
+    relay_.Poll();
+    listener_.Say(host, Hello(hostToken));
+    listener_.Say(guest, Hello(guestToken));
+    PollUntil([&] { return relay_.Counters().matchesPaired.load() > 0; });
+    return {host, guest};
+  }
+
   ManualClock clock_;
   MemoryMatchStore store_{clock_, 30};
   ScriptedListener listener_{64};
@@ -70,27 +82,16 @@ TEST_F(RelayHelloCapTest, OneAddressHoldsOnlyAFewSilentPlacesAndOthersStillGetIn
   EXPECT_EQ(relay_.AwaitingHello(), kPerAddress);
   EXPECT_EQ(listener_.HungUpAtOnce(), 100 - kPerAddress);
 
-  const auto [hostToken, guestToken] = Match();
-  const engine::NetPeerId host = listener_.Arrive("10.0.0.2");
-  const engine::NetPeerId guest = listener_.Arrive("10.0.0.3");
-  relay_.Poll();
-  listener_.Say(host, Hello(hostToken));
-  listener_.Say(guest, Hello(guestToken));
-  ASSERT_TRUE(PollUntil([&] { return relay_.Counters().matchesPaired.load() == 1; }));
+  const auto [host, guest] = SeatAMatch();
+  ASSERT_EQ(relay_.Counters().matchesPaired.load(), 1u);
   EXPECT_FALSE(listener_.HungUp(host));
   EXPECT_FALSE(listener_.HungUp(guest));
-  EXPECT_EQ(relay_.Counters().matchesPaired.load(), 1u);
   EXPECT_EQ(relay_.AwaitingHello(), kPerAddress);
 }
 
 TEST_F(RelayHelloCapTest, SilentConnectionsTakeAtMostHalfThePlacesAndLeaveWhenTheirTimeIsUp) {
-  const auto [hostToken, guestToken] = Match();
-  const engine::NetPeerId host = listener_.Arrive("10.0.0.2");
-  const engine::NetPeerId guest = listener_.Arrive("10.0.0.3");
-  relay_.Poll();
-  listener_.Say(host, Hello(hostToken));
-  listener_.Say(guest, Hello(guestToken));
-  ASSERT_TRUE(PollUntil([&] { return relay_.Counters().matchesPaired.load() == 1; }));
+  const auto [host, guest] = SeatAMatch();
+  ASSERT_EQ(relay_.Counters().matchesPaired.load(), 1u);
 
   for (int a = 0; a < 40; ++a)
     for (int i = 0; i < 4; ++i)
