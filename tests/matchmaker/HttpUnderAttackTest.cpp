@@ -70,32 +70,33 @@ TEST(HttpUnderAttackTest, AClientThatNeverFinishesItsRequestIsCutOffAtTheDeadlin
   EXPECT_TRUE(cut) << "a request still open after 3 s";
 }
 
-TEST(HttpUnderAttackTest, AHeaderFloodIsAnsweredAndClosedAtTheFirstHeaderTooMany) {
+// Sends `head`, then `piece` up to `count` times; how many pieces went out before the service
+// stopped taking them (`count` when it took them all).
+int PiecesTaken(const std::string& head, const std::string& piece, int count) {
   Started service;
-  MatchmakingService& server = *service.server;
-  RawHttpClient flood(server.HttpPort());
-  ASSERT_TRUE(flood.Send("GET /matches HTTP/1.1\r\n"));
+  RawHttpClient flood(service.server->HttpPort());
+  EXPECT_TRUE(flood.Send(head));
+  int sent = 0;
+  while (sent < count && flood.Send(piece))
+    ++sent;
+  return sent;
+}
+
+TEST(HttpUnderAttackTest, AHeaderFloodIsAnsweredAndClosedAtTheFirstHeaderTooMany) {
   std::string lines;
   for (int i = 0; i < 1000; ++i)
     lines += "X-Flood-" + std::to_string(i) + ": 1\r\n";
   // 64 MiB of headers in all, were the service to read them.
-  int sent = 0;
-  while (sent < 2000 && flood.Send(lines))
-    ++sent;
-  EXPECT_LT(sent, 2000) << "the service read every header line";
+  EXPECT_LT(PiecesTaken("GET /matches HTTP/1.1\r\n", lines, 2000), 2000)
+      << "the service read every header line";
 }
 
 TEST(HttpUnderAttackTest, AChunkedFloodIsClosedAtTheFourKibibyteMark) {
-  Started service;
-  MatchmakingService& server = *service.server;
-  RawHttpClient flood(server.HttpPort());
-  ASSERT_TRUE(flood.Send("POST /matches HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n"));
-  const std::string chunk = "1000\r\n" + std::string(0x1000, '{') + "\r\n";
   // 64 MiB of body in all.
-  int sent = 0;
-  while (sent < 16384 && flood.Send(chunk))
-    ++sent;
-  EXPECT_LT(sent, 16384) << "the service read the whole chunked body";
+  EXPECT_LT(PiecesTaken("POST /matches HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n",
+                        "1000\r\n" + std::string(0x1000, '{') + "\r\n", 16384),
+            16384)
+      << "the service read the whole chunked body";
 }
 
 TEST(HttpUnderAttackTest, AJoinWithoutABodyIsAnsweredWithASeat) {
