@@ -64,6 +64,16 @@ bench: build
 matchmaker-load: build
 	./$(BUILD_DIR)/bocce_matchmaker_load $(ARGS)
 
+# Bounded attacks on a bocce-matchmaker process on loopback (slow, idle, header and chunked
+# floods, many addresses, mute relay connections), healthy probes' latencies beside each.
+# ARGS="--attack NAME --conns N --seconds S --service PATH".
+matchmaker-attack: build
+	./$(BUILD_DIR)/bocce_matchmaker_attack --service ./$(BUILD_DIR)/bocce-matchmaker $(ARGS)
+
+# wrk -t8 -c1000 on the list, beside nginx serving the same body (scripts/install-deps.sh --load).
+matchmaker-wrk: build
+	bash tools/matchmaker_wrk.sh ./$(BUILD_DIR)/bocce-matchmaker
+
 # libFuzzer targets, built with clang in their own folder. FUZZ_RUNS executions per target,
 # starting from the seed corpus in fuzz/corpus/<target>/ when there is one. Leaks inside other
 # libraries that are not ours to fix are listed, with reasons, in fuzz/lsan.supp.

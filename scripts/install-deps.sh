@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game builds and tests with. Does nothing when all are present,
 # so every make target can call it cheaply. With --fuzz it also installs clang and its fuzzer
-# runtime (only `make fuzz` needs them). dpkg-dev names the package's library dependencies
+# runtime (only `make fuzz` needs them); with --load wrk and nginx. dpkg-dev names the package's library dependencies
 # (dpkg-shlibdeps) for `make package`; appstream validates its metadata in the tests.
 set -euo pipefail
 
@@ -19,6 +19,11 @@ packages=(
 
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-dev)
+fi
+# With --load: the HTTP load tool and the static server the match-making service is measured
+# beside (`make matchmaker-attack`, tools/matchmaker_wrk.sh); nothing else needs them.
+if [ "${1:-}" = "--load" ]; then
+  packages+=(wrk nginx-light)
 fi
 
 missing=()

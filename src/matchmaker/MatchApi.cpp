@@ -22,6 +22,7 @@ ApiResponse StoreError(MatchStore::Result result) {
     case MatchStore::Result::Forbidden:
       return Error(403, "the token is not a seat of this match");
     case MatchStore::Result::Unavailable:
+    case MatchStore::Result::Forgotten:
     case MatchStore::Result::Ok:
       break;
   }

@@ -13,7 +13,9 @@ namespace matchmaker {
 // Every call may come from any thread. A match lives `ttl` seconds past its last Touch.
 class MatchStore {
  public:
-  enum class Result { Ok, NotFound, Full, Forbidden, Unavailable };
+  // Forgotten: the store has lost everything it held (a server restarted empty), not just this
+  // match; a relay then registers its live matches again (Restore).
+  enum class Result { Ok, NotFound, Full, Forbidden, Unavailable, Forgotten };
 
   virtual ~MatchStore() = default;
 
@@ -31,6 +33,10 @@ class MatchStore {
   virtual Result KeepAlive(const std::string& id, const std::string& digest) = 0;
   // The relay's: a match with a connected seat stays.
   virtual Result Touch(const std::string& id) = 0;
+  // Puts back a paired match the store has forgotten, under its old id and with both seats, so
+  // that later calls about it (a leave, the relay's touches) find it; it is not listed.
+  virtual Result Restore(const std::string& id, const std::string& instance, const std::string& hostDigest,
+                         const std::string& guestDigest) = 0;
   virtual std::optional<SeatRecord> FindSeat(const std::string& digest) = 0;
   virtual bool Exists(const std::string& id) = 0;
 };

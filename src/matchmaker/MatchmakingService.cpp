@@ -1,6 +1,5 @@
 #include "matchmaker/MatchmakingService.h"
 
-#include <httplib.h>
 #include <time.h>
 
 #include <chrono>
@@ -10,6 +9,7 @@
 #include "engine/net/EnetTransport.h"
 #include "engine/net/RelayProtocol.h"
 #include "engine/services/MatchmakingApi.h"
+#include "matchmaker/HttpFront.h"
 #include "matchmaker/MatchApi.h"
 #include "matchmaker/MemoryMatchStore.h"
 #include "matchmaker/RedisMatchStore.h"
@@ -20,7 +20,7 @@ namespace matchmaker {
 
 namespace {
 
-// Beyond the server's own bounds (8 KiB a header line, the body's length).
+// The head's bound besides its 8 KiB; the body's is the interface's.
 constexpr std::size_t kMaxHeaders = 32;
 
 double ThreadCpuSeconds() {
@@ -68,59 +68,33 @@ bool MatchmakingService::Start(std::string& error) {
   limiter_ = std::make_unique<RequestRateLimiter>(clock_, options_.requestsPerSecond);
   relay_ = std::make_unique<Relay>(*transport_, *store_, clock_, instance, options_.relayLimits);
 
-  http_ = std::make_unique<httplib::Server>();
-  http_->set_payload_max_length(engine::MatchmakingApi::kMaxBodyBytes);
-  http_->set_read_timeout(5, 0);
-  http_->set_write_timeout(5, 0);
-  http_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-    if (!limiter_->Allow(request.remote_addr)) {
-      response.status = 429;
-      response.set_header("Retry-After", "1");
-      response.set_content(R"({"error":"too many requests"})", "application/json");
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    if (request.headers.size() > kMaxHeaders) {
-      response.status = 431;
-      response.set_content(R"({"error":"too many headers"})", "application/json");
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    return httplib::Server::HandlerResponse::Unhandled;
+  HttpFront::Limits limits = options_.httpLimits;
+  limits.request.maxHeaders = kMaxHeaders;
+  limits.request.maxBodyBytes = engine::MatchmakingApi::kMaxBodyBytes;
+  limits.handlerNeverWaits = options_.redisUrl.empty();
+  http_ = std::make_unique<HttpFront>(limits, [this](const HttpRequest& request, const std::string& address) {
+    return Handle(request, address);
   });
-  const auto handle = [this](const httplib::Request& request, httplib::Response& response) {
-    const ApiResponse answer = api_->Handle(ApiRequest{request.method, request.target, request.body});
-    response.status = answer.status;
-    response.set_content(answer.body, "application/json");
-    // The path names at most a match id; tokens travel only in bodies and are never logged.
-    engine::Log::Debug(request.method + " " + request.path + " " + std::to_string(answer.status));
-  };
-  http_->Get(".*", handle);
-  http_->Post(".*", handle);
-  http_->Put(".*", handle);
-  http_->Delete(".*", handle);
-  http_->Patch(".*", handle);
-  http_->set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
-    response.status = 500;
-    response.set_content(R"({"error":"internal error"})", "application/json");
-  });
-  const int port = options_.port == 0
-                       ? http_->bind_to_any_port(options_.bindAddress)
-                       : (http_->bind_to_port(options_.bindAddress, options_.port) ? options_.port : -1);
-  if (port <= 0) {
-    error = "could not listen on " + options_.bindAddress + ":" + std::to_string(options_.port);
+  if (!http_->Listen(options_.bindAddress, options_.port, error))
     return false;
-  }
-  httpPort_ = static_cast<std::uint16_t>(port);
+  httpPort_ = http_->Port();
   running_ = true;
-  httpThread_ = std::thread([this] { http_->listen_after_bind(); });
-  // A stop before the server loop runs would be lost (the loop would then wait for ever): Start
-  // returns once it runs, so that Stop always ends it.
-  for (int i = 0; i < 20000 && !http_->is_running(); ++i)
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  http_->Start();
   relayThread_ = std::thread([this] { RunRelay(); });
   engine::Log::Info("bocce-matchmaker: HTTP on " + options_.bindAddress + ":" + std::to_string(httpPort_) +
                     ", relay on UDP " + std::to_string(relayPort_) + " as " + instance +
                     (options_.redisUrl.empty() ? ", list in memory" : ", list in Redis"));
   return true;
+}
+
+HttpResponse MatchmakingService::Handle(const HttpRequest& request, const std::string& address) {
+  if (!limiter_->Allow(address))
+    return HttpResponse{429, R"({"error":"too many requests"})", 1};
+  const ApiResponse answer = api_->Handle(ApiRequest{request.method, request.target, request.body});
+  // The path names at most a match id; tokens travel only in bodies and are never logged.
+  engine::Log::Debug(request.method + " " + request.target.substr(0, request.target.find('?')) + " " +
+                     std::to_string(answer.status));
+  return HttpResponse{answer.status, answer.body, 0};
 }
 
 void MatchmakingService::RunRelay() {
@@ -140,9 +114,7 @@ void MatchmakingService::RunRelay() {
 void MatchmakingService::Stop() {
   if (!running_.exchange(false))
     return;
-  http_->stop();
-  if (httpThread_.joinable())
-    httpThread_.join();
+  http_->Stop();
   if (relayThread_.joinable())
     relayThread_.join();
 }

@@ -15,6 +15,13 @@ bool Number(const std::string& text, double low, double high, double& value) {
          value <= high;
 }
 
+// A port, a count: decimal digits only ("1e3" or "8080.0" are not read as numbers of their own).
+bool Whole(const std::string& text, double low, double high, double& value) {
+  if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  return Number(text, low, high, value);
+}
+
 }  // namespace
 
 const char* MatchmakingServiceOptions::Usage() {
@@ -30,6 +37,9 @@ const char* MatchmakingServiceOptions::Usage() {
          "  --relay-bytes-per-second N, --relay-packets-per-second N, --relay-idle S\n"
          "                        each seat's caps and how long it may stay silent\n"
          "  --relay-connections N at most this many relay connections at once (default 2048)\n"
+         "  --relay-hellos-per-address N  relay connections from one address yet to say hello (default 32)\n"
+         "  --http-connections N  at most this many HTTP connections at once (default 2048)\n"
+         "  --http-connections-per-address N  of those, from one client address (default 256)\n"
          "  --help\n";
 }
 
@@ -53,11 +63,11 @@ bool MatchmakingServiceOptions::Parse(const std::vector<std::string>& args,
       return false;
     };
     if (flag == "--port") {
-      if (!Number(value, 0, 65535, number) || number != std::floor(number))
+      if (!Whole(value, 0, 65535, number))
         return bad();
       options.port = static_cast<std::uint16_t>(number);
     } else if (flag == "--relay-port") {
-      if (!Number(value, 0, 65535, number) || number != std::floor(number))
+      if (!Whole(value, 0, 65535, number))
         return bad();
       options.relayPort = static_cast<std::uint16_t>(number);
     } else if (flag == "--bind") {
@@ -98,13 +108,30 @@ bool MatchmakingServiceOptions::Parse(const std::vector<std::string>& args,
         return bad();
       options.relayLimits.idleSeconds = number;
     } else if (flag == "--relay-connections") {
-      if (!Number(value, 2, 4095, number) || number != std::floor(number))
+      if (!Whole(value, 2, 4095, number))
         return bad();
       options.maxRelayConnections = static_cast<std::size_t>(number);
+    } else if (flag == "--relay-hellos-per-address") {
+      if (!Whole(value, 1, 4095, number))
+        return bad();
+      options.relayLimits.helloPerAddress = static_cast<std::size_t>(number);
+    } else if (flag == "--http-connections") {
+      if (!Whole(value, 1, 60000, number))
+        return bad();
+      options.httpLimits.maxConnections = static_cast<std::size_t>(number);
+    } else if (flag == "--http-connections-per-address") {
+      if (!Whole(value, 1, 60000, number))
+        return bad();
+      options.httpLimits.maxConnectionsPerAddress = static_cast<std::size_t>(number);
     } else {
       error = "unknown flag " + flag;
       return false;
     }
+  }
+  // The relay's port defaults to the HTTP port + 1, which 65535 does not have.
+  if (options.port == 65535 && !options.relayPort) {
+    error = "--port 65535 leaves no port above it for the relay: give --relay-port";
+    return false;
   }
   return true;
 }

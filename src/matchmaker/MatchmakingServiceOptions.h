@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "matchmaker/HttpFront.h"
 #include "matchmaker/Relay.h"
 
 namespace matchmaker {
@@ -21,6 +22,7 @@ struct MatchmakingServiceOptions {
   double requestsPerSecond = 20;  // per client address (0: no cap)
   std::size_t maxRelayConnections = 2048;
   Relay::Limits relayLimits;
+  HttpFront::Limits httpLimits;  // deadlines and connection caps of the HTTP side
 
   // Reads argv; false with `error` for an unknown flag or a bad value. `help` is set by --help.
   static bool Parse(const std::vector<std::string>& args, MatchmakingServiceOptions& options, bool& help,

@@ -118,6 +118,26 @@ MatchStore::Result MemoryMatchStore::Touch(const std::string& id) {
   return Result::Ok;
 }
 
+MatchStore::Result MemoryMatchStore::Restore(const std::string& id, const std::string& instance,
+                                             const std::string& hostDigest, const std::string& guestDigest) {
+  std::uint64_t number = 0;
+  const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), number);
+  if (error != std::errc() || end != id.data() + id.size() || number == 0)
+    return Result::NotFound;
+  std::lock_guard lock(mutex_);
+  Entry& entry = matches_[number];
+  entry.record.id = id;
+  entry.record.players = 2;
+  entry.record.instance = instance;
+  entry.hostDigest = hostDigest;
+  entry.guestDigest = guestDigest;
+  entry.expires = clock_.Now() + ttl_;
+  seats_[hostDigest] = number;
+  seats_[guestDigest] = number;
+  nextId_ = std::max(nextId_, number + 1);
+  return Result::Ok;
+}
+
 std::optional<SeatRecord> MemoryMatchStore::FindSeat(const std::string& digest) {
   std::lock_guard lock(mutex_);
   ExpireLocked();

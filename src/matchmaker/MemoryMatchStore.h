@@ -23,6 +23,8 @@ class MemoryMatchStore final : public MatchStore {
   Result Leave(const std::string& id, const std::string& digest) override;
   Result KeepAlive(const std::string& id, const std::string& digest) override;
   Result Touch(const std::string& id) override;
+  Result Restore(const std::string& id, const std::string& instance, const std::string& hostDigest,
+                 const std::string& guestDigest) override;
   std::optional<SeatRecord> FindSeat(const std::string& digest) override;
   bool Exists(const std::string& id) override;
 

@@ -3,9 +3,11 @@
 #include <hiredis.h>
 
 #include <charconv>
+#include <chrono>
 #include <regex>
 
 #include "engine/core/Log.h"
+#include "matchmaker/SeatToken.h"
 
 namespace matchmaker {
 
@@ -72,16 +74,44 @@ redis.call('ZREM', p .. 'open', ARGV[2])
 return 'ok'
 )";
 
-// ARGV[4] empty: the relay's touch; otherwise it must be the host's digest.
+// ARGV[4] empty: the relay's touch; otherwise it must be the host's digest. A missing match is
+// 'forgotten' when the server's epoch is not the one this instance knows (ARGV[5]): the server
+// has lost everything since. The reply then carries the epoch now in force, made anew if none.
 constexpr const char* kKeepAlive = R"(
 local p = ARGV[1]
 local key = p .. 'match:' .. ARGV[2]
 local f = redis.call('HMGET', key, 'host', 'guest')
-if not f[1] then return 'missing' end
+if not f[1] then
+  redis.call('SET', p .. 'epoch', ARGV[6], 'NX')
+  local epoch = redis.call('GET', p .. 'epoch')
+  if epoch ~= ARGV[5] then return 'forgotten ' .. epoch end
+  return 'missing'
+end
 if ARGV[4] ~= '' and ARGV[4] ~= f[1] then return 'forbidden' end
 redis.call('EXPIRE', key, ARGV[3])
 redis.call('EXPIRE', p .. 'seat:' .. f[1], ARGV[3])
 if f[2] ~= '' then redis.call('EXPIRE', p .. 'seat:' .. f[2], ARGV[3]) end
+return 'ok'
+)";
+
+// Keeps the epoch there is, or sets ARGV[2] as the first.
+constexpr const char* kEpoch = R"(
+redis.call('SET', ARGV[1] .. 'epoch', ARGV[2], 'NX')
+return redis.call('GET', ARGV[1] .. 'epoch')
+)";
+
+// A paired match put back under its id; ids handed out later stay above it.
+constexpr const char* kRestore = R"(
+local p = ARGV[1]
+local key = p .. 'match:' .. ARGV[2]
+if redis.call('EXISTS', key) == 1 then return 'ok' end
+redis.call('HSET', key, 'name', '', 'size', '2', 'instance', ARGV[3], 'relayHost', '', 'relayPort', '0',
+           'host', ARGV[4], 'guest', ARGV[5])
+redis.call('EXPIRE', key, ARGV[6])
+redis.call('SET', p .. 'seat:' .. ARGV[4], ARGV[2] .. ' 0', 'EX', ARGV[6])
+redis.call('SET', p .. 'seat:' .. ARGV[5], ARGV[2] .. ' 1', 'EX', ARGV[6])
+local next = tonumber(redis.call('GET', p .. 'nextid') or '0')
+if next < tonumber(ARGV[2]) then redis.call('SET', p .. 'nextid', ARGV[2]) end
 return 'ok'
 )";
 
@@ -105,6 +135,10 @@ std::string Lower(std::string text) {
     if (c >= 'A' && c <= 'Z')
       c = static_cast<char>(c - 'A' + 'a');
   return text;
+}
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 int ToInt(const std::string& text, int fallback) {
@@ -150,51 +184,99 @@ bool RedisMatchStore::ParseUrl(const std::string& url, Address& address) {
 }
 
 RedisMatchStore::RedisMatchStore(Address address, int ttlSeconds, std::string prefix)
-    : address_(std::move(address)), ttl_(ttlSeconds), prefix_(std::move(prefix)) {}
+    : address_(std::move(address)), ttl_(ttlSeconds), prefix_(std::move(prefix)) {
+  for (std::size_t i = 0; i < kConnections; ++i)
+    connections_.push_back(std::make_unique<Connection>());
+}
 
 RedisMatchStore::~RedisMatchStore() {
-  if (context_)
-    redisFree(context_);
+  for (const auto& connection : connections_)
+    if (connection->context)
+      redisFree(connection->context);
 }
 
 bool RedisMatchStore::Connect(std::string& error) {
-  std::lock_guard lock(mutex_);
-  return ConnectLocked(error);
-}
-
-bool RedisMatchStore::ConnectLocked(std::string& error) {
-  if (context_)
-    return true;
-  const timeval timeout{2, 0};
-  context_ = redisConnectWithTimeout(address_.host.c_str(), address_.port, timeout);
-  if (!context_ || context_->err) {
-    error = context_ ? context_->errstr : "out of memory";
-    if (context_)
-      redisFree(context_);
-    context_ = nullptr;
+  {
+    Connection* connection = nullptr;
+    const auto lock = TakeConnection(connection);
+    if (!ConnectLocked(*connection, error))
+      return false;
+  }
+  if (Epoch().empty()) {
+    error = "the epoch cannot be read";
     return false;
   }
-  redisSetTimeout(context_, timeout);
+  return true;
+}
+
+bool RedisMatchStore::ConnectLocked(Connection& connection, std::string& error) {
+  if (connection.context && connection.generation != generation_.load()) {
+    redisFree(connection.context);
+    connection.context = nullptr;
+  }
+  if (connection.context)
+    return true;
+  connection.generation = generation_.load();
+  const timeval timeout{0, kCommandTimeoutMs * 1000};
+  redisContext*& context = connection.context;
+  context = redisConnectWithTimeout(address_.host.c_str(), address_.port, timeout);
+  if (!context || context->err) {
+    error = context ? context->errstr : "out of memory";
+    if (context)
+      redisFree(context);
+    context = nullptr;
+    return false;
+  }
+  redisSetTimeout(context, timeout);
   if (address_.database != 0) {
-    Reply select{static_cast<redisReply*>(redisCommand(context_, "SELECT %d", address_.database))};
+    Reply select{static_cast<redisReply*>(redisCommand(context, "SELECT %d", address_.database))};
     if (!select.reply || select.reply->type == REDIS_REPLY_ERROR) {
       error = "the database cannot be selected";
-      redisFree(context_);
-      context_ = nullptr;
+      redisFree(context);
+      context = nullptr;
       return false;
     }
   }
   return true;
 }
 
+std::unique_lock<std::mutex> RedisMatchStore::TakeConnection(Connection*& connection) {
+  const std::size_t first = nextConnection_++;
+  for (std::size_t i = 0; i < connections_.size(); ++i) {
+    Connection& candidate = *connections_[(first + i) % connections_.size()];
+    std::unique_lock lock(candidate.mutex, std::try_to_lock);
+    if (lock.owns_lock()) {
+      connection = &candidate;
+      return lock;
+    }
+  }
+  connection = connections_[first % connections_.size()].get();
+  return std::unique_lock(connection->mutex);
+}
+
+bool RedisMatchStore::KnownDown() const {
+  return SteadySeconds() < downUntil_.load();
+}
+
+void RedisMatchStore::MarkDown(const std::string& why) {
+  ++generation_;
+  downUntil_ = SteadySeconds() + kDownSeconds;
+  if (!down_.exchange(true))
+    engine::Log::Warning("Redis is not reachable: " + why + "; calls fail at once until it answers again");
+}
+
 std::unique_ptr<RedisMatchStore::Reply> RedisMatchStore::Eval(const char* script,
                                                               const std::vector<std::string>& args) {
-  std::lock_guard lock(mutex_);
+  if (KnownDown())
+    return nullptr;
+  Connection* connection = nullptr;
+  const auto lock = TakeConnection(connection);
   std::string error;
-  if (!ConnectLocked(error)) {
-    engine::Log::Warning("Redis is not reachable: " + error);
+  if (!ConnectLocked(*connection, error)) {
+    MarkDown(error);
     return nullptr;
   }
+  redisContext*& context = connection->context;
   std::vector<const char*> argv{"EVAL", script, "0", prefix_.c_str()};
   std::vector<std::size_t> lengths{4, std::char_traits<char>::length(script), 1, prefix_.size()};
   for (const std::string& arg : args) {
@@ -203,13 +285,15 @@ std::unique_ptr<RedisMatchStore::Reply> RedisMatchStore::Eval(const char* script
   }
   auto reply = std::make_unique<Reply>();
   reply->reply = static_cast<redisReply*>(
-      redisCommandArgv(context_, static_cast<int>(argv.size()), argv.data(), lengths.data()));
+      redisCommandArgv(context, static_cast<int>(argv.size()), argv.data(), lengths.data()));
   if (!reply->reply) {
-    engine::Log::Warning(std::string("Redis connection lost: ") + context_->errstr);
-    redisFree(context_);
-    context_ = nullptr;
+    MarkDown(std::string("connection lost: ") + context->errstr);
+    redisFree(context);
+    context = nullptr;
     return nullptr;
   }
+  if (down_.exchange(false))
+    engine::Log::Info("Redis answers again");
   if (reply->reply->type == REDIS_REPLY_ERROR) {
     engine::Log::Error("Redis refused a script: " + std::string(reply->reply->str, reply->reply->len));
     return nullptr;
@@ -290,12 +374,46 @@ MatchStore::Result RedisMatchStore::Leave(const std::string& id, const std::stri
 }
 
 MatchStore::Result RedisMatchStore::KeepAlive(const std::string& id, const std::string& digest) {
-  const auto reply = Eval(kKeepAlive, {id, std::to_string(ttl_), digest});
+  // The epoch is left to the relay's touches: a host's keep-alive for a forgotten match is told
+  // it is not there (its relay puts it back when it carries it).
+  const auto reply = Eval(kKeepAlive, {id, std::to_string(ttl_), digest, Epoch(), SeatToken::Make()});
+  if (reply && reply->Text().rfind("forgotten ", 0) == 0)
+    return Result::NotFound;
   return reply ? StatusResult(reply->Text()) : Result::Unavailable;
 }
 
 MatchStore::Result RedisMatchStore::Touch(const std::string& id) {
-  const auto reply = Eval(kKeepAlive, {id, std::to_string(ttl_), ""});
+  const auto reply = Eval(kKeepAlive, {id, std::to_string(ttl_), "", Epoch(), SeatToken::Make()});
+  if (!reply)
+    return Result::Unavailable;
+  const std::string status = reply->Text();
+  if (status.rfind("forgotten ", 0) == 0) {
+    std::lock_guard lock(epochMutex_);
+    // Said once per loss: from now on this instance knows the new epoch.
+    epoch_ = status.substr(10);
+    return Result::Forgotten;
+  }
+  return StatusResult(status);
+}
+
+std::string RedisMatchStore::Epoch() {
+  {
+    std::lock_guard lock(epochMutex_);
+    if (!epoch_.empty())
+      return epoch_;
+  }
+  const auto reply = Eval(kEpoch, {SeatToken::Make()});
+  if (!reply)
+    return {};
+  std::lock_guard lock(epochMutex_);
+  if (epoch_.empty())
+    epoch_ = reply->Text();
+  return epoch_;
+}
+
+MatchStore::Result RedisMatchStore::Restore(const std::string& id, const std::string& instance,
+                                            const std::string& hostDigest, const std::string& guestDigest) {
+  const auto reply = Eval(kRestore, {id, instance, hostDigest, guestDigest, std::to_string(ttl_)});
   return reply ? StatusResult(reply->Text()) : Result::Unavailable;
 }
 

@@ -36,6 +36,7 @@ int Relay::Poll() {
         break;
     }
   }
+  handled += courier_.TakeReplies();
   Tick();
   return handled;
 }
@@ -45,12 +46,42 @@ void Relay::OnConnected(NetPeerId id) {
   // the old connection ends here first.
   if (peers_.count(id))
     OnDisconnected(id);
+  std::string address = transport_.PeerAddress(id);
+  address = address.substr(0, address.rfind(':'));
+  if (!HelloRoomFor(address)) {
+    ++stats_.helloCapRefusals;
+    transport_.DisconnectNow(id, engine::kRelayCodeBadHello);
+    return;
+  }
   Peer& peer = peers_[id];
   peer = Peer{};
   peer.since = peer.lastHeard = clock_.Now();
+  peer.address = address;
+  ++awaitingByAddress_[address];
+  ++awaitingTotal_;
+}
+
+bool Relay::HelloRoomFor(const std::string& address) const {
+  const std::size_t capacity = transport_.Capacity();
+  if (capacity > 0 &&
+      static_cast<double>(awaitingTotal_ + 1) > limits_.helloShare * static_cast<double>(capacity))
+    return false;
+  const auto it = awaitingByAddress_.find(address);
+  return it == awaitingByAddress_.end() || it->second < limits_.helloPerAddress;
+}
+
+void Relay::NoLongerAwaiting(Peer& peer) {
+  if (peer.address.empty())
+    return;
+  const auto it = awaitingByAddress_.find(peer.address);
+  if (it != awaitingByAddress_.end() && --it->second == 0)
+    awaitingByAddress_.erase(it);
+  --awaitingTotal_;
+  peer.address.clear();
 }
 
 void Relay::Refuse(NetPeerId id, Peer& peer, std::uint32_t code) {
+  NoLongerAwaiting(peer);
   peer.state = PeerState::Closing;
   transport_.Disconnect(id, code);
 }
@@ -68,7 +99,10 @@ void Relay::OnReceived(NetPeerId id, NetChannel channel, const std::vector<std::
       Refuse(id, peer, engine::kRelayCodeBadHello);
       return;
     }
-    OnHello(id, peer, data);
+    // Anything after the hello and before its seat is known is dropped: no partner can be
+    // paired yet, so there is nobody to forward it to.
+    if (!peer.helloSent)
+      OnHello(id, peer, data);
     return;
   }
 
@@ -112,7 +146,18 @@ void Relay::OnHello(NetPeerId id, Peer& peer, const std::vector<std::uint8_t>& d
     return;
   }
   const std::string digest = SeatToken::Digest(token);
-  const std::optional<SeatRecord> seat = store_.FindSeat(digest);
+  peer.helloSent = true;
+  courier_.Send([this, id, digest] {
+    std::optional<SeatRecord> seat = store_.FindSeat(digest);
+    return [this, id, digest, seat] { OnSeatFound(id, digest, seat); };
+  });
+}
+
+void Relay::OnSeatFound(NetPeerId id, const std::string& digest, const std::optional<SeatRecord>& seat) {
+  const auto it = peers_.find(id);
+  if (it == peers_.end() || it->second.state != PeerState::AwaitingHello)
+    return;  // gone, or out of time, while its seat was looked up
+  Peer& peer = it->second;
   if (!seat || seat->instance != instance_ || seat->seat < 0 || seat->seat > 1) {
     ++stats_.refusedHellos;
     engine::Log::Info("Relay: a hello named no seat of this relay");
@@ -127,6 +172,7 @@ void Relay::OnHello(NetPeerId id, Peer& peer, const std::vector<std::uint8_t>& d
     return;
   }
   const double now = clock_.Now();
+  NoLongerAwaiting(peer);
   match.used[seat->seat] = true;
   match.peers[seat->seat] = id;
   match.digests[seat->seat] = digest;
@@ -150,6 +196,7 @@ void Relay::OnDisconnected(NetPeerId id) {
   const auto it = peers_.find(id);
   if (it == peers_.end())
     return;
+  NoLongerAwaiting(it->second);
   const bool seated = it->second.state == PeerState::Seated;
   const std::string matchId = it->second.matchId;
   const auto match = matches_.find(matchId);
@@ -177,7 +224,10 @@ void Relay::EndMatch(const std::string& matchId, std::uint32_t code, bool remove
   if (removeRecord) {
     for (int seat = 0; seat < 2; ++seat) {
       if (it->second.used[seat]) {
-        store_.Leave(matchId, it->second.digests[seat]);
+        courier_.Send([this, matchId, digest = it->second.digests[seat]] {
+          store_.Leave(matchId, digest);
+          return StoreCourier::Reply();
+        });
         break;
       }
     }
@@ -190,10 +240,10 @@ void Relay::EndMatch(const std::string& matchId, std::uint32_t code, bool remove
 void Relay::Tick() {
   const double now = clock_.Now();
   std::vector<std::string> idle;
+  std::vector<NetPeerId> mute;
   for (auto& [id, peer] : peers_) {
     if (peer.state == PeerState::AwaitingHello && now - peer.since > limits_.helloSeconds) {
-      ++stats_.refusedHellos;
-      Refuse(id, peer, engine::kRelayCodeBadHello);
+      mute.push_back(id);
     } else if (peer.state == PeerState::Seated && now - peer.lastHeard > limits_.idleSeconds) {
       ++stats_.idleDrops;
       idle.push_back(peer.matchId);
@@ -202,24 +252,61 @@ void Relay::Tick() {
   }
   for (const std::string& matchId : idle)
     EndMatch(matchId, engine::kRelayCodePartnerLeft, true);
+  // A connection that never said hello gets no grace: its place is free at once, so that
+  // re-dialling mute connections cannot keep the places taken by hang-ups still in progress.
+  for (const NetPeerId id : mute) {
+    ++stats_.refusedHellos;
+    NoLongerAwaiting(peers_.at(id));
+    peers_.erase(id);
+    transport_.DisconnectNow(id, engine::kRelayCodeBadHello);
+  }
 
-  if (now - lastTouch_ < limits_.touchSeconds)
+  if (now - lastTouch_ < limits_.touchSeconds || touching_)
     return;
   lastTouch_ = now;
   // A paired match is kept alive by its traffic here; one that waits for its guest lives only
   // as long as its host's keep-alives reach the service, so that a seat waiting at the relay for
-  // a partner who is gone does not keep the record forever.
-  std::vector<std::string> gone;
-  for (const auto& [matchId, match] : matches_) {
-    const bool alive =
-        match.paired ? store_.Touch(matchId) != MatchStore::Result::NotFound : store_.Exists(matchId);
-    if (!alive)
-      gone.push_back(matchId);
-  }
-  for (const std::string& matchId : gone) {
-    engine::Log::Info("Relay: match " + matchId + " left the list; its seats are closed");
-    EndMatch(matchId, engine::kRelayCodeMatchOver, false);
-  }
+  // a partner who is gone does not keep the record forever. The store is asked on the courier's
+  // thread; a match it has lost is ended when the answer comes back.
+  // A store that has forgotten everything (restarted empty) gets the paired matches back; one
+  // still waiting for its guest is not listed any more and ends.
+  struct Carried {
+    std::string matchId;
+    bool paired;
+    std::string digests[2];
+  };
+  std::vector<Carried> carried;
+  for (const auto& [matchId, match] : matches_)
+    carried.push_back(Carried{matchId, match.paired, {match.digests[0], match.digests[1]}});
+  touching_ = true;
+  courier_.Send([this, carried = std::move(carried)] {
+    std::vector<std::string> gone;
+    for (const Carried& match : carried) {
+      bool alive = true;
+      if (!match.paired) {
+        alive = store_.Exists(match.matchId);
+      } else {
+        MatchStore::Result touched = store_.Touch(match.matchId);
+        if (touched == MatchStore::Result::Forgotten) {
+          engine::Log::Warning("Relay: the match list was lost; match " + match.matchId +
+                               " is registered again");
+          touched = store_.Restore(match.matchId, instance_, match.digests[0], match.digests[1]);
+        }
+        alive = touched != MatchStore::Result::NotFound;
+      }
+      if (!alive)
+        gone.push_back(match.matchId);
+    }
+    return [this, gone = std::move(gone)] {
+      touching_ = false;
+      for (const std::string& matchId : gone) {
+        if (!matches_.count(matchId))
+          continue;
+        engine::Log::Info("Relay: match " + matchId + " left the list; its seats are closed");
+        EndMatch(matchId, engine::kRelayCodeMatchOver, false);
+      }
+    };
+  });
 }
 
 }  // namespace matchmaker

@@ -8,6 +8,7 @@
 #include "engine/net/NetTransport.h"
 #include "matchmaker/Clock.h"
 #include "matchmaker/MatchStore.h"
+#include "matchmaker/StoreCourier.h"
 #include "matchmaker/TokenBucket.h"
 
 namespace matchmaker {
@@ -30,6 +31,12 @@ class Relay {
     double idleSeconds = 20;  // a seat silent this long is dropped (games send keep-alives)
     double helloSeconds = 5;  // a connection has this long to say hello
     double touchSeconds = 5;  // how often live matches are refreshed in the store
+    // Connections that have not said hello yet: at most this many from one address, and at
+    // most this share of the transport's places in all, so that one process cannot fill the
+    // relay and seated players always have room. Over either, a connection is hung up at once.
+    // Many players may share one address (a carrier's NAT), so the first cap is not small.
+    std::size_t helloPerAddress = 32;
+    double helloShare = 0.5;
   };
 
   struct Stats {
@@ -39,6 +46,7 @@ class Relay {
     std::atomic<std::uint64_t> floodCutoffs{0};
     std::atomic<std::uint64_t> idleDrops{0};
     std::atomic<std::uint64_t> matchesPaired{0};
+    std::atomic<std::uint64_t> helloCapRefusals{0};  // connections hung up over a hello cap
   };
 
   Relay(engine::NetTransport& transport, MatchStore& store, const Clock& clock, std::string instance,
@@ -50,6 +58,7 @@ class Relay {
   const Stats& Counters() const { return stats_; }
   std::size_t Connections() const { return peers_.size(); }
   std::size_t LiveMatches() const { return matches_.size(); }
+  std::size_t AwaitingHello() const { return awaitingTotal_; }
 
  private:
   enum class PeerState { AwaitingHello, Seated, Closing };
@@ -59,6 +68,8 @@ class Relay {
     double lastHeard = 0;
     std::string matchId;
     int seat = 0;
+    std::string address;     // the IP address while it awaits its hello, else empty
+    bool helloSent = false;  // its seat is being looked up
     TokenBucket bytes;
     TokenBucket packets;
   };
@@ -72,9 +83,13 @@ class Relay {
   void OnConnected(engine::NetPeerId id);
   void OnReceived(engine::NetPeerId id, engine::NetChannel channel, const std::vector<std::uint8_t>& data);
   void OnHello(engine::NetPeerId id, Peer& peer, const std::vector<std::uint8_t>& data);
+  void OnSeatFound(engine::NetPeerId id, const std::string& digest, const std::optional<SeatRecord>& seat);
   void OnDisconnected(engine::NetPeerId id);
   void Tick();
   void Refuse(engine::NetPeerId id, Peer& peer, std::uint32_t code);
+  bool HelloRoomFor(const std::string& address) const;
+  // Counts the peer out of those awaiting their hello (once; later calls do nothing).
+  void NoLongerAwaiting(Peer& peer);
   // Ends the match: hangs up on its seats that are still there with `code` and, when
   // `removeRecord`, takes it off the store.
   void EndMatch(const std::string& matchId, std::uint32_t code, bool removeRecord);
@@ -87,8 +102,13 @@ class Relay {
   Stats stats_;
   std::unordered_map<engine::NetPeerId, Peer> peers_;
   std::unordered_map<std::string, Match> matches_;
+  std::unordered_map<std::string, std::size_t> awaitingByAddress_;
+  std::size_t awaitingTotal_ = 0;
   double lastTouch_ = 0;
   std::vector<std::uint8_t> scratch_;
+  bool touching_ = false;  // a round of touches is with the courier
+  // Last, so that it is gone (its thread joined) before anything its calls use.
+  StoreCourier courier_;
 };
 
 }  // namespace matchmaker

@@ -11,17 +11,33 @@ bool RequestRateLimiter::Allow(const std::string& address) {
   const double now = clock_.Now();
   std::lock_guard lock(mutex_);
   if (now - lastSweep_ >= 10.0) {
-    for (auto it = buckets_.begin(); it != buckets_.end();)
-      it = it->second.Full(now) ? buckets_.erase(it) : std::next(it);
+    for (auto it = byUse_.begin(); it != byUse_.end();) {
+      if (it->bucket.Full(now)) {
+        entries_.erase(it->address);
+        it = byUse_.erase(it);
+      } else {
+        ++it;
+      }
+    }
     lastSweep_ = now;
   }
-  auto it = buckets_.find(address);
-  if (it == buckets_.end()) {
-    if (buckets_.size() >= kMaxAddresses)
-      return false;
-    it = buckets_.emplace(address, TokenBucket(perSecond_, 2 * perSecond_, now)).first;
+  auto found = entries_.find(address);
+  if (found == entries_.end()) {
+    if (entries_.size() >= kMaxAddresses) {
+      entries_.erase(byUse_.back().address);
+      byUse_.pop_back();
+    }
+    byUse_.push_front(Entry{address, TokenBucket(perSecond_, 2 * perSecond_, now)});
+    found = entries_.emplace(address, byUse_.begin()).first;
+  } else {
+    byUse_.splice(byUse_.begin(), byUse_, found->second);
   }
-  return it->second.Take(1, now);
+  return found->second->bucket.Take(1, now);
+}
+
+std::size_t RequestRateLimiter::Addresses() const {
+  std::lock_guard lock(mutex_);
+  return entries_.size();
 }
 
 }  // namespace matchmaker

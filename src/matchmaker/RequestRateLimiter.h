@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <list>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -12,7 +13,9 @@ namespace matchmaker {
 
 // At most `perSecond` requests a second from one address (bursts of twice that). The table
 // forgets addresses whose bucket has filled up again, so it stays small; when it still holds
-// kMaxAddresses, a new address is refused rather than let the table grow without bound.
+// kMaxAddresses, the address heard from longest ago makes room for the new one (its bucket has
+// had the longest to refill, so forgetting it lets the least through), so that a flood of new
+// addresses never locks out the next client.
 class RequestRateLimiter {
  public:
   static constexpr std::size_t kMaxAddresses = 100000;
@@ -20,12 +23,19 @@ class RequestRateLimiter {
   RequestRateLimiter(const Clock& clock, double perSecond);
 
   bool Allow(const std::string& address);
+  std::size_t Addresses() const;
 
  private:
+  struct Entry {
+    std::string address;
+    TokenBucket bucket;
+  };
+
   const Clock& clock_;
   const double perSecond_;
-  std::mutex mutex_;
-  std::unordered_map<std::string, TokenBucket> buckets_;
+  mutable std::mutex mutex_;
+  std::list<Entry> byUse_;  // most recently heard first
+  std::unordered_map<std::string, std::list<Entry>::iterator> entries_;
   double lastSweep_ = 0;
 };
 

@@ -43,6 +43,11 @@ RedisServerProcess::RedisServerProcess() {
     return;
   dir_ = pattern;
   port_ = FreeLoopbackPort();
+  Launch();
+}
+
+void RedisServerProcess::Launch() {
+  ready_ = false;
   pid_ = fork();
   if (pid_ == 0) {
     const std::string port = std::to_string(port_);
@@ -67,12 +72,35 @@ RedisServerProcess::RedisServerProcess() {
   }
 }
 
-RedisServerProcess::~RedisServerProcess() {
+void RedisServerProcess::Stop() {
   if (pid_ > 0) {
+    kill(pid_, SIGCONT);
     kill(pid_, SIGTERM);
     int status = 0;
     waitpid(pid_, &status, 0);
   }
+  pid_ = -1;
+  ready_ = false;
+}
+
+void RedisServerProcess::Pause() {
+  if (pid_ > 0)
+    kill(pid_, SIGSTOP);
+}
+
+void RedisServerProcess::Resume() {
+  if (pid_ > 0)
+    kill(pid_, SIGCONT);
+}
+
+bool RedisServerProcess::Start() {
+  if (pid_ <= 0)
+    Launch();
+  return ready_;
+}
+
+RedisServerProcess::~RedisServerProcess() {
+  Stop();
   if (!dir_.empty()) {
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);

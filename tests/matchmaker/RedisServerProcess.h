@@ -21,8 +21,17 @@ class RedisServerProcess {
   bool Running() const { return ready_; }
   int Port() const { return port_; }
   std::string Url() const { return "redis://127.0.0.1:" + std::to_string(port_); }
+  // Stops the server in its tracks (SIGSTOP) and lets it go on (SIGCONT): a hung server.
+  void Pause();
+  void Resume();
+  // Ends the server; Start runs a new one, empty, on the same port (false if it does not answer).
+  void Stop();
+  bool Start();
+  bool Restart() { return Stop(), Start(); }
 
  private:
+  void Launch();
+
   pid_t pid_ = -1;
   int port_ = 0;
   bool ready_ = false;

@@ -127,7 +127,8 @@ TEST_F(RelayTest, BothSeatsSeeAConnectionAndPacketsCrossOnTheirChannels) {
   host->transport->Disconnect(RelayTransport::kPartner, 7);
   ASSERT_TRUE(PumpUntil([&] { return guest->disconnected == 1; }));
   EXPECT_EQ(guest->code, engine::kRelayCodePartnerLeft);
-  EXPECT_EQ(store_.Count(), 0u);
+  // The relay tells the store on its courier's thread: the record goes soon after.
+  EXPECT_TRUE(PumpUntil([&] { return store_.Count() == 0u; }));
 }
 
 TEST_F(RelayTest, AGuestThatArrivesFirstWaitsForItsHost) {

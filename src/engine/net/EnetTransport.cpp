@@ -87,7 +87,7 @@ std::unique_ptr<EnetTransport> EnetTransport::Listen(const std::string& bindAddr
 }
 
 std::unique_ptr<EnetTransport> EnetTransport::Connect(const std::string& address, std::uint16_t port,
-                                                      std::string& error) {
+                                                      std::string& error, const std::string& from) {
   if (!EnsureEnet(error))
     return nullptr;
   ENetAddress target{};
@@ -96,8 +96,13 @@ std::unique_ptr<EnetTransport> EnetTransport::Connect(const std::string& address
     return nullptr;
   }
   target.port = port;
+  ENetAddress local{};
+  if (!from.empty() && enet_address_set_host_ip(&local, from.c_str()) != 0) {
+    error = "not an address to send from: '" + from + "'";
+    return nullptr;
+  }
   auto impl = std::make_unique<Impl>();
-  impl->host = enet_host_create(nullptr, 1, kNetChannelCount, 0, 0);
+  impl->host = enet_host_create(from.empty() ? nullptr : &local, 1, kNetChannelCount, 0, 0);
   if (!impl->host) {
     error = "could not open a client socket";
     return nullptr;
@@ -201,6 +206,15 @@ void EnetTransport::Disconnect(NetPeerId peer, std::uint32_t code) {
   const auto it = impl_->peers.find(peer);
   if (it != impl_->peers.end())
     enet_peer_disconnect_later(it->second, code);
+}
+
+void EnetTransport::DisconnectNow(NetPeerId peer, std::uint32_t code) {
+  const auto it = impl_->peers.find(peer);
+  if (it == impl_->peers.end())
+    return;
+  ENetPeer* const gone = it->second;
+  impl_->Forget(gone);
+  enet_peer_disconnect_now(gone, code);
 }
 
 void EnetTransport::Flush() {

@@ -23,9 +23,10 @@ class EnetTransport final : public NetTransport {
   // port (LocalPort() tells which). Null (with `error` set) when the socket cannot be opened.
   static std::unique_ptr<EnetTransport> Listen(const std::string& bindAddress, std::uint16_t port,
                                                std::size_t maxPeers, std::string& error);
-  // `address` is an IPv4 address or a host name.
+  // `address` is an IPv4 address or a host name. `from`, when given, is the local address to
+  // send from (a loopback test may speak as several machines: 127.0.0.2, 127.0.0.3...).
   static std::unique_ptr<EnetTransport> Connect(const std::string& address, std::uint16_t port,
-                                                std::string& error);
+                                                std::string& error, const std::string& from = "");
 
   ~EnetTransport() override;
   EnetTransport(const EnetTransport&) = delete;
@@ -34,6 +35,7 @@ class EnetTransport final : public NetTransport {
   bool Poll(NetTransportEvent& event) override;
   bool Send(NetPeerId peer, NetChannel channel, std::span<const std::uint8_t> bytes) override;
   void Disconnect(NetPeerId peer, std::uint32_t code) override;
+  void DisconnectNow(NetPeerId peer, std::uint32_t code) override;
   void Flush() override;
   void Close(std::uint32_t code) override;
   std::string PeerAddress(NetPeerId peer) const override;

@@ -28,6 +28,10 @@ class NetTransport {
   // Hangs up on a peer once what was queued for it has gone out; the peer learns `code`. A
   // Disconnected event for the peer follows here too.
   virtual void Disconnect(NetPeerId peer, std::uint32_t code) = 0;
+  // Hangs up at once, without waiting for the peer to acknowledge (one unacknowledged notice
+  // with `code`): a listener's place for the peer is free when it returns. No event need
+  // follow; a transport without the notion hangs up as Disconnect does.
+  virtual void DisconnectNow(NetPeerId peer, std::uint32_t code) { Disconnect(peer, code); }
   // Sends what is queued now.
   virtual void Flush() = 0;
   // Hangs up on every peer at once with `code`; no events follow.
