@@ -387,6 +387,14 @@ void Player::ShowBallSetButton(bool show) {
     button->Owner().SetActive(show);
 }
 
+void Player::CloseBallPicker() {
+  if (HUD* hud = HUD::Instance()) {
+    if (DropDownControl* dropDown = hud->DropDownSelectBall())
+      dropDown->Hide();
+  }
+  ShowBallSetButton(false);
+}
+
 void Player::StartIntro() {
   ChangeCamera(CameraState::Showmap, true);
   CountDown* countDown = CountDown::Instance();
@@ -411,11 +419,7 @@ void Player::IntroFinished() {
 
 void Player::WaitUntilBothReady() {
   GameManager::Instance()->DetectReadyToPlay(engine::Guard(this, [](Player& player) {
-    if (HUD* hud = HUD::Instance()) {
-      if (DropDownControl* dropDown = hud->DropDownSelectBall())
-        dropDown->Hide();
-    }
-    ShowBallSetButton(false);
+    CloseBallPicker();
     player.CmdSpawnBalls(OrServer(Referee::Instance()->LastRoundWinner()));
     player.PrepareNextBall();
   }));
@@ -965,6 +969,9 @@ void Player::RpcSetClientBallCharacteristics(std::string characteristicsId, bool
     const BallCharacteristics* clientSet = BallCharacteristics::Client();
     MatchRecorder::NoteSets(serverSet ? serverSet->Id() : std::string(),
                             clientSet ? clientSet->Id() : std::string());
+    // The sets are chosen: the picker closes on every device, the guest's too, where no spawn
+    // follows to close it.
+    CloseBallPicker();
     Events().bothReady.Emit();
   }
   if (HUD* hud = HUD::Instance())

@@ -227,6 +227,8 @@ class Player : public engine::NetworkBehaviour {
   void WireHud();
   void StartIntro();
   static void ShowBallSetButton(bool show);
+  // The ball-set drop-down closed and its button hidden, once both sides have their sets.
+  static void CloseBallPicker();
   void WaitUntilBothReady();
   void IntroFinished();
   // What a restart clears on each device: the ready flags, the round's balls, the score and the
