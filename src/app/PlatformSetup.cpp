@@ -13,6 +13,7 @@
 #include "engine/services/AdService.h"
 #include "engine/services/LocalGameServices.h"
 #include "engine/services/LocalSecureStore.h"
+#include "engine/services/MatchmakingApi.h"
 #include "engine/services/SecureStore.h"
 #include "net/MatchMaker.h"
 #include "scenes/shared/SceneWidgets.h"
@@ -95,8 +96,12 @@ void PlatformSetup::Install(const Values& values) {
   auto purchases = std::make_unique<engine::LocalPurchaseService>(purchaseOptions);
   purchases->SetPanelStyle(PurchasePanelStyle);
   engine::PurchaseService::Install(std::move(purchases));
-  if (!values.onlineCheckUrl.empty())
+  if (!values.onlineCheckUrl.empty()) {
     Internet::SetAddress(values.onlineCheckUrl);
+  } else if (!values.matchmakerUrl.empty()) {
+    // Without an address of its own the online check asks the service the game already uses.
+    Internet::SetAddress(engine::MatchmakingApi::HealthUrl(values.matchmakerUrl));
+  }
   if (!values.matchmakerUrl.empty())
     MatchMaker::SetServiceUrl(values.matchmakerUrl);
   engine::Log::Info("Platform " + std::string(engine::GameServices::PlatformName(values.platform)) +

@@ -15,7 +15,8 @@ namespace bocce {
 // folder), the secure store and the advertisements, and points the online check at its address.
 //
 // The values come from "services.json" in the data directory, when there is one, e.g.
-//   {"platform": "android", "cloudDir": "/home/me/Sync/bocce", "onlineCheckUrl": "http://example.com/",
+//   {"platform": "android", "cloudDir": "/home/me/Sync/bocce", "onlineCheckUrl":
+//   "http://10.0.0.2:8080/health",
 //    "adsReady": true, "adCountdownSeconds": 5}
 // and the flags --platform, --cloud-dir and --online-check-url override them.
 class PlatformSetup {
@@ -25,7 +26,7 @@ class PlatformSetup {
   struct Values {
     engine::GameServices::Platform platform = engine::GameServices::Platform::Desktop;
     std::filesystem::path cloudDir;  // empty: "cloud" in the data directory
-    std::string onlineCheckUrl;      // empty: the online check's default
+    std::string onlineCheckUrl;      // empty: the match maker's health address
     std::string matchmakerUrl;       // empty: the match maker's default
     bool adsReady = true;
     double adCountdownSeconds = 5.0;

@@ -43,7 +43,7 @@ class MatchMaker : public engine::Component {
 
   // Where the match-making service answers (the services.json value "matchmakerUrl", or the
   // command line's --matchmaker).
-  static constexpr const char* kDefaultServiceUrl = "http://127.0.0.1:8080";
+  static constexpr const char* kDefaultServiceUrl = engine::MatchmakingApi::kDefaultServiceUrl;
   static const std::string& ServiceUrl();
   static void SetServiceUrl(std::string url);
   // The name and size of the matches this game creates on the service.

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "app/PlatformSetup.h"
+#include "economy/Internet.h"
 #include "engine/core/DataDirectory.h"
 #include "support/LogCapture.h"
 
@@ -58,6 +59,19 @@ TEST_F(PlatformSetupTest, BadValuesAreLoggedAndLeaveTheDefaults) {
     EXPECT_GE(log.Count(engine::LogLevel::Error), 1u);
   }
   EXPECT_TRUE(log.Contains("bad value for \"platform\""));
+}
+
+TEST_F(PlatformSetupTest, WithoutAnAddressOfItsOwnTheOnlineCheckAsksTheConfiguredMatchMaker) {
+  PlatformSetup::Values v;
+  v.matchmakerUrl = "http://10.1.2.3:9000/";
+  PlatformSetup::Install(v);
+  EXPECT_EQ(Internet::Address(), "http://10.1.2.3:9000/health");
+  // Its own setting stays first.
+  v.onlineCheckUrl = "http://127.0.0.1:9/";
+  PlatformSetup::Install(v);
+  EXPECT_EQ(Internet::Address(), "http://127.0.0.1:9/");
+  PlatformSetup::Uninstall();
+  Internet::ResetForTesting();
 }
 
 }  // namespace
