@@ -51,6 +51,12 @@ void ReadFile(PlatformSetup::Values& values) {
   if (auto it = json.find("matchmakerUrl"); it != json.end()) {
     it->is_string() ? void(values.matchmakerUrl = it->get<std::string>()) : bad("matchmakerUrl");
   }
+  for (const Social::Link link :
+       {Social::Link::Store, Social::Link::LikeFacebook, Social::Link::Facebook, Social::Link::Twitter}) {
+    const std::string name(Social::SettingName(link));
+    if (auto it = json.find(name); it != json.end())
+      it->is_string() ? void(values.links[link] = it->get<std::string>()) : bad(name.c_str());
+  }
   if (auto it = json.find("adsReady"); it != json.end()) {
     it->is_boolean() ? void(values.adsReady = it->get<bool>()) : bad("adsReady");
   }
@@ -104,6 +110,8 @@ void PlatformSetup::Install(const Values& values) {
   }
   if (!values.matchmakerUrl.empty())
     MatchMaker::SetServiceUrl(values.matchmakerUrl);
+  for (const auto& [link, url] : values.links)
+    Social::SetAddress(link, url);
   engine::Log::Info("Platform " + std::string(engine::GameServices::PlatformName(values.platform)) +
                     ", cloud folder " +
                     (values.cloudDir.empty() ? (engine::DataDirectory::Path() / "cloud").string()

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
 #include "app/AppOptions.h"
+#include "economy/Social.h"
 #include "engine/services/GameServices.h"
 #include "engine/services/LocalAdService.h"
 #include "engine/services/LocalPurchaseService.h"
@@ -18,7 +20,8 @@ namespace bocce {
 //   {"platform": "android", "cloudDir": "/home/me/Sync/bocce", "onlineCheckUrl":
 //   "http://10.0.0.2:8080/health",
 //    "adsReady": true, "adCountdownSeconds": 5}
-// and the flags --platform, --cloud-dir and --online-check-url override them.
+// and the flags --platform, --cloud-dir and --online-check-url override them. The addresses of
+// the game's links are read there too, by their setting names (Social::SettingName).
 class PlatformSetup {
  public:
   static constexpr const char* kFileName = "services.json";
@@ -28,6 +31,8 @@ class PlatformSetup {
     std::filesystem::path cloudDir;  // empty: "cloud" in the data directory
     std::string onlineCheckUrl;      // empty: the match maker's health address
     std::string matchmakerUrl;       // empty: the match maker's default
+    // The addresses of the game's links, by link; an absent one stays unset.
+    std::map<Social::Link, std::string> links;
     bool adsReady = true;
     double adCountdownSeconds = 5.0;
   };

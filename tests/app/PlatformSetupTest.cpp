@@ -6,6 +6,7 @@
 
 #include "app/PlatformSetup.h"
 #include "economy/Internet.h"
+#include "economy/Social.h"
 #include "engine/core/DataDirectory.h"
 #include "support/LogCapture.h"
 
@@ -71,6 +72,19 @@ TEST_F(PlatformSetupTest, WithoutAnAddressOfItsOwnTheOnlineCheckAsksTheConfigure
   PlatformSetup::Install(v);
   EXPECT_EQ(Internet::Address(), "http://127.0.0.1:9/");
   PlatformSetup::Uninstall();
+  Internet::ResetForTesting();
+}
+
+TEST_F(PlatformSetupTest, TheLinksAddressesAreSettingsAndABadOneIsLoggedAndLeftUnset) {
+  WriteFile(R"({"storeUrl": "https://bocce.test/store", "twitterUrl": 7})");
+  PlatformSetup::Values v = PlatformSetup::Read(AppOptions{});
+  EXPECT_TRUE(log.Contains("twitterUrl"));
+  PlatformSetup::Install(v);
+  EXPECT_EQ(Social::Address(Social::Link::Store), "https://bocce.test/store");
+  EXPECT_EQ(Social::Address(Social::Link::Twitter), "");
+  EXPECT_EQ(Social::Address(Social::Link::Facebook), "");
+  PlatformSetup::Uninstall();
+  Social::ResetForTesting();
   Internet::ResetForTesting();
 }
 
