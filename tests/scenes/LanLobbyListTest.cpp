@@ -14,11 +14,11 @@
 #include "engine/render/Window.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "net/DiscoveryConfig.h"
 #include "net/LanHostAnnouncement.h"
 #include "net/MatchMaker.h"
 #include "net/NetworkDiscoveryClient.h"
 #include "scenes/GameSession.h"
+#include "scenes/LanLobbySteps.h"
 #include "scenes/lobby/LobbySceneUI.h"
 #include "support/OffscreenWindow.h"
 
@@ -27,10 +27,7 @@ namespace {
 
 class LanLobbyList : public ::testing::Test {
  protected:
-  void SetUp() override {
-    DiscoveryConfig::BroadcastAddressOverride() = "127.255.255.255";
-    DiscoveryConfig::Settings().port = 47933;
-  }
+  void SetUp() override { KeepLanDiscoveryOnLoopback(47933); }
   void TearDown() override {
     game.reset();
     renderer.reset();
@@ -59,12 +56,7 @@ class LanLobbyList : public ::testing::Test {
   void EnterLocalLobby() {
     if (!game)
       game.emplace(GameSession::Returning());
-    ASSERT_TRUE(game->RunUntil([&] { return game->Scene() == "MainMenuScene"; }, 5.0));
-    game->Frames(2);
-    game->Script().TapElement("ButtonLocal");
-    ASSERT_TRUE(game->Play());
-    ASSERT_TRUE(game->RunUntil([&] { return game->Scene() == "LobbyScene"; }, 3.0));
-    game->Frames(2);
+    ASSERT_NO_FATAL_FAILURE(EnterLanLobby(*game));
     game->Runtime().SetWallClock(now);
   }
   LobbySceneUI& Lobby() { return *game->Find("LobbySceneUI")->GetComponent<LobbySceneUI>(); }

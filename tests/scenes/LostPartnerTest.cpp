@@ -9,9 +9,8 @@
 #include "engine/net/NetworkManager.h"
 #include "match/MatchNetwork.h"
 #include "match/hud/PanelMessage.h"
-#include "net/DiscoveryConfig.h"
-#include "net/MatchMaker.h"
 #include "scenes/GameSession.h"
+#include "scenes/LanLobbySteps.h"
 #include "scenes/mapchoice/MapChoiceSync.h"
 #include "services/Localization.h"
 
@@ -20,25 +19,13 @@ namespace {
 
 class LostPartner : public ::testing::Test {
  protected:
-  void SetUp() override {
-    DiscoveryConfig::BroadcastAddressOverride() = "127.255.255.255";
-    DiscoveryConfig::Settings().port = 47935;
-    MatchMaker::SetPort(0);
-  }
+  void SetUp() override { KeepLanDiscoveryOnLoopback(47935); }
 };
 
 TEST_F(LostPartner, TheMainMenuSaysTheConnectionWasLostThenGoesOnAsUsual) {
   GameSession game(GameSession::Returning());
-  ASSERT_TRUE(game.RunUntil([&] { return game.Scene() == "MainMenuScene"; }, 5.0));
-  game.Frames(2);
-  game.Script().TapElement("ButtonLocal");
-  ASSERT_TRUE(game.Play());
-  ASSERT_TRUE(game.RunUntil([&] { return game.Scene() == "LobbyScene"; }, 3.0));
-  game.Frames(2);
-  game.Script().TapElement("ButtonStartHost");
-  ASSERT_TRUE(game.Play());
+  ASSERT_NO_FATAL_FAILURE(HostFromLanLobby(game));
   engine::NetworkManager* host = engine::NetworkManager::Of(game.Runtime());
-  ASSERT_TRUE(game.RunUntil([&] { return host->IsServer(); }, 2.0));
 
   std::optional<engine::Runtime> guest;
   guest.emplace();
@@ -69,10 +56,7 @@ TEST_F(LostPartner, TheMainMenuSaysTheConnectionWasLostThenGoesOnAsUsual) {
   EXPECT_FALSE(panel->IsShown());
 
   // Said once: the next visit to the menu is an ordinary one.
-  game.Script().TapElement("ButtonLocal");
-  ASSERT_TRUE(game.Play());
-  ASSERT_TRUE(game.RunUntil([&] { return game.Scene() == "LobbyScene"; }, 3.0));
-  game.Frames(2);
+  ASSERT_NO_FATAL_FAILURE(EnterLanLobby(game));
   game.Script().TapElement("ButtonExit");
   ASSERT_TRUE(game.Play());
   ASSERT_TRUE(game.RunUntil([&] { return game.Scene() == "MainMenuScene"; }, 3.0));
