@@ -28,6 +28,8 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/LocalAnalytics.h"
+#include "engine/services/SdlUrlOpener.h"
+#include "engine/services/UrlOpener.h"
 #include "match/MatchRecorder.h"
 
 namespace bocce {
@@ -172,6 +174,8 @@ bool App::OpenWindow() {
     return false;
   }
   glRenderer_ = std::make_unique<engine::GlRenderer>(*window_);
+  // A person is in front of a window: the game's links open in the browser.
+  engine::UrlOpener::Install(std::make_unique<engine::SdlUrlOpener>());
   return true;
 }
 
@@ -191,6 +195,7 @@ void App::TearDown() {
 void App::UninstallServices() {
   PlatformSetup::Uninstall();
   engine::Analytics::Install(nullptr);
+  engine::UrlOpener::Install(nullptr);
   engine::Log::CloseFile();
 }
 

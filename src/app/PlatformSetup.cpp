@@ -13,6 +13,7 @@
 #include "engine/services/AdService.h"
 #include "engine/services/LocalGameServices.h"
 #include "engine/services/LocalSecureStore.h"
+#include "engine/services/MatchmakingApi.h"
 #include "engine/services/SecureStore.h"
 #include "net/MatchMaker.h"
 #include "scenes/shared/SceneWidgets.h"
@@ -49,6 +50,12 @@ void ReadFile(PlatformSetup::Values& values) {
   }
   if (auto it = json.find("matchmakerUrl"); it != json.end()) {
     it->is_string() ? void(values.matchmakerUrl = it->get<std::string>()) : bad("matchmakerUrl");
+  }
+  for (const Social::Link link :
+       {Social::Link::Store, Social::Link::LikeFacebook, Social::Link::Facebook, Social::Link::Twitter}) {
+    const std::string name(Social::SettingName(link));
+    if (auto it = json.find(name); it != json.end())
+      it->is_string() ? void(values.links[link] = it->get<std::string>()) : bad(name.c_str());
   }
   if (auto it = json.find("adsReady"); it != json.end()) {
     it->is_boolean() ? void(values.adsReady = it->get<bool>()) : bad("adsReady");
@@ -95,10 +102,16 @@ void PlatformSetup::Install(const Values& values) {
   auto purchases = std::make_unique<engine::LocalPurchaseService>(purchaseOptions);
   purchases->SetPanelStyle(PurchasePanelStyle);
   engine::PurchaseService::Install(std::move(purchases));
-  if (!values.onlineCheckUrl.empty())
+  if (!values.onlineCheckUrl.empty()) {
     Internet::SetAddress(values.onlineCheckUrl);
+  } else if (!values.matchmakerUrl.empty()) {
+    // Without an address of its own the online check asks the service the game already uses.
+    Internet::SetAddress(engine::MatchmakingApi::HealthUrl(values.matchmakerUrl));
+  }
   if (!values.matchmakerUrl.empty())
     MatchMaker::SetServiceUrl(values.matchmakerUrl);
+  for (const auto& [link, url] : values.links)
+    Social::SetAddress(link, url);
   engine::Log::Info("Platform " + std::string(engine::GameServices::PlatformName(values.platform)) +
                     ", cloud folder " +
                     (values.cloudDir.empty() ? (engine::DataDirectory::Path() / "cloud").string()

@@ -9,6 +9,7 @@
 #include "economy/Purchaser.h"
 #include "economy/ScoreManager.h"
 #include "economy/Settings.h"
+#include "economy/Social.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/InstanceSlot.h"
 #include "engine/core/MainThread.h"
@@ -20,6 +21,7 @@
 #include "engine/services/LocalPurchaseService.h"
 #include "engine/services/PurchaseService.h"
 #include "engine/services/SecureStore.h"
+#include "engine/services/UrlOpener.h"
 #include "match/Autoplay.h"
 #include "match/Ball.h"
 #include "match/MatchRecorder.h"
@@ -45,6 +47,7 @@ void ResetPlatformServices() {
   engine::PurchaseService::Install(nullptr);
   engine::SecureStore::Install(nullptr);
   engine::LocalPurchaseService::SetStepHook(nullptr);
+  engine::UrlOpener::Install(nullptr);
 }
 
 void ResetEngineClocksAndLocale() {
@@ -66,6 +69,7 @@ void ResetEconomy() {
   LoginManager::ResetForTesting();
   GPGManager::ResetForTesting();
   Internet::ResetForTesting();
+  Social::ResetForTesting();
   Purchaser::ResetForTesting();
   Settings::SetSyncRequest(nullptr);
   Settings::ResetForTesting();

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "engine/services/HttpClient.h"
+#include "engine/services/MatchmakingApi.h"
 
 namespace bocce {
 namespace {
 
 struct State {
-  std::string address = Internet::kDefaultAddress;
+  std::string address = Internet::DefaultAddress();
   double timeLimit = Internet::kMaxTimeLimitSeconds;
   std::optional<bool> lastKnown;
   // The callers waiting for the running check; empty when none runs.
@@ -74,6 +75,10 @@ void Internet::GetHtmlFromUri(const std::string& uri, std::function<void(std::st
     if (page)
       page(PageOf(response));
   });
+}
+
+std::string Internet::DefaultAddress() {
+  return engine::MatchmakingApi::HealthUrl(engine::MatchmakingApi::kDefaultServiceUrl);
 }
 
 std::optional<bool> Internet::LastKnown() {

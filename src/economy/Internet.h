@@ -8,7 +8,8 @@ namespace bocce {
 
 // Whether the device is online, asked before an advertisement is requested.
 //
-// The check is an HTTP GET of a test address (a setting) that never blocks the frame loop: it
+// The check is an HTTP GET of a test address (a setting; by default the health address of the
+// game's own match-making service, so that nobody else is asked) that never blocks the frame loop: it
 // runs on a worker thread with a time limit of at most 2 seconds and the answer is delivered on
 // the main thread at the start of a later frame, never inside the call. Online means a response
 // came with a status from 200 to 298 and its body could be read (the first 80 characters are
@@ -19,7 +20,7 @@ class Internet {
  public:
   static constexpr double kMaxTimeLimitSeconds = 2.0;
   static constexpr std::size_t kPageCharacters = 80;
-  static constexpr const char* kDefaultAddress = "http://example.com/";
+  static std::string DefaultAddress();
 
   // Starts a check (or joins the running one); `answer` gets true when online.
   static void CheckConnected(std::function<void(bool connected)> answer);

@@ -253,11 +253,14 @@ void Player::Awake() {
 
 void Player::OnDestroy() {
   sceneChanged_ = {};
+  CloseExitQuestion();
 }
 
 void Player::OnSceneActivated(const engine::Scene& /*oldScene*/, const engine::Scene& newScene) {
   if (newScene.name != kMatchScene || !IsLocalPlayer()) {
     prevSceneName_.clear();
+    // Left without an answer (a lost partner, the end-of-game panel): nothing stays paused.
+    CloseExitQuestion();
     return;
   }
   FindPanels();
@@ -275,6 +278,9 @@ void Player::OnSceneActivated(const engine::Scene& /*oldScene*/, const engine::S
     StartIntro();
   if (OnHost())
     WaitUntilBothReady();
+  // The reload built a new panel: the question that was open on the old one is asked again.
+  if (exitQuestionOpen_)
+    AskToExit();
 }
 
 void Player::FindPanels() {
@@ -381,6 +387,14 @@ void Player::ShowBallSetButton(bool show) {
     button->Owner().SetActive(show);
 }
 
+void Player::CloseBallPicker() {
+  if (HUD* hud = HUD::Instance()) {
+    if (DropDownControl* dropDown = hud->DropDownSelectBall())
+      dropDown->Hide();
+  }
+  ShowBallSetButton(false);
+}
+
 void Player::StartIntro() {
   ChangeCamera(CameraState::Showmap, true);
   CountDown* countDown = CountDown::Instance();
@@ -405,11 +419,7 @@ void Player::IntroFinished() {
 
 void Player::WaitUntilBothReady() {
   GameManager::Instance()->DetectReadyToPlay(engine::Guard(this, [](Player& player) {
-    if (HUD* hud = HUD::Instance()) {
-      if (DropDownControl* dropDown = hud->DropDownSelectBall())
-        dropDown->Hide();
-    }
-    ShowBallSetButton(false);
+    CloseBallPicker();
     player.CmdSpawnBalls(OrServer(Referee::Instance()->LastRoundWinner()));
     player.PrepareNextBall();
   }));
@@ -500,9 +510,19 @@ void Player::AskToExit() {
       Localization::GetString(Localization::Keys::PanelMessage_Text_ExitMainMenuQuestion).value_or(""),
       PanelMessage::Type::YesNo,
       [this](PanelMessage::ButtonType button) { OnExitAnswered(static_cast<int>(button)); });
+  exitQuestionOpen_ = true;
+  // On two devices the other side plays on; the question then simply waits for its answer.
+  if (!IsNetworkedMatch())
+    exitPause_.Pause(World().Clock());
+}
+
+void Player::CloseExitQuestion() {
+  exitQuestionOpen_ = false;
+  exitPause_.Resume(World().Clock());
 }
 
 void Player::OnExitAnswered(int button) {
+  CloseExitQuestion();
   if (static_cast<PanelMessage::ButtonType>(button) != PanelMessage::ButtonType::Yes)
     return;
   ReportLevelEvent(engine::Analytics::kLevelQuit, true, false, BallOwner::None);
@@ -949,6 +969,9 @@ void Player::RpcSetClientBallCharacteristics(std::string characteristicsId, bool
     const BallCharacteristics* clientSet = BallCharacteristics::Client();
     MatchRecorder::NoteSets(serverSet ? serverSet->Id() : std::string(),
                             clientSet ? clientSet->Id() : std::string());
+    // The sets are chosen: the picker closes on every device, the guest's too, where no spawn
+    // follows to close it.
+    CloseBallPicker();
     Events().bothReady.Emit();
   }
   if (HUD* hud = HUD::Instance())

@@ -15,6 +15,7 @@
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/NetworkClass.h"
 #include "engine/net/PackedUInt.h"
+#include "match/MatchPause.h"
 #include "match/ReplayRecord.h"
 #include "services/BallOwner.h"
 #include "services/SceneNames.h"
@@ -226,6 +227,8 @@ class Player : public engine::NetworkBehaviour {
   void WireHud();
   void StartIntro();
   static void ShowBallSetButton(bool show);
+  // The ball-set drop-down closed and its button hidden, once both sides have their sets.
+  static void CloseBallPicker();
   void WaitUntilBothReady();
   void IntroFinished();
   // What a restart clears on each device: the ready flags, the round's balls, the score and the
@@ -239,6 +242,9 @@ class Player : public engine::NetworkBehaviour {
   void ShowEndOfGame(BallOwner winner);
   void ReportLevelEvent(std::string_view event, bool withScore, bool withWin, BallOwner winner) const;
   void OnExitAnswered(int button);
+  // The exit question is open from the exit button until it is answered, across the round's
+  // reload; a single-device match stands still meanwhile.
+  void CloseExitQuestion();
   void FadeMusic(float volume);
   // Each frame: a tap in the thrower's area moves the ball sideways, a drag moves the chosen
   // point, and the chosen point goes to the court's 3D or 2D aim, which adds the ball set's aim
@@ -257,6 +263,8 @@ class Player : public engine::NetworkBehaviour {
   std::string prevSceneName_;
   engine::ScopedConnection<const engine::Scene&, const engine::Scene&> sceneChanged_;
   engine::RoutineHandle computerThrow_;
+  bool exitQuestionOpen_ = false;
+  MatchPause exitPause_;
 };
 
 }  // namespace bocce

@@ -60,6 +60,11 @@ ApiResponse MatchApi::Handle(const ApiRequest& request) {
   const std::string path = request.target.substr(0, mark);
   const std::string query = mark == std::string::npos ? std::string() : request.target.substr(mark + 1);
 
+  if (path == Api::kHealthPath) {
+    if (request.method != Api::kGet)
+      return Error(405, "use GET");
+    return {Api::kOk, Api::Done{}.Write()};
+  }
   if (path == Api::kMatchesPath) {
     if (request.method == Api::kGet)
       return ListMatches(query);

@@ -106,6 +106,7 @@ void GameNetworkLobbyManager::LeaveForMainMenu(engine::DisconnectReason reason) 
   if (GameManager::Instance()->IsGlobalMp() && World().Scenes().Has(SceneNames::kDisconnected)) {
     World().Scenes().LoadScene(SceneNames::kDisconnected);
   } else if (World().Scenes().Has(SceneNames::kMainMenu)) {
+    lostConnection_ = reason;
     World().Scenes().LoadScene(SceneNames::kMainMenu);
   } else {
     engine::Log::Warning("GameNetworkLobbyManager: there is no main menu to go back to.");

@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "engine/core/Component.h"
 #include "engine/core/Signal.h"
@@ -60,6 +61,11 @@ class GameNetworkLobbyManager : public engine::Component {
   // When a guest's first connection attempt fails: back to the main menu (the lobby's path), or
   // left to whoever started it (a script's join that retries).
   bool returnOnConnectFailure = true;
+  // Why the last connection ended, when it sent this device back to "MainMenuScene" (the menu
+  // says so once); taking it clears it.
+  std::optional<engine::DisconnectReason> TakeLostConnection() {
+    return std::exchange(lostConnection_, std::nullopt);
+  }
   // Raised after a lost connection has shut the networking down, before the main menu loads.
   engine::Signal<engine::DisconnectReason>& ConnectionEnded() { return connectionEnded_; }
 
@@ -76,6 +82,7 @@ class GameNetworkLobbyManager : public engine::Component {
   std::set<engine::ConnectionId> connected_;
   // Set inside the layer's own event processing; acted on at this object's next update.
   std::optional<engine::DisconnectReason> pendingLeave_;
+  std::optional<engine::DisconnectReason> lostConnection_;
   std::uint64_t connectedHook_ = 0;
   std::uint64_t disconnectedHook_ = 0;
 };

@@ -201,7 +201,28 @@ void MatchMaker::OnMatchJoined(bool success, const std::string& extendedInfo,
   if (!GameNetworkLobbyManager::StartRelayClient(seat)) {
     engine::Log::Error("MatchMaker: the relay cannot be dialled; playing the computer instead.");
     StartRoutine(WaitThenPlayComputer(0));
+    return;
   }
+  StartRoutine(AwaitHostAtRelay(seat));
+}
+
+engine::Routine MatchMaker::AwaitHostAtRelay(engine::MatchmakingSeat seat) {
+  const double until = Now() + kHostAnswerSeconds;
+  co_await engine::WaitUntil([this, until] {
+    const engine::NetworkManager* network = engine::NetworkManager::Of(World());
+    return !network || !network->IsActive() || network->IsConnected() || Now() >= until;
+  });
+  const engine::NetworkManager* network = engine::NetworkManager::Of(World());
+  if (!network || !network->IsActive() || network->IsConnected())
+    co_return;
+  engine::Log::Warning("MatchMaker: the host of match " + seat.match.id +
+                       " did not answer at the relay within " +
+                       std::to_string(static_cast<int>(kHostAnswerSeconds)) +
+                       " s; the seat is given up and match making starts again");
+  engine::MatchmakingClient(ServiceUrl()).Leave(seat.match.id, seat.token, nullptr);
+  GameNetworkLobbyManager::Shutdown();
+  ++retryCount;
+  StartMatchMaker();
 }
 
 void MatchMaker::CreateMatch() {

@@ -36,13 +36,14 @@ class MatchMaker : public engine::Component {
   static int Port();
   static void SetPort(int port);
 
-  // Counts the attempts of online match making; nothing sets retryConnection yet.
+  // Counts the attempts of online match making; a lobby that starts again after a failed attempt
+  // sets retryConnection first.
   static bool retryConnection;
   static int retryCount;
 
   // Where the match-making service answers (the services.json value "matchmakerUrl", or the
   // command line's --matchmaker).
-  static constexpr const char* kDefaultServiceUrl = "http://127.0.0.1:8080";
+  static constexpr const char* kDefaultServiceUrl = engine::MatchmakingApi::kDefaultServiceUrl;
   static const std::string& ServiceUrl();
   static void SetServiceUrl(std::string url);
   // The name and size of the matches this game creates on the service.
@@ -53,6 +54,10 @@ class MatchMaker : public engine::Component {
   static constexpr int kFallbackMaxSeconds = 59;
   // A waiting host's keep-alives to the service (its records live 30 s without one).
   static constexpr double kKeepAliveSeconds = 10.0;
+  // A guest whose seat's host is not at the relay after this many seconds gives the seat up and
+  // starts match making again: a host that died stays listed until its record expires (30 s),
+  // and a living one is at the relay already when its guest dials in.
+  static constexpr double kHostAnswerSeconds = 6.0;
 
   // Off for a scene that starts its host another way (the command line's matches).
   bool startByMode = true;
@@ -98,6 +103,7 @@ class MatchMaker : public engine::Component {
   void OnMatchCreated(bool success, const std::string& extendedInfo, const engine::MatchmakingSeat& seat);
   engine::Routine WaitThenPlayComputer(int seconds);
   engine::Routine KeepSeatAlive();
+  engine::Routine AwaitHostAtRelay(engine::MatchmakingSeat seat);
   double Now() const;
 
   engine::Signal<const std::string&, bool> matchMakerProgress_;

@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "app/PlatformSetup.h"
+#include "economy/Internet.h"
+#include "economy/Social.h"
 #include "engine/core/DataDirectory.h"
 #include "support/LogCapture.h"
 
@@ -58,6 +60,32 @@ TEST_F(PlatformSetupTest, BadValuesAreLoggedAndLeaveTheDefaults) {
     EXPECT_GE(log.Count(engine::LogLevel::Error), 1u);
   }
   EXPECT_TRUE(log.Contains("bad value for \"platform\""));
+}
+
+TEST_F(PlatformSetupTest, WithoutAnAddressOfItsOwnTheOnlineCheckAsksTheConfiguredMatchMaker) {
+  PlatformSetup::Values v;
+  v.matchmakerUrl = "http://10.1.2.3:9000/";
+  PlatformSetup::Install(v);
+  EXPECT_EQ(Internet::Address(), "http://10.1.2.3:9000/health");
+  // Its own setting stays first.
+  v.onlineCheckUrl = "http://127.0.0.1:9/";
+  PlatformSetup::Install(v);
+  EXPECT_EQ(Internet::Address(), "http://127.0.0.1:9/");
+  PlatformSetup::Uninstall();
+  Internet::ResetForTesting();
+}
+
+TEST_F(PlatformSetupTest, TheLinksAddressesAreSettingsAndABadOneIsLoggedAndLeftUnset) {
+  WriteFile(R"({"storeUrl": "https://bocce.test/store", "twitterUrl": 7})");
+  PlatformSetup::Values v = PlatformSetup::Read(AppOptions{});
+  EXPECT_TRUE(log.Contains("twitterUrl"));
+  PlatformSetup::Install(v);
+  EXPECT_EQ(Social::Address(Social::Link::Store), "https://bocce.test/store");
+  EXPECT_EQ(Social::Address(Social::Link::Twitter), "");
+  EXPECT_EQ(Social::Address(Social::Link::Facebook), "");
+  PlatformSetup::Uninstall();
+  Social::ResetForTesting();
+  Internet::ResetForTesting();
 }
 
 }  // namespace

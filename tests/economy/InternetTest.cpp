@@ -9,6 +9,8 @@
 #include "engine/core/MainThread.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/HttpClient.h"
+#include "engine/services/MatchmakingApi.h"
+#include "matchmaker/MatchmakingService.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace bocce {
@@ -68,6 +70,34 @@ TEST_F(InternetTest, OnlineExactlyWhenTheTestPageAnswersWithASuccessStatus) {
     EXPECT_EQ(Internet::LastKnown(), c.online);
     EXPECT_EQ(server.Connections(), 1);
   }
+}
+
+TEST_F(InternetTest, ByDefaultTheCheckAsksTheGamesOwnMatchMakingService) {
+  Internet::ResetForTesting();
+  EXPECT_EQ(Internet::Address(),
+            engine::MatchmakingApi::HealthUrl(engine::MatchmakingApi::kDefaultServiceUrl));
+  EXPECT_EQ(Internet::Address().rfind("http://127.0.0.1:8080/", 0), 0u) << Internet::Address();
+
+  // The service as it runs, on a free loopback port: its health address counts as online.
+  matchmaker::MatchmakingServiceOptions options;
+  options.port = 0;
+  options.relayPort = 0;
+  matchmaker::SteadyClock clock;
+  matchmaker::MatchmakingService service(options, clock);
+  std::string error;
+  ASSERT_TRUE(service.Start(error)) << error;
+  const std::string url = "http://127.0.0.1:" + std::to_string(service.HttpPort());
+  Internet::SetAddress(engine::MatchmakingApi::HealthUrl(url + "/"));
+  EXPECT_EQ(Internet::Address(), url + "/health");
+  Answer a = Check();
+  ASSERT_TRUE(a.connected.has_value());
+  EXPECT_TRUE(*a.connected);
+  EXPECT_LE(Internet::TimeLimitSeconds(), Internet::kMaxTimeLimitSeconds);
+  service.Stop();
+  a = Check();
+  ASSERT_TRUE(a.connected.has_value());
+  EXPECT_FALSE(*a.connected);
+  Internet::ResetForTesting();
 }
 
 TEST_F(InternetTest, NoServerAtAllIsOffline) {

@@ -26,6 +26,7 @@
 #include "match/hud/HUD.h"
 #include "match/hud/PanelEndOfGame.h"
 #include "match/hud/PanelMessage.h"
+#include "net/GameNetworkLobbyManager.h"
 #include "services/GameManager.h"
 #include "services/Localization.h"
 #include "support/LogCapture.h"
@@ -287,6 +288,70 @@ TEST_F(MatchControls, AnsweringNoToTheExitQuestionChangesNothingAndYesLeavesTheM
   const auto* quit = FindEvent(match->AnalyticsEvents(), engine::Analytics::kLevelQuit);
   ASSERT_NE(quit, nullptr);
   EXPECT_EQ(quit->Parameter("Score"), "0:0");
+}
+
+// Every frame of the question is a frame the match would have run: 30 s of them.
+constexpr int kQuestionFrames = 30 * 60;
+
+TEST_F(MatchControls, TheExitQuestionHoldsTheCountdownTheBallAndTheComputerUntilItIsAnswered) {
+  SetUpToHumanBall(false);
+  PanelMessage* panel = Player::MessagePanel();
+  ASSERT_NE(panel, nullptr);
+  Ball* little = Ball::Last();
+  Press();
+  ASSERT_TRUE(CountDown::Instance()->IsCounting());
+  const int secondsLeft = CountDown::Instance()->SecondsLeft();
+
+  Hud().ButtonExit()->Click();
+  const double askedAt = match->GameTime();
+  match->Frames(kQuestionFrames);
+  EXPECT_TRUE(panel->IsShown());
+  EXPECT_EQ(match->GameTime(), askedAt);
+  EXPECT_TRUE(CountDown::Instance()->IsCounting());
+  EXPECT_EQ(CountDown::Instance()->SecondsLeft(), secondsLeft);
+  EXPECT_FALSE(little->IsMoving()) << "the countdown did not throw the ball behind the question";
+
+  panel->buttonNo->Click();
+  ASSERT_TRUE(match->RunUntil([&] { return little->IsMoving(); }, secondsLeft + 4.0));
+  // A ball on its way stops where it is while the question is open.
+  Hud().ButtonExit()->Click();
+  const glm::vec3 flying = little->Position();
+  match->Frames(kQuestionFrames);
+  EXPECT_EQ(little->Position(), flying);
+  EXPECT_TRUE(little->IsMoving());
+  panel->buttonNo->Click();
+
+  // The computer's turn: it waits, and it does not throw while the question is open.
+  ASSERT_TRUE(match->RunUntil([] { return Ball::Last() && !Ball::Last()->IsMyBall(); }, 60.0));
+  Ball* computers = Ball::Last();
+  ASSERT_FALSE(computers->IsMoving());
+  Hud().ButtonExit()->Click();
+  match->Frames(kQuestionFrames);
+  EXPECT_FALSE(computers->IsMoving());
+  EXPECT_EQ(Ball::Last(), computers);
+  panel->buttonNo->Click();
+  EXPECT_EQ(match->Runtime().Clock().TimeScale(), 1.0f);
+  ASSERT_TRUE(match->RunUntil([&] { return computers->IsMoving(); }, 30.0));
+}
+
+TEST_F(MatchControls, TheExitQuestionOutlivesTheRoundsReloadAndItsYesStillLeaves) {
+  SetUpToHumanBall(true);
+  match->Runtime().Scenes().Register(Player::kMainMenuScene, [](engine::Runtime&) {});
+  Hud().ButtonExit()->Click();
+  ASSERT_TRUE(Player::MessagePanel()->IsShown());
+  // The round's end reloads the scene on both devices, as the host orders it.
+  match->Local();
+  ASSERT_TRUE(GameNetworkLobbyManager::ReloadSceneEverywhere());
+  match->Frames(3);
+  ASSERT_EQ(match->Runtime().Scenes().ActiveScene().name, Player::kMatchScene);
+  PanelMessage* panel = Player::MessagePanel();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->IsShown()) << "the question is still asked on the reloaded scene";
+  EXPECT_EQ(match->Runtime().Clock().TimeScale(), 0.0f);
+  panel->buttonYes->Click();
+  match->Frames(2);
+  EXPECT_EQ(match->Runtime().Scenes().ActiveScene().name, Player::kMainMenuScene);
+  EXPECT_EQ(match->Runtime().Clock().TimeScale(), 1.0f) << "the menu is not left paused";
 }
 
 TEST(MatchFlow, RestartClearsTheScoreAndRunsTheIntroAgainOnTheSameCourt) {

@@ -8,17 +8,25 @@
 #include <string>
 #include <vector>
 
+#include "economy/BallCharacteristics.h"
 #include "engine/core/Runtime.h"
 #include "engine/net/InProcessLink.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiBuilder.h"
+#include "engine/ui/UiSystem.h"
 #include "match/Ball.h"
 #include "match/CourtTemplate.h"
 #include "match/MatchHarness.h"
 #include "match/MatchNetwork.h"
 #include "match/Player.h"
 #include "match/Referee.h"
+#include "match/hud/DropDownControl.h"
+#include "match/hud/HUD.h"
+#include "match/hud/HudBuilder.h"
 #include "services/BallOwner.h"
 #include "services/GameManager.h"
 #include "services/LocalPlayerRole.h"
@@ -242,6 +250,36 @@ TEST_F(ReplicationMatchTest, ClientsNameAndBallSetGoThroughTheHostToBothDevices)
   EXPECT_EQ(BallCharacteristics::Client()->Id(), setId);
   EXPECT_TRUE(GameManager::Instance()->ClientReady());
   EXPECT_FALSE(GameManager::Instance()->ServerReady());
+}
+
+// On the guest nothing spawns when both sides are ready; the picker must close there all the same,
+// or it stays open over the aim widget for the whole match.
+TEST_F(ReplicationMatchTest, TheGuestsBallPickerClosesOnceBothSidesHaveTheirSets) {
+  ASSERT_TRUE(Connect());
+  GameManager::Instance()->Reset();
+  AsClient();
+  client->AddSystem<engine::EventSystem>(*client).Ui().SetScreenSize({1280.0f, 720.0f});
+  engine::Canvas& canvas = engine::UiBuilder::CreateCanvas(*client, "Canvas", {1280.0f, 720.0f}, 0.5f);
+  HUD* hud = HudBuilder::Build(canvas.Owner(), nullptr).hud;
+  ASSERT_NE(hud, nullptr);
+  DropDownControl* picker = hud->DropDownSelectBall();
+  ASSERT_NE(picker, nullptr);
+  Step(2);
+  picker->Show();
+  ASSERT_TRUE(picker->dropDown->Owner().ActiveSelf());
+
+  const std::string setId = BallCharacteristics::GetList(false, false).back()->Id();
+  ClientPlayerOnClient()->SendCommand(Player::kCmdSetClientBallCharacteristics, setId, false);
+  ASSERT_TRUE(StepUntil([] { return GameManager::Instance()->ClientReady(); }));
+  Step(3);
+  EXPECT_TRUE(picker->dropDown->Owner().ActiveSelf()) << "closed before the host had its set";
+  AsHost();
+  HostPlayerOnHost()->SendRpc(Player::kRpcSetClientBallCharacteristics, setId, true);
+  ASSERT_TRUE(StepUntil([] { return GameManager::Instance()->ServerReady(); }));
+  // The panel shrinks away for a moment before it is hidden.
+  EXPECT_TRUE(StepUntil([&] { return !picker->dropDown->Owner().ActiveSelf(); }, 120));
+  ASSERT_NE(picker->button.Get(), nullptr);
+  EXPECT_FALSE(picker->button->Owner().ActiveSelf()) << "the picker's button is hidden, as on the host";
 }
 
 TEST_F(ReplicationMatchTest, ClientsLobLineCommandShowsTheLinesOfItsOpponentsBallsOnly) {

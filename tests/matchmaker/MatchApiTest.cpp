@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/services/MatchmakingApi.h"
 #include "matchmaker/MatchApi.h"
 #include "matchmaker/MemoryMatchStore.h"
 #include "matchmaker/RequestRateLimiter.h"
@@ -54,6 +55,15 @@ TEST_F(MatchApiTest, CreateListJoinLeaveAsAGameDoes) {
   EXPECT_EQ(Call("POST", "/matches/" + id + "/leave", json{{"token", SeatToken::Make()}}.dump()).status, 403);
   EXPECT_EQ(Call("POST", "/matches/" + id + "/leave", json{{"token", hostToken}}.dump()).status, 200);
   EXPECT_EQ(Call("POST", "/matches/" + id + "/join").status, 404);
+}
+
+TEST_F(MatchApiTest, TheHealthAddressAnswersAGetAndRefusesAnythingElse) {
+  const ApiResponse ok = Call("GET", engine::MatchmakingApi::kHealthPath);
+  EXPECT_EQ(ok.status, 200);
+  EXPECT_FALSE(ok.body.empty()) << "the online check needs a body it can read";
+  EXPECT_EQ(Call("GET", std::string(engine::MatchmakingApi::kHealthPath) + "?x=1").status, 200);
+  EXPECT_EQ(Call("POST", engine::MatchmakingApi::kHealthPath, "{}").status, 405);
+  EXPECT_EQ(Call("GET", "/healthz").status, 404);
 }
 
 TEST_F(MatchApiTest, EveryBadRequestGetsAClearClientError) {

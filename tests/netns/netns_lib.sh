@@ -1,7 +1,8 @@
 # Test networks of network namespaces, for the scripts beside this file (sourced, POSIX sh).
 #
 # netns_setup N makes N devices h1..hN, each a namespace with loopback and one link eth0 at
-# 10.77.K.i/24, all on one bridge inside a switch namespace of their own. Nothing is added to the
+# 10.77.K.i/24, all on one bridge inside a switch namespace of their own. With NETNS_NO_BRD=1 the
+# addresses are added without a broadcast address, as some network set-ups leave them. Nothing is added to the
 # namespace the tests run in, and broadcasts stay on the bridge. netns_cleanup (run on exit)
 # stops what the test started in the namespaces and deletes them.
 #
@@ -49,7 +50,11 @@ netns_setup() {
     ip -n "$sw" link add "v$i" type veth peer name eth0 netns "$ns"
     ip -n "$sw" link set "v$i" master br0
     ip -n "$sw" link set "v$i" up
-    ip -n "$ns" addr add "$(netns_ip "$i")/24" brd + dev eth0
+    if [ "${NETNS_NO_BRD:-0}" = 1 ]; then
+      ip -n "$ns" addr add "$(netns_ip "$i")/24" dev eth0
+    else
+      ip -n "$ns" addr add "$(netns_ip "$i")/24" brd + dev eth0
+    fi
     ip -n "$ns" link set eth0 up
     i=$((i + 1))
   done

@@ -8,6 +8,7 @@
 #include "net/DiscoveryConfig.h"
 #include "net/MatchMaker.h"
 #include "scenes/GameSession.h"
+#include "scenes/LanLobbySteps.h"
 
 namespace bocce {
 namespace {
@@ -16,26 +17,13 @@ namespace {
 // any free port.
 class LobbyBackground : public ::testing::Test {
  protected:
-  void SetUp() override {
-    DiscoveryConfig::BroadcastAddressOverride() = "127.255.255.255";
-    DiscoveryConfig::Settings().port = 47931;
-    MatchMaker::SetPort(0);
-  }
+  void SetUp() override { KeepLanDiscoveryOnLoopback(47931); }
 };
 
 TEST_F(LobbyBackground, AHostSentToTheBackgroundStopsAndGoesBackToTheMainMenu) {
   GameSession game(GameSession::Returning());
-  ASSERT_TRUE(game.RunUntil([&] { return game.Scene() == "MainMenuScene"; }, 5.0));
-  game.Frames(2);
-  game.Script().TapElement("ButtonLocal");
-  ASSERT_TRUE(game.Play());
-  ASSERT_TRUE(game.RunUntil([&] { return game.Scene() == "LobbyScene"; }, 3.0));
-  game.Frames(2);
-  game.Script().TapElement("ButtonStartHost");
-  ASSERT_TRUE(game.Play());
+  ASSERT_NO_FATAL_FAILURE(HostFromLanLobby(game));
   engine::NetworkManager* network = engine::NetworkManager::Of(game.Runtime());
-  ASSERT_NE(network, nullptr);
-  ASSERT_TRUE(game.RunUntil([&] { return network->IsServer(); }, 2.0));
   ASSERT_NE(MatchMaker::Instance(), nullptr);
   EXPECT_TRUE(MatchMaker::Instance()->BroadcastActive());
 

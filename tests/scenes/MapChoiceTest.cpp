@@ -6,11 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "app/ProcessState.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "match/MapTemplates.h"
 #include "scenes/GameSession.h"
 #include "scenes/mapchoice/ItemBocceMap.h"
+#include "scenes/mapchoice/MapChoiceSceneBuilder.h"
+#include "scenes/mapchoice/MapChoiceSceneUI.h"
 #include "services/GameManager.h"
+#include "services/LocalPlayerRole.h"
 #include "services/Localization.h"
 
 namespace bocce {
@@ -47,6 +56,44 @@ TEST(MapChoice, KeepsExactlyOneEntryHighlighted) {
         << "after tapping " << tap.item;
     EXPECT_EQ(GameManager::Instance()->CurrentBocceMapTemplate(), tap.highlighted);
   }
+}
+
+engine::Rect ScreenRectOfItem(engine::Runtime& runtime, const std::string& mapName) {
+  for (ItemBocceMap* item : runtime.FindObjectsOfType<ItemBocceMap>())
+    if (item->MapName() == mapName)
+      return item->Owner().GetComponent<engine::RectTransform>()->ScreenRect();
+  ADD_FAILURE() << "no entry for " << mapName;
+  return {};
+}
+
+// The joining device is shown the host's choice: whichever map the host picks, the list moves so
+// that its entry stands where the first one stood, highlighted.
+TEST(MapChoice, OnTheJoiningDeviceTheListBringsTheHostsChoiceToItsTop) {
+  bocce::ResetProcessState();
+  {
+    engine::Runtime runtime;
+    runtime.AddSystem<engine::Screen>().Set(1280, 720);
+    runtime.AddSystem<engine::EventSystem>(runtime).Ui().SetScreenSize({1280.0f, 720.0f});
+    GameManager::Instance()->StartLocalMP();
+    LocalPlayerRole::SetHostQuery([] { return false; });
+    MapChoiceSceneUI& ui = MapChoiceSceneBuilder::Build(runtime);
+    runtime.Step(1.0 / 60.0);
+    runtime.Step(1.0 / 60.0);
+    ASSERT_GE(ui.bocceMapTemplates.size(), 3u);
+    const std::string first = ui.bocceMapTemplates.front().templateName;
+    const engine::Rect top = ScreenRectOfItem(runtime, first);
+    for (std::size_t i : {ui.bocceMapTemplates.size() - 1, std::size_t{1}, std::size_t{0}}) {
+      const std::string chosen = ui.bocceMapTemplates[i].templateName;
+      SCOPED_TRACE(chosen);
+      ui.OnSceneNameChanged(chosen);
+      runtime.Step(1.0 / 60.0);
+      EXPECT_EQ(Highlighted(runtime), std::vector<std::string>{chosen});
+      const engine::Rect shown = ScreenRectOfItem(runtime, chosen);
+      EXPECT_NEAR(shown.y, top.y, 0.5f);
+      EXPECT_NEAR(shown.x, top.x, 0.5f);
+    }
+  }
+  bocce::ResetProcessState();
 }
 
 TEST(MapChoice, TheTutorialTakesItsOwnMapAndStartsTheMatch) {

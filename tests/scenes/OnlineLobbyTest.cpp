@@ -16,6 +16,7 @@
 #include "engine/core/ManualWallClock.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/services/HttpClient.h"
+#include "engine/services/MatchmakingClient.h"
 #include "engine/ui/Text.h"
 #include "matchmaker/MatchmakingService.h"
 #include "net/MatchMaker.h"
@@ -111,6 +112,39 @@ TEST_F(OnlineLobby, WithNoServiceTheDeviceWaitsThenPlaysTheComputer) {
   GameSession game(GameSession::Returning());
   EnterOnlineLobby(game);
   ASSERT_TRUE(RunUntilAnswered(game, [&] { return Progress(game) == Unanswered(); })) << Progress(game);
+  ExpectComputerAfterTheWait(game);
+}
+
+// A host that listed its match and died: its record outlives it, the guest takes its seat and
+// dials the relay, where nobody ever answers. The guest gives the seat up a few seconds later and
+// starts match making again in the lobby, instead of hanging on "Connecting" and then reporting a
+// lost opponent it never had.
+TEST_F(OnlineLobby, AGuestWhoseHostNeverReachesTheRelayGivesUpAndStartsAgainInTheLobby) {
+  GameSession game(GameSession::Returning());
+  bool listed = false;
+  engine::MatchmakingClient(MatchMaker::ServiceUrl())
+      .CreateMatch(
+          MatchMaker::kMatchName, MatchMaker::kMatchSize,
+          [&](bool success, const std::string&, const engine::MatchmakingSeat&) { listed = success; });
+  ASSERT_TRUE(RunUntilAnswered(game, [&] { return listed; }));
+  EnterOnlineLobby(game);
+  engine::NetworkManager* network = engine::NetworkManager::Of(game.Runtime());
+  ASSERT_TRUE(RunUntilAnswered(game, [&] { return network->IsActive() && !network->IsServer(); }))
+      << Progress(game);
+  EXPECT_NE(Progress(game).find(Line(Localization::Keys::MatchMaker_ConnectingToMatch)), std::string::npos);
+
+  now_->Advance(MatchMaker::kHostAnswerSeconds - 1.0);
+  game.Frames(10);
+  EXPECT_FALSE(network->IsServer()) << "gave up before the host had its few seconds";
+
+  now_->Advance(2.0);
+  std::string again = Line(Localization::Keys::MatchMaker_Starting);
+  again.replace(again.find("{0}"), 3, "2");
+  ASSERT_TRUE(RunUntilAnswered(game, [&] { return Progress(game).find(again) != std::string::npos; }))
+      << Progress(game);
+  // The dead match is off the list now: this device hosts one of its own and waits in the lobby.
+  ASSERT_TRUE(RunUntilAnswered(game, [&] { return network->IsServer(); })) << Progress(game);
+  EXPECT_EQ(game.Scene(), "LobbyScene");
   ExpectComputerAfterTheWait(game);
 }
 

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -20,7 +22,38 @@ std::string Dotted(const sockaddr* address) {
   return text;
 }
 
+std::optional<std::uint32_t> HostOrder(const std::string& dotted) {
+  in_addr parsed{};
+  if (dotted.empty() || inet_pton(AF_INET, dotted.c_str(), &parsed) != 1)
+    return std::nullopt;
+  return ntohl(parsed.s_addr);
+}
+
+std::string Dotted(std::uint32_t hostOrder) {
+  in_addr address{};
+  address.s_addr = htonl(hostOrder);
+  char text[INET_ADDRSTRLEN] = {};
+  if (!inet_ntop(AF_INET, &address, text, sizeof text))
+    return {};
+  return text;
+}
+
 }  // namespace
+
+std::string NetInterfaces::BroadcastAddress(const std::string& address, const std::string& reported,
+                                            const std::string& netmask) {
+  const std::optional<std::uint32_t> own = HostOrder(address);
+  if (!own)
+    return {};
+  const std::optional<std::uint32_t> given = HostOrder(reported);
+  if (given && *given != *own && *given != 0)
+    return reported;
+  const std::optional<std::uint32_t> mask = HostOrder(netmask);
+  // With fewer than two host bits there is no address left over for broadcasts.
+  if (!mask || (~*mask & 0x3u) != 0x3u)
+    return {};
+  return Dotted(*own | ~*mask);
+}
 
 std::vector<NetInterfaces::Address> NetInterfaces::List() {
   std::vector<Address> result;
@@ -36,8 +69,13 @@ std::vector<NetInterfaces::Address> NetInterfaces::List() {
     a.name = it->ifa_name ? it->ifa_name : "";
     a.address = Dotted(it->ifa_addr);
     a.loopback = (it->ifa_flags & IFF_LOOPBACK) != 0;
-    if ((it->ifa_flags & IFF_BROADCAST) && it->ifa_broadaddr)
-      a.broadcast = Dotted(it->ifa_broadaddr);
+    if (it->ifa_flags & IFF_BROADCAST) {
+      const std::string reported =
+          it->ifa_broadaddr && it->ifa_broadaddr->sa_family == AF_INET ? Dotted(it->ifa_broadaddr) : "";
+      const std::string netmask =
+          it->ifa_netmask && it->ifa_netmask->sa_family == AF_INET ? Dotted(it->ifa_netmask) : "";
+      a.broadcast = BroadcastAddress(a.address, reported, netmask);
+    }
     if (!a.address.empty())
       result.push_back(std::move(a));
   }

@@ -326,4 +326,10 @@ bool MatchmakingApi::PlainText(const std::string& text) {
   return true;
 }
 
+std::string MatchmakingApi::HealthUrl(std::string serviceUrl) {
+  while (!serviceUrl.empty() && serviceUrl.back() == '/')
+    serviceUrl.pop_back();
+  return serviceUrl + kHealthPath;
+}
+
 }  // namespace engine

@@ -34,6 +34,8 @@ struct MatchmakingSeat {
 //   POST /matches/ID/join                    "{}"          -> 200 Seat (the guest's seat)
 //   POST /matches/ID/leave                   SeatRequest   -> 200 Done (ends the match)
 //   POST /matches/ID/keepalive               SeatRequest   -> 200 Done (the host is still there)
+//   GET  /health                                           -> 200 Done (the service answers: the
+//                                                             game's online check asks it)
 //
 // A Seat is {"match": {"id", "name", "size", "players"}, "token": T, "relay": {"host": H,
 // "port": P}}. Every failure is a 4xx (or 503 when the store is down) with Failure's
@@ -63,6 +65,12 @@ class MatchmakingApi {
   static constexpr const char* kGet = "GET";
   static constexpr const char* kPost = "POST";
   static constexpr const char* kMatchesPath = "/matches";
+  static constexpr const char* kHealthPath = "/health";
+  // Where the service answers unless a setting says otherwise.
+  static constexpr const char* kDefaultServiceUrl = "http://127.0.0.1:8080";
+  // The health address of the service at `serviceUrl` ("http://HOST:PORT", a trailing slash
+  // dropped).
+  static std::string HealthUrl(std::string serviceUrl);
   // The body of a join, which carries nothing.
   static constexpr const char* kEmptyBody = "{}";
 

@@ -4,8 +4,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/KeyboardBack.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "net/MatchMaker.h"
@@ -63,10 +65,20 @@ LobbySceneUI& LobbySceneBuilder::Build(engine::Runtime& runtime) {
                        Keys::LobbyScene_Local_SearchingForGames, "Searching for games...", 30,
                        TextAnchor::MiddleCenter, W::kLightInk);
   ui.textLocalServers = engine::Ref<engine::Text>(status);
-  // Entries hang down from the list's top edge.
-  engine::RectTransform& list =
-      UiBuilder::CreateRect(local, "ListLocalServers",
-                            Box{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {-320.0f, -190.0f}, {0.0f, 0.0f}});
+  // Entries hang down from the list's top edge, in a view from under the status line to above the
+  // host button that scrolls when they do not fit and clips what lies outside it.
+  engine::ScrollRect& scroll = UiBuilder::CreateScrollView(local, "ScrollLocalServers",
+                                                           Box{{0.5f, 0.0f},
+                                                               {0.5f, 1.0f},
+                                                               {0.5f, 1.0f},
+                                                               {0.0f, -kListTop},
+                                                               {kItemSize.x, -(kListTop + kListBottom)}});
+  scroll.Owner().GetComponent<engine::Image>()->SetColor(engine::Color::Clear());
+  scroll.SetHorizontal(false);
+  scroll.SetVertical(true);
+  scroll.SetScrollSensitivity(kItemHeight / 2.0f);
+  engine::RectTransform& list = *scroll.Content();
+  list.Owner().SetName("ListLocalServers");
   ui.listLocalServers = engine::Ref<engine::RectTransform>(list);
   ui.itemHeight = kItemHeight;
   ui.itemServerInfoTemplate = [](engine::SceneObject& parent) -> ItemServerInfo& {

@@ -27,6 +27,10 @@ class LobbySceneBuilder {
   static constexpr const char* kCanvasName = "Canvas";
   static constexpr float kItemHeight = 100.0f;
   static constexpr glm::vec2 kItemSize{640.0f, kItemHeight - 8.0f};
+  // Canvas units from the panel's top to the list (under the status line), and from the list to
+  // the panel's bottom (above the host button).
+  static constexpr float kListTop = 220.0f;
+  static constexpr float kListBottom = 152.0f;
 
   LobbySceneBuilder() = delete;
 

@@ -1,6 +1,9 @@
 #include "scenes/lobby/LobbySceneUI.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -25,7 +28,6 @@ void LobbySceneUI::OnShown() {
     global->SetActive(!localTwoPlayer);
 
   if (localTwoPlayer) {
-    top_ = 0.0f;
     if (NetworkDiscoveryClient* listener = NetworkDiscoveryClient::Instance()) {
       serverFound_ = listener->ServerFound().Connect(this, &LobbySceneUI::OnServerFound);
     }
@@ -86,21 +88,63 @@ void LobbySceneUI::OnServerFound(const LanHostAnnouncement& server) {
   if (!list || !itemServerInfoTemplate)
     return;
   // One entry per host, however often it announces itself.
-  for (engine::SceneObject* child : list->Owner().Children()) {
-    const ItemServerInfo* item = child->GetComponent<ItemServerInfo>();
-    if (item && item->ServerData().Ip == server.Ip && item->ServerData().Port == server.Port)
+  for (Listed& entry : listed_) {
+    const ItemServerInfo* item = entry.item.Get();
+    if (item && item->ServerData().Ip == server.Ip && item->ServerData().Port == server.Port) {
+      entry.lastHeard = Now();
       return;
+    }
   }
-  list->SetSizeDelta({0.0f, itemHeight});
+  if (static_cast<int>(listed_.size()) >= kMaxListed)
+    return;
   ItemServerInfo& item = itemServerInfoTemplate(list->Owner());
   item.SetServerData(server);
   item.Owner().SetName("ItemServerInfo " + server.Ip);
-  top_ -= itemHeight;
-  if (auto* rect = item.Owner().GetComponent<engine::RectTransform>())
-    rect->SetAnchoredPosition({0.0f, top_});
-  ++listed_;
+  listed_.push_back({engine::Ref<ItemServerInfo>(item), Now()});
+  StackEntries();
   if (AudioManager* audio = AudioManager::Instance())
     audio->PlayServerFound();
+}
+
+void LobbySceneUI::Update() {
+  ForgetSilentHosts();
+}
+
+void LobbySceneUI::ForgetSilentHosts() {
+  const double now = Now();
+  const auto silent = [now](const Listed& entry) {
+    return !entry.item || now - entry.lastHeard > kForgetSeconds;
+  };
+  if (std::none_of(listed_.begin(), listed_.end(), silent))
+    return;
+  for (const Listed& entry : listed_) {
+    if (!silent(entry) || !entry.item)
+      continue;
+    engine::Log::Info("LobbySceneUI: " + entry.item->ServerData().Ip + " is no longer heard; off the list.");
+    World().Destroy(entry.item->Owner());
+  }
+  listed_.erase(std::remove_if(listed_.begin(), listed_.end(), silent), listed_.end());
+  StackEntries();
+  if (engine::Text* status = textLocalServers.Get(); status && listed_.empty() && status->GetText().empty())
+    status->SetText(
+        Localization::GetString(Localization::Keys::LobbyScene_Local_SearchingForGames).value_or(""));
+}
+
+void LobbySceneUI::StackEntries() {
+  float top = 0.0f;
+  for (const Listed& entry : listed_) {
+    if (!entry.item)
+      continue;
+    if (auto* rect = entry.item->Owner().GetComponent<engine::RectTransform>())
+      rect->SetAnchoredPosition({0.0f, top});
+    top -= itemHeight;
+  }
+  if (engine::RectTransform* list = listLocalServers.Get())
+    list->SetSizeDelta({list->SizeDelta().x, -top});
+}
+
+double LobbySceneUI::Now() const {
+  return World().WallClock().Now();
 }
 
 void LobbySceneUI::StartHost() {

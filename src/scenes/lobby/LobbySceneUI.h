@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -26,7 +27,9 @@ class MatchMaker;
 // second later and, once the host's player exists, the host loads the map-choice scene.
 //
 // Local network: the local panel lists every host heard on the network, one entry each, stacked
-// downward; a tap on an entry joins that host. The host button starts hosting and announcing
+// downward in a list that scrolls inside its part of the panel; a tap on an entry joins that host.
+// A host not heard for kForgetSeconds is taken off the list, and at most kMaxListed are listed
+// (the others wait for a place, at their next announcement). The host button starts hosting and announcing
 // instead. Once the guest's player has joined, the host loads the map-choice scene on both.
 //
 // Online: the progress panel adds a line for each report of the match maker. A host whose guest
@@ -39,12 +42,18 @@ class LobbySceneUI : public SceneController {
  public:
   // Seconds the progress line shows before the one-player host starts.
   static constexpr double kHostDelaySeconds = 1.0;
+  // Hosts announce once a second: four seconds of silence are three announcements missed and a
+  // late one forgiven. Real seconds, on the runtime's wall clock.
+  static constexpr double kForgetSeconds = 4.0;
+  // A local network holds a few players; more than a screenful is a flood, not a choice.
+  static constexpr int kMaxListed = 12;
 
   // Set by the builder.
   engine::Ref<engine::SceneObject> panelLocal;
   engine::Ref<engine::SceneObject> panelGlobal;
   engine::Ref<engine::Text> textInstructions;
   engine::Ref<engine::Text> textLocalServers;
+  // The content of the scrolling list; entries are its children.
   engine::Ref<engine::RectTransform> listLocalServers;
   engine::Ref<engine::Button> buttonStartHost;
   engine::Ref<engine::Text> textMatchmakerProgress;
@@ -56,7 +65,9 @@ class LobbySceneUI : public SceneController {
   void StartHost();
   // The handler of the listener's ServerFound.
   void OnServerFound(const LanHostAnnouncement& server);
-  int ListedServers() const { return listed_; }
+  int ListedServers() const { return static_cast<int>(listed_.size()); }
+
+  void Update() override;
 
  protected:
   void OnShown() override;
@@ -68,8 +79,16 @@ class LobbySceneUI : public SceneController {
   engine::Routine WaitForOpponent();
   engine::Routine StartOnlineGame();
 
-  float top_ = 0.0f;
-  int listed_ = 0;
+  struct Listed {
+    engine::Ref<ItemServerInfo> item;
+    double lastHeard = 0.0;
+  };
+  void ForgetSilentHosts();
+  // Entries one under the other from the list's top, and the list as tall as they are.
+  void StackEntries();
+  double Now() const;
+
+  std::vector<Listed> listed_;
   engine::Signal<const LanHostAnnouncement&>::Connection serverFound_ = 0;
   engine::Signal<const std::string&, bool>::Connection progress_ = 0;
 };

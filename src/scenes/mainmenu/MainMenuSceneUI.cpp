@@ -22,6 +22,7 @@
 #include "match/hud/DropDownControl.h"
 #include "match/hud/PanelMessage.h"
 #include "match/hud/PanelPoints.h"
+#include "net/GameNetworkLobbyManager.h"
 #include "scenes/mainmenu/PanelDailyBonus.h"
 #include "services/AudioManagerMusic.h"
 #include "services/GameManager.h"
@@ -50,6 +51,28 @@ void MainMenuSceneUI::OnShown() {
   if (SceneVisitCounter* counter = SceneVisitCounter::Instance())
     counter->StartCounting();
 
+  // A partner lost on the way here is said first; what the menu offers on entry follows it.
+  GameNetworkLobbyManager* lobby = GameNetworkLobbyManager::Instance();
+  if (!(lobby && lobby->TakeLostConnection() && TellConnectionLost()))
+    OfferWhatIsDue();
+
+  Settings::SaveData& profile = Settings::Data();
+  // Whatever the branch, the settings show the profile at once.
+  if (engine::Toggle* sound = togglePlaySound.Get())
+    sound->SetIsOnWithoutNotify(profile.PlaySound);
+  if (engine::Toggle* music = togglePlayMusic.Get())
+    music->SetIsOnWithoutNotify(profile.PlayMusic);
+  if (engine::InputField* name = inputPlayerName.Get())
+    name->SetTextWithoutNotify(profile.PlayerName);
+  for (std::size_t i = 0; i < UiScaleSetting::kChoices.size(); ++i) {
+    if (engine::Toggle* scale = toggleUiScale[i].Get())
+      scale->SetIsOnWithoutNotify(UiScaleSetting::kChoices[i] == UiScaleSetting::Percent());
+  }
+  graphicsQuality_ = profile.GraphicsQuality;
+  ShowGraphicsQuality();
+}
+
+void MainMenuSceneUI::OfferWhatIsDue() {
   Settings::SaveData& profile = Settings::Data();
   if (profile.PlayerName.empty()) {
     profile.PlayerName = LoginManager::UserName();
@@ -65,20 +88,23 @@ void MainMenuSceneUI::OnShown() {
              counter && counter->GetVisitCount(SceneNames::kMatch) > 0) {
     ShowInterstitial();
   }
+}
 
-  // Whatever the branch, the settings show the profile at once.
-  if (engine::Toggle* sound = togglePlaySound.Get())
-    sound->SetIsOnWithoutNotify(profile.PlaySound);
-  if (engine::Toggle* music = togglePlayMusic.Get())
-    music->SetIsOnWithoutNotify(profile.PlayMusic);
-  if (engine::InputField* name = inputPlayerName.Get())
-    name->SetTextWithoutNotify(profile.PlayerName);
-  for (std::size_t i = 0; i < UiScaleSetting::kChoices.size(); ++i) {
-    if (engine::Toggle* scale = toggleUiScale[i].Get())
-      scale->SetIsOnWithoutNotify(UiScaleSetting::kChoices[i] == UiScaleSetting::Percent());
-  }
-  graphicsQuality_ = profile.GraphicsQuality;
-  ShowGraphicsQuality();
+bool MainMenuSceneUI::TellConnectionLost() {
+  PanelMessage* message = panelMessage.Get();
+  if (!message)
+    return false;
+  ShowMenuBalls(false);
+  const engine::Ref<MainMenuSceneUI> self(this);
+  message->Show(Text(Localization::Keys::MainMenuScene_MP_Local),
+                Text(Localization::Keys::DisconnectedScene_Disconnected), PanelMessage::Type::Ok,
+                [self](PanelMessage::ButtonType) {
+                  if (!self)
+                    return;
+                  self->ShowMenuBalls(true);
+                  self->OfferWhatIsDue();
+                });
+  return true;
 }
 
 void MainMenuSceneUI::NextGraphicsQuality() {

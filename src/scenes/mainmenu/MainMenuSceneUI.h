@@ -75,6 +75,11 @@ class MainMenuSceneUI : public SceneController {
   void OfferDailyBonus();
   void ShowInterstitial();
   void ShowMenuBalls(bool shown);
+  // On entry: the tutorial question on a first run, else the daily bonus when it is due, else
+  // perhaps an advertisement after a match.
+  void OfferWhatIsDue();
+  // The reason a LAN partner was lost, on the question box (answered with Ok); false without one.
+  bool TellConnectionLost();
   void ShowGraphicsQuality();
 
   std::string graphicsQuality_;  // the panel's choice until it closes

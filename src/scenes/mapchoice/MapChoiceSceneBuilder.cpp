@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/KeyboardBack.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
@@ -71,8 +72,14 @@ MapChoiceSceneUI& MapChoiceSceneBuilder::Build(engine::Runtime& runtime) {
 
   W::LocalizedText(root, "Title", TopLeft({40.0f, -24.0f}, {1200.0f, 80.0f}), Keys::InitScene_Instructions,
                    "Choose a map", 40, TextAnchor::MiddleLeft, W::kLightInk);
+  // The list moves inside a view that clips it under the title (the joining device follows the
+  // host's choice by moving it), from 120 units below the top to 24 above the bottom.
+  engine::RectTransform& view = UiBuilder::CreateRect(
+      root, "ViewBocceMaps",
+      Box{{0.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -120.0f}, {kItemSize.x, -144.0f}});
+  view.Owner().AddComponent<engine::RectMask>();
   engine::RectTransform& list =
-      UiBuilder::CreateRect(root, "ListBocceMaps", TopLeft({40.0f, -120.0f}, {0.0f, 0.0f}));
+      UiBuilder::CreateRect(view.Owner(), "ListBocceMaps", TopLeft({0.0f, 0.0f}, {0.0f, 0.0f}));
 
   for (const MapList::Entry& entry : MapTemplates::kMaps) {
     if (entry.type == MapList::Type::SGTutorial) {

@@ -43,6 +43,7 @@ void MapChoiceSceneUI::OnShown() {
   if (!list || !itemBocceMap)
     return;
   list->SetSizeDelta({0.0f, itemHeight * static_cast<float>(bocceMapTemplates.size())});
+  listHome_ = list->AnchoredPosition();
   float top = 0.0f;
   for (const MapTemplates::Listing& map : bocceMapTemplates) {
     ItemBocceMap& item = itemBocceMap(list->Owner());
@@ -99,9 +100,21 @@ void MapChoiceSceneUI::Update() {
     if (item && item->MapName() == bocceMapName_) {
       if (!item->Selected())
         item->Select();
+      if (!LocalPlayerRole::IsHost())
+        ScrollTo(*item);
       break;
     }
   }
+}
+
+void MapChoiceSceneUI::ScrollTo(const ItemBocceMap& item) {
+  engine::RectTransform* list = listBocceMaps.Get();
+  const auto* rect = item.Owner().GetComponent<engine::RectTransform>();
+  if (!list || !rect)
+    return;
+  // Entries hang down from the list's top (the first at 0): raising the list by the entry's
+  // depth puts the entry where the first one was.
+  list->SetAnchoredPosition({listHome_.x, listHome_.y - rect->AnchoredPosition().y});
 }
 
 void MapChoiceSceneUI::StartGame() {

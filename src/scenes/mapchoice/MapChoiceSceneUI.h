@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <glm/vec2.hpp>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,9 @@ class ItemBocceMap;
 // The controller of the map-choice scene, loaded by the host once the lobby is complete. The host
 // picks a map from the list (the first is chosen to begin with) and starts "BocceScene"; in the
 // tutorial the tutorial map is taken and the match starts at once. Going back leaves the match
-// that the lobby set up, on this device, and returns to the main menu.
+// that the lobby set up, on this device, and returns to the main menu. On the joining device the
+// list follows the host's choice: it is moved so that the chosen entry stands where the first
+// one stood.
 class MapChoiceSceneUI : public SceneController {
  public:
   // Set by the builder.
@@ -49,8 +52,13 @@ class MapChoiceSceneUI : public SceneController {
   void OnBack() override;
 
  private:
+  // The joining device: the list moved to bring `item` to the top.
+  void ScrollTo(const ItemBocceMap& item);
+
   std::string bocceMapName_;
   std::vector<engine::Ref<ItemBocceMap>> items_;
+  // The list's place as built, in its parent's units.
+  glm::vec2 listHome_{0.0f};
 };
 
 }  // namespace bocce

@@ -109,13 +109,14 @@ PanelPoints& SceneWidgets::BuildPanelPoints(engine::SceneObject& parent) {
                              engine::Color{0.0f, 0.0f, 0.0f, 0.35f})
           .Owner();
   // Labels and numbers side by side: "Points 120   Coins 12".
-  UiBuilder::CreateText(object, "LabelPoints", Box::At({0.0f, 0.5f}, {12.0f, 0.0f}, {80.0f, 56.0f}), "Points",
-                        20, engine::TextAnchor::MiddleLeft, kLightInk);
+  LocalizedText(object, "LabelPoints", Box::At({0.0f, 0.5f}, {12.0f, 0.0f}, {80.0f, 56.0f}),
+                Localization::Keys::BocceScene_Points, "Points", 20, engine::TextAnchor::MiddleLeft,
+                kLightInk);
   engine::Text& points =
       UiBuilder::CreateText(object, "TextPoints", Box::At({0.0f, 0.5f}, {92.0f, 0.0f}, {80.0f, 56.0f}), "0",
                             28, engine::TextAnchor::MiddleLeft, kLightInk);
-  UiBuilder::CreateText(object, "LabelCoins", Box::At({0.0f, 0.5f}, {180.0f, 0.0f}, {70.0f, 56.0f}), "Coins",
-                        20, engine::TextAnchor::MiddleLeft, kLightInk);
+  LocalizedText(object, "LabelCoins", Box::At({0.0f, 0.5f}, {180.0f, 0.0f}, {70.0f, 56.0f}),
+                Localization::Keys::BocceScene_Coins, "Coins", 20, engine::TextAnchor::MiddleLeft, kLightInk);
   engine::Text& coins =
       UiBuilder::CreateText(object, "TextCoins", Box::At({0.0f, 0.5f}, {252.0f, 0.0f}, {80.0f, 56.0f}), "0",
                             28, engine::TextAnchor::MiddleLeft, kLightInk);
