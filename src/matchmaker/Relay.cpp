@@ -94,15 +94,17 @@ void Relay::OnReceived(NetPeerId id, NetChannel channel, const std::vector<std::
   if (peer.state == PeerState::Closing)
     return;
   if (peer.state == PeerState::AwaitingHello) {
+    // Anything after the hello and before its seat is known is dropped, keep-alives included: no
+    // partner can be paired yet, so there is nobody to forward it to. A slow store must not turn
+    // a seat's first keep-alive into a refused hello.
+    if (peer.helloSent)
+      return;
     if (channel != NetChannel::Reliable) {
       ++stats_.refusedHellos;
       Refuse(id, peer, engine::kRelayCodeBadHello);
       return;
     }
-    // Anything after the hello and before its seat is known is dropped: no partner can be
-    // paired yet, so there is nobody to forward it to.
-    if (!peer.helloSent)
-      OnHello(id, peer, data);
+    OnHello(id, peer, data);
     return;
   }
 

@@ -3,9 +3,13 @@
 // goes on; silent seats are dropped. The relay's clock is driven by hand.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <thread>
 
+#include "engine/core/ManualWallClock.h"
 #include "engine/net/EnetTransport.h"
 #include "engine/net/RelayProtocol.h"
 #include "engine/net/RelayTransport.h"
@@ -47,6 +51,62 @@ struct Seat {
   }
 };
 
+// The memory store with a gate on seat look-ups, as a slow store would answer them: while the
+// gate is shut, a hello waits for its seat on the relay's courier thread.
+class GatedSeatStore final : public MatchStore {
+ public:
+  GatedSeatStore(const Clock& clock, double ttlSeconds) : store_(clock, ttlSeconds) {}
+  ~GatedSeatStore() override { Open(); }
+
+  void Shut() {
+    std::lock_guard lock(mutex_);
+    open_ = false;
+  }
+  void Open() {
+    {
+      std::lock_guard lock(mutex_);
+      open_ = true;
+    }
+    opened_.notify_all();
+  }
+  int SeatsAskedFor() const { return asked_.load(); }
+
+  Result Create(MatchRecord& record, const std::string& hostDigest) override {
+    return store_.Create(record, hostDigest);
+  }
+  Result List(int page, int pageSize, const std::string& nameFilter,
+              std::vector<MatchRecord>& matches) override {
+    return store_.List(page, pageSize, nameFilter, matches);
+  }
+  Result Join(const std::string& id, const std::string& guestDigest, MatchRecord& record) override {
+    return store_.Join(id, guestDigest, record);
+  }
+  Result Leave(const std::string& id, const std::string& digest) override { return store_.Leave(id, digest); }
+  Result KeepAlive(const std::string& id, const std::string& digest) override {
+    return store_.KeepAlive(id, digest);
+  }
+  Result Touch(const std::string& id) override { return store_.Touch(id); }
+  Result Restore(const std::string& id, const std::string& instance, const std::string& hostDigest,
+                 const std::string& guestDigest) override {
+    return store_.Restore(id, instance, hostDigest, guestDigest);
+  }
+  std::optional<SeatRecord> FindSeat(const std::string& digest) override {
+    ++asked_;
+    std::unique_lock lock(mutex_);
+    opened_.wait(lock, [&] { return open_; });
+    return store_.FindSeat(digest);
+  }
+  bool Exists(const std::string& id) override { return store_.Exists(id); }
+  std::size_t Count() { return store_.Count(); }
+
+ private:
+  MemoryMatchStore store_;
+  std::mutex mutex_;
+  std::condition_variable opened_;
+  bool open_ = true;
+  std::atomic<int> asked_{0};
+};
+
 class RelayTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -59,6 +119,8 @@ class RelayTest : public ::testing::Test {
     limits.idleSeconds = 20;
     relay_ = std::make_unique<Relay>(*listener_, store_, clock_, "here", limits);
   }
+  // A failed check must not leave the courier's thread waiting at the gate.
+  void TearDown() override { store_.Open(); }
 
   // Creates a match in the store and returns its host and guest tokens.
   std::pair<std::string, std::string> Match(const std::string& instance = "here") {
@@ -73,10 +135,12 @@ class RelayTest : public ::testing::Test {
     return {host, guest};
   }
 
-  std::unique_ptr<Seat> Dial(const std::string& token, RelayTransport::Role role) {
+  std::unique_ptr<Seat> Dial(const std::string& token, RelayTransport::Role role,
+                             std::shared_ptr<const engine::WallClock> seatClock = nullptr) {
     auto seat = std::make_unique<Seat>();
     std::string error;
-    seat->transport = RelayTransport::Connect("127.0.0.1", listener_->LocalPort(), token, role, error);
+    seat->transport = RelayTransport::Connect("127.0.0.1", listener_->LocalPort(), token, role, error,
+                                              std::move(seatClock));
     EXPECT_TRUE(seat->transport) << error;
     seats_.push_back(seat.get());
     return seat;
@@ -100,7 +164,7 @@ class RelayTest : public ::testing::Test {
   }
 
   ManualClock clock_;
-  MemoryMatchStore store_{clock_, 30};
+  GatedSeatStore store_{clock_, 30};
   std::unique_ptr<engine::EnetTransport> listener_;
   std::unique_ptr<Relay> relay_;
   std::vector<Seat*> seats_;
@@ -143,6 +207,24 @@ TEST_F(RelayTest, AGuestThatArrivesFirstWaitsForItsHost) {
   host->Send(NetChannel::Reliable, "hello guest");
   ASSERT_TRUE(PumpUntil([&] { return guest->received.size() == 1; }));
   EXPECT_EQ(guest->received[0].second, "hello guest");
+}
+
+// A store slower than a seat's keep-alive period: the keep-alive that follows the hello reaches
+// the relay while the seat is still being looked up, and must not be taken for a missing hello.
+TEST_F(RelayTest, AKeepAliveWhileTheSeatIsLookedUpIsNoRefusedHello) {
+  const auto [hostToken, guestToken] = Match();
+  const auto guestClock = std::make_shared<engine::ManualWallClock>(0.0);
+  store_.Shut();
+  auto guest = Dial(guestToken, RelayTransport::Role::Guest, guestClock);
+  ASSERT_TRUE(PumpUntil([&] { return store_.SeatsAskedFor() == 1; }));
+  guestClock->Advance(engine::kRelayKeepAliveSeconds + 1.0);
+  PumpRounds(200);  // the keep-alive crosses loopback and is read by the relay
+  store_.Open();
+
+  auto host = Dial(hostToken, RelayTransport::Role::Host);
+  ASSERT_TRUE(PumpUntil([&] { return host->connected == 1 && guest->connected == 1; }));
+  EXPECT_EQ(guest->disconnected, 0);
+  EXPECT_EQ(relay_->Counters().refusedHellos.load(), 0u);
 }
 
 TEST_F(RelayTest, ForgedForeignAndReusedTokensForwardNothing) {
