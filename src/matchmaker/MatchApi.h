@@ -26,7 +26,7 @@ class MatchApi {
 
  private:
   ApiResponse ListMatches(const std::string& query);
-  ApiResponse CreateMatch(const std::string& body);
+  ApiResponse CreateMatch(const std::string& body, const std::string& address);
   ApiResponse JoinMatch(const std::string& id);
   ApiResponse SeatCall(const std::string& id, const std::string& body, bool leave);
 

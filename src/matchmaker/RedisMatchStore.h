@@ -14,8 +14,11 @@ namespace matchmaker {
 
 // The match list in Redis, shared by every instance that names the same server. Each change is
 // one Lua script, so two instances never take the same seat; matches expire through Redis's own
-// key expiry. Keys: PREFIX "match:<id>" (a hash), "seat:<digest>" ("<id> <seat>"), "open" (a
-// sorted set of the matches with a free seat, by id), "nextid", "epoch".
+// key expiry. Keys: PREFIX "match:<id>" (a hash), "seat:<digest>" ("<id> <seat>"), "nextid",
+// "epoch", and the indexes of the open matches (those with a free seat): "open" (a sorted set by
+// id), "expiry" (a sorted set by expiry time, from which expired ones are swept at most 100 a
+// call), "names" (a hash of lower-case names) and "addr:<address>" (a sorted set by expiry of
+// one creator's open matches). The caps are counted across every instance that shares the list.
 //
 // A few connections, each behind its own mutex, so that one slow call does not queue every
 // other. Each command has kCommandTimeoutMs; a failed one closes its connection and marks the
@@ -31,20 +34,21 @@ class RedisMatchStore final : public MatchStore {
   // "redis://HOST[:PORT][/DB]"; false for anything else.
   static bool ParseUrl(const std::string& url, Address& address);
 
-  RedisMatchStore(Address address, int ttlSeconds, std::string prefix = "bocce:");
+  RedisMatchStore(Address address, int ttlSeconds, Caps caps = {}, std::string prefix = "bocce:");
   ~RedisMatchStore() override;
 
   // Dials now; false (with `error`) when the server does not answer.
   bool Connect(std::string& error);
 
-  Result Create(MatchRecord& record, const std::string& hostDigest) override;
+  Result Create(MatchRecord& record, const std::string& hostDigest, const std::string& address) override;
   Result List(int page, int pageSize, const std::string& nameFilter,
               std::vector<MatchRecord>& matches) override;
   Result Join(const std::string& id, const std::string& guestDigest, MatchRecord& record) override;
   Result Leave(const std::string& id, const std::string& digest) override;
   Result KeepAlive(const std::string& id, const std::string& digest) override;
   Result Touch(const std::string& id) override;
-  Result Restore(const std::string& id, const std::string& instance, const std::string& hostDigest,
+  Result Check(const std::string& id) override;
+  Result Restore(const MatchRecord& record, const std::string& hostDigest,
                  const std::string& guestDigest) override;
   std::optional<SeatRecord> FindSeat(const std::string& digest) override;
   bool Exists(const std::string& id) override;
@@ -61,7 +65,9 @@ class RedisMatchStore final : public MatchStore {
     std::uint64_t generation = 0;  // the server's life it was dialled in (see generation_)
   };
   // Runs a script with its arguments; null when the server could not be reached.
-  std::unique_ptr<Reply> Eval(const char* script, const std::vector<std::string>& args);
+  std::unique_ptr<Reply> Eval(const std::string& script, const std::vector<std::string>& args);
+  // The relay's touch (`lengthen`) or look: Forgotten once per loss of the server's data.
+  Result RelayLook(const std::string& id, bool lengthen);
   bool ConnectLocked(Connection& connection, std::string& error);
   // A free connection, locked; when all are busy, one of them once it is free.
   std::unique_lock<std::mutex> TakeConnection(Connection*& connection);
@@ -71,6 +77,7 @@ class RedisMatchStore final : public MatchStore {
 
   const Address address_;
   const int ttl_;
+  const Caps caps_;
   const std::string prefix_;
   std::vector<std::unique_ptr<Connection>> connections_;
   std::atomic<std::size_t> nextConnection_{0};

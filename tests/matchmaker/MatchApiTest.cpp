@@ -18,7 +18,7 @@ using nlohmann::json;
 class MatchApiTest : public ::testing::Test {
  protected:
   ApiResponse Call(const std::string& method, const std::string& target, const std::string& body = "") {
-    return api_.Handle(ApiRequest{method, target, body});
+    return api_.Handle(ApiRequest{method, target, body, "10.0.0.1"});
   }
   json Body(const ApiResponse& response) { return json::parse(response.body); }
 

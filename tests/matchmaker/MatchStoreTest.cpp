@@ -36,7 +36,7 @@ class MatchStoreTest : public ::testing::TestWithParam<Kind> {
     record.instance = "a";
     record.relayHost = "127.0.0.1";
     record.relayPort = 4000;
-    EXPECT_EQ(store_->Create(record, digest), MatchStore::Result::Ok);
+    EXPECT_EQ(store_->Create(record, digest, "10.0.0.1"), MatchStore::Result::Ok);
     return record.id;
   }
 
@@ -113,8 +113,8 @@ TEST(MemoryMatchStoreTest, AMatchWithoutKeepAlivesExpiresAndTouchesKeepItAlive) 
   a.name = "quiet";
   MatchRecord b;
   b.name = "kept";
-  ASSERT_EQ(store.Create(a, "ha"), MatchStore::Result::Ok);
-  ASSERT_EQ(store.Create(b, "hb"), MatchStore::Result::Ok);
+  ASSERT_EQ(store.Create(a, "ha", "10.0.0.1"), MatchStore::Result::Ok);
+  ASSERT_EQ(store.Create(b, "hb", "10.0.0.1"), MatchStore::Result::Ok);
   clock.Advance(20);
   EXPECT_EQ(store.KeepAlive(b.id, "hb"), MatchStore::Result::Ok);
   clock.Advance(15);
