@@ -16,7 +16,7 @@ namespace matchmaker {
 // Open matches (those waiting for a guest) are capped per creator's address and in all, so that
 // a flood of creates cannot grow the list without bound; listing reads a page by its place in
 // creation order instead of walking the list, and a name filter looks at no more than
-// kFilterScan open matches (the oldest) for one request.
+// `filterScan` open matches (the oldest) for one request.
 class MatchStore {
  public:
   // Forgotten: the store has lost everything it held (a server restarted empty), not just this
@@ -29,10 +29,10 @@ class MatchStore {
     // holds one open match at a time.
     std::size_t openPerAddress = 16;
     std::size_t open = 5000;
+    // How many open matches, oldest first, one filtered list looks at (about 1 ms of Redis's
+    // time); a match further down is found with a filter once older ones have gone.
+    std::size_t filterScan = 2000;
   };
-  // How many open matches, oldest first, one filtered list looks at; a match further down is
-  // found with a filter only once older ones have gone.
-  static constexpr std::size_t kFilterScan = 2000;
 
   virtual ~MatchStore() = default;
 

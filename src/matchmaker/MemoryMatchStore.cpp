@@ -98,7 +98,7 @@ MatchStore::Result MemoryMatchStore::List(int page, int pageSize, const std::str
   }
   std::size_t skipped = 0;
   std::size_t scanned = 0;
-  for (auto it = open_.begin(); it != open_.end() && scanned < kFilterScan; ++it, ++scanned) {
+  for (auto it = open_.begin(); it != open_.end() && scanned < caps_.filterScan; ++it, ++scanned) {
     const MatchRecord& record = matches_.at(*it).record;
     if (!NameMatches(record.name, nameFilter))
       continue;

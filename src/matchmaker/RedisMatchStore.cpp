@@ -67,46 +67,53 @@ return id
 )";
 
 // Unfiltered, a page is read by its rank: a few entries met gone are dropped and the page filled
-// from behind them (at most 4 rounds). Filtered, the oldest kFilterScan open matches at most are
+// from behind them (at most 4 rounds). Filtered, the oldest `filterScan` open matches at most are
+// looked at, 200 names a read.
+// Unfiltered, a page is read by its rank; entries met gone are dropped and the page filled from
+// behind them (at most 4 reads). Filtered, the oldest `filterScan` open matches at most are
 // looked at, 200 names a read.
 const std::string kList = std::string(kPrelude) + R"(
 sweep(now())
 local want = tonumber(ARGV[3])
 local first = tonumber(ARGV[2]) * want
 local filter = ARGV[4]
-local picked = {}
-if filter == '' then
-  local from = first
-  for _ = 1, 4 do
-    local ids = redis.call('ZRANGE', p .. 'open', from, from + want - #picked - 1)
-    for _, id in ipairs(ids) do table.insert(picked, id) end
-    from = from + #ids
-    if #ids == 0 or #picked >= want then break end
-  end
-else
-  local scanned, skip, limit = 0, first, tonumber(ARGV[5])
-  while scanned < limit and #picked < want do
-    local ids = redis.call('ZRANGE', p .. 'open', scanned, math.min(scanned + 200, limit) - 1)
-    if #ids == 0 then break end
-    local names = redis.call('HMGET', p .. 'names', unpack(ids))
-    for i, id in ipairs(ids) do
-      scanned = scanned + 1
-      if names[i] and string.find(names[i], filter, 1, true) then
-        if skip > 0 then skip = skip - 1 else table.insert(picked, id) end
-        if #picked >= want then break end
-      end
-    end
-  end
-end
-local out = {}
-for _, id in ipairs(picked) do
+local out, count = {}, 0
+local function take(id)
   local f = redis.call('HMGET', p .. 'match:' .. id, 'name', 'size', 'instance', 'relayHost', 'relayPort', 'guest')
   if not f[1] or f[6] ~= '' then
     close(id, nil)
-  else
-    for _, v in ipairs({id, f[1], f[2], f[3], f[4], f[5]}) do table.insert(out, v) end
+    return false
+  end
+  for _, v in ipairs({id, f[1], f[2], f[3], f[4], f[5]}) do table.insert(out, v) end
+  count = count + 1
+  return true
+end
+if filter == '' then
+  for _ = 1, 4 do
+    local ids = redis.call('ZRANGE', p .. 'open', first + count, first + want - 1)
+    local gone = 0
+    for _, id in ipairs(ids) do
+      if not take(id) then gone = gone + 1 end
+    end
+    if gone == 0 then break end
+  end
+  return out
+end
+local picked = {}
+local scanned, skip, limit = 0, first, tonumber(ARGV[5])
+while scanned < limit and #picked < want do
+  local ids = redis.call('ZRANGE', p .. 'open', scanned, math.min(scanned + 200, limit) - 1)
+  if #ids == 0 then break end
+  local names = redis.call('HMGET', p .. 'names', unpack(ids))
+  for i, id in ipairs(ids) do
+    scanned = scanned + 1
+    if names[i] and string.find(names[i], filter, 1, true) then
+      if skip > 0 then skip = skip - 1 else table.insert(picked, id) end
+      if #picked >= want then break end
+    end
   end
 end
+for _, id in ipairs(picked) do take(id) end
 return out
 )";
 
@@ -401,7 +408,7 @@ MatchStore::Result RedisMatchStore::List(int page, int pageSize, const std::stri
                                          std::vector<MatchRecord>& matches) {
   matches.clear();
   const auto reply = Eval(kList, {std::to_string(page), std::to_string(pageSize), Lower(nameFilter),
-                                  std::to_string(kFilterScan)});
+                                  std::to_string(caps_.filterScan)});
   if (!reply)
     return Result::Unavailable;
   for (std::size_t i = 0; i + 6 <= reply->Count(); i += 6) {

@@ -18,11 +18,15 @@ namespace {
 
 class MatchmakingClientLoopback : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { StartService({}); }
+  void StartService(MatchStore::Caps caps) {
+    if (server_)
+      server_->Stop();
     MatchmakingServiceOptions options;
     options.port = 0;
     options.relayPort = 0;
     options.requestsPerSecond = 0;
+    options.openMatches = caps;
     server_ = std::make_unique<MatchmakingService>(options, clock_);
     std::string error;
     ASSERT_TRUE(server_->Start(error)) << error;
@@ -130,6 +134,30 @@ TEST_F(MatchmakingClientLoopback, AHostAndAGuestMeetThroughTheServiceAndTheHostE
   ASSERT_TRUE(Answered(late.done));
   EXPECT_FALSE(late.ok);
   EXPECT_EQ(late.info, "status 404: no such match");
+}
+
+TEST_F(MatchmakingClientLoopback, AHostOverItsAddressCapHearsWhyItsMatchWasNotCreated) {
+  MatchStore::Caps caps;
+  caps.openPerAddress = 1;
+  StartService(caps);
+  SeatAnswer first;
+  client_->CreateMatch("Ann", 2, Into(first));
+  ASSERT_TRUE(Answered(first.done));
+  ASSERT_TRUE(first.ok) << first.info;
+  SeatAnswer second;
+  client_->CreateMatch("Ann", 2, Into(second));
+  ASSERT_TRUE(Answered(second.done));
+  EXPECT_FALSE(second.ok);
+  EXPECT_EQ(second.info, "status 429: too many open matches from this address");
+
+  // Once the first is ended the address has its place back.
+  DoneAnswer left;
+  client_->Leave(first.seat.match.id, first.seat.token, Into(left));
+  ASSERT_TRUE(Answered(left.done));
+  SeatAnswer third;
+  client_->CreateMatch("Ann", 2, Into(third));
+  ASSERT_TRUE(Answered(third.done));
+  EXPECT_TRUE(third.ok) << third.info;
 }
 
 }  // namespace
