@@ -1,6 +1,7 @@
 #include "matchmaker/RedisMatchStore.h"
 
 #include <hiredis.h>
+#include <openssl/evp.h>
 
 #include <charconv>
 #include <chrono>
@@ -37,10 +38,29 @@ local function sweep(t)
 end
 )";
 
+std::string Sha1Hex(const std::string& text) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha1(), nullptr);
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned int i = 0; i < length; ++i) {
+    hex.push_back(kDigits[digest[i] >> 4]);
+    hex.push_back(kDigits[digest[i] & 0x0f]);
+  }
+  return hex;
+}
+
+}  // namespace
+
+RedisMatchStore::Script::Script(const char* body) : text(std::string(kPrelude) + body), sha(Sha1Hex(text)) {}
+
+namespace {
+
 // Ids count from 1 on a new server. One that has lost its data (no "nextid", and not the epoch
 // this instance knows, ARGV[12]) counts on from its time in microseconds instead, so that a new
 // match does not take the id of one a relay still carries and is about to put back.
-const std::string kCreate = std::string(kPrelude) + R"(
+const RedisMatchStore::Script kCreate{R"(
 local t = now()
 sweep(t)
 local addr = p .. 'addr:' .. ARGV[9]
@@ -64,7 +84,7 @@ redis.call('HSET', p .. 'names', id, string.lower(ARGV[2]))
 redis.call('ZADD', addr, t + ttl, id)
 redis.call('EXPIRE', addr, ttl + 1)
 return id
-)";
+)"};
 
 // Unfiltered, a page is read by its rank: a few entries met gone are dropped and the page filled
 // from behind them (at most 4 rounds). Filtered, the oldest `filterScan` open matches at most are
@@ -72,7 +92,7 @@ return id
 // Unfiltered, a page is read by its rank; entries met gone are dropped and the page filled from
 // behind them (at most 4 reads). Filtered, the oldest `filterScan` open matches at most are
 // looked at, 200 names a read.
-const std::string kList = std::string(kPrelude) + R"(
+const RedisMatchStore::Script kList{R"(
 sweep(now())
 local want = tonumber(ARGV[3])
 local first = tonumber(ARGV[2]) * want
@@ -115,9 +135,9 @@ while scanned < limit and #picked < want do
 end
 for _, id in ipairs(picked) do take(id) end
 return out
-)";
+)"};
 
-const std::string kJoin = std::string(kPrelude) + R"(
+const RedisMatchStore::Script kJoin{R"(
 local key = p .. 'match:' .. ARGV[2]
 local f = redis.call('HMGET', key, 'name', 'size', 'instance', 'relayHost', 'relayPort', 'guest', 'addr')
 if not f[1] then return {'missing'} end
@@ -128,9 +148,9 @@ if ttl < 1 then ttl = tonumber(ARGV[4]) end
 redis.call('SET', p .. 'seat:' .. ARGV[3], ARGV[2] .. ' 1', 'EX', ttl)
 close(ARGV[2], f[7])
 return {'ok', f[1], f[2], f[3], f[4], f[5]}
-)";
+)"};
 
-const std::string kLeave = std::string(kPrelude) + R"(
+const RedisMatchStore::Script kLeave{R"(
 local key = p .. 'match:' .. ARGV[2]
 local f = redis.call('HMGET', key, 'host', 'guest', 'addr')
 if not f[1] then return 'missing' end
@@ -139,13 +159,13 @@ redis.call('DEL', key, p .. 'seat:' .. f[1])
 if f[2] ~= '' then redis.call('DEL', p .. 'seat:' .. f[2]) end
 close(ARGV[2], f[3])
 return 'ok'
-)";
+)"};
 
 // ARGV[4] empty: the relay's; otherwise it must be the host's digest. ARGV[7] '1' lengthens the
 // match's life, '0' only looks. A missing match is 'forgotten' when the server's epoch is not
 // the one this instance knows (ARGV[5]): the server has lost everything since. The reply then
 // carries the epoch now in force, made anew if none.
-const std::string kKeepAlive = std::string(kPrelude) + R"(
+const RedisMatchStore::Script kKeepAlive{R"(
 local key = p .. 'match:' .. ARGV[2]
 local f = redis.call('HMGET', key, 'host', 'guest', 'addr')
 if not f[1] then
@@ -170,18 +190,18 @@ else
   end
 end
 return 'ok'
-)";
+)"};
 
 // Keeps the epoch there is, or sets ARGV[2] as the first.
-const std::string kEpoch = std::string(kPrelude) + R"(
+const RedisMatchStore::Script kEpoch{R"(
 redis.call('SET', p .. 'epoch', ARGV[2], 'NX')
 return redis.call('GET', p .. 'epoch')
-)";
+)"};
 
 // A match put back under its id (ARGV[2]), listed again when it still waits for its guest
 // (ARGV[5] empty); ids handed out later stay above it. It counts for no address: the one that
 // created it is not known any more.
-const std::string kRestore = std::string(kPrelude) + R"(
+const RedisMatchStore::Script kRestore{R"(
 local key = p .. 'match:' .. ARGV[2]
 if redis.call('EXISTS', key) == 1 then return 'ok' end
 local ttl = tonumber(ARGV[6])
@@ -199,9 +219,9 @@ end
 local next = tonumber(redis.call('GET', p .. 'nextid') or '0')
 if next < tonumber(ARGV[2]) then redis.call('SET', p .. 'nextid', ARGV[2]) end
 return 'ok'
-)";
+)"};
 
-const std::string kFindSeat = std::string(kPrelude) + R"(
+const RedisMatchStore::Script kFindSeat{R"(
 local s = redis.call('GET', p .. 'seat:' .. ARGV[2])
 if not s then return {} end
 local sp = string.find(s, ' ', 1, true)
@@ -209,11 +229,11 @@ local id = string.sub(s, 1, sp - 1)
 local f = redis.call('HMGET', p .. 'match:' .. id, 'instance', 'name', 'relayHost', 'relayPort')
 if not f[1] then return {} end
 return {id, string.sub(s, sp + 1), f[1], f[2], f[3], f[4]}
-)";
+)"};
 
-const std::string kExists = std::string(kPrelude) + R"(
+const RedisMatchStore::Script kExists{R"(
 return redis.call('EXISTS', p .. 'match:' .. ARGV[2])
-)";
+)"};
 
 std::string Lower(std::string text) {
   for (char& c : text)
@@ -345,12 +365,13 @@ bool RedisMatchStore::KnownDown() const {
 
 void RedisMatchStore::MarkDown(const std::string& why) {
   ++generation_;
+  ForgetPages();
   downUntil_ = SteadySeconds() + kDownSeconds;
   if (!down_.exchange(true))
     engine::Log::Warning("Redis is not reachable: " + why + "; calls fail at once until it answers again");
 }
 
-std::unique_ptr<RedisMatchStore::Reply> RedisMatchStore::Eval(const std::string& script,
+std::unique_ptr<RedisMatchStore::Reply> RedisMatchStore::Eval(const Script& script,
                                                               const std::vector<std::string>& args) {
   if (KnownDown())
     return nullptr;
@@ -362,15 +383,28 @@ std::unique_ptr<RedisMatchStore::Reply> RedisMatchStore::Eval(const std::string&
     return nullptr;
   }
   redisContext*& context = connection->context;
-  std::vector<const char*> argv{"EVAL", script.c_str(), "0", prefix_.c_str()};
-  std::vector<std::size_t> lengths{4, script.size(), 1, prefix_.size()};
+  // By its digest first: the server keeps a script it has run once, until it restarts.
+  std::vector<const char*> argv{"EVALSHA", script.sha.c_str(), "0", prefix_.c_str()};
+  std::vector<std::size_t> lengths{7, script.sha.size(), 1, prefix_.size()};
   for (const std::string& arg : args) {
     argv.push_back(arg.data());
     lengths.push_back(arg.size());
   }
   auto reply = std::make_unique<Reply>();
-  reply->reply = static_cast<redisReply*>(
-      redisCommandArgv(context, static_cast<int>(argv.size()), argv.data(), lengths.data()));
+  auto send = [&] {
+    reply->reply = static_cast<redisReply*>(
+        redisCommandArgv(context, static_cast<int>(argv.size()), argv.data(), lengths.data()));
+  };
+  send();
+  if (reply->reply && reply->reply->type == REDIS_REPLY_ERROR &&
+      std::string_view(reply->reply->str, reply->reply->len).rfind("NOSCRIPT", 0) == 0) {
+    freeReplyObject(reply->reply);
+    argv[0] = "EVAL";
+    lengths[0] = 4;
+    argv[1] = script.text.c_str();
+    lengths[1] = script.text.size();
+    send();
+  }
   if (!reply->reply) {
     MarkDown(std::string("connection lost: ") + context->errstr);
     redisFree(context);
@@ -401,14 +435,41 @@ MatchStore::Result RedisMatchStore::Create(MatchRecord& record, const std::strin
     return Result::Unavailable;
   record.id = text;
   record.players = 1;
+  ForgetPages();
   return Result::Ok;
+}
+
+bool RedisMatchStore::CachedPage(const std::string& key, std::vector<MatchRecord>& matches) {
+  std::lock_guard lock(pagesMutex_);
+  const auto it = pages_.find(key);
+  if (it == pages_.end() || it->second.until <= SteadySeconds())
+    return false;
+  matches = it->second.matches;
+  return true;
+}
+
+void RedisMatchStore::KeepPage(const std::string& key, const std::vector<MatchRecord>& matches) {
+  std::lock_guard lock(pagesMutex_);
+  // Pages asked for by many different keys (pages, filters) cost no more than this many.
+  if (pages_.size() >= kPagesKept && !pages_.count(key))
+    pages_.clear();
+  pages_[key] = Page{SteadySeconds() + kPageSeconds, matches};
+}
+
+void RedisMatchStore::ForgetPages() {
+  std::lock_guard lock(pagesMutex_);
+  pages_.clear();
 }
 
 MatchStore::Result RedisMatchStore::List(int page, int pageSize, const std::string& nameFilter,
                                          std::vector<MatchRecord>& matches) {
   matches.clear();
-  const auto reply = Eval(kList, {std::to_string(page), std::to_string(pageSize), Lower(nameFilter),
-                                  std::to_string(caps_.filterScan)});
+  const std::string filter = Lower(nameFilter);
+  const std::string key = std::to_string(page) + " " + std::to_string(pageSize) + " " + filter;
+  if (CachedPage(key, matches))
+    return Result::Ok;
+  const auto reply =
+      Eval(kList, {std::to_string(page), std::to_string(pageSize), filter, std::to_string(caps_.filterScan)});
   if (!reply)
     return Result::Unavailable;
   for (std::size_t i = 0; i + 6 <= reply->Count(); i += 6) {
@@ -422,6 +483,7 @@ MatchStore::Result RedisMatchStore::List(int page, int pageSize, const std::stri
     record.relayPort = static_cast<std::uint16_t>(ToInt(reply->At(i + 5), 0));
     matches.push_back(std::move(record));
   }
+  KeepPage(key, matches);
   return Result::Ok;
 }
 
@@ -437,6 +499,7 @@ MatchStore::Result RedisMatchStore::Join(const std::string& id, const std::strin
     return Result::Full;
   if (status != "ok" || reply->Count() < 6)
     return Result::Unavailable;
+  ForgetPages();
   record.id = id;
   record.name = reply->At(1);
   record.size = ToInt(reply->At(2), 2);
@@ -463,7 +526,10 @@ MatchStore::Result StatusResult(const std::string& status) {
 
 MatchStore::Result RedisMatchStore::Leave(const std::string& id, const std::string& digest) {
   const auto reply = Eval(kLeave, {id, digest});
-  return reply ? StatusResult(reply->Text()) : Result::Unavailable;
+  const Result result = reply ? StatusResult(reply->Text()) : Result::Unavailable;
+  if (result == Result::Ok)
+    ForgetPages();
+  return result;
 }
 
 MatchStore::Result RedisMatchStore::KeepAlive(const std::string& id, const std::string& digest) {
@@ -518,6 +584,7 @@ MatchStore::Result RedisMatchStore::Restore(const MatchRecord& record, const std
   const auto reply =
       Eval(kRestore, {record.id, record.instance, hostDigest, guestDigest, std::to_string(ttl_), record.name,
                       record.relayHost, std::to_string(record.relayPort)});
+  ForgetPages();
   return reply ? StatusResult(reply->Text()) : Result::Unavailable;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "matchmaker/MatchStore.h"
@@ -19,6 +20,10 @@ namespace matchmaker {
 // id), "expiry" (a sorted set by expiry time, from which expired ones are swept at most 100 a
 // call), "names" (a hash of lower-case names) and "addr:<address>" (a sorted set by expiry of
 // one creator's open matches). The caps are counted across every instance that shares the list.
+//
+// Pages of the list are kept kPageSeconds and given again to the same question, so that a flood
+// of lists costs Redis a few calls a second: this instance's own creates, joins and leaves forget
+// them at once, another instance's show within kPageSeconds.
 //
 // A few connections, each behind its own mutex, so that one slow call does not queue every
 // other. Each command has kCommandTimeoutMs; a failed one closes its connection and marks the
@@ -36,6 +41,13 @@ class RedisMatchStore final : public MatchStore {
 
   RedisMatchStore(Address address, int ttlSeconds, Caps caps = {}, std::string prefix = "bocce:");
   ~RedisMatchStore() override;
+
+  // A Lua script of the store's and its SHA-1, by which the server knows it once it has run it.
+  struct Script {
+    explicit Script(const char* body);
+    std::string text;
+    std::string sha;
+  };
 
   // Dials now; false (with `error`) when the server does not answer.
   bool Connect(std::string& error);
@@ -57,6 +69,8 @@ class RedisMatchStore final : public MatchStore {
   static constexpr std::size_t kConnections = 4;
   static constexpr int kCommandTimeoutMs = 500;
   static constexpr double kDownSeconds = 1.0;
+  static constexpr double kPageSeconds = 0.25;
+  static constexpr std::size_t kPagesKept = 256;
 
   struct Reply;
   struct Connection {
@@ -65,7 +79,14 @@ class RedisMatchStore final : public MatchStore {
     std::uint64_t generation = 0;  // the server's life it was dialled in (see generation_)
   };
   // Runs a script with its arguments; null when the server could not be reached.
-  std::unique_ptr<Reply> Eval(const std::string& script, const std::vector<std::string>& args);
+  std::unique_ptr<Reply> Eval(const Script& script, const std::vector<std::string>& args);
+  struct Page {
+    double until = 0;  // steady seconds
+    std::vector<MatchRecord> matches;
+  };
+  bool CachedPage(const std::string& key, std::vector<MatchRecord>& matches);
+  void KeepPage(const std::string& key, const std::vector<MatchRecord>& matches);
+  void ForgetPages();
   // The relay's touch (`lengthen`) or look: Forgotten once per loss of the server's data.
   Result RelayLook(const std::string& id, bool lengthen);
   bool ConnectLocked(Connection& connection, std::string& error);
@@ -90,6 +111,8 @@ class RedisMatchStore final : public MatchStore {
   // or new tells that the server lost what it held.
   std::mutex epochMutex_;
   std::string epoch_;
+  std::mutex pagesMutex_;
+  std::unordered_map<std::string, Page> pages_;  // by "page pageSize filter"
 };
 
 }  // namespace matchmaker
