@@ -140,13 +140,17 @@ TEST_F(MatchmakingClientLoopback, AHostOverItsAddressCapHearsWhyItsMatchWasNotCr
   MatchStore::Caps caps;
   caps.openPerAddress = 1;
   StartService(caps);
+  // The answers outlive any late reply.
   SeatAnswer first;
-  client_->CreateMatch("Ann", 2, Into(first));
-  ASSERT_TRUE(Answered(first.done));
-  ASSERT_TRUE(first.ok) << first.info;
   SeatAnswer second;
-  client_->CreateMatch("Ann", 2, Into(second));
-  ASSERT_TRUE(Answered(second.done));
+  SeatAnswer third;
+  auto create = [this](SeatAnswer& answer) {
+    client_->CreateMatch("Ann", 2, Into(answer));
+    return Answered(answer.done);
+  };
+  ASSERT_TRUE(create(first));
+  ASSERT_TRUE(first.ok) << first.info;
+  ASSERT_TRUE(create(second));
   EXPECT_FALSE(second.ok);
   EXPECT_EQ(second.info, "status 429: too many open matches from this address");
 
@@ -154,9 +158,7 @@ TEST_F(MatchmakingClientLoopback, AHostOverItsAddressCapHearsWhyItsMatchWasNotCr
   DoneAnswer left;
   client_->Leave(first.seat.match.id, first.seat.token, Into(left));
   ASSERT_TRUE(Answered(left.done));
-  SeatAnswer third;
-  client_->CreateMatch("Ann", 2, Into(third));
-  ASSERT_TRUE(Answered(third.done));
+  ASSERT_TRUE(create(third));
   EXPECT_TRUE(third.ok) << third.info;
 }
 
