@@ -1,0 +1,31 @@
+#pragma once
+
+namespace engine {
+
+// The float trigonometry of every build: the desktop's C library and the browser's round the last
+// bit of sinf, cosf, tanf, asinf, acosf and atan2f differently, and one bit in one throw is enough
+// for a replay or a two-device match to part ways. These forms use only IEEE double arithmetic
+// (add, multiply, divide, square root), which both builds round alike, and give the correctly
+// rounded float except where the exact value lies within about 2^-50 of a midpoint between two
+// floats.
+//
+// FloatTrig.cpp also defines the C library's float names (sinf, cosf, sincosf, tanf, asinf, acosf,
+// atanf, atan2f) on these forms, so that every caller in the program reaches them: our code, the
+// inline maths of the vector library, and the physics library, whether linked statically (the
+// browser) or shared (the desktop, where the executable exports them and its definitions come
+// first in the dynamic linker's search). Angles are in radians.
+class FloatTrig {
+ public:
+  static float Sin(float x);
+  static float Cos(float x);
+  static void SinCos(float x, float& sine, float& cosine);
+  static float Tan(float x);
+  // NaN outside [-1, 1].
+  static float Asin(float x);
+  static float Acos(float x);
+  static float Atan(float x);
+  // The angle of (x, y) in [-pi, pi], with the signed zeros and infinities of the C library.
+  static float Atan2(float y, float x);
+};
+
+}  // namespace engine
