@@ -62,9 +62,15 @@ std::uint32_t BitsOf(float x) {
   return bits;
 }
 
-bool IsNegative(float x) { return (BitsOf(x) >> 31) != 0; }
-bool IsFinite(float x) { return (BitsOf(x) & 0x7f800000u) != 0x7f800000u; }
-bool IsNan(float x) { return (BitsOf(x) & 0x7fffffffu) > 0x7f800000u; }
+bool IsNegative(float x) {
+  return (BitsOf(x) >> 31) != 0;
+}
+bool IsFinite(float x) {
+  return (BitsOf(x) & 0x7f800000u) != 0x7f800000u;
+}
+bool IsNan(float x) {
+  return (BitsOf(x) & 0x7fffffffu) > 0x7f800000u;
+}
 
 float WithSignOf(float magnitude, float sign) {
   std::uint32_t bits = (BitsOf(magnitude) & 0x7fffffffu) | (BitsOf(sign) & 0x80000000u);
@@ -73,10 +79,16 @@ float WithSignOf(float magnitude, float sign) {
   return out;
 }
 
-double Abs(double x) { return x < 0.0 ? -x : x; }
-double SquareRoot(double x) { return __builtin_sqrt(x); }
+double Abs(double x) {
+  return x < 0.0 ? -x : x;
+}
+double SquareRoot(double x) {
+  return __builtin_sqrt(x);
+}
 
 double SinOfReduced(double r) {
+  if (r == 0.0)
+    return r;  // keeps the sign of -0, which the sum below would lose
   const double z = r * r;
   return r + r * z * Horner(kSinTerms, z);
 }
@@ -107,7 +119,7 @@ struct Reduced {
 // For |x| > pi/4, exactly in integers: |x| = m * 2^k with a 24-bit m, so |x| * 2/pi is m times
 // the bits of 2/pi shifted by k. Bits weighing 4 or more after the multiplication only add whole
 // turns and are skipped; the next 128 bits give the quadrant and a fraction whose error (below
-// 2^-102) is far under the closest any float comes to a multiple of pi/2 (about 2^-30).
+// 2^-102) is far under the closest any float comes to a multiple of pi/2 (1.6e-9, about 2^-29).
 Reduced ReduceQuadrant(float x) {
   const double xd = x;
   if (Abs(xd) <= kQuarterPi)
@@ -127,8 +139,8 @@ Reduced ReduceQuadrant(float x) {
   }
   int quadrant = static_cast<int>(product[3] >> 30);
   // The fraction is hi * 2^-62 + lo * 2^-126; past one half it rounds up to the next quadrant.
-  std::int64_t hi = static_cast<std::int64_t>((static_cast<std::uint64_t>(product[3] & 0x3fffffffu) << 32) |
-                                              product[2]);
+  std::int64_t hi =
+      static_cast<std::int64_t>((static_cast<std::uint64_t>(product[3] & 0x3fffffffu) << 32) | product[2]);
   const std::uint64_t lo = (static_cast<std::uint64_t>(product[1]) << 32) | product[0];
   if (hi >= (std::int64_t{1} << 61)) {
     hi -= std::int64_t{1} << 62;
@@ -139,7 +151,9 @@ Reduced ReduceQuadrant(float x) {
   return xd < 0.0 ? Reduced{-quadrant, -r} : Reduced{quadrant, r};
 }
 
-unsigned QuadrantOf(const Reduced& reduced) { return static_cast<unsigned>(reduced.quadrant) & 3u; }
+unsigned QuadrantOf(const Reduced& reduced) {
+  return static_cast<unsigned>(reduced.quadrant) & 3u;
+}
 
 double SinOf(const Reduced& reduced) {
   switch (QuadrantOf(reduced)) {
@@ -185,9 +199,13 @@ double AtanOfRatio(double num, double den) {
 }
 
 // sqrt(1 - x^2) for |x| <= 1: (1 - x) is exact near 1, where the difference matters.
-double Cofactor(double x) { return SquareRoot((1.0 - x) * (1.0 + x)); }
+double Cofactor(double x) {
+  return SquareRoot((1.0 - x) * (1.0 + x));
+}
 
-float NotANumber() { return std::numeric_limits<float>::quiet_NaN(); }
+float NotANumber() {
+  return std::numeric_limits<float>::quiet_NaN();
+}
 
 }  // namespace
 
@@ -268,12 +286,28 @@ float FloatTrig::Atan2(float y, float x) {
 // The C library's names, defined on the forms above for the whole program (see FloatTrig.h).
 // noexcept as the desktop's headers declare them; the linkage name is the same either way.
 extern "C" {
-float sinf(float x) noexcept { return engine::FloatTrig::Sin(x); }
-float cosf(float x) noexcept { return engine::FloatTrig::Cos(x); }
-void sincosf(float x, float* sine, float* cosine) noexcept { engine::FloatTrig::SinCos(x, *sine, *cosine); }
-float tanf(float x) noexcept { return engine::FloatTrig::Tan(x); }
-float asinf(float x) noexcept { return engine::FloatTrig::Asin(x); }
-float acosf(float x) noexcept { return engine::FloatTrig::Acos(x); }
-float atanf(float x) noexcept { return engine::FloatTrig::Atan(x); }
-float atan2f(float y, float x) noexcept { return engine::FloatTrig::Atan2(y, x); }
+float sinf(float x) noexcept {
+  return engine::FloatTrig::Sin(x);
+}
+float cosf(float x) noexcept {
+  return engine::FloatTrig::Cos(x);
+}
+void sincosf(float x, float* sine, float* cosine) noexcept {
+  engine::FloatTrig::SinCos(x, *sine, *cosine);
+}
+float tanf(float x) noexcept {
+  return engine::FloatTrig::Tan(x);
+}
+float asinf(float x) noexcept {
+  return engine::FloatTrig::Asin(x);
+}
+float acosf(float x) noexcept {
+  return engine::FloatTrig::Acos(x);
+}
+float atanf(float x) noexcept {
+  return engine::FloatTrig::Atan(x);
+}
+float atan2f(float y, float x) noexcept {
+  return engine::FloatTrig::Atan2(y, x);
+}
 }
