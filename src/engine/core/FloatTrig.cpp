@@ -14,6 +14,15 @@ namespace {
 constexpr double kPi = 0x1.921fb54442d18p+1;
 constexpr double kHalfPi = 0x1.921fb54442d18p+0;
 constexpr double kQuarterPi = 0x1.921fb54442d18p-1;
+constexpr double kTwoOverPiDouble = 0x1.45f306dc9c883p-1;
+
+// pi/2 in three parts, the first two of 33 bits: for a whole n below 2^20, n times either is an
+// exact double, and the three together are pi/2 to within 1e-37.
+constexpr double kHalfPiHigh = 0x1.921fb544p+0;
+constexpr double kHalfPiMiddle = 0x1.0b4611a6p-34;
+constexpr double kHalfPiLow = 0x1.3198a2e037073p-69;
+// Below this, |x| * 2/pi stays under 2^19 and the three-part subtraction is exact enough.
+constexpr double kThreePartLimit = 0x1p19;
 
 // The binary fraction of 2/pi, 32 bits a word, most significant first: 288 bits, enough for the
 // largest float (its lowest mantissa bit weighs 2^104) with 128 bits to spare below the point.
@@ -43,10 +52,29 @@ constexpr double kCosTerms[] = {-1.0 / 2.0,
                                 1.0 / 20922789888000.0,
                                 -1.0 / 6402373705728000.0,
                                 1.0 / 2432902008176640000.0};
-// atan(a) = a - a^3/3 + a^5/5 - ...; used on |a| <= tan(pi/16), where a^2 < 0.04 and the first
-// term left out (a^27/27) is below 2^-64 of a.
-constexpr double kAtanTerms[] = {-1.0 / 3.0,  1.0 / 5.0,  -1.0 / 7.0,  1.0 / 9.0,  -1.0 / 11.0, 1.0 / 13.0,
-                                 -1.0 / 15.0, 1.0 / 17.0, -1.0 / 19.0, 1.0 / 21.0, -1.0 / 23.0, 1.0 / 25.0};
+// atan(t) = t - t^3/3 + t^5/5 - ...; used on |t| <= 1/32, where t^2 <= 2^-10 and the first term
+// left out (t^15/15) is below 2^-70 of t.
+constexpr double kAtanTerms[] = {-1.0 / 3.0, 1.0 / 5.0, -1.0 / 7.0, 1.0 / 9.0, -1.0 / 11.0, 1.0 / 13.0};
+// atan(j/16) for j = 0 ... 16, correctly rounded (computed to 300 bits).
+constexpr double kAtanOfSixteenths[] = {
+    0x0.0p+0,
+    0x1.ff55bb72cfdeap-5,
+    0x1.fd5ba9aac2f6ep-4,
+    0x1.7b97b4bce5b02p-3,
+    0x1.f5b75f92c80ddp-3,
+    0x1.362773707ebccp-2,
+    0x1.6f61941e4def1p-2,
+    0x1.a64eec3cc23fdp-2,
+    0x1.dac670561bb4fp-2,
+    0x1.0657e94db30d0p-1,
+    0x1.1e00babdefeb4p-1,
+    0x1.345f01cce37bbp-1,
+    0x1.4978fa3269ee1p-1,
+    0x1.5d58987169b18p-1,
+    0x1.700a7c5784634p-1,
+    0x1.819d0b7158a4dp-1,
+    0x1.921fb54442d18p-1,
+};
 
 template <std::size_t N>
 double Horner(const double (&terms)[N], double z) {
@@ -110,20 +138,27 @@ std::uint32_t TwoOverPiWord(int first) {
   return shift == 0 ? high : (high << shift) | (low >> (32 - shift));
 }
 
-// x = quadrant * pi/2 + r with |r| <= pi/4 (up to rounding).
+// A reduced angle: x = quadrant * pi/2 + r.
 struct Reduced {
   int quadrant = 0;
   double r = 0.0;
 };
 
-// For |x| > pi/4, exactly in integers: |x| = m * 2^k with a 24-bit m, so |x| * 2/pi is m times
-// the bits of 2/pi shifted by k. Bits weighing 4 or more after the multiplication only add whole
-// turns and are skipped; the next 128 bits give the quadrant and a fraction whose error (below
-// 2^-102) is far under the closest any float comes to a multiple of pi/2 (1.6e-9, about 2^-29).
-Reduced ReduceQuadrant(float x) {
-  const double xd = x;
-  if (Abs(xd) <= kQuarterPi)
-    return {0, xd};
+// Up to 2^19: n = the nearest whole number to x * 2/pi, and r = x - n pi/2 with pi/2 in three
+// parts. x - n * high is exact (the two are within a factor of two of each other); each later
+// subtraction rounds once, relative to r, and the pi/2 left out (n * 1e-37) is far under the
+// closest any float in this range comes to a multiple of pi/2.
+Reduced ReduceThreeParts(double x) {
+  const double k = x * kTwoOverPiDouble;
+  const double n = static_cast<double>(static_cast<std::int64_t>(k < 0.0 ? k - 0.5 : k + 0.5));
+  return {static_cast<int>(n), ((x - n * kHalfPiHigh) - n * kHalfPiMiddle) - n * kHalfPiLow};
+}
+
+// Beyond that, exactly in integers: |x| = m * 2^k with a 24-bit m, so |x| * 2/pi is m times the
+// bits of 2/pi shifted by k. Bits weighing 4 or more after the multiplication only add whole turns
+// and are skipped; the next 128 bits give the quadrant and a fraction whose error (below 2^-102) is
+// far under the closest any float comes to a multiple of pi/2 (1.6e-9, about 2^-29).
+Reduced ReduceInIntegers(float x) {
   const std::uint32_t bits = BitsOf(x);
   const std::uint64_t m = (bits & 0x7fffffu) | 0x800000u;
   const int k = static_cast<int>((bits >> 23) & 0xffu) - 150;
@@ -148,7 +183,17 @@ Reduced ReduceQuadrant(float x) {
   }
   const double fraction = static_cast<double>(hi) * 0x1p-62 + static_cast<double>(lo) * 0x1p-126;
   const double r = fraction * kHalfPi;
-  return xd < 0.0 ? Reduced{-quadrant, -r} : Reduced{quadrant, r};
+  return x < 0.0f ? Reduced{-quadrant, -r} : Reduced{quadrant, r};
+}
+
+// x = quadrant * pi/2 + r with |r| <= pi/4 (up to rounding).
+Reduced ReduceQuadrant(float x) {
+  const double xd = x;
+  if (Abs(xd) <= kQuarterPi)
+    return {0, xd};
+  if (Abs(xd) < kThreePartLimit)
+    return ReduceThreeParts(xd);
+  return ReduceInIntegers(x);
 }
 
 unsigned QuadrantOf(const Reduced& reduced) {
@@ -181,13 +226,14 @@ double CosOf(const Reduced& reduced) {
   }
 }
 
-// atan(a) for 0 <= a <= 1: two halvings, atan(a) = 2 atan(a / (1 + sqrt(1 + a^2))), bring a below
-// tan(pi/16), where the series is short.
+// atan(a) for 0 <= a <= 1: with c the nearest sixteenth, atan(a) = atan(c) + atan(t) where
+// t = (a - c) / (1 + a c) is at most 1/32, where the series is short.
 double AtanOfAtMostOne(double a) {
-  for (int halving = 0; halving < 2; ++halving)
-    a = a / (1.0 + SquareRoot(1.0 + a * a));
-  const double z = a * a;
-  return 4.0 * (a + a * z * Horner(kAtanTerms, z));
+  const int j = static_cast<int>(a * 16.0 + 0.5);
+  const double c = j / 16.0;
+  const double t = (a - c) / (1.0 + a * c);
+  const double z = t * t;
+  return kAtanOfSixteenths[j] + (t + t * z * Horner(kAtanTerms, z));
 }
 
 // atan(num / den) for num, den >= 0, not both zero (either may be infinite, not both), without

@@ -60,7 +60,7 @@ float Next(float x, int steps) {
 }
 
 // Inputs where the last bit is easiest to get wrong: signed zeros, the smallest floats, the
-// neighbours of pi/4 (where the forms switch from the series to the reduction), of pi/2 and of
+// neighbours of pi/4 and of 2^19 (where the forms change how they reduce), of pi/2 and of
 // multiples of pi, exact powers of two, the largest float, and the floats that come closest to a
 // multiple of pi/2 of all (found by a search over every float: their sine or cosine is below 1e-8,
 // so the reduction must keep some 60 bits past the cancellation).
@@ -94,7 +94,10 @@ std::vector<float> AngleEdges() {
                            0x1.f37c8ap+97f,
                            0x1.32ede2p+85f,
                            0x1.b08c4ap+111f,
-                           0x1.4ac55cp+21f};
+                           0x1.4ac55cp+21f,
+                           0x1p19f,
+                           Next(0x1p19f, -1),
+                           Next(0x1p19f, 1)};
   for (const double turns : {0.125, 0.25, 0.5, 0.75, 1.0, 50.0})
     for (int step = -2; step <= 2; ++step)
       xs.push_back(Next(static_cast<float>(2.0 * std::numbers::pi * turns), step));
