@@ -11,29 +11,18 @@
 #include <vector>
 
 #include "engine/core/FloatTrig.h"
+#include "support/FloatBits.h"
 
 namespace {
 
 using engine::FloatTrig;
-
-std::uint32_t Bits(float x) {
-  std::uint32_t b;
-  std::memcpy(&b, &x, sizeof b);
-  return b;
-}
-
-float FromBits(std::uint32_t b) {
-  float x;
-  std::memcpy(&x, &b, sizeof x);
-  return x;
-}
 
 // FNV-1a over the results' bits; every NaN counts as one pattern, since NaN payloads are not
 // part of what the game keeps.
 class Digest {
  public:
   void Add(float x) {
-    const std::uint32_t b = std::isnan(x) ? 0x7fc00000u : Bits(x);
+    const std::uint32_t b = std::isnan(x) ? 0x7fc00000u : testing_support::FloatBits(x);
     for (int shift = 0; shift < 32; shift += 8) {
       hash_ ^= (b >> shift) & 0xffu;
       hash_ *= 0x100000001b3ull;
@@ -52,7 +41,7 @@ std::vector<float> Inputs() {
   std::uint32_t bits = 0x2468ace1u;
   for (int i = 0; i < 400000; ++i) {
     bits += 0x9E3779B1u;
-    xs.push_back(FromBits(bits));
+    xs.push_back(testing_support::FloatFromBits(bits));
   }
   for (int i = -200000; i <= 200000; ++i)
     xs.push_back(static_cast<float>(i) / 20000.0f);
@@ -85,27 +74,6 @@ Unary volatile cAcos = ::acosf;
 Unary volatile cAtan = ::atanf;
 Binary volatile cAtan2 = ::atan2f;
 
-float StdSin(float x) {
-  return std::sin(x);
-}
-float StdCos(float x) {
-  return std::cos(x);
-}
-float StdTan(float x) {
-  return std::tan(x);
-}
-float StdAsin(float x) {
-  return std::asin(x);
-}
-float StdAcos(float x) {
-  return std::acos(x);
-}
-float StdAtan(float x) {
-  return std::atan(x);
-}
-float StdAtan2(float y, float x) {
-  return std::atan2(y, x);
-}
 float SinCosSum(float x) {
   float s = 0.0f, c = 0.0f;
   ::sincosf(x, &s, &c);
@@ -125,9 +93,12 @@ int main() {
     Unary c;
     Unary standard;
   };
-  const Row rows[] = {{"sin", FloatTrig::Sin, cSin, StdSin},     {"cos", FloatTrig::Cos, cCos, StdCos},
-                      {"tan", FloatTrig::Tan, cTan, StdTan},     {"asin", FloatTrig::Asin, cAsin, StdAsin},
-                      {"acos", FloatTrig::Acos, cAcos, StdAcos}, {"atan", FloatTrig::Atan, cAtan, StdAtan}};
+  const Row rows[] = {{"sin", FloatTrig::Sin, cSin, [](float x) { return std::sin(x); }},
+                      {"cos", FloatTrig::Cos, cCos, [](float x) { return std::cos(x); }},
+                      {"tan", FloatTrig::Tan, cTan, [](float x) { return std::tan(x); }},
+                      {"asin", FloatTrig::Asin, cAsin, [](float x) { return std::asin(x); }},
+                      {"acos", FloatTrig::Acos, cAcos, [](float x) { return std::acos(x); }},
+                      {"atan", FloatTrig::Atan, cAtan, [](float x) { return std::atan(x); }}};
   for (const Row& row : rows) {
     PrintUnary(row.name, "form", row.form, xs);
     PrintUnary(row.name, "c", row.c, xs);
@@ -135,7 +106,8 @@ int main() {
   }
   PrintBinary("atan2", "form", FloatTrig::Atan2, xs);
   PrintBinary("atan2", "c", cAtan2, xs);
-  PrintBinary("atan2", "std", StdAtan2, xs);
+  PrintBinary(
+      "atan2", "std", [](float y, float x) { return std::atan2(y, x); }, xs);
   PrintUnary("sincos", "form", FormSinCosSum, xs);
   PrintUnary("sincos", "c", SinCosSum, xs);
   return 0;

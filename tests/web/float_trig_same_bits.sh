@@ -32,7 +32,7 @@ for name in sinf cosf sincosf tanf asinf acosf atanf atan2f; do undefined="$unde
 {
   emcc -O2 -std=c++20 -ffp-contract=off -I"$src/src" -c "$src/src/engine/core/FloatTrig.cpp" -o "$dir/FloatTrig.o" &&
     emar rcs "$dir/libfloattrig.a" "$dir/FloatTrig.o" &&
-    emcc -O2 -std=c++20 -I"$src/src" "$src/tests/tools/FloatTrigDigest.cpp" "$dir/libfloattrig.a" $undefined \
+    emcc -O2 -std=c++20 -I"$src/src" -I"$src/tests" "$src/tests/tools/FloatTrigDigest.cpp" "$dir/libfloattrig.a" $undefined \
       -o "$dir/digest.js"
 } >"$dir/emcc.log" 2>&1 || fail "the browser build of the digest program failed" "$dir/emcc.log"
 node --no-experimental-fetch "$dir/digest.js" >"$dir/browser.txt" 2>"$dir/browser.err" ||

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/FloatTrig.h"
+#include "support/FloatBits.h"
 
 // FloatTrig against a reference that owes nothing to any float function of the C library: the
 // long double functions (64-bit mantissa here), rounded once to float. Wherever the two round
@@ -25,17 +26,8 @@ constexpr float kDenormMin = std::numeric_limits<float>::denorm_min();
 constexpr float kMinNormal = std::numeric_limits<float>::min();
 const float kNan = std::numeric_limits<float>::quiet_NaN();
 
-std::uint32_t Bits(float x) {
-  std::uint32_t b;
-  std::memcpy(&b, &x, sizeof b);
-  return b;
-}
-
-float FromBits(std::uint32_t b) {
-  float x;
-  std::memcpy(&x, &b, sizeof x);
-  return x;
-}
+using testing_support::FloatBits;
+using testing_support::FloatFromBits;
 
 std::string Describe(float x) {
   char text[64];
@@ -44,7 +36,7 @@ std::string Describe(float x) {
 }
 
 bool SameFloat(float a, float b) {
-  return (std::isnan(a) && std::isnan(b)) || Bits(a) == Bits(b);
+  return (std::isnan(a) && std::isnan(b)) || FloatBits(a) == FloatBits(b);
 }
 
 #define EXPECT_SAME_FLOAT(actual, expected, what) \
@@ -126,7 +118,7 @@ std::vector<float> Spread(int count) {
   std::uint32_t bits = 0x12345678u;
   for (int i = 0; i < count; ++i) {
     bits += 0x9E3779B1u;
-    xs.push_back(FromBits(bits));
+    xs.push_back(FloatFromBits(bits));
   }
   return xs;
 }
