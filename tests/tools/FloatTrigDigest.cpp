@@ -18,7 +18,7 @@ namespace {
 using engine::FloatTrig;
 
 // FNV-1a over the results' bits; every NaN counts as one pattern, since NaN payloads are not
-// part of what the game keeps.
+// something the game keeps.
 class Digest {
  public:
   void Add(float x) {

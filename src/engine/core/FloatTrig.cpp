@@ -1,7 +1,7 @@
 #include "engine/core/FloatTrig.h"
 
 // No <cmath> here: this file defines the C library's float names itself, and the two C libraries
-// declare them with different exception specifications. The only library operation used is the
+// declare them differently (noexcept or not). The only library operation used is the
 // square root, which IEEE rounds exactly on every machine. The build compiles this file with
 // -ffp-contract=off so that no compiler fuses a multiply and an add on a machine that can.
 #include <cstdint>
@@ -16,13 +16,13 @@ constexpr double kHalfPi = 0x1.921fb54442d18p+0;
 constexpr double kQuarterPi = 0x1.921fb54442d18p-1;
 constexpr double kTwoOverPiDouble = 0x1.45f306dc9c883p-1;
 
-// pi/2 in three parts, the first two of 33 bits: for a whole n below 2^20, n times either is an
+// pi/2 in three pieces, the first two of 33 bits: for a whole n below 2^20, n times either is an
 // exact double, and the three together are pi/2 to within 1e-37.
 constexpr double kHalfPiHigh = 0x1.921fb544p+0;
 constexpr double kHalfPiMiddle = 0x1.0b4611a6p-34;
 constexpr double kHalfPiLow = 0x1.3198a2e037073p-69;
-// Below this, |x| * 2/pi stays under 2^19 and the three-part subtraction is exact enough.
-constexpr double kThreePartLimit = 0x1p19;
+// Below this, |x| * 2/pi stays under 2^19 and the three-piece subtraction is exact enough.
+constexpr double kThreePieceLimit = 0x1p19;
 
 // The binary fraction of 2/pi, 32 bits a word, most significant first: 288 bits, enough for the
 // largest float (its lowest mantissa bit weighs 2^104) with 128 bits to spare below the point.
@@ -145,10 +145,10 @@ struct Reduced {
 };
 
 // Up to 2^19: n = the nearest whole number to x * 2/pi, and r = x - n pi/2 with pi/2 in three
-// parts. x - n * high is exact (the two are within a factor of two of each other); each later
+// pieces. x - n * high is exact (the two are within a factor of two of each other); each later
 // subtraction rounds once, relative to r, and the pi/2 left out (n * 1e-37) is far under the
 // closest any float in this range comes to a multiple of pi/2.
-Reduced ReduceThreeParts(double x) {
+Reduced ReduceThreePieces(double x) {
   const double k = x * kTwoOverPiDouble;
   const double n = static_cast<double>(static_cast<std::int64_t>(k < 0.0 ? k - 0.5 : k + 0.5));
   return {static_cast<int>(n), ((x - n * kHalfPiHigh) - n * kHalfPiMiddle) - n * kHalfPiLow};
@@ -191,8 +191,8 @@ Reduced ReduceQuadrant(float x) {
   const double xd = x;
   if (Abs(xd) <= kQuarterPi)
     return {0, xd};
-  if (Abs(xd) < kThreePartLimit)
-    return ReduceThreeParts(xd);
+  if (Abs(xd) < kThreePieceLimit)
+    return ReduceThreePieces(xd);
   return ReduceInIntegers(x);
 }
 

@@ -4,11 +4,11 @@ namespace engine {
 
 // The float trigonometry of every build: the desktop's C library and the browser's round the last
 // bit of sinf, cosf, tanf, asinf, acosf and atan2f differently, and one bit in one throw is enough
-// for a replay or a two-device match to part ways. These forms use only IEEE double arithmetic
+// for a replay or a two-device match to drift apart. These forms use only IEEE double arithmetic
 // (add, multiply, divide, square root), which both builds round alike, and give the correctly
 // rounded float except where the exact value lies within about 2^-53 (relative) of a midpoint
 // between two floats. Against long double: sin, cos and tan of every third float between pi/4 and
-// 2^19, both signs (109 million), missed twice (sin of +-9830.3984375, 6.6e-10 of a float's step
+// 2^19, both signs (109 million), missed twice (sin of +-9830.3984375, 6.6e-10 of a float's spacing
 // past the midpoint); none missed in 44 million floats spread over the whole range for each of
 // the six one-argument functions, 194 million in [-1, 1] for asin, acos and atan, or 20 million
 // pairs for atan2. The glibc float functions missed 0.1 to 2 % of the same 44 million.

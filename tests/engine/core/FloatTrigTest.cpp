@@ -43,10 +43,10 @@ bool SameFloat(float a, float b) {
   EXPECT_TRUE(SameFloat(actual, expected))        \
       << what << ": got " << Describe(actual) << ", want " << Describe(expected)
 
-float Next(float x, int steps) {
-  for (int i = 0; i < steps; ++i)
+float Next(float x, int ulps) {
+  for (int i = 0; i < ulps; ++i)
     x = std::nextafter(x, kInf);
-  for (int i = 0; i > steps; --i)
+  for (int i = 0; i > ulps; --i)
     x = std::nextafter(x, -kInf);
   return x;
 }
@@ -91,8 +91,8 @@ std::vector<float> AngleEdges() {
                            Next(0x1p19f, -1),
                            Next(0x1p19f, 1)};
   for (const double turns : {0.125, 0.25, 0.5, 0.75, 1.0, 50.0})
-    for (int step = -2; step <= 2; ++step)
-      xs.push_back(Next(static_cast<float>(2.0 * std::numbers::pi * turns), step));
+    for (int ulps = -2; ulps <= 2; ++ulps)
+      xs.push_back(Next(static_cast<float>(2.0 * std::numbers::pi * turns), ulps));
   const std::size_t positives = xs.size();
   for (std::size_t i = 0; i < positives; ++i)
     xs.push_back(-xs[i]);
