@@ -143,17 +143,18 @@ TEST_P(HudLookScreenshot, AimingEndOfRoundAndEndOfGame) {
   Shoot("end-of-game");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PhonesInLandscape, HudLookScreenshot,
-    ::testing::Values(Look{1280, 720, 100, engine::SystemLanguage::English, "en"},
-                      Look{2340, 1080, 100, engine::SystemLanguage::English, "en"},
-                      Look{1280, 720, 150, engine::SystemLanguage::English, "en"},
-                      Look{2340, 1080, 150, engine::SystemLanguage::English, "en"},
-                      Look{1280, 720, 100, engine::SystemLanguage::German, "de"},
-                      Look{2340, 1080, 100, engine::SystemLanguage::German, "de"},
-                      Look{1280, 720, 150, engine::SystemLanguage::German, "de"},
-                      Look{2340, 1080, 150, engine::SystemLanguage::German, "de"}),
-    [](const ::testing::TestParamInfo<Look>& info) { return testing_support::CaseName(LookName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(PhonesInLandscape, HudLookScreenshot,
+                         ::testing::Values(Look{1280, 720, 100, engine::SystemLanguage::English, "en"},
+                                           Look{2340, 1080, 100, engine::SystemLanguage::English, "en"},
+                                           Look{1280, 720, 150, engine::SystemLanguage::English, "en"},
+                                           Look{2340, 1080, 150, engine::SystemLanguage::English, "en"},
+                                           Look{1280, 720, 100, engine::SystemLanguage::German, "de"},
+                                           Look{2340, 1080, 100, engine::SystemLanguage::German, "de"},
+                                           Look{1280, 720, 150, engine::SystemLanguage::German, "de"},
+                                           Look{2340, 1080, 150, engine::SystemLanguage::German, "de"}),
+                         [](const ::testing::TestParamInfo<Look>& info) {
+                           return testing_support::CaseName(LookName(info.param));
+                         });
 
 }  // namespace
 }  // namespace bocce

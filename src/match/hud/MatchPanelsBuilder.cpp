@@ -92,11 +92,11 @@ CountDown& BuildCountDown(engine::SceneObject& canvasObject) {
   engine::SceneObject& object =
       UiBuilder::CreateRect(canvasObject, MatchPanelsBuilder::kCountDown, Box::Fill()).Owner();
   CountDown& countDown = object.AddComponent<CountDown>();
-  // The intro's big number in the upper middle; the aiming's smaller one at the top centre.
+  // The intro's big number in the upper middle; the aiming's smaller one in the top centre, in
+  // the gap between the two halves of the HUD's top bar.
   countDown.textFields.emplace_back(
       CountField(object, "IntroCount", AtTop({0.0f, -150.0f}, {240.0f, 180.0f}), 120));
-  countDown.textFields.emplace_back(
-      CountField(object, "AimCount", AtTop({0.0f, -16.0f}, {140.0f, 96.0f}), 64));
+  countDown.textFields.emplace_back(CountField(object, "AimCount", AtTop({0.0f, -8.0f}, {64.0f, 64.0f}), 40));
   return countDown;
 }
 
