@@ -2,6 +2,7 @@
 // 2340x1080 (a 19.5:9 phone), at 100 % and at 150 % UI scale: three moments of one match each,
 // drawn in an offscreen window and saved in the build's screenshots folder for people to look
 // at, as "hud-<moment>-<width>x<height>-<scale>-<language>.png":
+//   "first-aim"     the local player's first aim of the match, with the aim's one-line hint;
 //   "aiming"        the local player's regular ball waits on the spot, the play layout is in;
 //   "end-of-round"  the name panels have met in the middle after the first round;
 //   "end-of-game"   the end-of-game panel over the court.
@@ -118,6 +119,10 @@ class HudLookScreenshot : public ::testing::TestWithParam<Look> {
 TEST_P(HudLookScreenshot, AimingEndOfRoundAndEndOfGame) {
   ASSERT_TRUE(match->RunUntil([] { return HUD::Instance() && HUD::Instance()->ButtonSkipIntro(); }, 2.0));
   HUD::Instance()->ButtonSkipIntro()->Click();
+
+  ASSERT_TRUE(match->RunUntil(MyBallWaits, 300.0));
+  match->Seconds(1.2);
+  Shoot("first-aim");
 
   ASSERT_TRUE(ThrowUntil(
       [] {
