@@ -21,6 +21,7 @@
 #include "engine/ui/Button.h"
 #include "match/Ball.h"
 #include "match/MatchSession.h"
+#include "match/MatchTurns.h"
 #include "match/hud/HUD.h"
 #include "match/hud/PanelEndOfGame.h"
 #include "services/UiScaleSetting.h"
@@ -41,6 +42,10 @@ struct Look {
 std::string LookName(const Look& look) {
   return std::to_string(look.width) + "x" + std::to_string(look.height) + "-" +
          std::to_string(look.scalePercent) + "-" + look.languageName;
+}
+
+std::string LookCaseName(const ::testing::TestParamInfo<Look>& info) {
+  return testing_support::CaseName(LookName(info.param));
 }
 
 class HudLookScreenshot : public ::testing::TestWithParam<Look> {
@@ -72,32 +77,12 @@ class HudLookScreenshot : public ::testing::TestWithParam<Look> {
     window.reset();
   }
 
-  static bool MyBallWaits() {
-    const Ball* ball = Ball::Last();
-    return ball && ball->IsMyBall() && !ball->IsMoving() && HUD::Shown() == false;
-  }
   static bool BothSidesInPlay() {
     bool server = false;
     bool client = false;
     for (const Ball* ball : Ball::PlayBalls())
       (ball->Owner() == BallOwner::Server ? server : client) = true;
     return server && client;
-  }
-  // Plays the local side by pressing the throw button on each of its turns until `done`; false
-  // when that takes more than `maxSeconds` of game time.
-  bool ThrowUntil(const std::function<bool()>& done, double maxSeconds) {
-    const double end = match->GameTime() + maxSeconds;
-    while (!done() && match->GameTime() < end) {
-      match->Frames(1);
-      if (done() || !MyBallWaits())
-        continue;
-      match->Seconds(1.2);
-      if (done())
-        break;
-      if (HUD* hud = HUD::Instance(); hud && hud->ButtonThrow()->Interactable())
-        hud->ButtonThrow()->Click();
-    }
-    return done();
   }
   // Draws a few frames and saves the last under the moment's name.
   void Shoot(const std::string& moment) {
@@ -117,14 +102,14 @@ class HudLookScreenshot : public ::testing::TestWithParam<Look> {
 };
 
 TEST_P(HudLookScreenshot, AimingEndOfRoundAndEndOfGame) {
-  ASSERT_TRUE(match->RunUntil([] { return HUD::Instance() && HUD::Instance()->ButtonSkipIntro(); }, 2.0));
-  HUD::Instance()->ButtonSkipIntro()->Click();
+  ASSERT_TRUE(SkipIntro(*match));
 
   ASSERT_TRUE(match->RunUntil(MyBallWaits, 300.0));
   match->Seconds(1.2);
   Shoot("first-aim");
 
   ASSERT_TRUE(ThrowUntil(
+      *match,
       [] {
         const Ball* ball = Ball::Last();
         return MyBallWaits() && !ball->IsLittleBall() && BothSidesInPlay();
@@ -135,12 +120,14 @@ TEST_P(HudLookScreenshot, AimingEndOfRoundAndEndOfGame) {
   ASSERT_EQ(HUD::Shown(), false);
   Shoot("aiming");
 
-  ASSERT_TRUE(ThrowUntil([this] { return !match->Rounds().empty(); }, 600.0));
+  ASSERT_TRUE(ThrowUntil(
+      *match, [this] { return !match->Rounds().empty(); }, 600.0));
   // The name panels take a second to meet in the middle.
   match->Seconds(1.2);
   Shoot("end-of-round");
 
-  ASSERT_TRUE(ThrowUntil([this] { return match->Decided(); }, 3600.0));
+  ASSERT_TRUE(ThrowUntil(
+      *match, [this] { return match->Decided(); }, 3600.0));
   match->Seconds(1.0);
   const PanelEndOfGame* panel = Player::EndOfGamePanel();
   ASSERT_NE(panel, nullptr);
@@ -157,9 +144,7 @@ INSTANTIATE_TEST_SUITE_P(PhonesInLandscape, HudLookScreenshot,
                                            Look{2340, 1080, 100, engine::SystemLanguage::German, "de"},
                                            Look{1280, 720, 150, engine::SystemLanguage::German, "de"},
                                            Look{2340, 1080, 150, engine::SystemLanguage::German, "de"}),
-                         [](const ::testing::TestParamInfo<Look>& info) {
-                           return testing_support::CaseName(LookName(info.param));
-                         });
+                         LookCaseName);
 
 }  // namespace
 }  // namespace bocce

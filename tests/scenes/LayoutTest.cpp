@@ -24,6 +24,7 @@
 #include "engine/ui/Button.h"
 #include "match/Ball.h"
 #include "match/MatchSession.h"
+#include "match/MatchTurns.h"
 #include "match/hud/HUD.h"
 #include "match/hud/PanelEndOfGame.h"
 #include "scenes/GameSession.h"
@@ -145,26 +146,8 @@ class Layout : public ::testing::TestWithParam<LayoutCase> {
     o.seed = 5;
     o.beforeStart = [this](engine::Runtime& rt) { SetScreen(rt); };
     match = std::make_unique<MatchSession>(o);
-    ASSERT_TRUE(match->RunUntil([] { return HUD::Instance() && HUD::Instance()->ButtonSkipIntro(); }, 2.0));
-    HUD::Instance()->ButtonSkipIntro()->Click();
+    ASSERT_TRUE(SkipIntro(*match));
   }
-  static bool MyBallWaits() {
-    const Ball* ball = Ball::Last();
-    return ball && ball->IsMyBall() && !ball->IsMoving() && HUD::Shown() == false;
-  }
-  bool ThrowUntil(const std::function<bool()>& done, double maxSeconds) {
-    const double end = match->GameTime() + maxSeconds;
-    while (!done() && match->GameTime() < end) {
-      match->Frames(1);
-      if (done() || !MyBallWaits())
-        continue;
-      match->Seconds(1.2);
-      if (!done() && HUD::Instance() && HUD::Instance()->ButtonThrow()->Interactable())
-        HUD::Instance()->ButtonThrow()->Click();
-    }
-    return done();
-  }
-
   void Reach() {
     switch (Place()) {
       case Where::Loading:
@@ -227,17 +210,20 @@ class Layout : public ::testing::TestWithParam<LayoutCase> {
         return;
       case Where::Aiming:
         StartMatch();
-        ASSERT_TRUE(ThrowUntil([] { return MyBallWaits() && !Ball::Last()->IsLittleBall(); }, 300.0));
+        ASSERT_TRUE(ThrowUntil(
+            *match, [] { return MyBallWaits() && !Ball::Last()->IsLittleBall(); }, 300.0));
         match->Seconds(1.2);
         return;
       case Where::EndOfRound:
         StartMatch();
-        ASSERT_TRUE(ThrowUntil([this] { return !match->Rounds().empty(); }, 600.0));
+        ASSERT_TRUE(ThrowUntil(
+            *match, [this] { return !match->Rounds().empty(); }, 600.0));
         match->Seconds(1.2);
         return;
       case Where::EndOfGame:
         StartMatch();
-        ASSERT_TRUE(ThrowUntil([this] { return match->Decided(); }, 3600.0));
+        ASSERT_TRUE(ThrowUntil(
+            *match, [this] { return match->Decided(); }, 3600.0));
         match->Seconds(1.0);
         ASSERT_TRUE(Player::EndOfGamePanel() && Player::EndOfGamePanel()->Owner().ActiveInHierarchy());
         return;
@@ -288,8 +274,9 @@ TEST_P(Layout, FitsThumbsAndTheScreen) {
     const double free = checker.FreeShare(windows);
     RecordProperty("FreeShareOfPlayView", std::to_string(free));
     std::cout << "free share of the play view while aiming: " << free << "\n";
-    if (Scale() == UiScaleSetting::kDefault)
+    if (Scale() == UiScaleSetting::kDefault) {
       EXPECT_GE(free, kMinFreeShareWhileAiming) << "covered by:\n" << checker.Coverers();
+    }
   }
 }
 

@@ -69,6 +69,10 @@ const FitCase kCases[] = {
      true},
 };
 
+std::string FitCaseName(const ::testing::TestParamInfo<FitCase>& info) {
+  return testing_support::CaseName(info.param.name);
+}
+
 class FitInParentTest : public testing_support::UiFixture, public ::testing::WithParamInterface<FitCase> {};
 
 TEST_P(FitInParentTest, ShrinksOnlyWhatWouldNotFitAndThenTouchesTheLimit) {
@@ -103,10 +107,7 @@ TEST_P(FitInParentTest, ShrinksOnlyWhatWouldNotFitAndThenTouchesTheLimit) {
   EXPECT_NEAR(gap, 0.0f, kSlack) << "shrunk more than needed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FitInParentTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<FitCase>& info) {
-                           return testing_support::CaseName(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, FitInParentTest, ::testing::ValuesIn(kCases), FitCaseName);
 
 TEST_F(FitInParentTest, GrowsBackWhenTheRoomComesBack) {
   RectTransform& rect =

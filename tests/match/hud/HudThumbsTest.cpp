@@ -18,6 +18,7 @@
 #include "engine/ui/Toggle.h"
 #include "match/Ball.h"
 #include "match/MatchSession.h"
+#include "match/MatchTurns.h"
 #include "match/hud/AimHint.h"
 #include "match/hud/HUD.h"
 #include "services/Localization.h"
@@ -95,12 +96,7 @@ class AimHintInAMatch : public ::testing::Test {
     o.seed = 5;
     o.beforeStart = [](engine::Runtime&) { Settings::Data().Aim3DEnabled = false; };
     match = std::make_unique<MatchSession>(o);
-    ASSERT_TRUE(match->RunUntil([] { return HUD::Instance() && HUD::Instance()->ButtonSkipIntro(); }, 2.0));
-    HUD::Instance()->ButtonSkipIntro()->Click();
-  }
-  static bool MyBallWaits() {
-    const Ball* ball = Ball::Last();
-    return ball && ball->IsMyBall() && !ball->IsMoving() && HUD::Shown() == false;
+    ASSERT_TRUE(SkipIntro(*match));
   }
   // Waits for the local player's next aim and lets the play layout come in.
   void ToMyAim() {
