@@ -41,6 +41,7 @@
 #include "scenes/store/ItemBallLookAndFeel.h"
 #include "scenes/store/ItemProduct.h"
 #include "scenes/store/ListProducts.h"
+#include "scenes/store/PanelPointsPlacement.h"
 #include "scenes/store/StoreSceneUI.h"
 #include "scenes/tutorial/HandPoint.h"
 #include "scenes/tutorial/TutorialBuilder.h"
@@ -469,9 +470,10 @@ StoreSceneUI& StoreSceneBuilder::Build(engine::Runtime& runtime) {
   ButtonEarnCoins& earn = W::BuildEarnCoins(tools, {0.0f, 0.0f});
   BuildCoins(root, tools);
   ui.panelPoints = engine::Ref<PanelPoints>(W::BuildPanelPoints(root));
-  // Below the row of buttons at the top, which on a narrow canvas reaches the right edge.
-  ui.panelPoints->Owner().GetComponent<engine::RectTransform>()->SetAnchoredPosition(
-      {-16.0f, -16.0f - W::kTouch - 8.0f});
+  auto& pointsPlacement = ui.panelPoints->Owner().AddComponent<PanelPointsPlacement>();
+  pointsPlacement.panel = ui.panelPoints->Owner().GetComponent<engine::RectTransform>();
+  if (engine::SceneObject* buy = tools.FindChild("ButtonBuyCoins"))
+    pointsPlacement.rowEnd = buy->GetComponent<engine::RectTransform>();
 
   engine::Button& back =
       W::LocalizedButton(root, "ButtonBack", Box::At({0.0f, 0.0f}, {126.0f, 52.0f}, {220.0f, W::kTouch}),
