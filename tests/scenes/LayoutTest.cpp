@@ -1,8 +1,8 @@
-// Every screen of the game, reached the way a player reaches it (taps on controls found by name,
-// headless), on three landscape phone screens (1280x720, 1920x1080, 2340x1080) at each UI scale
-// the settings offer (100, 125 and 150 %), checked by one LayoutChecker: touch areas of at least
-// 48 dp, no overlaps, nothing cut by the screen's edge, every list scrollable to its last entry.
-// While the player aims at the UI scale a game starts with (100 %), at least 70 % of the play view
+// Every screen of the game (and the match's ball-set list before a match), reached the way a player reaches
+// it (taps on controls found by name, headless), on three landscape phone screens (1280x720, 1920x1080,
+// 2340x1080) at each UI scale the settings offer (100, 125 and 150 %), checked by one LayoutChecker: touch
+// areas of at least 48 dp, no overlaps, nothing cut by the screen's edge, every list scrollable to its last
+// entry. While the player aims at the UI scale a game starts with (100 %), at least 70 % of the play view
 // must be left free of interface (the camera window counting as interface); a larger scale is
 // the player's choice to give the interface more of the screen (at 150 % every control covers
 // 2.25 times its area), so there the share is only reported.
@@ -25,6 +25,7 @@
 #include "match/Ball.h"
 #include "match/MatchSession.h"
 #include "match/MatchTurns.h"
+#include "match/hud/DropDownControl.h"
 #include "match/hud/HUD.h"
 #include "match/hud/PanelEndOfGame.h"
 #include "scenes/GameSession.h"
@@ -54,6 +55,7 @@ enum class Where {
   Bag,
   Counter,
   TutorialPanel,
+  BallPicker,
 };
 
 const char* NameOf(Where where) {
@@ -82,6 +84,8 @@ const char* NameOf(Where where) {
       return "Counter";
     case Where::TutorialPanel:
       return "TutorialPanel";
+    case Where::BallPicker:
+      return "BallPicker";
   }
   return "?";
 }
@@ -208,6 +212,22 @@ class Layout : public ::testing::TestWithParam<LayoutCase> {
             6.0));
         game->Seconds(1.0);
         return;
+      case Where::BallPicker: {
+        // The intro of a new match, with the ball-set list opened from its button.
+        MatchSession::Options o;
+        o.autoplay = false;
+        o.beforeStart = [this](engine::Runtime& rt) { SetScreen(rt); };
+        match = std::make_unique<MatchSession>(o);
+        ASSERT_TRUE(
+            match->RunUntil([] { return HUD::Instance() && HUD::Instance()->DropDownSelectBall(); }, 2.0));
+        match->Seconds(0.5);
+        DropDownControl& picker = *HUD::Instance()->DropDownSelectBall();
+        if (!picker.dropDown->Owner().ActiveSelf())
+          picker.button->Click();
+        match->Seconds(0.6);
+        ASSERT_TRUE(picker.dropDown->Owner().ActiveInHierarchy());
+        return;
+      }
       case Where::Aiming:
         StartMatch();
         ASSERT_TRUE(ThrowUntil(
@@ -280,15 +300,16 @@ TEST_P(Layout, FitsThumbsAndTheScreen) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryScreen, Layout,
-    ::testing::Combine(::testing::Values(Where::Loading, Where::Menu, Where::Settings, Where::MapChoice,
-                                         Where::Lobby, Where::Aiming, Where::EndOfRound, Where::EndOfGame,
-                                         Where::StoreStage, Where::Bag, Where::Counter, Where::TutorialPanel),
-                       ::testing::Values(ScreenSize{1280, 720}, ScreenSize{1920, 1080},
-                                         ScreenSize{2340, 1080}),
-                       ::testing::Values(100, 125, 150)),
-    CaseName);
+INSTANTIATE_TEST_SUITE_P(EveryScreen, Layout,
+                         ::testing::Combine(::testing::Values(Where::Loading, Where::Menu, Where::Settings,
+                                                              Where::MapChoice, Where::Lobby, Where::Aiming,
+                                                              Where::EndOfRound, Where::EndOfGame,
+                                                              Where::StoreStage, Where::Bag, Where::Counter,
+                                                              Where::TutorialPanel, Where::BallPicker),
+                                            ::testing::Values(ScreenSize{1280, 720}, ScreenSize{1920, 1080},
+                                                              ScreenSize{2340, 1080}),
+                                            ::testing::Values(100, 125, 150)),
+                         CaseName);
 
 }  // namespace
 }  // namespace bocce

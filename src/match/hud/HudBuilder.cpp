@@ -109,12 +109,15 @@ constexpr glm::vec2 kPausePanelSize{kPauseItemSize.x + 2.0f * kMargin,
 constexpr glm::vec2 kRewardSize{140.0f, kTouch};
 constexpr int kPauseFont = 30;
 
-// Before the match: the ball-set button below the pause button, its list below the button (it
-// scrolls; left of the intro's countdown), the skip-intro button at the bottom centre.
+// Before the match: the ball-set button below the pause button, its list from below the button
+// down to the bottom margin whatever the canvas's height (it scrolls; left of the intro's
+// countdown), the skip-intro button at the bottom centre.
 constexpr glm::vec2 kSelectBallButtonPosition{kMargin, -(8.0f + kTouch + kGap)};
 constexpr glm::vec2 kSelectBallButtonSize{300.0f, kTouch};
 constexpr float kSelectBallPanelTop = 8.0f + 2.0f * (kTouch + kGap);
-constexpr glm::vec2 kSelectBallPanelSize{500.0f, 400.0f};
+// The list reaches from the left margin to the intro's countdown (120 units either side of the
+// middle), with a gap.
+constexpr float kSelectBallPanelGap = 128.0f;
 constexpr glm::vec2 kSkipIntroPosition{0.0f, 16.0f};
 constexpr glm::vec2 kSkipIntroSize{240.0f, kTouch};
 
@@ -410,9 +413,14 @@ SceneObject& BuildSelectBall(HUD& hud, SceneObject& root) {
                                       Box::At({0.0f, 1.0f}, kSelectBallButtonPosition, kSelectBallButtonSize),
                                       "Choose your balls", kBacking, kLabel, kLabelFont);
   Localize(TextPart(button.Owner(), "Text"), "BocceScene_SelectPlayBall");
-  engine::Image& panel = UiBuilder::CreatePanel(
-      holder, HudBuilder::kSelectBallPanel,
-      Box::At({0.0f, 1.0f}, {kMargin, -kSelectBallPanelTop}, kSelectBallPanelSize), kBacking);
+  engine::Image& panel =
+      UiBuilder::CreatePanel(holder, HudBuilder::kSelectBallPanel,
+                             Box{{0.0f, 0.0f},
+                                 {0.5f, 1.0f},
+                                 {0.0f, 1.0f},
+                                 {kMargin, -kSelectBallPanelTop},
+                                 {-(kMargin + kSelectBallPanelGap), -(kSelectBallPanelTop + kMargin)}},
+                             kBacking);
   panel.Owner().AddComponent<engine::RectMask>();
   panel.Owner().SetLocalScale(glm::vec3(0.0f));
   panel.Owner().SetActive(false);
