@@ -228,7 +228,7 @@ def profile_values(lines):
 
 
 def play(page, base, device, shots, checks, timeout):
-    args = "--autoplay+--difficulty+Easy+--map+2+--seed+7+--autoplay-speed+16"
+    args = "--autoplay+--difficulty+Easy+--map+2+--seed+7+--autoplay-speed+64"
     page.navigate(f"{base}index.html?args={args}")
     checks.check(page.wait_for_line("scene: LoadingScene", 60), f"{device}: the loading scene starts")
     if checks.check(page.wait_for_line("scene: MainMenuScene", 120), f"{device}: the main menu comes up"):
@@ -240,6 +240,9 @@ def play(page, base, device, shots, checks, timeout):
     if checks.check(page.wait_for_line("scene: BocceScene", 120), f"{device}: the match starts"):
         page.pump(4.0)
         page.screenshot(shots / f"{device}-match.png")
+        page.evaluate("window.bocceFrames = 0; (function count() { window.bocceFrames++; requestAnimationFrame(count); })()")
+        page.pump(5.0)
+        print(f"{device}: {page.evaluate('window.bocceFrames') / 5.0:.1f} frames per second in the match", flush=True)
     checks.check(page.wait_for_line("winner:", timeout), f"{device}: the match is played to its end")
     checks.check(page.wait_for_line("back on the main menu", 120), f"{device}: back on the main menu")
     page.pump(1.0)
