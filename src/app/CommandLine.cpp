@@ -97,14 +97,15 @@ std::string ReadReplaySpeed(Reading& r, const Argument& arg) {
   return {};
 }
 
-// The most a shown frame may stand for: at 64 game frames (about 2 ms of game work) a browser on
-// a software renderer drawing 3 frames a second still plays a whole match in a few minutes.
-constexpr std::uint64_t kMaxAutoplaySpeed = 64;
+// The most a shown frame may stand for: 256 game frames are some 8 ms of a match's work in wasm,
+// and a browser on a loaded software renderer (3 frames a second at 2340x1080) plays a whole
+// match in under a minute at 128.
+constexpr std::uint64_t kMaxAutoplaySpeed = 256;
 
 std::string ReadAutoplaySpeed(Reading& r, const Argument& arg) {
   std::uint64_t n = 0;
   if (!ParseUnsigned(arg.Value(), n) || n == 0 || n > kMaxAutoplaySpeed)
-    return BadValue(arg, "expected a whole number from 1 to 64");
+    return BadValue(arg, "expected a whole number from 1 to 256");
   r.options.autoplaySpeed = static_cast<int>(n);
   r.autoplaySpeedGiven = true;
   return {};
@@ -284,7 +285,7 @@ const Flags& Table() {
        ReadReplaySpeed},
       {"--autoplay-speed", "N",
        "in a window, run N game frames of 1/60 s for each frame shown while the\n"
-       "autoplayer plays (1 to 64; a browser test plays a whole match this way)",
+       "autoplayer plays (1 to 256; a browser test plays a whole match this way)",
        ReadAutoplaySpeed},
       {"--version", "", "print the version and exit", Switch(&AppOptions::version)},
       {"--help", "", "print this text", Switch(&AppOptions::help), "-h"},

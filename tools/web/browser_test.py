@@ -228,24 +228,24 @@ def profile_values(lines):
 
 
 def play(page, base, device, shots, checks, timeout):
-    args = "--autoplay+--difficulty+Easy+--map+2+--seed+7+--autoplay-speed+64"
+    args = "--autoplay+--difficulty+Easy+--map+2+--seed+7+--autoplay-speed+128"
     page.navigate(f"{base}index.html?args={args}")
     checks.check(page.wait_for_line("scene: LoadingScene", 60), f"{device}: the loading scene starts")
-    if checks.check(page.wait_for_line("scene: MainMenuScene", 120), f"{device}: the main menu comes up"):
-        page.pump(3.0)
-        page.screenshot(shots / f"{device}-menu.png")
+    page.pump(0.5)
+    print(f"{device}: first frame {page.evaluate('window.bocceFirstFrameMs') or 0:.0f} ms after the page's start",
+          flush=True)
+    checks.check(page.wait_for_line("scene: MainMenuScene", 120), f"{device}: the main menu comes up")
+    # A drawn frame stands for seconds of the game here: the pictures are of whatever frame comes
+    # next, and the menu's is taken at the end, where the run stops on it.
     if page.wait_for_line("scene: MapChoiceScene", 120):
-        page.pump(0.3)
         page.screenshot(shots / f"{device}-map-choice.png")
     if checks.check(page.wait_for_line("scene: BocceScene", 120), f"{device}: the match starts"):
-        page.pump(4.0)
+        page.pump(1.0)
         page.screenshot(shots / f"{device}-match.png")
-        page.evaluate("window.bocceFrames = 0; (function count() { window.bocceFrames++; requestAnimationFrame(count); })()")
-        page.pump(5.0)
-        print(f"{device}: {page.evaluate('window.bocceFrames') / 5.0:.1f} frames per second in the match", flush=True)
     checks.check(page.wait_for_line("winner:", timeout), f"{device}: the match is played to its end")
     checks.check(page.wait_for_line("back on the main menu", 120), f"{device}: back on the main menu")
     page.pump(1.0)
+    page.screenshot(shots / f"{device}-menu.png")
     checks.check(page.evaluate("window.bocceExitCode") == 0, f"{device}: the game's run ends with exit code 0")
     # The match's save reaches IndexedDB before the page goes.
     stored = False

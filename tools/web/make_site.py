@@ -6,6 +6,8 @@
   for the music of the maps.
 - music-<Kind>.data (+ .js): the music of one kind of map, fetched by the page the first time the
   game asks for that music (page.js), never at start.
+- voices.data (+ .js): the spoken numbers and cheers of the match, fetched by the page once the
+  first screen is up.
 - index.html, page.js, sw.js (the service worker, told this build's cache name and files), the
   web app manifest and the icons of the generated icon set.
 - sizes.json: every file's size raw and gzip-compressed, and what the first screen downloads.
@@ -82,8 +84,10 @@ def main():
     for old in list(site.glob("*.data")) + list(site.glob("*-data.js")) + list(site.glob("music-*.js")):
         old.unlink()
     # file_packager's excludes match paths as it walks them, from the folder given.
+    voices = gen / "Sounds" / "Voices"
     pack(site, "game", "game-data.js", [f"{args.source_assets}@/assets", f"{gen}@/assets-generated"],
-         [str(music / kind) for kind in later])
+         [str(music / kind) for kind in later] + [str(voices)])
+    pack(site, "voices", "voices.js", [f"{voices}@/assets-generated/Sounds/Voices"])
     for kind in later:
         pack(site, f"music-{kind}", f"music-{kind}.js", [f"{music / kind}@/assets-generated/Sounds/Music/{kind}"])
 

@@ -52,12 +52,6 @@ void HttpClient::Install(std::shared_ptr<HttpClient> client) {
   Locator::Install(std::move(client));
 }
 
-HttpResponse HttpClient::Post(const std::string&, const std::string&, const HttpRequestOptions&) {
-  HttpResponse response;
-  response.error = "this HTTP client cannot post";
-  return response;
-}
-
 void HttpClient::GetAsync(std::string url, HttpRequestOptions options,
                           std::function<void(HttpResponse)> done) {
   Run(url, nullptr, options, std::move(done));

@@ -55,6 +55,8 @@ var Module = (function () {
     onRuntimeInitialized: function () {
       loading.style.display = 'none';
       canvas.focus();
+      // Milliseconds from the page's start to its first frame, for scripts that measure it.
+      requestAnimationFrame(function () { window.bocceFirstFrameMs = performance.now(); });
     },
     onGameExit: function (code) {
       window.bocceExitCode = code;
@@ -67,18 +69,23 @@ var Module = (function () {
   };
 })();
 
-// Music of a kind of map: packed apart (music-<Kind>.js) and fetched the first time the game
-// looks for a file under it (the engine tells of every resource it did not find). Until it is in,
-// that map plays without music; it is there from the next round on.
+// The packages that are not part of the first download (make_site.py): the music of each kind of
+// map, fetched the first time the game looks for a file under it (the engine tells of every
+// resource it did not find; until it is in, that map plays without music, and has it from the next
+// round on), and the match's voices, fetched as soon as the first screen is up.
 Module.bocceLaterPackages = {};
-Module.bocceResourceMissing = function (path) {
-  var m = /^Sounds\/Music\/([A-Za-z]+)\//.exec(path);
-  if (!m || m[1] === 'Menu' || Module.bocceLaterPackages[m[1]]) return;
-  var kind = m[1];
-  Module.bocceLaterPackages[kind] = 'loading';
+Module.bocceFetchPackage = function (name) {
+  if (Module.bocceLaterPackages[name]) return;
+  Module.bocceLaterPackages[name] = 'loading';
   var script = document.createElement('script');
-  script.src = 'music-' + kind + '.js';
-  script.onload = function () { Module.bocceLaterPackages[kind] = 'loaded'; console.log('page: music ' + kind + ' fetched'); };
-  script.onerror = function () { Module.bocceLaterPackages[kind] = 'missing'; console.log('page: no music ' + kind + ' on this site'); };
+  script.src = name + '.js';
+  script.onload = function () { Module.bocceLaterPackages[name] = 'loaded'; console.log('page: ' + name + ' fetched'); };
+  script.onerror = function () { Module.bocceLaterPackages[name] = 'missing'; console.log('page: no ' + name + ' on this site'); };
   document.body.appendChild(script);
 };
+Module.bocceResourceMissing = function (path) {
+  var music = /^Sounds\/Music\/([A-Za-z]+)\//.exec(path);
+  if (music && music[1] !== 'Menu') Module.bocceFetchPackage('music-' + music[1]);
+  else if (/^Sounds\/Voices\//.test(path)) Module.bocceFetchPackage('voices');
+};
+Module.postRun = [function () { setTimeout(function () { Module.bocceFetchPackage('voices'); }, 0); }];
