@@ -11,6 +11,7 @@ the page's console (the scenes the game enters, its log) and then:
 
 - reloads the page with --profile-show and reads the profile back from IndexedDB: the match's
   result and points are still there;
+- loads the page once more with the network off: the service worker's cache serves the game;
 - saves screenshots of the menu, the map choice and the match (PNG, in --shots);
 - fails on any error in the console, any uncaught exception, and on a run that does not end.
 
@@ -267,6 +268,17 @@ def play(page, base, device, shots, checks, timeout):
         checks.check(profile.get("Points", 0) > 0 or profile.get("Coins", 0) > 0,
                      f"{device}: the points earned are still there ({profile.get('Points')} points, "
                      f"{profile.get('Coins')} coins)")
+
+    # Installed once, the game starts with no network at all: every file comes from the service
+    # worker's cache.
+    ready = page.tools.call("Runtime.evaluate", expression="navigator.serviceWorker.ready.then(() => true)",
+                            awaitPromise=True, returnByValue=True, timeout=120)
+    if checks.check(ready.get("result", {}).get("value") is True, f"{device}: the service worker is installed"):
+        page.tools.call("Network.enable")
+        page.tools.call("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+                        uploadThroughput=-1)
+        page.navigate(f"{base}index.html")
+        checks.check(page.wait_for_line("scene: MainMenuScene", 120), f"{device}: offline, the game starts from its cache")
 
 
 def main():
