@@ -5,7 +5,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell n=$$(nproc); [ $$n -gt 4 ] && n=4; echo $$n)
 ARGS ?=
 
-.PHONY: all deps configure build run test test-hardened test-lossy package package-test soak ladder bench fuzz format format-check clean
+.PHONY: all deps configure build run test test-hardened web run-web test-lossy package package-test soak ladder bench fuzz format format-check clean
 
 all: build
 
@@ -31,13 +31,30 @@ test: build
 PACKAGE_CONFIGURE = cmake -S . -B $(PACKAGE_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBOCCE_HARDENING=ON \
   -DBOCCE_BENCH=OFF -DBOCCE_PACKAGE_DIR=$(CURDIR)/$(BUILD_DIR)/packages
 
-# The same suite as `make test`, built as the packages are and in their folder: the stack protector
+# The same suite as `make test` (but the browser build's, which these flags do not touch), built as the packages are and in their folder: the stack protector
 # and the fortified libc calls change how faults show (a stack slot read after its scope reads
 # something else), so the shipped build is tested too. `make package` then reuses the objects.
 test-hardened: deps
 	@$(PACKAGE_CONFIGURE) -DBOCCE_TESTS=ON >/dev/null
 	@cmake --build $(PACKAGE_BUILD_DIR) -j $(JOBS)
-	ctest --test-dir $(PACKAGE_BUILD_DIR) $(TEST_ARGS)
+	ctest --test-dir $(PACKAGE_BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 300 -LE 'soak|web'
+
+# The browser build: the site in $(WEB_BUILD_DIR)/site (index.html, bocce.js, bocce.wasm, the data
+# packages, the manifest, the service worker). Its libraries are built once from Debian's source
+# packages into a cache outside the checkout (scripts/build-web-deps.sh); the assets are the
+# desktop build's generated ones, so the desktop game is built first.
+WEB_BUILD_DIR ?= build-web
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web: build
+	@bash scripts/install-deps.sh --web
+	@prefix="$$(bash scripts/build-web-deps.sh)" && $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD_DIR) -G Ninja \
+	  -DCMAKE_BUILD_TYPE=Release -DBOCCE_WEB_DEPS_PREFIX="$$prefix" -DBOCCE_NATIVE_BUILD_DIR=$(CURDIR)/$(BUILD_DIR) \
+	  "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
+
+# Serves the site on http://127.0.0.1:8080/; ARGS="--bind 0.0.0.0" for a phone on the same network.
+run-web: web
+	python3 tools/web/serve.py --site $(WEB_BUILD_DIR)/site $(ARGS)
 
 # The Debian packages (build/packages/bocce_VERSION_ARCH.deb, bocce-data_VERSION_all.deb and
 # bocce-matchmaker_VERSION_ARCH.deb), from the layout of `cmake --install`.

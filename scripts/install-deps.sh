@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game builds and tests with. Does nothing when all are present,
 # so every make target can call it cheaply. With --fuzz it also installs clang and its fuzzer
-# runtime (only `make fuzz` needs them); with --load wrk and nginx. dpkg-dev names the package's library dependencies
+# runtime (only `make fuzz` needs them); with --load wrk and nginx; with --web emscripten and
+# chromium (`make web` and its browser test). dpkg-dev names the package's library dependencies
 # (dpkg-shlibdeps) for `make package`; appstream validates its metadata in the tests.
 set -euo pipefail
 
@@ -17,14 +18,18 @@ packages=(
   libcpp-httplib-dev libhiredis-dev libssl-dev redis-server
 )
 
-if [ "${1:-}" = "--fuzz" ]; then
-  packages+=(clang libclang-rt-dev)
-fi
-# With --load: the HTTP load tool and the static server the match-making service is measured
-# beside (`make matchmaker-attack`, tools/matchmaker_wrk.sh); nothing else needs them.
-if [ "${1:-}" = "--load" ]; then
-  packages+=(wrk nginx-light)
-fi
+for option in "$@"; do
+  case "$option" in
+    --fuzz) packages+=(clang libclang-rt-dev) ;;
+    # The HTTP load tool and the static server the match-making service is measured beside
+    # (`make matchmaker-attack`, tools/matchmaker_wrk.sh); nothing else needs them.
+    --load) packages+=(wrk nginx-light) ;;
+    # The browser build (`make web`): the compiler, fast_float for its older C++ library, the ENet
+    # headers its sources match, and Debian's chromium with a DevTools client for its test.
+    --web) packages+=(emscripten libfast-float-dev libenet-dev chromium python3-websocket) ;;
+    *) echo "install-deps: unknown option $option" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

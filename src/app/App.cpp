@@ -18,6 +18,7 @@
 #include "economy/Settings.h"
 #include "engine/core/DataDirectory.h"
 #include "engine/core/FileStore.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessMemory.h"
 #include "engine/core/Random.h"
@@ -90,14 +91,23 @@ int App::Run() {
     return *done;
   if (!options_.headless && !OpenWindow())
     return 1;
-  int exitCode = 0;
-  {
-    RunLoop loop(options_, window_.get(), glRenderer_.get());
-    while (!gStopRequested && loop.Running())
-      loop.Frame();
-    exitCode = loop.Finish();
-  }
+  loop_ = std::make_unique<RunLoop>(options_, window_.get(), glRenderer_.get());
+  const auto pacing = window_ ? engine::FrameLoop::Pacing::Display : engine::FrameLoop::Pacing::BackToBack;
+  return engine::FrameLoop::Run(
+      pacing, [this] { return NextFrame(); }, [this] { return Finish(); });
+}
+
+bool App::NextFrame() {
+  if (gStopRequested || !loop_->Running())
+    return false;
+  loop_->Frame();
+  return true;
+}
+
+int App::Finish() {
+  int exitCode = loop_->Finish();
   // After the loop is gone: its scenes save as they are destroyed.
+  loop_.reset();
   if (options_.match && !Settings::LastWriteFailure().empty()) {
     // What the match earned is not on disk: a script that runs matches must hear of it.
     std::fprintf(stderr, "bocce: the profile could not be saved: %s\n", Settings::LastWriteFailure().c_str());

@@ -12,9 +12,12 @@ class Window;
 
 namespace bocce {
 
+class RunLoop;
+
 // The program: sets up the engine and the game's services, runs frames (RunLoop) until asked to
-// stop or until the requested number of frames has run, then lets the services go. Returns the
-// process exit code.
+// stop or until the requested number of frames has run, then lets the services go. Run returns
+// the process exit code; in a browser it returns before the first frame (engine::FrameLoop) and
+// the App must outlive it.
 class App {
  public:
   explicit App(AppOptions options);
@@ -29,6 +32,11 @@ class App {
   std::optional<int> SetUp();
   bool LoadReplay();
   int ShowProfile();
+  // One frame of the loop; false once the run is over.
+  bool NextFrame();
+  // After the last frame: the loop's verdict, the profile's last word and the services let go.
+  // Returns the process exit code.
+  int Finish();
   // False, having said why, when there is no window to open.
   bool OpenWindow();
   void TearDown();
@@ -39,6 +47,9 @@ class App {
   // may free GL objects while the context is still current.
   std::unique_ptr<engine::Window> window_;
   std::unique_ptr<engine::GlRenderer> glRenderer_;
+  // The frames' state, on the heap: in a browser it outlives Run, which returns before the
+  // first frame.
+  std::unique_ptr<RunLoop> loop_;
 };
 
 }  // namespace bocce

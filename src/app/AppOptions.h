@@ -50,6 +50,8 @@ struct AppOptions {
   std::optional<std::string> replay;
   // A window replay's speed at the start: one of ReplaySpeed::kSpeeds.
   double replaySpeed = 1.0;
+  // In a window, the autoplayer's game frames (1/60 s each) for every frame shown.
+  int autoplaySpeed = 1;
 };
 
 }  // namespace bocce

@@ -17,6 +17,7 @@ struct Reading {
   bool difficultyGiven = false;
   bool mapGiven = false;
   bool replaySpeedGiven = false;
+  bool autoplaySpeedGiven = false;
 };
 
 using Flags = engine::FlagTable<Reading>;
@@ -93,6 +94,20 @@ std::string ReadReplaySpeed(Reading& r, const Argument& arg) {
     return BadValue(arg, "expected 0.25, 0.5, 1, 2, 4 or 8");
   r.options.replaySpeed = *speed;
   r.replaySpeedGiven = true;
+  return {};
+}
+
+// The most a shown frame may stand for: 256 game frames are some 8 ms of a match's work in wasm,
+// and a browser on a loaded software renderer (3 frames a second at 2340x1080) plays a whole
+// match in under a minute at 128.
+constexpr std::uint64_t kMaxAutoplaySpeed = 256;
+
+std::string ReadAutoplaySpeed(Reading& r, const Argument& arg) {
+  std::uint64_t n = 0;
+  if (!ParseUnsigned(arg.Value(), n) || n == 0 || n > kMaxAutoplaySpeed)
+    return BadValue(arg, "expected a whole number from 1 to 256");
+  r.options.autoplaySpeed = static_cast<int>(n);
+  r.autoplaySpeedGiven = true;
   return {};
 }
 
@@ -268,6 +283,10 @@ const Flags& Table() {
        Path(&AppOptions::replay, "expected a replay file")},
       {"--replay-speed", "X", "the window replay's speed: 0.25, 0.5, 1 (default), 2, 4 or 8",
        ReadReplaySpeed},
+      {"--autoplay-speed", "N",
+       "in a window, run N game frames of 1/60 s for each frame shown while the\n"
+       "autoplayer plays (1 to 256; a browser test plays a whole match this way)",
+       ReadAutoplaySpeed},
       {"--version", "", "print the version and exit", Switch(&AppOptions::version)},
       {"--help", "", "print this text", Switch(&AppOptions::help), "-h"},
   });
@@ -306,6 +325,8 @@ std::string CheckCombinations(const Reading& r) {
     return "bad value '0' for --frames: a screenshot needs at least one frame";
   if (r.replaySpeedGiven && !o.replay)
     return "--replay-speed needs --replay";
+  if (r.autoplaySpeedGiven && (!o.autoplay || o.headless))
+    return "--autoplay-speed needs --autoplay in a window (headless runs are as fast as they go)";
   return {};
 }
 

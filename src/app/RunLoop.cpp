@@ -13,6 +13,7 @@
 #include "engine/core/ApplicationLifecycle.h"
 #include "engine/core/DataDirectory.h"
 #include "engine/core/Log.h"
+#include "engine/core/PageConsole.h"
 #include "engine/core/ProcessMemory.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -79,8 +80,12 @@ RunLoop::RunLoop(const AppOptions& options, engine::Window* window, engine::GlRe
   // memory goes is logged (debug) then, and after the last frame. Connected only now: the
   // scene the start loaded is not waited for.
   sceneChanges_ = engine::ScopedConnection<const engine::Scene&, const engine::Scene&>(
-      runtime_.Scenes().ActiveSceneChanged(),
-      [this](const engine::Scene&, const engine::Scene&) { sceneSettlesIn_ = 3; });
+      runtime_.Scenes().ActiveSceneChanged(), [this](const engine::Scene&, const engine::Scene& next) {
+        sceneSettlesIn_ = 3;
+        engine::PageConsole::Write("scene: " + next.name);
+      });
+  if (!runtime_.Scenes().ActiveScene().name.empty())
+    engine::PageConsole::Write("scene: " + runtime_.Scenes().ActiveScene().name);
   last_ = Clock::now();
 }
 
@@ -122,10 +127,9 @@ void RunLoop::Frame() {
   StepGame(*seconds);
   ++frame_;
   SettleMemory();
-  if (match_ && !replaySpeed_ && !matchOver_)
-    matchOver_ = match_->AfterFrame();
-  if (menuAutoplay_)
-    matchOver_ = menuAutoplay_->AfterFrame();
+  // A fast autoplay may have seen the run's end on one of its earlier game frames.
+  if (!matchOver_)
+    WatchAutoplay();
   if (ReachedTheMenu()) {
     stopped_ = true;
     return;
@@ -160,6 +164,10 @@ void RunLoop::StepGame(double seconds) {
     StepReplay();
     return;
   }
+  if (window_ && options_.autoplaySpeed > 1) {
+    StepFastAutoplay();
+    return;
+  }
   runtime_.Step(seconds);
   if (match_ && options_.replay && ReplayPlayback::Stuck())
     matchOver_ = 1;
@@ -181,6 +189,28 @@ void RunLoop::StepReplay() {
   // Paused or between slow frames: the same picture again.
   if (frames == 0)
     renderer_.RenderFrame(runtime_);
+}
+
+// Several game frames of 1/60 s, as headless, and only the last drawn; the run's end (the match
+// over, back on the menu) is still seen on the frame it happens.
+void RunLoop::StepFastAutoplay() {
+  const int frames = options_.autoplaySpeed;
+  for (int i = 0; i < frames && !matchOver_; ++i) {
+    drawFrames_ = i + 1 == frames;
+    runtime_.Step(kHeadlessFrameSeconds);
+    // The last one is watched by Frame, as every shown frame is.
+    if (i + 1 < frames)
+      WatchAutoplay();
+  }
+  drawFrames_ = true;
+}
+
+// After each game frame: what the match or the menu's autoplayer makes of it.
+void RunLoop::WatchAutoplay() {
+  if (match_ && !replaySpeed_ && !matchOver_)
+    matchOver_ = match_->AfterFrame();
+  if (menuAutoplay_)
+    matchOver_ = menuAutoplay_->AfterFrame();
 }
 
 void RunLoop::SettleMemory() {

@@ -55,6 +55,8 @@ class RunLoop {
   std::optional<double> PaceFrame();
   void StepGame(double seconds);
   void StepReplay();
+  void StepFastAutoplay();
+  void WatchAutoplay();
   void SettleMemory();
   // Whether a headless run through the menus has just reached the main menu (and said so).
   bool ReachedTheMenu();

@@ -1,9 +1,11 @@
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/App.h"
 #include "app/CommandLine.h"
+#include "engine/core/FrameLoop.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -20,5 +22,10 @@ int main(int argc, char** argv) {
     std::printf("bocce %s\n", bocce::App::Version());
     return 0;
   }
-  return bocce::App(parsed.options).Run();
+  auto app = std::make_unique<bocce::App>(parsed.options);
+  const int exitCode = app->Run();
+  // In a browser the frames run after main has returned: the app stays for them.
+  if (engine::FrameLoop::ReturnsBeforeTheEnd())
+    (void)app.release();
+  return exitCode;
 }

@@ -209,12 +209,27 @@ TEST(CommandLineTest, BadValuesGetTheirOwnTexts) {
       {{"--scene-load-delay", "60001"},
        "bad value '60001' for --scene-load-delay: expected milliseconds from 0 to 60000"},
       {{"--replay-speed", "3"}, "bad value '3' for --replay-speed: expected 0.25, 0.5, 1, 2, 4 or 8"},
+      {{"--autoplay", "--autoplay-speed", "0"},
+       "bad value '0' for --autoplay-speed: expected a whole number from 1 to 256"},
+      {{"--autoplay", "--autoplay-speed", "257"},
+       "bad value '257' for --autoplay-speed: expected a whole number from 1 to 256"},
+      {{"--autoplay-speed", "4"},
+       "--autoplay-speed needs --autoplay in a window (headless runs are as fast as they go)"},
+      {{"--autoplay", "--headless", "--autoplay-speed", "4"},
+       "--autoplay-speed needs --autoplay in a window (headless runs are as fast as they go)"},
       {{"--log-level", "loud"},
        "bad value 'loud' for --log-level: expected debug, info, warning, error or none"},
       {{"--headless", "-x"}, "unknown flag -x"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(CommandLine::Parse(c.args).error, c.error) << c.args.front();
+}
+
+TEST(CommandLineTest, AutoplaySpeedKeepsItsNumber) {
+  const auto parsed = CommandLine::Parse({"--autoplay", "--autoplay-speed", "16"});
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
+  EXPECT_EQ(parsed.options.autoplaySpeed, 16);
+  EXPECT_EQ(CommandLine::Parse({"--autoplay"}).options.autoplaySpeed, 1);
 }
 
 TEST(CommandLineTest, HelpAnswersToItsShortNameToo) {

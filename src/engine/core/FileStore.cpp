@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "engine/core/DataFolderSync.h"
+
 namespace engine {
 namespace {
 
@@ -94,6 +96,16 @@ FileStore::ReadResult Failed(FileStore::ReadResult::Status status, std::string e
 
 // Renames without replacing: false with EEXIST when `to` is taken.
 bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifdef __EMSCRIPTEN__
+  // The browser's file system has neither renameat2 nor hard links; the page's one thread is the
+  // folder's only writer, so a look before the rename cannot be overtaken.
+  struct stat taken {};
+  if (::lstat(to.c_str(), &taken) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return ::rename(from.c_str(), to.c_str()) == 0;
+#else
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
     return true;
   if (errno != EINVAL && errno != ENOSYS)
@@ -103,6 +115,7 @@ bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::p
     return false;
   ::unlink(from.c_str());
   return true;
+#endif
 }
 
 }  // namespace
@@ -260,6 +273,7 @@ bool FileStore::WriteAtomic(const std::filesystem::path& path, std::span<const s
     ::fsync(dirFd);
     ::close(dirFd);
   }
+  DataFolderSync::AfterWrite(path);
   return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/FileStore.h"
 #include "engine/core/Log.h"
+#include "engine/core/ResourcePackages.h"
 
 namespace engine {
 namespace {
@@ -128,6 +129,7 @@ std::optional<std::filesystem::path> Resources::Find(std::string_view resourcePa
         return candidate;
     }
   }
+  ResourcePackages::Missing(resourcePath);
   return std::nullopt;
 }
 

@@ -1,9 +1,9 @@
 #include "engine/net/NetReader.h"
 
-#include <bit>
 #include <cmath>
 #include <string_view>
 
+#include "engine/core/StdCompat.h"
 #include "engine/core/TextEncoding.h"
 
 namespace engine {

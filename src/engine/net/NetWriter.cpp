@@ -1,7 +1,8 @@
 #include "engine/net/NetWriter.h"
 
-#include <bit>
 #include <cstring>
+
+#include "engine/core/StdCompat.h"
 
 namespace engine {
 

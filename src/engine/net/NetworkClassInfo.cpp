@@ -1,10 +1,10 @@
 #include "engine/net/NetworkClassInfo.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdio>
 
 #include "engine/core/Log.h"
+#include "engine/core/StdCompat.h"
 
 namespace engine {
 

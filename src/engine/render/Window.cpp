@@ -130,23 +130,6 @@ void Window::Present(bool anotherFrameFollows) {
     pacer_.Wait();
 }
 
-glm::ivec2 Window::Size() const {
-  int w = 0, h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
-  return {w, h};
-}
-
-glm::ivec2 Window::DrawableSize() const {
-  int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(window_, &w, &h);
-  return {w, h};
-}
-
-float Window::PixelsPerPoint() const {
-  const glm::ivec2 points = Size(), pixels = DrawableSize();
-  return points.x > 0 ? static_cast<float>(pixels.x) / static_cast<float>(points.x) : 1.0f;
-}
-
 bool Window::IsFullscreen() const {
   return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }

@@ -50,12 +50,6 @@ void RunAsync(std::function<HttpResponse(HttpClient&)> request, std::function<vo
 
 }  // namespace
 
-HttpResponse HttpClient::Post(const std::string&, const std::string&, const HttpRequestOptions&) {
-  HttpResponse response;
-  response.error = "this HTTP client cannot post";
-  return response;
-}
-
 void HttpClient::GetAsync(std::string url, HttpRequestOptions options,
                           std::function<void(HttpResponse)> done) {
   RunAsync([url = std::move(url), options](HttpClient& client) { return client.Get(url, options); },

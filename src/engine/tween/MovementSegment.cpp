@@ -3,6 +3,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/core/StdCompat.h"
 #include "engine/tween/Movement.h"
 
 namespace engine {

@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/net/NetInterfaces.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ChangeVisibleState.h"
 #include "engine/ui/Image.h"
@@ -187,6 +188,17 @@ PanelDailyBonus& BuildDailyBonus(engine::SceneObject& root) {
   return panel;
 }
 
+// A device that shows the game no network interface (a browser page) cannot look for players
+// nearby: the button stays in its place, greyed, and says why.
+void ExplainNoLocalNetwork(engine::Button& local) {
+  if (!engine::NetInterfaces::List().empty())
+    return;
+  local.SetInteractable(false);
+  UiBuilder::CreateText(local.Owner(), "TextNoLocalNetwork", W::Centred({0.0f, -27.0f}, {410.0f, 22.0f}),
+                        "A browser cannot look for devices on the network", 15, TextAnchor::MiddleCenter,
+                        W::kLightInk);
+}
+
 }  // namespace
 
 void MainMenuSceneBuilder::Register(engine::Runtime& runtime) {
@@ -213,6 +225,7 @@ MainMenuSceneUI& MainMenuSceneBuilder::Build(engine::Runtime& runtime) {
   engine::Button& online = ModeButton(column, "ButtonOnline", 3, Keys::MainMenuScene_MP_Global, "Online");
   online.OnClick().Connect(&ui, &MainMenuSceneUI::StartGlobalLobby);
   local.OnClick().Connect(&ui, &MainMenuSceneUI::StartLocalLobby);
+  ExplainNoLocalNetwork(local);
   tutorial.OnClick().Connect(&ui, &MainMenuSceneUI::StartTutorial);
 
   engine::RectTransform& difficulties =
