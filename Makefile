@@ -30,7 +30,7 @@ test: build
 # BOCCE_HARDENING in CMakeLists.txt), without the tests and benchmarks, and land in
 # $(BUILD_DIR)/packages all the same.
 package: deps
-	@cmake -S . -B $(PACKAGE_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBOCCE_HARDENING=ON \
+	@cmake -S . -B $(PACKAGE_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBOCCE_HARDENING=ON -DBOCCE_SHARED_LIBS=OFF \
 	  -DBOCCE_TESTS=OFF -DBOCCE_BENCH=OFF -DBOCCE_PACKAGE_DIR=$(CURDIR)/$(BUILD_DIR)/packages >/dev/null
 	@cmake --build $(PACKAGE_BUILD_DIR) -j $(JOBS)
 	rm -f $(BUILD_DIR)/packages/*.deb
@@ -82,7 +82,7 @@ FUZZ_RUNS ?= 1000000
 fuzz:
 	@bash scripts/install-deps.sh --fuzz
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DBOCCE_FUZZ=ON -DBOCCE_TESTS=OFF -DBOCCE_BENCH=OFF >/dev/null
+	  -DBOCCE_FUZZ=ON -DBOCCE_SHARED_LIBS=OFF -DBOCCE_TESTS=OFF -DBOCCE_BENCH=OFF >/dev/null
 	@cmake --build $(FUZZ_DIR) -j $(JOBS)
 	@set -e; for src in fuzz/*.cpp; do \
 	  name=$$(basename $$src .cpp); corpus=$(FUZZ_DIR)/corpus-$$name; mkdir -p $$corpus; \
