@@ -38,6 +38,11 @@ constexpr double kMaxWindowFrameSeconds = 0.25;
 // per-frame bins) in pieces the allocator keeps; handing them back once a second (1 to 2 ms)
 // took 11 MiB off the peak of a window run's first 1500 frames.
 constexpr std::uint64_t kReturnFreeMemoryFrames = 60;
+// A window start runs its frames unpaced until the first scene a player acts in is shown: the
+// loading scene's few frames take well under a millisecond each, and sleeping each out to 1/60 s
+// was most of the wait for the menu. A sign-in that hangs gets paced frames again after this long,
+// so that the bar does not spin a core while it waits.
+constexpr double kMaxUnpacedStartSeconds = 1.0;
 
 }  // namespace
 
@@ -82,6 +87,7 @@ RunLoop::RunLoop(const AppOptions& options, engine::Window* window, engine::GlRe
       runtime_.Scenes().ActiveSceneChanged(),
       [this](const engine::Scene&, const engine::Scene&) { sceneSettlesIn_ = 3; });
   last_ = Clock::now();
+  started_ = last_;
 }
 
 // The court view, a match straight from the command line or the scenes from loading on; then a
@@ -211,7 +217,33 @@ void RunLoop::PresentWindow() {
                  why.c_str());
     exitCode_ = 1;
   }
-  window_->Present(!lastFrame && !matchOver_ && exitCode_ == 0);
+  window_->Present(!lastFrame && !matchOver_ && exitCode_ == 0, PaceThisFrame());
+  NoteSceneShown();
+}
+
+// Unpaced while a scene loads, and at the start until the first scene past the loading scene has
+// been shown (within kMaxUnpacedStartSeconds).
+bool RunLoop::PaceThisFrame() const {
+  if (runtime_.Scenes().IsLoadPending())
+    return false;
+  const bool starting = !interactiveShown_ && runtime_.Scenes().ActiveScene().name == SceneNames::kLoading;
+  return !starting ||
+         std::chrono::duration<double>(Clock::now() - started_).count() > kMaxUnpacedStartSeconds;
+}
+
+// The frame a scene first reaches the screen, for bench/StartBench.cpp and for people reading the
+// debug log; the first one past the loading scene ends the unpaced start.
+void RunLoop::NoteSceneShown() {
+  const std::string& name = runtime_.Scenes().ActiveScene().name;
+  if (name == lastShownScene_)
+    return;
+  lastShownScene_ = name;
+  if (name != SceneNames::kLoading)
+    interactiveShown_ = true;
+  engine::Log::Debug("Scene '" + name + "' first shown at frame " + std::to_string(frame_) + ", " +
+                     std::to_string(static_cast<long long>(
+                         std::chrono::duration<double, std::milli>(Clock::now() - started_).count())) +
+                     " ms after the run loop began.");
 }
 
 void RunLoop::ReportMemory(const std::string& when) const {
