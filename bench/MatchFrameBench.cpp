@@ -107,6 +107,7 @@ void BM_MatchFrameAgainstBare(benchmark::State& state) {
   const char* shots = std::getenv("BOCCE_BENCH_SHOTS");
   Samples ours, bare;
   double ourTriangles = 0.0, bareTriangles = 0.0;
+  int ourCameras = 0;
   {
     engine::GlRenderer renderer(*window);
     bocce::MatchSession::Options o;
@@ -154,6 +155,7 @@ void BM_MatchFrameAgainstBare(benchmark::State& state) {
           window->Present();
         }
         ourTriangles = static_cast<double>(renderer.LastFrameStats().triangles);
+        ourCameras = renderer.LastFrameStats().cameras;
         Timed(bare, [&] {
           bareTriangles = loop.Frame();
           window->Present();
@@ -172,6 +174,7 @@ void BM_MatchFrameAgainstBare(benchmark::State& state) {
   state.counters["frames"] = static_cast<double>(ours.wall.size());
   state.counters["game_triangles"] = ourTriangles;
   state.counters["bare_triangles"] = bareTriangles;
+  state.counters["game_cameras"] = ourCameras;
   bench_support::LoadAverage::Report(state, load);
 }
 // Arguments: quality level (0 Low, 1 Medium, 2 High), screen (0: 1280x720 at 100 % UI scale,

@@ -192,6 +192,30 @@ TEST_F(GlRendererTest, CamerasDrawByDepthIntoTheirViewportRectangles) {
   EXPECT_FALSE(rt.FindObjectOfType<MeshRenderer>()->IsVisible()) << "culled by every camera";
 }
 
+// A camera that no pixel of would show is not drawn: one off the screen (as the match keeps its
+// hidden inset view) and one that a later camera paints over; one half painted over still draws
+// its other half. The picture is what drawing them all would give.
+TEST_F(GlRendererTest, CamerasOffTheScreenOrPaintedOverAreNotDrawnAndThePictureStays) {
+  const Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1}, yellow{1, 1, 0, 1};
+  SolidCamera(red, 0.0f);
+  SolidCamera(green, 1.0f).SetViewportRect({1.0f, 1.0f, 0.3f, 0.7f});
+  SolidCamera(yellow, 2.0f).SetViewportRect({0.1f, 0.1f, 0.2f, 0.2f});
+  SolidCamera(blue, 3.0f).SetViewportRect({0.0f, 0.0f, 0.5f, 1.0f});
+  const Texture screen = Frame();
+  EXPECT_EQ(Renderer().LastFrameStats().cameras, 2) << "the red one and the blue one";
+  EXPECT_TRUE(ColorNear(screen.GetPixel(10, 10), blue));
+  EXPECT_TRUE(ColorNear(screen.GetPixel(kWidth / 5, kHeight / 5), blue)) << "no yellow under the blue";
+  EXPECT_TRUE(ColorNear(screen.GetPixel(kWidth - 10, kHeight - 10), red));
+  EXPECT_TRUE(ColorNear(screen.GetPixel(kWidth / 2 + 2, kHeight / 2), red));
+
+  // With every camera off the screen the picture is black, not the last frame's.
+  for (Camera* c : rt.FindObjectsOfType<Camera>())
+    c->SetViewportRect({1.0f, 0.0f, 0.5f, 1.0f});
+  const Texture off = Frame();
+  EXPECT_EQ(Renderer().LastFrameStats().cameras, 0);
+  EXPECT_TRUE(ColorNear(off.GetPixel(kWidth / 2, kHeight / 2), Color{0, 0, 0, 1}));
+}
+
 TEST_F(GlRendererTest, RenderTargetReadsBackItsPixelsAndCanBeDrawnOnTheScreen) {
   const Color blue{0, 0, 1, 1}, red{1, 0, 0, 1}, grey{0.5f, 0.5f, 0.5f, 1};
   auto target = std::make_shared<RenderTexture>(64, 32, "Preview");
