@@ -148,9 +148,7 @@ struct GlRenderer::Gl {
   // What the shadow map holds: the light's box and every caster's buffers and place when it was
   // last drawn; valid while shadowMapFresh.
   struct DrawnCaster {
-    GLuint vao;
-    std::uint64_t version;
-    GLsizei indexCount;
+    std::uint64_t upload;  // GlMeshCache::Entry::upload
     glm::mat4 model;
     friend bool operator==(const DrawnCaster&, const DrawnCaster&) = default;
   };
@@ -299,7 +297,7 @@ struct GlRenderer::Gl {
     std::vector<DrawnCaster> casting;
     for (const Item& it : items) {
       if (it.renderer->CastShadows() && !it.renderer->GetBillboard())
-        casting.push_back({it.mesh->vao, it.mesh->version, it.mesh->indexCount, it.model});
+        casting.push_back({it.mesh->upload, it.model});
     }
     if (shadowMapFresh && light.viewProj == shadowDrawnWith && casting == shadowDrawnFrom) {
       stats->shadowMapReused = true;
