@@ -4,9 +4,9 @@
 // enabled mesh renderer, where it stands at the time of the snapshot), drawn with raw GL calls
 // from buffers and matrices prepared once, by one plain lit shader (one light, ambient, a single
 // hardware-filtered shadow lookup) into the screen; before that a depth pass of the shadow casters
-// into a shadow map of the given size, fitted to the casters; with the given multisampling into
-// an off-screen buffer resolved to the screen, as the renderer does at High. No UI, no sky, no
-// second camera: what a frame of these triangles costs at the least.
+// into a shadow map of the given size (the renderer's GlShadowMap), fitted to the casters; with the given
+// multisampling into an off-screen buffer resolved to the screen, as the renderer does at High. No UI, no
+// sky, no second camera: what a frame of these triangles costs at the least.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/DirectionalLight.h"
+#include "engine/render/GlShadowMap.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -82,8 +83,6 @@ class BareLitScene {
       glDeleteBuffers(1, &m.vbo);
       glDeleteBuffers(1, &m.ibo);
     }
-    glDeleteTextures(1, &shadowTex_);
-    glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteRenderbuffers(2, msaaBuffers_);
     glDeleteFramebuffers(1, &msaaFbo_);
     glDeleteProgram(program_);
@@ -95,15 +94,13 @@ class BareLitScene {
   // One frame into the back buffer, finished (glFinish); returns its triangles.
   double Frame() {
     double triangles = 0.0;
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, shadowSize_, shadowSize_);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_STENCIL_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    shadowMap_->BeginPass();
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
@@ -131,7 +128,7 @@ class BareLitScene {
     glUniform3fv(uAmbient_, 1, glm::value_ptr(ambient_));
     glUniform1i(uShadowMap_, 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_->Texture());
     for (const Draw& d : draws_) {
       glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(d.model));
       glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(d.normal));
@@ -274,20 +271,7 @@ void main() { gl_Position = uMvp * vec4(aPosition, 1.0); }
   }
 
   void MakeTargets() {
-    glGenTextures(1, &shadowTex_);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-    glDrawBuffer(GL_NONE);
+    shadowMap_ = std::make_unique<engine::GlShadowMap>(shadowSize_);
     if (samples_ >= 2) {
       glGenFramebuffers(1, &msaaFbo_);
       glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
@@ -317,7 +301,8 @@ void main() { gl_Position = uMvp * vec4(aPosition, 1.0); }
   glm::mat4 viewProj_, lightViewProj_{1.0f};
   int width_, height_, shadowSize_, samples_;
   glm::vec3 toLight_{0, 1, 0}, lightColor_{1.0f}, ambient_{0.2f};
-  GLuint program_ = 0, depthProgram_ = 0, shadowTex_ = 0, shadowFbo_ = 0, msaaFbo_ = 0;
+  GLuint program_ = 0, depthProgram_ = 0, msaaFbo_ = 0;
+  std::unique_ptr<engine::GlShadowMap> shadowMap_;
   GLuint msaaBuffers_[2] = {0, 0};
   std::vector<Mesh> meshes_;
   std::vector<Draw> draws_;

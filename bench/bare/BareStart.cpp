@@ -1,33 +1,14 @@
-// The bare SDL+GL program that bench/StartBench.cpp starts beside the game: SDL's video, a
-// 1280x720 window with a GL 3.3 core context as the game asks for it, one cleared frame finished
-// and swapped; then it says so on stderr (the line the bench waits for) and ends.
-#include <SDL.h>
-#include <epoxy/gl.h>
-
+// The bare SDL+GL program that bench/StartBench.cpp starts beside the game: one cleared frame in
+// the game's window and context (BareWindow.h); then it says so on stderr (the line the bench
+// waits for) and ends.
 #include <cstdio>
 
+#include "BareWindow.h"
+
 int main(int, char**) {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0)
+  if (!bench_support::ShowOneBareFrame())
     return 1;
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                                        SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-  if (!context)
-    return 1;
-  SDL_GL_MakeCurrent(window, context);
-  glClearColor(0.2f, 0.3f, 0.2f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glFinish();
-  SDL_GL_SwapWindow(window);
   std::fputs("first frame shown\n", stderr);
   std::fflush(stderr);
-  SDL_GL_DeleteContext(context);
-  SDL_DestroyWindow(window);
-  SDL_Quit();
   return 0;
 }
