@@ -5,7 +5,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell n=$$(nproc); [ $$n -gt 4 ] && n=4; echo $$n)
 ARGS ?=
 
-.PHONY: all deps configure build run test test-lossy package package-test soak ladder bench fuzz format format-check clean
+.PHONY: all deps configure build run test test-hardened test-lossy package package-test soak ladder bench fuzz format format-check clean
 
 all: build
 
@@ -21,17 +21,31 @@ build: configure
 run: build
 	./$(BUILD_DIR)/bocce $(ARGS)
 
+TEST_ARGS = --output-on-failure -j $(JOBS) --timeout 300 -LE soak
+
 test: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 300 -LE soak 
+	ctest --test-dir $(BUILD_DIR) $(TEST_ARGS)
+
+# How the packages are configured: the distribution's hardening flags (see BOCCE_HARDENING in
+# CMakeLists.txt), the engine and the game linked into each executable, no benchmarks; the tests
+# as the caller says.
+PACKAGE_CONFIGURE = cmake -S . -B $(PACKAGE_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBOCCE_HARDENING=ON \
+  -DBOCCE_SHARED_LIBS=OFF -DBOCCE_BENCH=OFF -DBOCCE_PACKAGE_DIR=$(CURDIR)/$(BUILD_DIR)/packages
+
+# The same suite as `make test`, built as the packages are and in their folder: the stack protector
+# and the fortified libc calls change how faults show (a stack slot read after its scope reads
+# something else), so the shipped build is tested too. `make package` then reuses the objects.
+test-hardened: deps
+	@$(PACKAGE_CONFIGURE) -DBOCCE_TESTS=ON >/dev/null
+	@cmake --build $(PACKAGE_BUILD_DIR) -j $(JOBS)
+	ctest --test-dir $(PACKAGE_BUILD_DIR) $(TEST_ARGS)
 
 # The Debian packages (build/packages/bocce_VERSION_ARCH.deb, bocce-data_VERSION_all.deb and
 # bocce-matchmaker_VERSION_ARCH.deb), from the layout of `cmake --install`.
-# They are built in a folder of their own with the distribution's hardening flags (see
-# BOCCE_HARDENING in CMakeLists.txt), without the tests and benchmarks, and land in
-# $(BUILD_DIR)/packages all the same.
+# They are built in a folder of their own with the distribution's hardening flags, without the
+# tests and benchmarks, and land in $(BUILD_DIR)/packages all the same.
 package: deps
-	@cmake -S . -B $(PACKAGE_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBOCCE_HARDENING=ON -DBOCCE_SHARED_LIBS=OFF \
-	  -DBOCCE_TESTS=OFF -DBOCCE_BENCH=OFF -DBOCCE_PACKAGE_DIR=$(CURDIR)/$(BUILD_DIR)/packages >/dev/null
+	@$(PACKAGE_CONFIGURE) -DBOCCE_TESTS=OFF >/dev/null
 	@cmake --build $(PACKAGE_BUILD_DIR) -j $(JOBS)
 	rm -f $(BUILD_DIR)/packages/*.deb
 	cd $(PACKAGE_BUILD_DIR) && cpack -G DEB

@@ -156,9 +156,11 @@ int main(int argc, char** argv) {
   } else {
     const std::string hostIp = args[2];
     const int hosts = std::stoi(args[3]);
+    // The script runs these steps in the frames after this block has ended: what they need of
+    // its locals is copied into them, never referred to.
     script
         .WaitUntil(
-            [&] {
+            [&rt, hosts] {
               const LobbySceneUI* lobby = nullptr;
               if (engine::SceneObject* object = rt.Find("LobbySceneUI"))
                 lobby = object->GetComponent<LobbySceneUI>();
