@@ -5,7 +5,8 @@
 // the exec (dynamic linking, SDL, the GL driver) to the line each writes on stderr once its frame
 // is on screen: for the game, its debug line "Scene 'MainMenuScene' first shown at frame ...",
 // written after that frame's swap. The game is then asked to stop (SIGTERM) and waited for; its
-// frames are paced as in any window run.
+// frames are paced as in any window run. Both run with SDL's dummy sound driver: on a machine
+// with no sound device SDL's search for one takes some 100 ms, which says nothing of the game.
 //
 // The two start in turns (this machine is shared; a passing load weighs on both). Counters:
 // medians in ms of each, the first (coldest) start of each, their ratio, and the load averages.

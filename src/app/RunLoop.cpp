@@ -125,7 +125,12 @@ void RunLoop::Frame() {
     stopped_ = true;
     return;
   }
+  // A frame of the start or of a scene load that the GPU is not ready for is stepped but not
+  // drawn: the next one shows it all the same, and nothing waits for the GPU meanwhile.
+  const bool dropped = DropThisFrame();
+  drawFrames_ = !dropped;
   StepGame(*seconds);
+  drawFrames_ = true;
   ++frame_;
   SettleMemory();
   if (match_ && !replaySpeed_ && !matchOver_)
@@ -136,8 +141,15 @@ void RunLoop::Frame() {
     stopped_ = true;
     return;
   }
-  if (window_)
+  if (window_ && !dropped)
     PresentWindow();
+}
+
+bool RunLoop::DropThisFrame() const {
+  if (!window_ || replaySpeed_ || PaceThisFrame())
+    return false;
+  const bool lastByCount = options_.frames && frame_ + 1 >= *options_.frames;
+  return !lastByCount && !window_->PreviousFrameDone();
 }
 
 std::optional<double> RunLoop::PaceFrame() {

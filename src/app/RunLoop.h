@@ -60,6 +60,7 @@ class RunLoop {
   bool ReachedTheMenu();
   void PresentWindow();
   bool PaceThisFrame() const;
+  bool DropThisFrame() const;
   void NoteSceneShown();
   void ReportMemory(const std::string& when) const;
 

@@ -130,6 +130,12 @@ void Window::Present(bool anotherFrameFollows, bool paced) {
     pacer_.Wait();
 }
 
+bool Window::PreviousFrameDone() const {
+  if (!previousFrame_)
+    return true;
+  return glClientWaitSync(static_cast<GLsync>(previousFrame_), 0, 0) != GL_TIMEOUT_EXPIRED;
+}
+
 glm::ivec2 Window::Size() const {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);

@@ -51,6 +51,10 @@ class Window {
   // each holding its binned geometry, the more the slower its drawing threads run.
   void Present(bool anotherFrameFollows = true, bool paced = true);
 
+  // Whether the GPU has finished the last presented frame (true when none is outstanding); never
+  // waits.
+  bool PreviousFrameDone() const;
+
   Signal<const SDL_Event&>& Events() { return events_; }
   // True when the window is minimised (or a phone sends the application to the background),
   // false when it comes back.
