@@ -22,9 +22,9 @@ enum class QualityLevel { Low, Medium, High };
 // lookups and the highlight each took about a quarter of the match frame's CPU time, at Medium
 // the four lookups a sixth (bench/MatchFrameBench.cpp).
 // Medium has no multisampling because on the software renderer a 4x colour and depth buffer of a
-// 1280x720 screen is 28 MiB and makes the court view's frame about 1.75 times the bare draw's
-// (bench/RenderBench.cpp). No level filters anisotropically: llvmpipe does it in software, and 4x
-// made that frame five times slower.
+// 1280x720 screen is 28 MiB and takes about two thirds of High's match frame (bench/MatchFrameBench.cpp:
+// some 185 ms of CPU time per frame with it, 60 without). No level filters anisotropically:
+// llvmpipe does it in software, and 4x made the court's frame five times slower.
 // Without this system the renderer draws at Medium.
 class QualitySettings : public System {
  public:
