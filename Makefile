@@ -79,12 +79,13 @@ matchmaker-load: build
 	./$(BUILD_DIR)/bocce_matchmaker_load $(ARGS)
 
 # Bounded attacks on a bocce-matchmaker process on loopback (slow, idle, header and chunked
-# floods, many addresses, mute relay connections), healthy probes' latencies beside each.
-# ARGS="--attack NAME --conns N --seconds S --service PATH".
+# floods, many addresses, mute relay connections, a flood of creates), healthy probes' latencies
+# beside each. ARGS="--attack NAME --conns N --seconds S --service PATH --store memory|redis".
 matchmaker-attack: build
 	./$(BUILD_DIR)/bocce_matchmaker_attack --service ./$(BUILD_DIR)/bocce-matchmaker $(ARGS)
 
-# wrk -t8 -c1000 on the list, beside nginx serving the same body (scripts/install-deps.sh --load).
+# wrk -t8 -c1000 on the list in memory and in Redis, beside nginx serving the same body
+# (scripts/install-deps.sh --load).
 matchmaker-wrk: build
 	bash tools/matchmaker_wrk.sh ./$(BUILD_DIR)/bocce-matchmaker
 

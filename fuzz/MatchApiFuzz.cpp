@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
   const std::size_t split = rest.find('\0');
   matchmaker::ApiRequest request{method, rest.substr(0, split),
-                                 split == std::string::npos ? std::string() : rest.substr(split + 1)};
+                                 split == std::string::npos ? std::string() : rest.substr(split + 1),
+                                 "127.0.0.1"};
   const matchmaker::ApiResponse response = Api().Handle(request);
   switch (response.status) {
     case 200:
@@ -47,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 409:
     case 413:
     case 414:
+    case 429:
     case 503:
       break;
     default:
@@ -57,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   if (response.status == 201 || (response.status == 200 && body.contains("token"))) {
     const std::string id = body["match"]["id"];
-    const auto again = Api().Handle(
-        {"POST", "/matches/" + id + "/keepalive", nlohmann::json{{"token", body["token"]}}.dump()});
+    const auto again = Api().Handle({"POST", "/matches/" + id + "/keepalive",
+                                     nlohmann::json{{"token", body["token"]}}.dump(), "127.0.0.1"});
     // The creator's token keeps its match alive; a guest's is refused with 403.
     if (again.status != (response.status == 201 ? 200 : 403))
       std::abort();

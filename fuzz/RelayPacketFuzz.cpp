@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     record.instance = "fuzz";
     tokens[2 * m] = matchmaker::SeatToken::Make();
     tokens[2 * m + 1] = matchmaker::SeatToken::Make();
-    store.Create(record, matchmaker::SeatToken::Digest(tokens[2 * m]));
+    store.Create(record, matchmaker::SeatToken::Digest(tokens[2 * m]), "127.0.0.1");
     matchmaker::MatchRecord joined;
     store.Join(record.id, matchmaker::SeatToken::Digest(tokens[2 * m + 1]), joined);
   }

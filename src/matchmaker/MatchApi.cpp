@@ -21,6 +21,10 @@ ApiResponse StoreError(MatchStore::Result result) {
       return Error(409, "the match is full");
     case MatchStore::Result::Forbidden:
       return Error(403, "the token is not a seat of this match");
+    case MatchStore::Result::AddressFull:
+      return Error(429, "too many open matches from this address");
+    case MatchStore::Result::ListFull:
+      return Error(503, "the match list is full; try again later");
     case MatchStore::Result::Unavailable:
     case MatchStore::Result::Forgotten:
     case MatchStore::Result::Ok:
@@ -69,7 +73,7 @@ ApiResponse MatchApi::Handle(const ApiRequest& request) {
     if (request.method == Api::kGet)
       return ListMatches(query);
     if (request.method == Api::kPost)
-      return CreateMatch(request.body);
+      return CreateMatch(request.body, request.address);
     return Error(405, "use GET or POST");
   }
   Api::SeatPath seat;
@@ -100,7 +104,7 @@ ApiResponse MatchApi::ListMatches(const std::string& query) {
   return {Api::kOk, answer.Write()};
 }
 
-ApiResponse MatchApi::CreateMatch(const std::string& body) {
+ApiResponse MatchApi::CreateMatch(const std::string& body, const std::string& address) {
   Api::CreateRequest create;
   std::string error;
   if (!create.Read(body, error))
@@ -113,7 +117,7 @@ ApiResponse MatchApi::CreateMatch(const std::string& body) {
   record.relayHost = where_.relayHost;
   record.relayPort = where_.relayPort;
   const std::string token = SeatToken::Make();
-  const MatchStore::Result result = store_.Create(record, SeatToken::Digest(token));
+  const MatchStore::Result result = store_.Create(record, SeatToken::Digest(token), address);
   if (result != MatchStore::Result::Ok)
     return StoreError(result);
   return {Api::kCreated, SeatOf(record, token).Write()};

@@ -17,11 +17,14 @@ struct MatchRecord {
   std::uint16_t relayPort = 0;
 };
 
-// The seat a token digest stands for.
+// The seat a token digest stands for, and what the relay needs to list its match again.
 struct SeatRecord {
   std::string matchId;
   int seat = 0;  // 0 the host, 1 the guest
   std::string instance;
+  std::string name;
+  std::string relayHost;
+  std::uint16_t relayPort = 0;
 };
 
 }  // namespace matchmaker

@@ -52,12 +52,12 @@ bool MatchmakingService::Start(std::string& error) {
       options_.instance.empty() ? relayHost + ":" + std::to_string(relayPort_) : options_.instance;
 
   if (options_.redisUrl.empty()) {
-    store_ = std::make_unique<MemoryMatchStore>(clock_, options_.matchTtlSeconds);
+    store_ = std::make_unique<MemoryMatchStore>(clock_, options_.matchTtlSeconds, options_.openMatches);
   } else {
     RedisMatchStore::Address address;
     RedisMatchStore::ParseUrl(options_.redisUrl, address);
-    auto redis =
-        std::make_unique<RedisMatchStore>(address, static_cast<int>(std::ceil(options_.matchTtlSeconds)));
+    auto redis = std::make_unique<RedisMatchStore>(
+        address, static_cast<int>(std::ceil(options_.matchTtlSeconds)), options_.openMatches);
     if (!redis->Connect(error)) {
       error = "Redis at " + options_.redisUrl + " does not answer: " + error;
       return false;
@@ -90,7 +90,7 @@ bool MatchmakingService::Start(std::string& error) {
 HttpResponse MatchmakingService::Handle(const HttpRequest& request, const std::string& address) {
   if (!limiter_->Allow(address))
     return HttpResponse{429, R"({"error":"too many requests"})", 1};
-  const ApiResponse answer = api_->Handle(ApiRequest{request.method, request.target, request.body});
+  const ApiResponse answer = api_->Handle(ApiRequest{request.method, request.target, request.body, address});
   // The path names at most a match id; tokens travel only in bodies and are never logged.
   engine::Log::Debug(request.method + " " + request.target.substr(0, request.target.find('?')) + " " +
                      std::to_string(answer.status));

@@ -34,6 +34,8 @@ const char* MatchmakingServiceOptions::Usage() {
          "  --redis URL           keep the list in Redis (redis://HOST[:PORT][/DB]) to share it\n"
          "  --match-ttl S         seconds a match lives without keep-alives (default 30)\n"
          "  --requests-per-second N  per client address (default 20; 0 for no cap)\n"
+         "  --open-matches N      matches waiting for a guest at once, in the whole list (default 5000)\n"
+         "  --open-matches-per-address N  of those, created from one client address (default 16)\n"
          "  --relay-bytes-per-second N, --relay-packets-per-second N, --relay-idle S\n"
          "                        each seat's caps and how long it may stay silent\n"
          "  --relay-connections N at most this many relay connections at once (default 2048)\n"
@@ -95,6 +97,14 @@ bool MatchmakingServiceOptions::Parse(const std::vector<std::string>& args,
       if (!Number(value, 0, 1e6, number))
         return bad();
       options.requestsPerSecond = number;
+    } else if (flag == "--open-matches") {
+      if (!Whole(value, 1, 1e6, number))
+        return bad();
+      options.openMatches.open = static_cast<std::size_t>(number);
+    } else if (flag == "--open-matches-per-address") {
+      if (!Whole(value, 1, 1e6, number))
+        return bad();
+      options.openMatches.openPerAddress = static_cast<std::size_t>(number);
     } else if (flag == "--relay-bytes-per-second") {
       if (!Number(value, 1, 1e9, number))
         return bad();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "matchmaker/HttpFront.h"
+#include "matchmaker/MatchStore.h"
 #include "matchmaker/Relay.h"
 
 namespace matchmaker {
@@ -20,6 +21,7 @@ struct MatchmakingServiceOptions {
   std::string redisUrl;           // empty: the list lives in memory
   double matchTtlSeconds = 30;    // a match without keep-alives lives this long
   double requestsPerSecond = 20;  // per client address (0: no cap)
+  MatchStore::Caps openMatches;   // matches waiting for a guest, per creator's address and in all
   std::size_t maxRelayConnections = 2048;
   Relay::Limits relayLimits;
   HttpFront::Limits httpLimits;  // deadlines and connection caps of the HTTP side

@@ -177,6 +177,11 @@ void Relay::OnSeatFound(NetPeerId id, const std::string& digest, const std::opti
   NoLongerAwaiting(peer);
   match.used[seat->seat] = true;
   match.peers[seat->seat] = id;
+  match.record.id = seat->matchId;
+  match.record.name = seat->name;
+  match.record.instance = seat->instance;
+  match.record.relayHost = seat->relayHost;
+  match.record.relayPort = seat->relayPort;
   match.digests[seat->seat] = digest;
   peer.state = PeerState::Seated;
   peer.matchId = seat->matchId;
@@ -270,34 +275,39 @@ void Relay::Tick() {
   // as long as its host's keep-alives reach the service, so that a seat waiting at the relay for
   // a partner who is gone does not keep the record forever. The store is asked on the courier's
   // thread; a match it has lost is ended when the answer comes back.
-  // A store that has forgotten everything (restarted empty) gets the paired matches back; one
-  // still waiting for its guest is not listed any more and ends.
+  // A store that has forgotten everything (restarted empty) gets back every match this relay
+  // carries: a paired one with both seats, one still waiting with its host's seat and listed
+  // again, so that its host's keep-alives find it and a guest can still join. The store says
+  // Forgotten once per loss, so the rest of the round takes a missing match as forgotten too.
   struct Carried {
-    std::string matchId;
+    MatchRecord record;
     bool paired;
     std::string digests[2];
   };
   std::vector<Carried> carried;
   for (const auto& [matchId, match] : matches_)
-    carried.push_back(Carried{matchId, match.paired, {match.digests[0], match.digests[1]}});
+    carried.push_back(
+        Carried{match.record, match.paired, {match.digests[0], match.paired ? match.digests[1] : ""}});
   touching_ = true;
   courier_.Send([this, carried = std::move(carried)] {
     std::vector<std::string> gone;
+    bool lost = false;
     for (const Carried& match : carried) {
-      bool alive = true;
-      if (!match.paired) {
-        alive = store_.Exists(match.matchId);
-      } else {
-        MatchStore::Result touched = store_.Touch(match.matchId);
-        if (touched == MatchStore::Result::Forgotten) {
-          engine::Log::Warning("Relay: the match list was lost; match " + match.matchId +
-                               " is registered again");
-          touched = store_.Restore(match.matchId, instance_, match.digests[0], match.digests[1]);
+      const std::string& matchId = match.record.id;
+      MatchStore::Result found = match.paired ? store_.Touch(matchId) : store_.Check(matchId);
+      if (found == MatchStore::Result::Forgotten || (lost && found == MatchStore::Result::NotFound)) {
+        lost = true;
+        // A guest waiting at the relay for a host that never came has nothing to put back.
+        if (match.digests[0].empty()) {
+          gone.push_back(matchId);
+          continue;
         }
-        alive = touched != MatchStore::Result::NotFound;
+        engine::Log::Warning("Relay: the match list was lost; match " + matchId + " is registered again" +
+                             (match.paired ? "" : " and listed"));
+        found = store_.Restore(match.record, match.digests[0], match.digests[1]);
       }
-      if (!alive)
-        gone.push_back(match.matchId);
+      if (found == MatchStore::Result::NotFound)
+        gone.push_back(matchId);
     }
     return [this, gone = std::move(gone)] {
       touching_ = false;

@@ -78,6 +78,7 @@ class Relay {
     bool used[2] = {false, false};
     std::string digests[2];
     bool paired = false;
+    MatchRecord record;  // as the store listed it, to list it again should the store forget it
   };
 
   void OnConnected(engine::NetPeerId id);

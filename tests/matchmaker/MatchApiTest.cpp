@@ -18,7 +18,7 @@ using nlohmann::json;
 class MatchApiTest : public ::testing::Test {
  protected:
   ApiResponse Call(const std::string& method, const std::string& target, const std::string& body = "") {
-    return api_.Handle(ApiRequest{method, target, body});
+    return api_.Handle(ApiRequest{method, target, body, "10.0.0.1"});
   }
   json Body(const ApiResponse& response) { return json::parse(response.body); }
 
@@ -55,6 +55,37 @@ TEST_F(MatchApiTest, CreateListJoinLeaveAsAGameDoes) {
   EXPECT_EQ(Call("POST", "/matches/" + id + "/leave", json{{"token", SeatToken::Make()}}.dump()).status, 403);
   EXPECT_EQ(Call("POST", "/matches/" + id + "/leave", json{{"token", hostToken}}.dump()).status, 200);
   EXPECT_EQ(Call("POST", "/matches/" + id + "/join").status, 404);
+}
+
+// Over a cap a create is refused with the answer the game's client reports (it then waits and
+// plays the computer): 429 for the creator's own cap, 503 when the whole list is full.
+TEST(MatchApiCapsTest, CreatesOverTheOpenMatchCapsAreRefusedWithAClearError) {
+  ManualClock clock;
+  MatchStore::Caps caps;
+  caps.openPerAddress = 1;
+  caps.open = 2;
+  MemoryMatchStore store(clock, 30, caps);
+  MatchApi api(store, MatchApi::Where{"one", "127.0.0.1", 5000});
+  struct Case {
+    const char* address;
+    int status;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"10.0.0.1", 201, nullptr},
+      {"10.0.0.1", 429, "too many open matches from this address"},
+      {"10.0.0.2", 201, nullptr},
+      {"10.0.0.3", 503, "the match list is full; try again later"},
+  };
+  for (const Case& c : cases) {
+    const ApiResponse answer = api.Handle(ApiRequest{"POST", "/matches", R"({"name":"Ann"})", c.address});
+    EXPECT_EQ(answer.status, c.status) << c.address << " " << answer.body;
+    if (c.error) {
+      EXPECT_EQ(json::parse(answer.body)["error"], c.error);
+    }
+  }
+  EXPECT_EQ(json::parse(api.Handle(ApiRequest{"GET", "/matches", "", "10.0.0.9"}).body)["matches"].size(),
+            2u);
 }
 
 TEST_F(MatchApiTest, TheHealthAddressAnswersAGetAndRefusesAnythingElse) {

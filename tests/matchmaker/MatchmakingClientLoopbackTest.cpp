@@ -18,11 +18,15 @@ namespace {
 
 class MatchmakingClientLoopback : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { StartService({}); }
+  void StartService(MatchStore::Caps caps) {
+    if (server_)
+      server_->Stop();
     MatchmakingServiceOptions options;
     options.port = 0;
     options.relayPort = 0;
     options.requestsPerSecond = 0;
+    options.openMatches = caps;
     server_ = std::make_unique<MatchmakingService>(options, clock_);
     std::string error;
     ASSERT_TRUE(server_->Start(error)) << error;
@@ -130,6 +134,32 @@ TEST_F(MatchmakingClientLoopback, AHostAndAGuestMeetThroughTheServiceAndTheHostE
   ASSERT_TRUE(Answered(late.done));
   EXPECT_FALSE(late.ok);
   EXPECT_EQ(late.info, "status 404: no such match");
+}
+
+TEST_F(MatchmakingClientLoopback, AHostOverItsAddressCapHearsWhyItsMatchWasNotCreated) {
+  MatchStore::Caps caps;
+  caps.openPerAddress = 1;
+  StartService(caps);
+  // The answers outlive any late reply.
+  SeatAnswer first;
+  SeatAnswer second;
+  SeatAnswer third;
+  auto create = [this](SeatAnswer& answer) {
+    client_->CreateMatch("Ann", 2, Into(answer));
+    return Answered(answer.done);
+  };
+  ASSERT_TRUE(create(first));
+  ASSERT_TRUE(first.ok) << first.info;
+  ASSERT_TRUE(create(second));
+  EXPECT_FALSE(second.ok);
+  EXPECT_EQ(second.info, "status 429: too many open matches from this address");
+
+  // Once the first is ended the address has its place back.
+  DoneAnswer left;
+  client_->Leave(first.seat.match.id, first.seat.token, Into(left));
+  ASSERT_TRUE(Answered(left.done));
+  ASSERT_TRUE(create(third));
+  EXPECT_TRUE(third.ok) << third.info;
 }
 
 }  // namespace

@@ -51,5 +51,36 @@ TEST(MatchmakingServiceOptionsTest, PortsAndCountsAreWholeNumbersInRange) {
   }
 }
 
+TEST(MatchmakingServiceOptionsTest, TheOpenMatchCapsAreReadAndZeroIsRefused) {
+  MatchmakingServiceOptions defaults;
+  EXPECT_EQ(defaults.openMatches.open, 5000u);
+  EXPECT_EQ(defaults.openMatches.openPerAddress, 16u);
+  struct Case {
+    std::vector<std::string> args;
+    bool accepted;
+    std::size_t open;
+    std::size_t perAddress;
+  };
+  const Case cases[] = {
+      {{"--open-matches", "200", "--open-matches-per-address", "3"}, true, 200, 3},
+      {{"--open-matches", "0"}, false, 0, 0},
+      {{"--open-matches-per-address", "0"}, false, 0, 0},
+      {{"--open-matches", "1e4"}, false, 0, 0},
+      {{"--open-matches-per-address", "-2"}, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    MatchmakingServiceOptions options;
+    bool help = false;
+    std::string error;
+    EXPECT_EQ(MatchmakingServiceOptions::Parse(c.args, options, help, error), c.accepted) << c.args[1];
+    if (c.accepted) {
+      EXPECT_EQ(options.openMatches.open, c.open);
+      EXPECT_EQ(options.openMatches.openPerAddress, c.perAddress);
+    } else {
+      EXPECT_FALSE(error.empty());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace matchmaker

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "engine/core/Log.h"
 #include "engine/net/RelayTransport.h"
 #include "matchmaker/MatchmakingService.h"
 #include "matchmaker/RedisServerProcess.h"
@@ -36,6 +37,8 @@ struct LiveMatch {
   void Pump() {
     engine::NetTransportEvent event;
     for (auto* seat : {hostSeat.get(), guestSeat.get()}) {
+      if (!seat)
+        continue;  // a host still waiting for its guest
       while (seat->Poll(event)) {
         if (event.type == engine::NetTransportEvent::Type::Disconnected)
           ++disconnects;
@@ -76,6 +79,12 @@ class RedisOutageTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(redis_.Running());
+    // Connected before the service's threads run and after they end, so that the hook never
+    // changes while they log.
+    logHook_ = engine::Log::Message().Connect([this](engine::LogLevel, const std::string& line) {
+      if (line.rfind("Relay: match ", 0) == 0 && line.find(" seat 0 connected") != std::string::npos)
+        ++hostsSeated_;
+    });
     MatchmakingServiceOptions options;
     options.port = 0;
     options.relayPort = 0;
@@ -88,6 +97,44 @@ class RedisOutageTest : public ::testing::Test {
     ASSERT_TRUE(service_->Start(error)) << error;
     client_ = std::make_unique<httplib::Client>("127.0.0.1", service_->HttpPort());
     client_->set_read_timeout(5, 0);
+  }
+
+  void TearDown() override {
+    service_.reset();
+    engine::Log::Message().Disconnect(logHook_);
+  }
+
+  json Post(const std::string& path, const json& body, int status) {
+    const auto answer = client_->Post(path, body.dump(), "application/json");
+    EXPECT_TRUE(answer);
+    if (!answer)
+      return {};
+    EXPECT_EQ(answer->status, status) << path << " " << answer->body;
+    return json::parse(answer->body, nullptr, false);
+  }
+
+  std::unique_ptr<engine::RelayTransport> Dial(const json& seat, engine::RelayTransport::Role role) {
+    std::string error;
+    auto transport =
+        engine::RelayTransport::Connect("127.0.0.1", service_->RelayPort(), seat["token"], role, error);
+    EXPECT_TRUE(transport) << error;
+    return transport;
+  }
+
+  // Whether GET /matches lists `id` within `seconds`.
+  bool ListedWithin(const std::string& id, double seconds) {
+    const auto start = Clock::now();
+    while (SecondsSince(start) < seconds) {
+      const auto listed = client_->Get("/matches?pageSize=50");
+      if (listed && listed->status == 200) {
+        const json list = json::parse(listed->body);
+        for (const json& match : list["matches"])
+          if (match["id"] == id)
+            return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
   }
 
   void StartMatch(LiveMatch& match) {
@@ -176,6 +223,8 @@ class RedisOutageTest : public ::testing::Test {
     EXPECT_EQ(match.disconnects, 0);
   }
 
+  engine::Signal<engine::LogLevel, const std::string&>::Connection logHook_ = 0;
+  std::atomic<int> hostsSeated_{0};
   testing::RedisServerProcess redis_;
   SteadyClock clock_;
   std::unique_ptr<MatchmakingService> service_;
@@ -207,6 +256,76 @@ TEST_F(RedisOutageTest, ARedisRestartedEmptyGetsTheLiveMatchesBackAndTheMatchGoe
                                   "application/json");
   ASSERT_TRUE(left);
   EXPECT_EQ(left->status, 200) << left->body;
+}
+
+// The relay puts back every match it carries, not only the first one it finds forgotten.
+TEST_F(RedisOutageTest, EveryLiveMatchComesBackAfterARestartEmpty) {
+  LiveMatch first;
+  StartMatch(first);
+  LiveMatch second;
+  StartMatch(second);
+  ASSERT_TRUE(redis_.Restart());
+  const auto start = Clock::now();
+  int sent = 0;
+  while (SecondsSince(start) < 1.5) {
+    first.HostSends();
+    second.HostSends();
+    ++sent;
+    for (int i = 0; i < 10; ++i) {
+      first.Pump();
+      second.Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  EXPECT_TRUE(first.GuestHasHeard(sent)) << first.guestReceived << " of " << sent;
+  EXPECT_TRUE(second.GuestHasHeard(sent)) << second.guestReceived << " of " << sent;
+  EXPECT_EQ(first.disconnects + second.disconnects, 0);
+  ASSERT_TRUE(ListsAgainWithin(3.0));
+  for (LiveMatch* match : {&first, &second}) {
+    const std::string id = match->host["match"]["id"];
+    Post("/matches/" + id + "/leave", json{{"token", match->guest["token"]}}, 200);
+  }
+}
+
+// A host still waiting for its guest at the relay when Redis comes back empty: its match is put
+// back and listed again, its keep-alives find it, and a guest who finds it is paired with it.
+TEST_F(RedisOutageTest, AMatchWaitingForItsGuestIsListedAgainAfterARestartEmptyAndIsPlayed) {
+  LiveMatch match;
+  match.host = Post("/matches", json{{"name", "Ann"}, {"size", 2}}, 201);
+  const std::string id = match.host["match"]["id"];
+  match.hostSeat = Dial(match.host, engine::RelayTransport::Role::Host);
+  ASSERT_TRUE(match.hostSeat);
+  for (int i = 0; i < 5000 && hostsSeated_.load() == 0; ++i) {
+    match.Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(hostsSeated_.load(), 1);
+
+  ASSERT_TRUE(redis_.Restart());
+  const auto start = Clock::now();
+  bool listed = false;
+  while (!listed && SecondsSince(start) < 5.0) {
+    for (int i = 0; i < 50; ++i) {
+      match.Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    listed = ListedWithin(id, 0.05);
+  }
+  ASSERT_TRUE(listed) << "match " << id << " is not listed again";
+  EXPECT_EQ(match.disconnects, 0);
+  Post("/matches/" + id + "/keepalive", json{{"token", match.host["token"]}}, 200);
+
+  match.guest = Post("/matches/" + id + "/join", json::object(), 200);
+  match.guestSeat = Dial(match.guest, engine::RelayTransport::Role::Guest);
+  ASSERT_TRUE(match.guestSeat);
+  for (int i = 0; i < 5000 && !(match.hostSeat->Partnered() && match.guestSeat->Partnered()); ++i) {
+    match.Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(match.hostSeat->Partnered() && match.guestSeat->Partnered());
+  const int sent = match.PlayFor(0.3);
+  EXPECT_TRUE(match.GuestHasHeard(sent)) << match.guestReceived << " of " << sent;
+  EXPECT_EQ(match.disconnects, 0);
 }
 
 TEST_F(RedisOutageTest, AStoppedRedisGets503AtOnceAndTheServiceRecoversWhenItIsBack) {

@@ -39,7 +39,7 @@ class RelayHelloCapTest : public ::testing::Test {
     record.instance = "here";
     const std::string host = SeatToken::Make();
     const std::string guest = SeatToken::Make();
-    EXPECT_EQ(store_.Create(record, SeatToken::Digest(host)), MatchStore::Result::Ok);
+    EXPECT_EQ(store_.Create(record, SeatToken::Digest(host), "127.0.0.1"), MatchStore::Result::Ok);
     MatchRecord joined;
     EXPECT_EQ(store_.Join(record.id, SeatToken::Digest(guest), joined), MatchStore::Result::Ok);
     return {host, guest};

@@ -71,8 +71,8 @@ class GatedSeatStore final : public MatchStore {
   }
   int SeatsAskedFor() const { return asked_.load(); }
 
-  Result Create(MatchRecord& record, const std::string& hostDigest) override {
-    return store_.Create(record, hostDigest);
+  Result Create(MatchRecord& record, const std::string& hostDigest, const std::string& address) override {
+    return store_.Create(record, hostDigest, address);
   }
   Result List(int page, int pageSize, const std::string& nameFilter,
               std::vector<MatchRecord>& matches) override {
@@ -86,9 +86,10 @@ class GatedSeatStore final : public MatchStore {
     return store_.KeepAlive(id, digest);
   }
   Result Touch(const std::string& id) override { return store_.Touch(id); }
-  Result Restore(const std::string& id, const std::string& instance, const std::string& hostDigest,
+  Result Check(const std::string& id) override { return store_.Check(id); }
+  Result Restore(const MatchRecord& record, const std::string& hostDigest,
                  const std::string& guestDigest) override {
-    return store_.Restore(id, instance, hostDigest, guestDigest);
+    return store_.Restore(record, hostDigest, guestDigest);
   }
   std::optional<SeatRecord> FindSeat(const std::string& digest) override {
     ++asked_;
@@ -129,7 +130,7 @@ class RelayTest : public ::testing::Test {
     record.instance = instance;
     const std::string host = SeatToken::Make();
     const std::string guest = SeatToken::Make();
-    EXPECT_EQ(store_.Create(record, SeatToken::Digest(host)), MatchStore::Result::Ok);
+    EXPECT_EQ(store_.Create(record, SeatToken::Digest(host), "127.0.0.1"), MatchStore::Result::Ok);
     MatchRecord joined;
     EXPECT_EQ(store_.Join(record.id, SeatToken::Digest(guest), joined), MatchStore::Result::Ok);
     return {host, guest};

@@ -8,8 +8,15 @@
 //   chunked   4 connections that send up to 200 MiB of chunked body each
 //   addresses 102 000 requests, each from an address of its own (the rate limiter's table)
 //   relay     2 048 relay connections that never say hello, re-dialled; then a real match pairs
+//   creates   8 threads creating matches for S seconds, each request from one of 1 000 addresses
+//             in turn (past every per-address request cap), while the probes list with a name
+//             filter that matches nothing (a filter's dearest list); then the list's size
+// With --store redis each attack's service keeps its list in a redis-server of its own, started
+// on a free loopback port with nothing kept on disk, and ended with the attack.
 // Usage: bocce_matchmaker_attack --service PATH [--attack NAME|all] [--conns N] [--seconds S]
+//        [--store memory|redis]
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -85,12 +92,16 @@ bool SendAll(int fd, const std::string& bytes, double patience = 1.0) {
   return true;
 }
 
-// One GET /matches on a fresh connection; its status (0: none within `timeout`) and seconds.
-int Probe(std::uint16_t port, const std::string& from, double timeout, double& seconds) {
+// One request on a fresh connection (GET /matches unless told otherwise); its status (0: none
+// within `timeout`) and seconds, and in `answer` what came back in the first reads (the head, and
+// the body when it came with it, as the service sends both in one write).
+int Probe(std::uint16_t port, const std::string& from, double timeout, double& seconds,
+          const std::string& request = "GET /matches HTTP/1.1\r\nHost: probe\r\nConnection: close\r\n\r\n",
+          std::string* answer = nullptr) {
   const auto start = Clock::now();
   const int fd = Dial(port, from);
   int status = 0;
-  if (fd >= 0 && SendAll(fd, "GET /matches HTTP/1.1\r\nHost: probe\r\nConnection: close\r\n\r\n", timeout)) {
+  if (fd >= 0 && SendAll(fd, request, timeout)) {
     std::string got;
     char buffer[4096];
     while (got.find("\r\n\r\n") == std::string::npos && Since(start) < timeout) {
@@ -104,6 +115,8 @@ int Probe(std::uint16_t port, const std::string& from, double timeout, double& s
     }
     if (got.rfind("HTTP/1.", 0) == 0 && got.size() > 12)
       status = std::atoi(got.c_str() + 9);
+    if (answer)
+      *answer = std::move(got);
   }
   if (fd >= 0)
     ::close(fd);
@@ -126,7 +139,62 @@ struct Service {
   std::uint16_t relay = 0;
 };
 
-Service Launch(const std::string& path) {
+// A free loopback TCP port, as the kernel hands one out.
+std::uint16_t FreePort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+  socklen_t length = sizeof address;
+  std::uint16_t port = 0;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+    port = ntohs(address.sin_port);
+  ::close(fd);
+  return port;
+}
+
+// A redis-server of the attack's own; its URL, empty when it did not answer within 3 s.
+struct RedisServer {
+  pid_t pid = -1;
+  std::string url;
+};
+
+RedisServer StartRedis() {
+  RedisServer redis;
+  const std::uint16_t port = FreePort();
+  redis.pid = ::fork();
+  if (redis.pid == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    const std::string text = std::to_string(port);
+    ::execlp("redis-server", "redis-server", "--port", text.c_str(), "--bind", "127.0.0.1", "--save", "",
+             "--appendonly", "no", "--dir", "/tmp", nullptr);
+    _exit(127);
+  }
+  const auto start = Clock::now();
+  while (Since(start) < 3.0) {
+    const int fd = Dial(port, "127.0.0.1");
+    if (fd >= 0) {
+      ::close(fd);
+      redis.url = "redis://127.0.0.1:" + std::to_string(port);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return redis;
+}
+
+void Stop(pid_t pid) {
+  if (pid <= 0)
+    return;
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+}
+
+Service Launch(const std::string& path, const std::string& redis) {
   int out[2];
   if (::pipe(out) != 0)
     return {};
@@ -135,7 +203,11 @@ Service Launch(const std::string& path) {
   if (service.pid == 0) {
     ::dup2(out[1], 1);
     ::close(out[0]);
-    ::execl(path.c_str(), path.c_str(), "--port", "0", "--relay-port", "0", nullptr);
+    if (redis.empty())
+      ::execl(path.c_str(), path.c_str(), "--port", "0", "--relay-port", "0", nullptr);
+    else
+      ::execl(path.c_str(), path.c_str(), "--port", "0", "--relay-port", "0", "--redis", redis.c_str(),
+              nullptr);
     _exit(127);
   }
   ::close(out[1]);
@@ -155,7 +227,8 @@ Service Launch(const std::string& path) {
 // Healthy clients listing every 100 ms (below the default per-address cap) while an attack runs.
 class Probes {
  public:
-  Probes(std::uint16_t port, pid_t service) : port_(port), service_(service) {
+  Probes(std::uint16_t port, pid_t service, std::string target)
+      : port_(port), service_(service), target_(std::move(target)) {
     thread_ = std::thread([this] { Run(); });
   }
   void Finish() {
@@ -184,7 +257,8 @@ class Probes {
     std::uint32_t n = 0;
     while (busy_.load()) {
       double seconds = 0;
-      const int status = Probe(port_, From(250, n++), 2.0, seconds);
+      const int status = Probe(port_, From(250, n++), 2.0, seconds,
+                               "GET " + target_ + " HTTP/1.1\r\nHost: probe\r\nConnection: close\r\n\r\n");
       latencies_.push_back(seconds);
       (status == 200 ? ok_ : failed_)++;
       rssPeak_ = std::max(rssPeak_, RssKiB(service_, "VmRSS:"));
@@ -194,6 +268,7 @@ class Probes {
 
   const std::uint16_t port_;
   const pid_t service_;
+  const std::string target_;
   std::atomic<bool> busy_{true};
   std::vector<double> latencies_;
   int ok_ = 0;
@@ -317,6 +392,55 @@ std::string ManyAddresses(const Service& service, int count, double seconds) {
   return text;
 }
 
+// Creates from 1 000 addresses in turn, 8 at a time, for `seconds`; what the service answered.
+std::string CreateFlood(const Service& service, double seconds) {
+  constexpr int kAddresses = 1000;
+  const std::string body = R"({"name":"flood","size":2})";
+  const std::string request =
+      "POST /matches HTTP/1.1\r\nHost: flood\r\nConnection: close\r\nContent-Length: " +
+      std::to_string(body.size()) + "\r\n\r\n" + body;
+  std::atomic<int> next{0};
+  std::atomic<int> created{0};
+  std::atomic<int> capped{0};  // 429: the address's open matches, or its request rate
+  std::atomic<int> full{0};    // 503: the whole list
+  std::atomic<int> away{0};    // 503: the list's store did not answer
+  std::atomic<int> other{0};
+  const auto start = Clock::now();
+  std::vector<std::thread> workers;
+  for (int t = 0; t < 8; ++t) {
+    workers.emplace_back([&] {
+      // Bounded by time, and by count: a million requests at most.
+      for (int i = next++; i < 1000000 && Since(start) < seconds; i = next++) {
+        double took = 0;
+        std::string answer;
+        const int status = Probe(service.http, From(60, static_cast<std::uint32_t>(i % kAddresses)), 1.0,
+                                 took, request, &answer);
+        const bool listFull = answer.find("is full") != std::string::npos;
+        (status == 201   ? created
+         : status == 429 ? capped
+         : status == 503 ? (listFull ? full : away)
+                         : other)++;
+      }
+    });
+  }
+  for (std::thread& worker : workers)
+    worker.join();
+  const double took = Since(start);
+  double listSeconds = 0;
+  const int listStatus = Probe(service.http, "127.0.0.1", 5.0, listSeconds,
+                               "GET /matches?page=0&pageSize=10&name=nothing-like-it HTTP/1.1\r\nHost: x\r\n"
+                               "Connection: close\r\n\r\n");
+  char text[400];
+  std::snprintf(
+      text, sizeof text,
+      "%d creates in %.1f s from %d addresses: %d created, %d answered 429, %d answered 503 (list "
+      "full), %d answered 503 (store away), %d other (timeouts, refusals); a filtered list afterwards: "
+      "status %d in %.2f ms",
+      created + capped + full + away + other, took, kAddresses, created.load(), capped.load(), full.load(),
+      away.load(), other.load(), listStatus, listSeconds * 1000);
+  return text;
+}
+
 // A POST on a fresh connection; the answer's JSON body (empty when none).
 nlohmann::json Call(std::uint16_t port, const std::string& path, const std::string& body) {
   const int fd = Dial(port, "127.0.0.1");
@@ -413,6 +537,7 @@ std::string RelayFlood(const Service& service, int count, double seconds) {
 int main(int argc, char** argv) {
   std::string path = "build/bocce-matchmaker";
   std::string only = "all";
+  bool withRedis = false;
   Settings settings;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
@@ -422,6 +547,8 @@ int main(int argc, char** argv) {
       only = argv[i + 1];
     else if (flag == "--conns")
       settings.conns = std::clamp(std::atoi(argv[i + 1]), 1, 4000);
+    else if (flag == "--store")
+      withRedis = std::string(argv[i + 1]) == "redis";
     else if (flag == "--seconds")
       settings.seconds = std::clamp(std::atof(argv[i + 1]), 1.0, 60.0);
   }
@@ -442,24 +569,33 @@ int main(int argc, char** argv) {
        }},
       {"addresses", [&](const Service& s) { return ManyAddresses(s, 102000, 60); }},
       {"relay", [&](const Service& s) { return RelayFlood(s, 2048, settings.seconds); }},
+      {"creates", [&](const Service& s) { return CreateFlood(s, settings.seconds); }},
   };
-  std::printf("bocce_matchmaker_attack: %s, loopback only\n", path.c_str());
+  std::printf("bocce_matchmaker_attack: %s, list %s, loopback only\n", path.c_str(),
+              withRedis ? "in a redis-server of each attack's own" : "in memory");
   for (const auto& [name, attack] : attacks) {
     if (only != "all" && only != name)
       continue;
     // A fresh service for each attack, so that one's harm does not show in the next.
-    const Service service = Launch(path);
-    if (service.http == 0) {
-      std::fprintf(stderr, "the service did not start\n");
+    const RedisServer redis = withRedis ? StartRedis() : RedisServer{};
+    if (withRedis && redis.url.empty()) {
+      std::fprintf(stderr, "redis-server did not start (scripts/install-deps.sh installs it)\n");
+      Stop(redis.pid);
       return 1;
     }
-    Probes probes(service.http, service.pid);
+    const Service service = Launch(path, redis.url);
+    if (service.http == 0) {
+      std::fprintf(stderr, "the service did not start\n");
+      Stop(redis.pid);
+      return 1;
+    }
+    Probes probes(service.http, service.pid,
+                  name == "creates" ? "/matches?page=0&pageSize=10&name=nothing-like-it" : "/matches");
     const std::string what = attack(service);
     probes.Finish();
     probes.Print(name.c_str(), what);
-    ::kill(service.pid, SIGTERM);
-    int status = 0;
-    ::waitpid(service.pid, &status, 0);
+    Stop(service.pid);
+    Stop(redis.pid);
   }
   return 0;
 }

@@ -76,8 +76,9 @@ int main(int argc, char** argv) {
   options.relayLimits.packetsPerSecond = 1e7;
   options.relayLimits.bytesPerSecond = 1e9;
   options.maxRelayConnections = 4095;
-  // Every simulated seat dials from 127.0.0.1, all at once.
+  // Every simulated seat dials from 127.0.0.1, all at once, and every match is created from there.
   options.relayLimits.helloPerAddress = 4095;
+  options.openMatches.openPerAddress = options.openMatches.open;
   matchmaker::SteadyClock clock;
   matchmaker::MatchmakingService server(options, clock);
   std::string error;
