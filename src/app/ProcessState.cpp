@@ -26,6 +26,7 @@
 #include "match/Ball.h"
 #include "match/MatchRecorder.h"
 #include "match/Player.h"
+#include "match/hud/AimHint.h"
 #include "match/hud/ButtonReward.h"
 #include "match/hud/ItemBallLookAndFeelSimple.h"
 #include "match/hud/PlayerNames.h"
@@ -92,6 +93,7 @@ void ResetMatch() {
   PlayerNames::ResetForTesting();
   HUD::ResetForTesting();
   ButtonReward::Reset();
+  AimHint::ResetForTesting();
   ItemBallLookAndFeelSimple::ResetForTesting();
   MatchRecorder::ResetForTesting();
   Autoplay::SetEnabled(false);

@@ -16,6 +16,7 @@
 #include "match/Player.h"
 #include "match/Referee.h"
 #include "match/hud/CountDown.h"
+#include "match/hud/DropDownControl.h"
 #include "match/hud/HUD.h"
 #include "services/LocalPlayerRole.h"
 
@@ -266,6 +267,9 @@ engine::Routine Autoplay::PressRestart(double afterSeconds) {
   HUD* hud = HUD::Instance();
   if (engine::Button* restart = hud ? hud->ButtonRestart() : nullptr) {
     ++Plan().pressed;
+    // Restart is in the pause panel, which the pause button opens first.
+    if (DropDownControl* pause = hud->DropDownPause())
+      pause->Show();
     restart->Click();
   }
 }

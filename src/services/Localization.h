@@ -153,7 +153,9 @@
   X(BocceScene_Toss, 132)                                    \
   X(BocceScene_Lob, 133)                                     \
   X(MainMenuScene_Settings_UiScale, 134)                     \
-  X(BocceScene_CloseCall, 135)
+  X(BocceScene_CloseCall, 135)                               \
+  X(BocceScene_HintDragToAim, 136)                           \
+  X(BocceScene_HintTapToStop, 137)
 
 namespace bocce {
 
@@ -183,7 +185,7 @@ class Localization : public engine::Component {
     BOCCE_LOCALIZATION_KEYS(BOCCE_LOCALIZATION_KEY_ENUM)
 #undef BOCCE_LOCALIZATION_KEY_ENUM
   };
-  static constexpr std::size_t kKeyCount = 136;
+  static constexpr std::size_t kKeyCount = 138;
 
   // A loaded table: texts by key, and the entries in the order they were read.
   class Table {

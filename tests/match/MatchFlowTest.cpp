@@ -23,6 +23,7 @@
 #include "match/Player.h"
 #include "match/Referee.h"
 #include "match/hud/CountDown.h"
+#include "match/hud/DropDownControl.h"
 #include "match/hud/HUD.h"
 #include "match/hud/PanelEndOfGame.h"
 #include "match/hud/PanelMessage.h"
@@ -33,6 +34,13 @@
 
 namespace bocce {
 namespace {
+
+// Restart and exit are in the pause panel: it opens (as the pause button opens it) before the
+// button is pressed.
+void PressInPausePanel(HUD& hud, engine::Button* button) {
+  hud.DropDownPause()->Show();
+  button->Click();
+}
 
 using Report = Player::RoundReport;
 
@@ -271,7 +279,7 @@ TEST_F(MatchControls, AnsweringNoToTheExitQuestionChangesNothingAndYesLeavesTheM
   match->Runtime().Scenes().Register(Player::kMainMenuScene, [](engine::Runtime&) {});
   PanelMessage* panel = Player::MessagePanel();
   ASSERT_NE(panel, nullptr);
-  Hud().ButtonExit()->Click();
+  PressInPausePanel(Hud(), Hud().ButtonExit());
   ASSERT_TRUE(panel->IsShown());
   panel->buttonNo->Click();
   match->Frames(5);
@@ -280,7 +288,7 @@ TEST_F(MatchControls, AnsweringNoToTheExitQuestionChangesNothingAndYesLeavesTheM
   EXPECT_TRUE(match->Network().IsActive());
   EXPECT_EQ(FindEvent(match->AnalyticsEvents(), engine::Analytics::kLevelQuit), nullptr);
 
-  Hud().ButtonExit()->Click();
+  PressInPausePanel(Hud(), Hud().ButtonExit());
   panel->buttonYes->Click();
   match->Frames(2);
   EXPECT_EQ(match->Runtime().Scenes().ActiveScene().name, Player::kMainMenuScene);
@@ -302,7 +310,7 @@ TEST_F(MatchControls, TheExitQuestionHoldsTheCountdownTheBallAndTheComputerUntil
   ASSERT_TRUE(CountDown::Instance()->IsCounting());
   const int secondsLeft = CountDown::Instance()->SecondsLeft();
 
-  Hud().ButtonExit()->Click();
+  PressInPausePanel(Hud(), Hud().ButtonExit());
   const double askedAt = match->GameTime();
   match->Frames(kQuestionFrames);
   EXPECT_TRUE(panel->IsShown());
@@ -314,7 +322,7 @@ TEST_F(MatchControls, TheExitQuestionHoldsTheCountdownTheBallAndTheComputerUntil
   panel->buttonNo->Click();
   ASSERT_TRUE(match->RunUntil([&] { return little->IsMoving(); }, secondsLeft + 4.0));
   // A ball on its way stops where it is while the question is open.
-  Hud().ButtonExit()->Click();
+  PressInPausePanel(Hud(), Hud().ButtonExit());
   const glm::vec3 flying = little->Position();
   match->Frames(kQuestionFrames);
   EXPECT_EQ(little->Position(), flying);
@@ -325,7 +333,7 @@ TEST_F(MatchControls, TheExitQuestionHoldsTheCountdownTheBallAndTheComputerUntil
   ASSERT_TRUE(match->RunUntil([] { return Ball::Last() && !Ball::Last()->IsMyBall(); }, 60.0));
   Ball* computers = Ball::Last();
   ASSERT_FALSE(computers->IsMoving());
-  Hud().ButtonExit()->Click();
+  PressInPausePanel(Hud(), Hud().ButtonExit());
   match->Frames(kQuestionFrames);
   EXPECT_FALSE(computers->IsMoving());
   EXPECT_EQ(Ball::Last(), computers);
@@ -337,7 +345,7 @@ TEST_F(MatchControls, TheExitQuestionHoldsTheCountdownTheBallAndTheComputerUntil
 TEST_F(MatchControls, TheExitQuestionOutlivesTheRoundsReloadAndItsYesStillLeaves) {
   SetUpToHumanBall(true);
   match->Runtime().Scenes().Register(Player::kMainMenuScene, [](engine::Runtime&) {});
-  Hud().ButtonExit()->Click();
+  PressInPausePanel(Hud(), Hud().ButtonExit());
   ASSERT_TRUE(Player::MessagePanel()->IsShown());
   // The round's end reloads the scene on both devices, as the host orders it.
   match->Local();
@@ -361,7 +369,7 @@ TEST(MatchFlow, RestartClearsTheScoreAndRunsTheIntroAgainOnTheSameCourt) {
   const bool flipped = PlayGround::SidesFlipped();
   ASSERT_TRUE(Referee::Instance()->ScoreMe() + Referee::Instance()->ScoreEnemy() > 0 ||
               match.Rounds().front().pointsServer + match.Rounds().front().pointsClient == 0);
-  HUD::Instance()->ButtonRestart()->Click();
+  PressInPausePanel(*HUD::Instance(), HUD::Instance()->ButtonRestart());
   match.Frames(3);
   EXPECT_EQ(Referee::Instance()->ScoreMe(), 0);
   EXPECT_EQ(Referee::Instance()->ScoreEnemy(), 0);
@@ -382,7 +390,7 @@ TEST(MatchFlow, RestartInTheWaitBeforeTheNextRoundReloadsTheSceneOnce) {
   ASSERT_EQ(match.Rounds().front().winner, BallOwner::None);
   match.Seconds(1.0);
   loads = 0;
-  HUD::Instance()->ButtonRestart()->Click();
+  PressInPausePanel(*HUD::Instance(), HUD::Instance()->ButtonRestart());
   // Well past the moment that round's reload was due.
   match.Seconds(Player::kNextRoundDelay + 1.0);
   EXPECT_EQ(loads, 1);

@@ -241,7 +241,12 @@ TEST_P(MenuInterstitial, IsAskedForOnlyAfterAMatch) {
     ASSERT_TRUE(game.Play());
     ASSERT_TRUE(game.RunUntil([&] { return game.Scene() == "BocceScene"; }, 1.0));
     game.Seconds(1.0);
-    game.Script().TapElement("ButtonExit").Wait(10).TapElement("ButtonYes");
+    game.Script()
+        .TapElement("ButtonPause")
+        .Wait(30)
+        .TapElement("ButtonExit")
+        .Wait(10)
+        .TapElement("ButtonYes");
     ASSERT_TRUE(game.Play());
     ASSERT_TRUE(game.RunUntil([&] { return game.Scene() == "MainMenuScene"; }, 1.0));
     game.Seconds(0.5);

@@ -136,12 +136,13 @@ void BuildLobMark(engine::Runtime& runtime, SceneObject& root) {
 
 // ---- The 2D widget ----
 
-// Canvas units. Bottom left, clear of the play buttons (bottom right) and of the skip button
-// (bottom centre, intro only); the left thumb rests there without hiding it from the player.
-constexpr glm::vec2 kWidgetPosition{24.0f, 24.0f};
-constexpr glm::vec2 kWidgetSize{340.0f, 240.0f};
-constexpr float kAcrossHalf = 140.0f;
-constexpr float kAlongHalf = 90.0f;
+// Canvas units. Bottom left, under the HUD's perks (from 226 up) and clear of the play buttons
+// (bottom right) and of the skip button (bottom centre, intro only); the left thumb rests there
+// without hiding it from the player.
+constexpr glm::vec2 kWidgetPosition{16.0f, 16.0f};
+constexpr glm::vec2 kWidgetSize{300.0f, 200.0f};
+constexpr float kAcrossHalf = 124.0f;
+constexpr float kAlongHalf = 76.0f;
 constexpr float kTrackThickness = 12.0f;
 constexpr float kTickLength = 30.0f;
 constexpr float kTickThickness = 6.0f;

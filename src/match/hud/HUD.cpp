@@ -1,5 +1,7 @@
 #include "match/hud/HUD.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -17,7 +19,9 @@
 #include "match/Ball.h"
 #include "match/Referee.h"
 #include "match/hud/DropDownControl.h"
+#include "match/hud/SideColour.h"
 #include "services/AudioManager.h"
+#include "services/LocalPlayerRole.h"
 
 namespace bocce {
 namespace {
@@ -25,19 +29,18 @@ namespace {
 constexpr float kSlideSeconds = 1.0f;
 constexpr float kAnnounceScoreDelay = 0.5f;
 
-// The camera window's viewport: beside the play buttons in the play layout, and wholly beyond
-// the screen's top-right corner in the spectator layout.
-constexpr engine::Rect kWindowInPlay{0.7f, 0.3f, 0.3f, 0.7f};
-constexpr engine::Rect kWindowSpectating{1.0f, 1.0f, 0.3f, 0.7f};
-
-// Offsets from the home positions in the play layout, canvas units.
-constexpr glm::vec2 kPanelMeInPlay{-200.0f, 0.0f};
-constexpr glm::vec2 kPanelEnemyInPlay{200.0f, 0.0f};
-constexpr glm::vec2 kPanelBallsMeInPlay{-45.0f, 35.0f};
-constexpr glm::vec2 kPanelBallsEnemyInPlay{45.0f, 35.0f};
-constexpr glm::vec2 kPanelScoreCurrentInPlay{0.0f, 32.0f};
-// The play buttons leave the screen to the right while spectating.
+// The play layout keeps the top bar where it is: the names, the scores and the balls left stay
+// in view while the player aims. Only the play buttons and the perks come and go.
+constexpr glm::vec2 kPanelMeInPlay{0.0f, 0.0f};
+constexpr glm::vec2 kPanelEnemyInPlay{0.0f, 0.0f};
+constexpr glm::vec2 kPanelBallsMeInPlay{0.0f, 0.0f};
+constexpr glm::vec2 kPanelBallsEnemyInPlay{0.0f, 0.0f};
+constexpr glm::vec2 kPanelScoreCurrentInPlay{0.0f, 0.0f};
+// The play buttons leave the screen to the right while spectating, the perks to the left.
 constexpr float kPlayButtonsAway = 500.0f;
+constexpr float kPanelPerksAway = -500.0f;
+// Canvas units between the camera window and the panels around it, and the screen's edge.
+constexpr float kWindowGap = 12.0f;
 
 // The progress fill, from no points to the winning score (alpha 128 of 255 at both ends).
 constexpr engine::Color kProgressEmpty{100.0f / 255.0f, 100.0f / 255.0f, 100.0f / 255.0f, 128.0f / 255.0f};
@@ -63,6 +66,18 @@ T* FindPart(const engine::Component& widget, const std::string& name) {
 void ShowUsesLeft(const engine::Toggle& toggle, int count) {
   if (auto* text = FindPart<engine::Text>(toggle, "Text"))
     text->SetText(std::to_string(count));
+}
+
+void TintSide(const std::vector<engine::Ref<engine::SceneObject>>& icons,
+              const engine::Ref<engine::Image>& mark, const std::optional<engine::Color>& colour) {
+  if (!colour)
+    return;
+  for (const auto& icon : icons) {
+    if (auto* image = icon ? icon->GetComponent<engine::Image>() : nullptr)
+      image->SetColor(*colour);
+  }
+  if (mark)
+    mark->SetColor(*colour);
 }
 
 void ShowIcons(const std::vector<engine::Ref<engine::SceneObject>>& icons, int ballsLeft) {
@@ -123,6 +138,7 @@ void HUD::Start() {
   RefreshPlayerText();
   RefreshScore();
   RefreshPerks(false);
+  RefreshSideColours();
   SubscribeToReferee();
 }
 
@@ -138,6 +154,8 @@ void HUD::CaptureHomePositions() {
   panelScoreCurrentMePosition_ = panelScoreCurrentMe->AnchoredPosition3D();
   panelScoreCurrentEnemyPosition_ = panelScoreCurrentEnemy->AnchoredPosition3D();
   playButtonsPosition_ = playButtons->AnchoredPosition3D();
+  if (panelPerks)
+    panelPerksPosition_ = panelPerks->AnchoredPosition3D();
 }
 
 void HUD::SubscribeToReferee() {
@@ -165,6 +183,8 @@ void HUD::Show(bool endOfRound) {
   SetActive(panelBallsMe, !endOfRound);
   SetActive(panelBallsEnemy, !endOfRound);
   SetActive(playButtons, !endOfRound);
+  if (panelPerks)
+    SetActive(panelPerks, !endOfRound);
   SetActive(panelMe, true);
   SetActive(panelEnemy, true);
   if (endOfRound) {
@@ -182,6 +202,8 @@ void HUD::Hide() {
   SetActive(panelBallsMe, false);
   SetActive(panelBallsEnemy, false);
   SetActive(playButtons, false);
+  if (panelPerks)
+    SetActive(panelPerks, false);
 }
 
 void HUD::Play() {
@@ -189,7 +211,7 @@ void HUD::Play() {
   if (shown_ == false)
     return;
   RenewCancel();
-  SlideCameraWindow(kWindowInPlay);
+  SlideCameraWindow(WindowInPlay());
   SlideToPlayLayout();
   const Ball* last = Ball::Last();
   ShowThrowKindAndPerkToggles(!(last && last->IsLittleBall()));
@@ -210,7 +232,7 @@ void HUD::Spectate(bool endOfRound) {
   if (shown_ == true)
     return;
   RenewCancel();
-  SlideCameraWindow(kWindowSpectating);
+  SlideCameraWindow(WindowSpectating());
   SlideToSpectatorLayout();
   // Still visible while it slides away, but it no longer reacts.
   buttonThrow->SetInteractable(false);
@@ -245,6 +267,8 @@ void HUD::SlideToPlayLayout() {
   MovePanel(*panelScoreCurrentEnemy, panelScoreCurrentEnemyPosition_, kPanelScoreCurrentInPlay.x,
             kPanelScoreCurrentInPlay.y);
   MovePanel(*playButtons, playButtonsPosition_, 0.0f, 0.0f);
+  if (panelPerks)
+    MovePanel(*panelPerks, panelPerksPosition_, 0.0f, 0.0f);
 }
 
 void HUD::SlideToSpectatorLayout() {
@@ -255,6 +279,35 @@ void HUD::SlideToSpectatorLayout() {
   MovePanel(*panelScoreCurrentMe, panelScoreCurrentMePosition_, 0.0f, 0.0f);
   MovePanel(*panelScoreCurrentEnemy, panelScoreCurrentEnemyPosition_, 0.0f, 0.0f);
   MovePanel(*playButtons, playButtonsPosition_, kPlayButtonsAway, 0.0f);
+  if (panelPerks)
+    MovePanel(*panelPerks, panelPerksPosition_, kPanelPerksAway, 0.0f);
+}
+
+engine::Rect HUD::WindowInPlay() const {
+  const engine::Canvas* canvas = playButtons->RootCanvas();
+  if (!canvas)
+    return {1.0f - kWindowHeight, kWindowHeight, kWindowHeight, kWindowHeight};
+  const glm::vec2 screen = canvas->ScreenSize();
+  const float gap = kWindowGap * canvas->ComputedScaleFactor();
+  // Above the play buttons (wherever they are sideways, their height is that of the play layout).
+  const engine::Rect buttons = playButtons->ScreenRect();
+  const float bottom = buttons.y + buttons.height + gap;
+  // Below the top bar and the reward button, which share the top of the screen.
+  float top = screen.y - gap;
+  for (const engine::RectTransform* above :
+       {panelEnemy.Get(),
+        buttonReward ? buttonReward->Owner().GetComponent<engine::RectTransform>() : nullptr}) {
+    if (above)
+      top = std::min(top, above->ScreenRect().y - gap);
+  }
+  const float height = std::clamp(top - bottom, 0.0f, kWindowHeight * screen.y);
+  const float width = std::min(height * kWindowAspect, screen.x / 3.0f);
+  return {(screen.x - gap - width) / screen.x, bottom / screen.y, width / screen.x, height / screen.y};
+}
+
+engine::Rect HUD::WindowSpectating() const {
+  const engine::Rect inPlay = WindowInPlay();
+  return {1.0f, 1.0f, inPlay.width, inPlay.height};
 }
 
 // The name panels are pinned to the top corners of their parent and slide down to the
@@ -356,6 +409,16 @@ void HUD::RefreshBallsLeft() {
   const Referee* referee = Referee::Instance();
   ShowIcons(ballsLeftMe, referee ? referee->BallsLeftMe() : 0);
   ShowIcons(ballsLeftEnemy, referee ? referee->BallsLeftEnemy() : 0);
+  RefreshSideColours();
+}
+
+// The sets are chosen while the intro runs, after this HUD started: the colours are taken again
+// whenever the balls left change, which is at every throw.
+void HUD::RefreshSideColours() {
+  const BallOwner me = LocalPlayerRole::LocalSide();
+  const BallOwner enemy = me == BallOwner::Server ? BallOwner::Client : BallOwner::Server;
+  TintSide(ballsLeftMe, colourMe, SideColour::Of(me, true));
+  TintSide(ballsLeftEnemy, colourEnemy, SideColour::Of(enemy, false));
 }
 
 void HUD::RefreshPerks(bool lobThrow) {

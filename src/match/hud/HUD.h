@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Movement.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -65,6 +66,20 @@ class HUD : public engine::Component {
   engine::Button* ButtonExit() const { return buttonExit.Get(); }
   engine::Button* ButtonSkipIntro() const { return buttonSkipIntro.Get(); }
   engine::Button* ButtonRestart() const { return buttonRestart.Get(); }
+  // Opens the panel with the restart and exit buttons and the music switch.
+  engine::Button* ButtonPause() const { return buttonPause.Get(); }
+  DropDownControl* DropDownPause() const { return dropDownPause.Get(); }
+
+  // The camera window's viewport (fractions of the screen) in the play layout: a small picture
+  // at the right edge, above the play buttons and below the top bar and the reward button, so
+  // that it never covers the court's far end in the middle of the screen. At most kWindowHeight
+  // of the screen high, 4:3 on the screen. Computed from where the HUD's panels are now, so it
+  // follows the UI scale and the screen's shape.
+  engine::Rect WindowInPlay() const;
+  // The same size wholly beyond the screen's top-right corner.
+  engine::Rect WindowSpectating() const;
+  static constexpr float kWindowHeight = 0.3f;
+  static constexpr float kWindowAspect = 4.0f / 3.0f;
 
   // Layouts.
   void Show(bool endOfRound);
@@ -79,6 +94,8 @@ class HUD : public engine::Component {
   void RefreshScore();
   void RefreshCurrentScore(int scoreCurrentMe, int scoreCurrentEnemy);
   void RefreshBallsLeft();
+  // Tints each side's colour mark and balls-left icons with the colour of its balls.
+  void RefreshSideColours();
   void RefreshPlayerText();
   // Uses left of the perks for a lob or a toss; every perk toggle is switched off.
   void RefreshPerks(bool lobThrow);
@@ -100,6 +117,9 @@ class HUD : public engine::Component {
   engine::Ref<engine::RectTransform> panelScoreCurrentMe;
   engine::Ref<engine::RectTransform> panelScoreCurrentEnemy;
   engine::Ref<engine::RectTransform> playButtons;
+  // The perk toggles' panel, in reach of the left thumb; it leaves the screen to the left while
+  // the player watches.
+  engine::Ref<engine::RectTransform> panelPerks;
   engine::Ref<engine::Text> scoreTextMe;
   engine::Ref<engine::Text> scoreTextEnemy;
   engine::Ref<engine::Text> scoreCurrentTextMe;
@@ -126,6 +146,12 @@ class HUD : public engine::Component {
   engine::Ref<engine::Button> buttonExit;
   engine::Ref<engine::Button> buttonSkipIntro;
   engine::Ref<engine::Button> buttonRestart;
+  engine::Ref<engine::Button> buttonPause;
+  engine::Ref<DropDownControl> dropDownPause;
+  // Each side's colour on the HUD, beside its name; tinted, as the balls-left icons are, with the
+  // colour of that side's balls.
+  engine::Ref<engine::Image> colourMe;
+  engine::Ref<engine::Image> colourEnemy;
 
   void Awake() override;
   void Start() override;
@@ -154,6 +180,7 @@ class HUD : public engine::Component {
   glm::vec3 panelScoreCurrentMePosition_{0.0f};
   glm::vec3 panelScoreCurrentEnemyPosition_{0.0f};
   glm::vec3 playButtonsPosition_{0.0f};
+  glm::vec3 panelPerksPosition_{0.0f};
 
   // The referee is kept across scene loads and may outlive or (at shutdown) predate this HUD's
   // end: the connections are dropped by hand, only while the referee is still there.

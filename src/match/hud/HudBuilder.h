@@ -7,19 +7,24 @@ class SceneObject;
 
 namespace bocce {
 
+class AimHint;
 class ButtonReward;
 class HUD;
 
 // Builds the match HUD in code as the object "HUD" under the match scene's canvas, laid out for
-// a phone in landscape (a 1280x720 canvas): the name panels in the top corners with the balls
-// left and the round's provisional score below them, the play buttons at the bottom right, the
-// small match buttons at the top centre, the ball-set drop-down below them and the skip-intro
-// button at the bottom centre.
+// a phone in landscape and for thumbs: one compact bar in the top centre with both sides' names,
+// colours, balls left and scores (the round's provisional score below each score, the aiming
+// countdown between the halves); the throw button, the 2D-aim switch and the throw's kind
+// ("PlayButtons") at the bottom right; the perks ("PlayPerks") at the left above the 2D aim's
+// widget; the pause button in the top-left corner, whose panel "PanelPause" holds restart, exit
+// and the music switch; the reward button in the top-right corner; the ball-set drop-down below
+// the pause button, the skip-intro button at the bottom centre; a rounded frame that follows the
+// camera window; the first aims' hint "AimHint" under the top bar.
 //
 // Everything is built active except the provisional-score panels (shown once a side has points),
-// the skip-intro button (shown by the match set-up for a new match) and the drop-down's panel
-// (closed). The HUD wakes with the tree and starts on the next frame. The window camera belongs
-// to the scene's camera rig and may be null.
+// the skip-intro button (shown by the match set-up for a new match), the pause panel and the
+// drop-down's panel (closed) and the hint. The HUD wakes with the tree and starts on the next
+// frame. The window camera belongs to the scene's camera rig and may be null.
 class HudBuilder {
  public:
   HudBuilder() = delete;
@@ -31,6 +36,8 @@ class HudBuilder {
     engine::SceneObject* selectBallPanel;
     // On "ButtonReward"; its panels are the scene's to give.
     ButtonReward* buttonReward;
+    // The first aims' hint, on the HUD's object.
+    AimHint* aimHint;
   };
 
   // The name of the drop-down's panel, where the ball-set list goes.

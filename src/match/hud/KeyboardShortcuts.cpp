@@ -9,6 +9,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Toggle.h"
+#include "match/hud/DropDownControl.h"
 #include "match/hud/HUD.h"
 
 namespace bocce {
@@ -67,7 +68,33 @@ void KeyboardShortcuts::Update() {
   if (input->GetKeyDown(engine::Key::V))
     Flip(hud->Toggle2DAim(), true);
   if (input->GetKeyDown(engine::Key::M))
-    Flip(hud->ToggleMuteMusic(), false);
+    FlipMusic();
+  if (input->GetKeyDown(engine::Key::Escape))
+    LeaveFromClosedPause();
+}
+
+// The music switch sits in the pause panel: its key works whether the panel is open or not.
+void KeyboardShortcuts::FlipMusic() {
+  HUD* hud = HUD::Instance();
+  engine::Toggle* music = hud ? hud->ToggleMuteMusic() : nullptr;
+  if (!music || !music->Enabled() || !music->IsInteractable())
+    return;
+  music->SetIsOn(!music->IsOn());
+}
+
+// Escape asks whether to leave. With the pause panel open the exit button is on screen and the
+// keyboard's way back presses it; with the panel closed the panel opens and its exit button is
+// pressed here, so the question comes at once either way.
+void KeyboardShortcuts::LeaveFromClosedPause() {
+  HUD* hud = HUD::Instance();
+  DropDownControl* pause = hud ? hud->DropDownPause() : nullptr;
+  engine::Button* exit = hud ? hud->ButtonExit() : nullptr;
+  if (!pause || !exit || !pause->dropDown || pause->dropDown->Owner().ActiveSelf() || !exit->Interactable())
+    return;
+  if (pause->button && !Usable(pause->button.Get()))
+    return;
+  pause->Show();
+  exit->Click();
 }
 
 void KeyboardShortcuts::Throw() {

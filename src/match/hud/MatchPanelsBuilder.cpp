@@ -5,6 +5,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FitInParent.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/KeyboardBack.h"
 #include "engine/ui/RectTransform.h"
@@ -27,9 +28,9 @@ using Box = UiBuilder::Box;
 
 // Canvas units at the 1280x720 reference.
 constexpr glm::vec2 kMessageBoxSize{640.0f, 360.0f};
-constexpr glm::vec2 kMessageButtonSize{170.0f, 72.0f};
+constexpr glm::vec2 kMessageButtonSize{170.0f, 88.0f};
 constexpr glm::vec2 kEndOfGameBoxSize{720.0f, 440.0f};
-constexpr glm::vec2 kEndOfGameButtonSize{260.0f, 84.0f};
+constexpr glm::vec2 kEndOfGameButtonSize{260.0f, 88.0f};
 
 constexpr float kFrameWidth = 4.0f;
 
@@ -52,6 +53,8 @@ engine::SceneObject& CentredBox(engine::SceneObject& parent, glm::vec2 size) {
       UiBuilder::CreatePanel(parent, "Frame", Box::At({0.5f, 0.5f}, {0.0f, 0.0f}, size + 2.0f * kFrameWidth),
                              UiBuilder::kAccentColor)
           .Owner();
+  // On a short canvas (a large UI scale, a wide phone) the box shrinks to stay whole on screen.
+  frame.AddComponent<engine::FitInParent>();
   return UiBuilder::CreatePanel(frame, "Box", Box::Fill(kFrameWidth), kBoxColor).Owner();
 }
 
@@ -92,11 +95,11 @@ CountDown& BuildCountDown(engine::SceneObject& canvasObject) {
   engine::SceneObject& object =
       UiBuilder::CreateRect(canvasObject, MatchPanelsBuilder::kCountDown, Box::Fill()).Owner();
   CountDown& countDown = object.AddComponent<CountDown>();
-  // The intro's big number in the upper middle; the aiming's smaller one at the top centre.
+  // The intro's big number in the upper middle; the aiming's smaller one in the top centre, in
+  // the gap between the two halves of the HUD's top bar.
   countDown.textFields.emplace_back(
       CountField(object, "IntroCount", AtTop({0.0f, -150.0f}, {240.0f, 180.0f}), 120));
-  countDown.textFields.emplace_back(
-      CountField(object, "AimCount", AtTop({0.0f, -16.0f}, {140.0f, 96.0f}), 64));
+  countDown.textFields.emplace_back(CountField(object, "AimCount", AtTop({0.0f, -8.0f}, {64.0f, 64.0f}), 40));
   return countDown;
 }
 

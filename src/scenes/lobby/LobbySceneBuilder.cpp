@@ -25,6 +25,16 @@ using Keys = Localization::Keys;
 using W = SceneWidgets;
 using Box = W::Box;
 
+namespace {
+
+// A line of text as wide as the canvas less 40 units on each side, `top` below its top: long
+// instructions wrap on a narrow canvas instead of running off it.
+Box AcrossTop(float top, float height) {
+  return Box{{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, top}, {-80.0f, height}};
+}
+
+}  // namespace
+
 void LobbySceneBuilder::Register(engine::Runtime& runtime) {
   runtime.Scenes().Register(kName, [](engine::Runtime& rt) { Build(rt); });
 }
@@ -57,13 +67,12 @@ LobbySceneUI& LobbySceneBuilder::Build(engine::Runtime& runtime) {
 
   engine::SceneObject& local = UiBuilder::CreateRect(root, "PanelLocal", Box::Fill()).Owner();
   engine::Text& instructions =
-      W::LocalizedText(local, "TextInstructions", W::AtTop({0.0f, -60.0f}, {1000.0f, 120.0f}),
+      W::LocalizedText(local, "TextInstructions", AcrossTop(-60.0f, 120.0f),
                        Keys::LobbyScene_Local_Instructions, "", 30, TextAnchor::MiddleCenter, W::kLightInk);
   ui.textInstructions = engine::Ref<engine::Text>(instructions);
-  engine::Text& status =
-      W::LocalizedText(local, "TextLocalServers", W::AtTop({0.0f, -150.0f}, {1000.0f, 60.0f}),
-                       Keys::LobbyScene_Local_SearchingForGames, "Searching for games...", 30,
-                       TextAnchor::MiddleCenter, W::kLightInk);
+  engine::Text& status = W::LocalizedText(local, "TextLocalServers", AcrossTop(-150.0f, 60.0f),
+                                          Keys::LobbyScene_Local_SearchingForGames, "Searching for games...",
+                                          30, TextAnchor::MiddleCenter, W::kLightInk);
   ui.textLocalServers = engine::Ref<engine::Text>(status);
   // Entries hang down from the list's top edge, in a view from under the status line to above the
   // host button that scrolls when they do not fit and clips what lies outside it.
@@ -85,7 +94,7 @@ LobbySceneUI& LobbySceneBuilder::Build(engine::Runtime& runtime) {
     return BuildItem(parent);
   };
   engine::Button& host =
-      W::LocalizedButton(local, "ButtonStartHost", W::AtBottom({0.0f, 40.0f}, {420.0f, 96.0f}),
+      W::LocalizedButton(local, "ButtonStartHost", Box::At({1.0f, 0.0f}, {-24.0f, 24.0f}, {420.0f, 96.0f}),
                          Keys::LobbyScene_Local_StartServer, "Host a game", 34);
   host.OnClick().Connect([self] {
     if (AudioManager* audio = AudioManager::Instance())
@@ -106,7 +115,7 @@ LobbySceneUI& LobbySceneBuilder::Build(engine::Runtime& runtime) {
   ui.matchMaker = engine::Ref<MatchMaker>(matchMaker);
 
   engine::Button& exit = W::LocalizedButton(
-      root, "ButtonExit", Box{{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {24.0f, 24.0f}, {240.0f, 72.0f}},
+      root, "ButtonExit", Box{{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {24.0f, 24.0f}, {240.0f, W::kTouch}},
       Keys::String_MainMenu, "Main menu");
   exit.Owner().AddComponent<engine::KeyboardBack>();
   exit.OnClick().Connect(self, &LobbySceneUI::Back);

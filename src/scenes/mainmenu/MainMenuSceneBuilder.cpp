@@ -39,11 +39,23 @@ using W = SceneWidgets;
 using Box = W::Box;
 
 // Canvas units at the 1280x720 reference.
-constexpr glm::vec2 kModeButtonSize{420.0f, 80.0f};
+constexpr float kTouch = W::kTouch;
+constexpr glm::vec2 kModeButtonSize{420.0f, kTouch};
 constexpr float kModeButtonStep = 96.0f;
-constexpr glm::vec2 kDifficultyButtonSize{240.0f, 72.0f};
-constexpr glm::vec2 kSettingsBoxSize{640.0f, 476.0f};
+constexpr glm::vec2 kDifficultyButtonSize{240.0f, kTouch};
+// Rows of the settings, from the box's top: each control a finger's height, 12 units apart.
+constexpr glm::vec2 kSettingsBoxSize{760.0f, 640.0f};
+constexpr float kSettingsLeft = 40.0f;
+constexpr float kSettingsNameLabelTop = -84.0f;
+constexpr float kSettingsNameTop = -120.0f;
+constexpr float kSettingsSoundTop = -220.0f;
+constexpr float kSettingsScaleTop = -320.0f;
+constexpr float kSettingsQualityTop = -420.0f;
 constexpr glm::vec2 kBonusBoxSize{560.0f, 300.0f};
+
+Box TopLeft(glm::vec2 position, glm::vec2 size) {
+  return Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, position, size};
+}
 
 // A hidden element: its components wake only when it is first shown, after its fields are set.
 engine::SceneObject& Hidden(engine::SceneObject& object) {
@@ -89,47 +101,40 @@ engine::SceneObject& BuildSettings(engine::SceneObject& root, MainMenuSceneUI& u
   engine::SceneObject& box = W::FramedBox(object, "SettingsFrame", {0.0f, 0.0f}, kSettingsBoxSize);
   W::LocalizedText(box, "Caption", W::AtTop({0.0f, -20.0f}, {600.0f, 56.0f}), Keys::MainMenuScene_Settings,
                    "Settings", 36);
-  W::LocalizedText(box, "LabelPlayerName",
-                   Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -100.0f}, {560.0f, 36.0f}},
+  W::LocalizedText(box, "LabelPlayerName", TopLeft({kSettingsLeft, kSettingsNameLabelTop}, {680.0f, 36.0f}),
                    Keys::MainMenuScene_Settings_PlayerName_Label, "Your name", 24, TextAnchor::MiddleLeft);
   engine::InputField& name = UiBuilder::CreateInputField(
-      box, "InputPlayerName",
-      Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -140.0f}, {560.0f, 60.0f}},
+      box, "InputPlayerName", TopLeft({kSettingsLeft, kSettingsNameTop}, {680.0f, kTouch}),
       W::Localized(Keys::MainMenuScene_Settings_PlayerName_Edit, "Enter your name"), 28);
   engine::Toggle& sound = UiBuilder::CreateToggle(
-      box, "TogglePlaySound",
-      Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -218.0f}, {270.0f, 48.0f}},
+      box, "TogglePlaySound", TopLeft({kSettingsLeft, kSettingsSoundTop}, {330.0f, kTouch}),
       W::Localized(Keys::MainMenuScene_Settings_PlaySound, "Sound"), true, 28);
-  engine::Toggle& music = UiBuilder::CreateToggle(
-      box, "TogglePlayMusic",
-      Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {330.0f, -218.0f}, {270.0f, 48.0f}},
-      W::Localized(Keys::MainMenuScene_Settings_PlayMusic, "Music"), true, 28);
+  engine::Toggle& music =
+      UiBuilder::CreateToggle(box, "TogglePlayMusic", TopLeft({390.0f, kSettingsSoundTop}, {330.0f, kTouch}),
+                              W::Localized(Keys::MainMenuScene_Settings_PlayMusic, "Music"), true, 28);
   // The UI scale: one of three, "ToggleUiScale100" ... "ToggleUiScale150", applied at a click.
-  W::LocalizedText(box, "LabelUiScale",
-                   Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -278.0f}, {170.0f, 40.0f}},
+  W::LocalizedText(box, "LabelUiScale", TopLeft({kSettingsLeft, kSettingsScaleTop}, {200.0f, kTouch}),
                    Keys::MainMenuScene_Settings_UiScale, "UI size", 24, TextAnchor::MiddleLeft);
   engine::ToggleGroup& scales = box.AddComponent<engine::ToggleGroup>();
-  float x = 214.0f;
-  for (std::size_t i = 0; i < UiScaleSetting::kChoices.size(); ++i, x += 136.0f) {
+  float x = 250.0f;
+  for (std::size_t i = 0; i < UiScaleSetting::kChoices.size(); ++i, x += 160.0f) {
     const int percent = UiScaleSetting::kChoices[i];
-    engine::Toggle& toggle =
-        UiBuilder::CreateToggle(box, "ToggleUiScale" + std::to_string(percent),
-                                Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {x, -278.0f}, {130.0f, 40.0f}},
-                                std::to_string(percent) + " %", false, 24);
+    engine::Toggle& toggle = UiBuilder::CreateToggle(box, "ToggleUiScale" + std::to_string(percent),
+                                                     TopLeft({x, kSettingsScaleTop}, {150.0f, kTouch}),
+                                                     std::to_string(percent) + " %", false, 24);
     toggle.SetGroup(&scales);
     ui.toggleUiScale[i] = engine::Ref<engine::Toggle>(toggle);
   }
   // The graphics quality: a label and a button that steps through the levels.
   UiBuilder::CreateText(box, "LabelGraphicsQuality",
-                        Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -334.0f}, {300.0f, 44.0f}},
-                        "Graphics", 28, TextAnchor::MiddleLeft, W::kInk);
+                        TopLeft({kSettingsLeft, kSettingsQualityTop}, {300.0f, kTouch}), "Graphics", 28,
+                        TextAnchor::MiddleLeft, W::kInk);
   engine::Button& quality = UiBuilder::CreateButton(
-      box, "ButtonGraphicsQuality",
-      Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {360.0f, -334.0f}, {240.0f, 44.0f}}, "Medium", 28);
+      box, "ButtonGraphicsQuality", TopLeft({410.0f, kSettingsQualityTop}, {310.0f, kTouch}), "Medium", 28);
   if (engine::SceneObject* label = quality.Owner().FindChild("Text"))
     ui.textGraphicsQuality = engine::Ref<engine::Text>(label->GetComponent<engine::Text>());
-  engine::Button& ok = W::LocalizedButton(box, "ButtonSettingsOk",
-                                          W::AtBottom({0.0f, 24.0f}, {200.0f, 72.0f}), Keys::String_Ok, "Ok");
+  engine::Button& ok = W::LocalizedButton(
+      box, "ButtonSettingsOk", W::AtBottom({0.0f, 20.0f}, {200.0f, kTouch}), Keys::String_Ok, "Ok");
   ok.Owner().AddComponent<engine::KeyboardBack>();
   ui.inputPlayerName = engine::Ref<engine::InputField>(name);
   ui.togglePlaySound = engine::Ref<engine::Toggle>(sound);
@@ -150,7 +155,7 @@ engine::SceneObject& BuildSettings(engine::SceneObject& root, MainMenuSceneUI& u
 // The store button at the lower right, with its badge "NotifyImage" on its upper right corner.
 ButtonStore& BuildStoreButton(engine::SceneObject& root) {
   engine::Button& button =
-      W::LocalizedButton(root, "ButtonStore", Box::At({1.0f, 0.0f}, {-16.0f, 24.0f}, {260.0f, 80.0f}),
+      W::LocalizedButton(root, "ButtonStore", Box::At({1.0f, 0.0f}, {-16.0f, 24.0f}, {260.0f, kTouch}),
                          Keys::String_Store, "Store", 32);
   engine::Image& badge = UiBuilder::CreatePanel(button.Owner(), "NotifyImage",
                                                 Box::At({1.0f, 1.0f}, {-4.0f, -4.0f}, {34.0f, 34.0f}),
@@ -173,8 +178,8 @@ PanelDailyBonus& BuildDailyBonus(engine::SceneObject& root) {
   engine::Text& coins =
       UiBuilder::CreateText(box, "TextDailyBonus", W::Centred({0.0f, 10.0f}, {520.0f, 80.0f}), "", 40,
                             TextAnchor::MiddleCenter, W::kInk);
-  engine::Button& ok = W::LocalizedButton(box, "ButtonDailyBonusOk",
-                                          W::AtBottom({0.0f, 24.0f}, {200.0f, 72.0f}), Keys::String_Ok, "Ok");
+  engine::Button& ok = W::LocalizedButton(
+      box, "ButtonDailyBonusOk", W::AtBottom({0.0f, 24.0f}, {200.0f, kTouch}), Keys::String_Ok, "Ok");
   ok.Owner().AddComponent<engine::KeyboardBack>();
   PanelDailyBonus& panel = object.AddComponent<PanelDailyBonus>();
   panel.textCoins = engine::Ref<engine::Text>(coins);
@@ -241,10 +246,10 @@ MainMenuSceneUI& MainMenuSceneBuilder::Build(engine::Runtime& runtime) {
 
   // The tools at the top left: open in the menu, closed while the settings are open.
   engine::RectTransform& tools = UiBuilder::CreateRect(
-      root, "PanelTools", Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {16.0f, -16.0f}, {520.0f, 72.0f}});
+      root, "PanelTools", Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {16.0f, -16.0f}, {520.0f, kTouch}});
   engine::Button& settings =
       W::LocalizedButton(tools.Owner(), "ButtonSettings",
-                         Box{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {220.0f, 72.0f}},
+                         Box{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {220.0f, kTouch}},
                          Keys::MainMenuScene_Settings, "Settings", 28);
   settings.OnClick().Connect(&ui, &MainMenuSceneUI::ShowSettings);
   ButtonEarnCoins& earnCoins = W::BuildEarnCoins(tools.Owner(), {240.0f, 0.0f});
@@ -258,6 +263,8 @@ MainMenuSceneUI& MainMenuSceneBuilder::Build(engine::Runtime& runtime) {
   compact.title = engine::Ref<engine::SceneObject>(title.Owner());
   compact.menuBalls = ui.menuBalls;
   compact.column = engine::Ref<engine::RectTransform>(column.GetComponent<engine::RectTransform>());
+  for (engine::Button* button : {&singlePlayer, &tutorial, &local, &online})
+    compact.buttons.emplace_back(button->Owner().GetComponent<engine::RectTransform>());
 
   engine::SceneObject& settingsPanel = BuildSettings(root, ui);
   ui.panelSettings =

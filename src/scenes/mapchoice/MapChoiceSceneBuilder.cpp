@@ -8,6 +8,7 @@
 #include "engine/ui/KeyboardBack.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "match/MapTemplates.h"
@@ -27,7 +28,10 @@ using Keys = Localization::Keys;
 using W = SceneWidgets;
 using Box = W::Box;
 
-constexpr glm::vec2 kItemSize{640.0f, MapChoiceSceneBuilder::kItemHeight - 8.0f};
+constexpr float kItemGap = 8.0f;
+// The buttons' column at the right: Start, Main menu and the chosen map's name above them.
+constexpr float kButtonsWidth = 320.0f;
+constexpr float kSide = 40.0f;
 // The pictures are 16:9, as the court is seen from its throwing end.
 constexpr glm::vec2 kPictureSize{148.0f, 83.0f};
 
@@ -43,8 +47,14 @@ void MapChoiceSceneBuilder::Register(engine::Runtime& runtime) {
 
 ItemBocceMap& MapChoiceSceneBuilder::BuildItem(engine::SceneObject& list) {
   // Named once its map is known (MapChoiceSceneUI gives it the map right after this).
-  engine::Button& plate =
-      UiBuilder::CreateButton(list, "ItemBocceMap", TopLeft({0.0f, 0.0f}, kItemSize), "", 28);
+  // As wide as the list; the label takes what the picture leaves.
+  engine::Button& plate = UiBuilder::CreateButton(list, "ItemBocceMap",
+                                                  Box{{0.0f, 1.0f},
+                                                      {1.0f, 1.0f},
+                                                      {0.0f, 1.0f},
+                                                      {0.0f, 0.0f},
+                                                      {0.0f, MapChoiceSceneBuilder::kItemHeight - kItemGap}},
+                                                  "", 28);
   engine::SceneObject& item = plate.Owner();
   if (engine::SceneObject* unused = item.FindChild("Text"))
     unused->SetActive(false);
@@ -54,10 +64,13 @@ ItemBocceMap& MapChoiceSceneBuilder::BuildItem(engine::SceneObject& list) {
       item, "MapImage", Box{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {6.0f, 0.0f}, kPictureSize},
       engine::Color::White());
   picture.SetRaycastTarget(false);
-  engine::Text& label = UiBuilder::CreateText(
-      item, "Label",
-      Box{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {kPictureSize.x + 28.0f, 0.0f}, {440.0f, 80.0f}}, "", 32,
-      TextAnchor::MiddleLeft, W::kInk);
+  engine::Text& label = UiBuilder::CreateText(item, "Label",
+                                              Box{{0.0f, 0.5f},
+                                                  {1.0f, 0.5f},
+                                                  {0.0f, 0.5f},
+                                                  {kPictureSize.x + 28.0f, 0.0f},
+                                                  {-(kPictureSize.x + 40.0f), 80.0f}},
+                                              "", 28, TextAnchor::MiddleLeft, W::kInk);
   label.SetRaycastTarget(false);
   ItemBocceMap& entry = item.AddComponent<ItemBocceMap>();
   entry.label = engine::Ref<engine::Text>(label);
@@ -72,14 +85,23 @@ MapChoiceSceneUI& MapChoiceSceneBuilder::Build(engine::Runtime& runtime) {
 
   W::LocalizedText(root, "Title", TopLeft({40.0f, -24.0f}, {1200.0f, 80.0f}), Keys::InitScene_Instructions,
                    "Choose a map", 40, TextAnchor::MiddleLeft, W::kLightInk);
-  // The list moves inside a view that clips it under the title (the joining device follows the
-  // host's choice by moving it), from 120 units below the top to 24 above the bottom.
-  engine::RectTransform& view = UiBuilder::CreateRect(
-      root, "ViewBocceMaps",
-      Box{{0.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -120.0f}, {kItemSize.x, -144.0f}});
+  // The list scrolls inside a view that clips it under the title (the joining device follows the
+  // host's choice by moving it), from 120 units below the top to 24 above the bottom, and from
+  // the left margin to the buttons' column, whatever the canvas's size.
+  engine::RectTransform& view = UiBuilder::CreateRect(root, "ViewBocceMaps",
+                                                      Box{{0.0f, 0.0f},
+                                                          {1.0f, 1.0f},
+                                                          {0.0f, 1.0f},
+                                                          {kSide, -120.0f},
+                                                          {-(3.0f * kSide + kButtonsWidth), -144.0f}});
   view.Owner().AddComponent<engine::RectMask>();
   engine::RectTransform& list =
-      UiBuilder::CreateRect(view.Owner(), "ListBocceMaps", TopLeft({0.0f, 0.0f}, {0.0f, 0.0f}));
+      UiBuilder::CreateRect(view.Owner(), "ListBocceMaps",
+                            Box{{0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}});
+  engine::ScrollRect& scroll = view.Owner().AddComponent<engine::ScrollRect>();
+  scroll.SetContent(&list);
+  scroll.SetViewport(&view);
+  ui.scrollBocceMaps = engine::Ref<engine::ScrollRect>(scroll);
 
   for (const MapList::Entry& entry : MapTemplates::kMaps) {
     if (entry.type == MapList::Type::SGTutorial) {
@@ -92,13 +114,13 @@ MapChoiceSceneUI& MapChoiceSceneBuilder::Build(engine::Runtime& runtime) {
   ui.itemHeight = kItemHeight;
   ui.itemBocceMap = [](engine::SceneObject& parent) -> ItemBocceMap& { return BuildItem(parent); };
 
-  engine::Text& chosen =
-      UiBuilder::CreateText(root, "LabelScene", Box::At({1.0f, 0.5f}, {-40.0f, 120.0f}, {500.0f, 100.0f}), "",
-                            44, TextAnchor::MiddleCenter, W::kLightInk);
+  engine::Text& chosen = UiBuilder::CreateText(
+      root, "LabelScene", Box::At({1.0f, 0.0f}, {-kSide, 260.0f}, {kButtonsWidth, 100.0f}), "", 36,
+      TextAnchor::MiddleCenter, W::kLightInk);
   ui.labelScene = engine::Ref<engine::Text>(chosen);
-  engine::Button& start =
-      W::LocalizedButton(root, "ButtonStartGame", Box::At({1.0f, 0.0f}, {-40.0f, 140.0f}, {320.0f, 96.0f}),
-                         Keys::InitScene_Start, "Start", 36);
+  engine::Button& start = W::LocalizedButton(root, "ButtonStartGame",
+                                             Box::At({1.0f, 0.0f}, {-kSide, 136.0f}, {kButtonsWidth, 96.0f}),
+                                             Keys::InitScene_Start, "Start", 36);
   start.OnClick().Connect([self] {
     if (AudioManager* audio = AudioManager::Instance())
       audio->PlayButtonClick();
@@ -106,9 +128,9 @@ MapChoiceSceneUI& MapChoiceSceneBuilder::Build(engine::Runtime& runtime) {
       self->StartGame();
   });
   ui.buttonStartGame = engine::Ref<engine::Button>(start);
-  engine::Button& exit =
-      W::LocalizedButton(root, "ButtonExit", Box::At({1.0f, 0.0f}, {-40.0f, 30.0f}, {320.0f, 80.0f}),
-                         Keys::String_MainMenu, "Main menu");
+  engine::Button& exit = W::LocalizedButton(
+      root, "ButtonExit", Box::At({1.0f, 0.0f}, {-kSide, 30.0f}, {kButtonsWidth, W::kTouch}),
+      Keys::String_MainMenu, "Main menu");
   exit.Owner().AddComponent<engine::KeyboardBack>();
   exit.OnClick().Connect(self, &MapChoiceSceneUI::Back);
   W::AddSounds(runtime);

@@ -7,6 +7,7 @@
 #include "engine/net/NetworkManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "net/GameNetworkLobbyManager.h"
 #include "scenes/mapchoice/ItemBocceMap.h"
@@ -113,7 +114,9 @@ void MapChoiceSceneUI::ScrollTo(const ItemBocceMap& item) {
   if (!list || !rect)
     return;
   // Entries hang down from the list's top (the first at 0): raising the list by the entry's
-  // depth puts the entry where the first one was.
+  // depth puts the entry where the first one was. The scrolling list must not pull it back.
+  if (engine::ScrollRect* scroll = scrollBocceMaps.Get())
+    scroll->SetMovementType(engine::ScrollRect::MovementType::Unrestricted);
   list->SetAnchoredPosition({listHome_.x, listHome_.y - rect->AnchoredPosition().y});
 }
 

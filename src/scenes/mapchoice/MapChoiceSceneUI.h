@@ -16,6 +16,10 @@ class SceneObject;
 class Text;
 }  // namespace engine
 
+namespace engine {
+class ScrollRect;
+}  // namespace engine
+
 namespace bocce {
 
 class ItemBocceMap;
@@ -32,6 +36,9 @@ class MapChoiceSceneUI : public SceneController {
   std::vector<MapTemplates::Listing> bocceMapTemplates;
   std::string bocceMapTutorialTemplate;
   engine::Ref<engine::RectTransform> listBocceMaps;
+  // The player scrolls the list with it; on the joining device the list follows the host's
+  // choice instead (ScrollTo), even past the list's end.
+  engine::Ref<engine::ScrollRect> scrollBocceMaps;
   // Makes one entry under the list (the entry's template).
   std::function<ItemBocceMap&(engine::SceneObject& list)> itemBocceMap;
   float itemHeight = 100.0f;

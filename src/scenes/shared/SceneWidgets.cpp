@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FitInParent.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "match/hud/PanelPoints.h"
@@ -74,11 +75,13 @@ engine::SceneObject& SceneWidgets::FramedBox(engine::SceneObject& parent, const 
       UiBuilder::CreatePanel(parent, name, Centred(position, size + 2.0f * kFrameWidth),
                              UiBuilder::kAccentColor)
           .Owner();
+  // On a short canvas (a large UI scale, a wide phone) the box shrinks to stay whole on screen.
+  frame.AddComponent<engine::FitInParent>();
   return UiBuilder::CreatePanel(frame, "Box", Box::Fill(kFrameWidth), kBoxColor).Owner();
 }
 
 ButtonEarnCoins& SceneWidgets::BuildEarnCoins(engine::SceneObject& parent, glm::vec2 position) {
-  const Box box{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, position, {240.0f, 72.0f}};
+  const Box box{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, position, {240.0f, kTouch}};
   engine::Image& outline = UiBuilder::CreatePanel(
       parent, "Outline",
       Box{box.anchorMin, box.anchorMax, box.pivot, box.position - glm::vec2(6.0f, 0.0f), box.size + 12.0f},

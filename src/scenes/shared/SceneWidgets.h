@@ -35,6 +35,9 @@ class SceneWidgets {
   static constexpr engine::Color kLightInk{1.0f, 1.0f, 1.0f, 1.0f};
   static constexpr engine::Color kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
   static constexpr float kFrameWidth = 4.0f;
+  // Canvas units of the smallest side of a control: 48 dp on a 1280x720 phone at 100 % are 85 px,
+  // which are 85 units there.
+  static constexpr float kTouch = 88.0f;
   // How long a menu scene takes to come in from black.
   static constexpr float kFadeSeconds = 0.4f;
 

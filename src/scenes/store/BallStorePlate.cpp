@@ -1,11 +1,13 @@
 #include "scenes/store/BallStorePlate.h"
 
+#include <glm/vec3.hpp>
 #include <string>
 
 #include "economy/BallCharacteristics.h"
 #include "economy/Settings.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -88,6 +90,17 @@ void BallStorePlate::LateUpdate() {
   rect->SetAnchoredPosition({0.0f, 0.0f});
   if (background)
     background->SetEnabled(inFront);
+  // A plate the screen's edge would cut (its bag at the edge of the view, or out of it) is not
+  // shown: a price read in part is a wrong price.
+  Owner().SetLocalScale(glm::vec3(1.0f));
+  const engine::Canvas* canvas = rect->RootCanvas();
+  if (canvas && !WhollyOnScreen(rect->ScreenRect(), canvas->ScreenSize()))
+    Owner().SetLocalScale(glm::vec3(0.0f));
+}
+
+bool BallStorePlate::WhollyOnScreen(const engine::Rect& rect, glm::vec2 screen) {
+  return rect.x >= 0.0f && rect.y >= 0.0f && rect.x + rect.width <= screen.x &&
+         rect.y + rect.height <= screen.y;
 }
 
 }  // namespace bocce

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
 
@@ -37,6 +39,9 @@ class BallStorePlate : public engine::Component {
 
   void Start() override;
   void LateUpdate() override;
+
+  // Whether a screen rectangle lies wholly inside a screen of that size (pixels).
+  static bool WhollyOnScreen(const engine::Rect& rect, glm::vec2 screen);
   void OnDestroy() override;
 
  private:

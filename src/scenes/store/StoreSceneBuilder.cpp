@@ -22,6 +22,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ChangeVisibleState.h"
+#include "engine/ui/FitInParent.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/KeyboardBack.h"
 #include "engine/ui/RectTransform.h"
@@ -40,6 +41,7 @@
 #include "scenes/store/ItemBallLookAndFeel.h"
 #include "scenes/store/ItemProduct.h"
 #include "scenes/store/ListProducts.h"
+#include "scenes/store/PanelPointsPlacement.h"
 #include "scenes/store/StoreSceneUI.h"
 #include "scenes/tutorial/HandPoint.h"
 #include "scenes/tutorial/TutorialBuilder.h"
@@ -324,10 +326,20 @@ engine::Text& Count(SceneObject& panel, const std::string& name, const std::stri
                                "x0", 26, TextAnchor::MiddleCenter, W::kInk);
 }
 
+// A box between the row of buttons at the top (16 + 88) and the one at the bottom (52 + 88): it
+// shrinks rather than reach under them.
+void KeepClearOfTheButtonRows(SceneObject& frame) {
+  if (auto* fit = frame.GetComponent<engine::FitInParent>()) {
+    fit->marginMin.y = 52.0f + W::kTouch + 8.0f;
+    fit->marginMax.y = 16.0f + W::kTouch + 8.0f;
+  }
+}
+
 ItemBallLookAndFeel& BuildDetails(SceneObject& root) {
-  SceneObject& panel = W::FramedBox(root, "ItemBallLookAndFeel", {330.0f, 30.0f}, {520.0f, 560.0f});
+  SceneObject& panel = W::FramedBox(root, "ItemBallLookAndFeel", {330.0f, 18.0f}, {520.0f, 560.0f});
   // The frame is the panel's parent: the controller shows and hides the whole of it.
   SceneObject& frame = *panel.Parent();
+  KeepClearOfTheButtonRows(frame);
   ItemBallLookAndFeel& item = frame.AddComponent<ItemBallLookAndFeel>();
   item.text = engine::Ref<engine::Text>(UiBuilder::CreateText(panel, "TextName",
                                                               W::AtTop({0.0f, -14.0f}, {480.0f, 56.0f}), "",
@@ -384,6 +396,7 @@ ItemBallLookAndFeel& BuildDetails(SceneObject& root) {
 
 SceneObject& BuildInvoice(SceneObject& root, StoreSceneUI& ui) {
   SceneObject& box = W::FramedBox(root, "ItemInvoice", {300.0f, 20.0f}, {460.0f, 300.0f});
+  KeepClearOfTheButtonRows(*box.Parent());
   W::LocalizedText(box, "Caption", W::AtTop({0.0f, -16.0f}, {420.0f, 56.0f}),
                    Keys::StoreScene_Invoice_Caption, "Invoice", 38);
   W::LocalizedText(box, "LabelBalance",
@@ -403,7 +416,7 @@ SceneObject& BuildInvoice(SceneObject& root, StoreSceneUI& ui) {
 
 // "Buy coins" and the pack list it opens and closes below the tools.
 void BuildCoins(SceneObject& root, SceneObject& tools) {
-  const Box box{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {260.0f, 0.0f}, {220.0f, 72.0f}};
+  const Box box{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {260.0f, 0.0f}, {220.0f, W::kTouch}};
   engine::Image& outline = UiBuilder::CreatePanel(
       tools, "BuyCoinsOutline",
       Box{box.anchorMin, box.anchorMax, box.pivot, box.position - glm::vec2(6.0f, 0.0f), box.size + 12.0f},
@@ -445,29 +458,34 @@ StoreSceneUI& StoreSceneBuilder::Build(engine::Runtime& runtime) {
   BuildStage(runtime, ui, engine::Ref<SceneObject>(plates));
 
   engine::Button& exit =
-      W::LocalizedButton(root, "ButtonExit", Box::At({0.0f, 1.0f}, {16.0f, -16.0f}, {220.0f, 72.0f}),
+      W::LocalizedButton(root, "ButtonExit", Box::At({0.0f, 1.0f}, {16.0f, -16.0f}, {220.0f, W::kTouch}),
                          Keys::String_MainMenu, "Main menu", 28);
   exit.Owner().AddComponent<engine::KeyboardBack>();
   exit.OnClick().Connect(&ui, &StoreSceneUI::ExitToMainMenu);
   SceneObject& tools =
-      UiBuilder::CreateRect(root, "PanelTools",
-                            Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {256.0f, -16.0f}, {520.0f, 72.0f}})
+      UiBuilder::CreateRect(
+          root, "PanelTools",
+          Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {256.0f, -16.0f}, {520.0f, W::kTouch}})
           .Owner();
   ButtonEarnCoins& earn = W::BuildEarnCoins(tools, {0.0f, 0.0f});
   BuildCoins(root, tools);
   ui.panelPoints = engine::Ref<PanelPoints>(W::BuildPanelPoints(root));
+  auto& pointsPlacement = ui.panelPoints->Owner().AddComponent<PanelPointsPlacement>();
+  pointsPlacement.panel = ui.panelPoints->Owner().GetComponent<engine::RectTransform>();
+  if (engine::SceneObject* buy = tools.FindChild("ButtonBuyCoins"))
+    pointsPlacement.rowEnd = buy->GetComponent<engine::RectTransform>();
 
   engine::Button& back =
-      W::LocalizedButton(root, "ButtonBack", Box::At({0.0f, 0.0f}, {126.0f, 52.0f}, {220.0f, 72.0f}),
+      W::LocalizedButton(root, "ButtonBack", Box::At({0.0f, 0.0f}, {126.0f, 52.0f}, {220.0f, W::kTouch}),
                          Keys::String_Back, "Back", 30);
   back.Owner().AddComponent<engine::KeyboardBack>();
   back.OnClick().Connect(&ui, &StoreSceneUI::Back);
   engine::Button& checkout =
-      W::LocalizedButton(root, "ButtonCheckout", Box::At({1.0f, 0.0f}, {-146.0f, 52.0f}, {260.0f, 72.0f}),
+      W::LocalizedButton(root, "ButtonCheckout", Box::At({1.0f, 0.0f}, {-146.0f, 52.0f}, {260.0f, W::kTouch}),
                          Keys::StoreScene_Checkout, "Checkout", 30);
   checkout.OnClick().Connect(&ui, &StoreSceneUI::Checkout);
   engine::Button& purchase =
-      W::LocalizedButton(root, "ButtonPurchase", Box::At({1.0f, 0.0f}, {-146.0f, 52.0f}, {260.0f, 72.0f}),
+      W::LocalizedButton(root, "ButtonPurchase", Box::At({1.0f, 0.0f}, {-146.0f, 52.0f}, {260.0f, W::kTouch}),
                          Keys::StoreScene_Purchase, "Purchase", 30);
   purchase.OnClick().Connect(&ui, &StoreSceneUI::Purchase);
   ui.buttonBack = engine::Ref<engine::Button>(back);

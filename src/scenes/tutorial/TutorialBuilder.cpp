@@ -13,6 +13,7 @@
 #include "engine/render/MeshGenerator.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FitInParent.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -41,7 +42,12 @@ using Step = TutorialSceneUI::TutorialStep;
 
 // The panel's left edge from the screen's left, and its centre above the screen's middle.
 constexpr glm::vec2 kPanelPosition{24.0f, 40.0f};
-constexpr glm::vec2 kPanelButtonSize{200.0f, 64.0f};
+// Taller than a finger needs: on a short canvas the panel shrinks (to 0.63 of its size at 1280x720
+// and 150 %), and the buttons must still be 48 dp high.
+constexpr glm::vec2 kPanelButtonSize{200.0f, 96.0f};
+// Canvas units the panel leaves free at the right of the screen: the play buttons' width with
+// their margins.
+constexpr float kPlayButtonsRoom = 384.0f;
 // The highlights lie just over the sand, under the balls' shadows and the aim's rings.
 constexpr float kLegalBoundsHeight = 0.004f;
 
@@ -79,6 +85,9 @@ PanelMessageTutorial& TutorialBuilder::BuildPanel(SceneObject& parent, int step)
           Box{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, kPanelPosition, kPanelSize + 2.0f * W::kFrameWidth},
           UiBuilder::kAccentColor)
           .Owner();
+  // On a narrow or short canvas the panel shrinks, clear of the play buttons at the right.
+  auto& fit = frame.AddComponent<engine::FitInParent>();
+  fit.marginMax.x = kPlayButtonsRoom;
   SceneObject& box = UiBuilder::CreatePanel(frame, "Box", Box::Fill(W::kFrameWidth), W::kBoxColor).Owner();
   PanelMessageTutorial& panel = frame.AddComponent<PanelMessageTutorial>();
   panel.caption = engine::Ref<engine::Text>(W::LocalizedText(box, "TutorialCaption",

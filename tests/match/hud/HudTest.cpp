@@ -65,13 +65,15 @@ struct PanelSlide {
 };
 
 const PanelSlide kSlides[] = {
-    {"panelMe", &HUD::panelMe, {-200, 0}, {0, 0}},
-    {"panelEnemy", &HUD::panelEnemy, {200, 0}, {0, 0}},
-    {"panelBallsMe", &HUD::panelBallsMe, {-45, 35}, {0, 0}},
-    {"panelBallsEnemy", &HUD::panelBallsEnemy, {45, 35}, {0, 0}},
-    {"panelScoreCurrentMe", &HUD::panelScoreCurrentMe, {0, 32}, {0, 0}},
-    {"panelScoreCurrentEnemy", &HUD::panelScoreCurrentEnemy, {0, 32}, {0, 0}},
+    // The top bar stays where it is in both layouts; the thumbs' panels come and go sideways.
+    {"panelMe", &HUD::panelMe, {0, 0}, {0, 0}},
+    {"panelEnemy", &HUD::panelEnemy, {0, 0}, {0, 0}},
+    {"panelBallsMe", &HUD::panelBallsMe, {0, 0}, {0, 0}},
+    {"panelBallsEnemy", &HUD::panelBallsEnemy, {0, 0}, {0, 0}},
+    {"panelScoreCurrentMe", &HUD::panelScoreCurrentMe, {0, 0}, {0, 0}},
+    {"panelScoreCurrentEnemy", &HUD::panelScoreCurrentEnemy, {0, 0}, {0, 0}},
     {"playButtons", &HUD::playButtons, {0, 0}, {500, 0}},
+    {"panelPerks", &HUD::panelPerks, {0, 0}, {-500, 0}},
 };
 
 glm::vec3 Offset(glm::vec2 by) {
@@ -104,7 +106,7 @@ TEST_F(HudTest, FirstPlaySlidesEverythingAndASecondPlayOnlyShows) {
   Frames(kWholeSlide);
   for (std::size_t i = 0; i < std::size(kSlides); ++i)
     EXPECT_EQ(Position(hud, kSlides[i].panel), home[i] + Offset(kSlides[i].inPlay)) << kSlides[i].name;
-  EXPECT_EQ(windowCamera.ViewportRect(), (Rect{0.7f, 0.3f, 0.3f, 0.7f}));
+  EXPECT_EQ(windowCamera.ViewportRect(), hud.WindowInPlay());
 
   // Already in the play layout: the panels are shown again but nothing slides.
   hud.Hide();
@@ -135,7 +137,7 @@ TEST_F(HudTest, SpectateRightAfterPlayStopsThePlaySlidesAndSlidesHomeFromWhereTh
   }
   const Rect windowStopped = windowCamera.ViewportRect();
   EXPECT_LT(windowStopped.x, 1.0f);
-  EXPECT_GT(windowStopped.x, 0.7f);
+  EXPECT_GT(windowStopped.x, hud.WindowInPlay().x);
 
   hud.Spectate(false);
   EXPECT_EQ(HUD::Shown(), std::optional<bool>(true));
@@ -159,8 +161,10 @@ TEST_F(HudTest, SpectateRightAfterPlayStopsThePlaySlidesAndSlidesHomeFromWhereTh
   Frames(kWholeSlide);
   for (std::size_t i = 0; i < std::size(kSlides); ++i)
     EXPECT_EQ(Position(hud, kSlides[i].panel), home[i] + Offset(kSlides[i].spectating)) << kSlides[i].name;
-  EXPECT_EQ(windowCamera.ViewportRect(), (Rect{1.0f, 1.0f, 0.3f, 0.7f}));
+  EXPECT_EQ(windowCamera.ViewportRect(), hud.WindowSpectating());
   EXPECT_GE(hud.playButtons->ScreenRect().x, 1280.0f);
+  const Rect perks = hud.panelPerks->ScreenRect();
+  EXPECT_LE(perks.x + perks.width, 0.0f);
 
   // A second Spectate changes nothing.
   hud.panelMe->SetAnchoredPosition3D(glm::vec3(5.0f, 5.0f, 0.0f));
@@ -484,20 +488,15 @@ TEST_F(HudTest, EveryControlIsBigEnoughForAFingerAndInsideTheScreenInEveryLangua
     ASSERT_EQ(Localization::Language(), language);
     hud.ButtonSkipIntro()->Owner().SetActive(true);
     hud.DropDownSelectBall()->Show();
+    hud.DropDownPause()->Show();
     Frames(30);
-    std::vector<engine::Selectable*> controls{hud.ButtonThrow(),
-                                              hud.ButtonReward(),
-                                              hud.ButtonExit(),
-                                              hud.ButtonSkipIntro(),
-                                              hud.ButtonRestart(),
-                                              hud.ToggleMuteMusic(),
-                                              hud.ToggleFocusAim(),
-                                              hud.ToggleSteadyAim(),
-                                              hud.ToggleBackSpin(),
-                                              hud.ToggleToss(),
-                                              hud.ToggleLob(),
-                                              hud.Toggle2DAim(),
-                                              hud.DropDownSelectBall()->button.Get()};
+    std::vector<engine::Selectable*> controls{hud.ButtonThrow(),     hud.ButtonPause(),
+                                              hud.ButtonReward(),    hud.ButtonExit(),
+                                              hud.ButtonSkipIntro(), hud.ButtonRestart(),
+                                              hud.ToggleMuteMusic(), hud.ToggleFocusAim(),
+                                              hud.ToggleSteadyAim(), hud.ToggleBackSpin(),
+                                              hud.ToggleToss(),      hud.ToggleLob(),
+                                              hud.Toggle2DAim(),     hud.DropDownSelectBall()->button.Get()};
     for (engine::Selectable* control : controls) {
       const Rect r = control->Owner().GetComponent<RectTransform>()->ScreenRect();
       const std::string name = control->Owner().Name();
@@ -533,6 +532,9 @@ bool Overlap(const Rect& a, const Rect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
+// What shows at the same time never overlaps: the play layout's panels and buttons while the
+// player aims, and the intro's ball-set choice with its countdown and skip button. The balls-left
+// icons lie inside their side's half of the top bar.
 TEST_F(HudTest, NothingOfTheSpectatorLayoutCoversAnythingElse) {
   HUD& hud = BuildHud();
   hud.DropDownSelectBall()->Show();
@@ -541,24 +543,43 @@ TEST_F(HudTest, NothingOfTheSpectatorLayoutCoversAnythingElse) {
     std::string name;
     Rect rect;
   };
-  std::vector<Area> areas;
-  auto add = [&areas](const engine::Component& widget) {
-    areas.push_back({widget.Owner().Name(), widget.Owner().GetComponent<RectTransform>()->ScreenRect()});
+  auto area = [](const engine::Component& widget) {
+    return Area{widget.Owner().Name(), widget.Owner().GetComponent<RectTransform>()->ScreenRect()};
   };
-  for (PanelField panel : {&HUD::panelMe, &HUD::panelEnemy, &HUD::panelBallsMe, &HUD::panelBallsEnemy,
-                           &HUD::panelScoreCurrentMe, &HUD::panelScoreCurrentEnemy, &HUD::playButtons})
-    add(*(hud.*panel));
-  for (const engine::Component* control : std::vector<const engine::Component*>{
-           hud.ButtonExit(), hud.ButtonRestart(), hud.ToggleMuteMusic(), hud.ButtonReward(),
-           hud.ButtonSkipIntro(), hud.DropDownSelectBall()->button.Get(),
-           hud.DropDownSelectBall()->dropDown.Get()})
-    add(*control);
+  std::vector<Area> aiming;
+  for (PanelField panel : {&HUD::panelMe, &HUD::panelEnemy, &HUD::panelScoreCurrentMe,
+                           &HUD::panelScoreCurrentEnemy, &HUD::playButtons, &HUD::panelPerks})
+    aiming.push_back(area(*(hud.*panel)));
+  std::vector<Area> intro;
+  for (const engine::Component* control :
+       std::vector<const engine::Component*>{hud.ButtonSkipIntro(), hud.DropDownSelectBall()->button.Get(),
+                                             hud.DropDownSelectBall()->dropDown.Get()})
+    intro.push_back(area(*control));
+  // Both: the pause button and the reward button (restart, exit and music are in the pause panel).
+  for (const engine::Component* control :
+       std::vector<const engine::Component*>{hud.ButtonPause(), hud.ButtonReward()}) {
+    aiming.push_back(area(*control));
+    intro.push_back(area(*control));
+  }
   // Where the match shows its countdowns (aiming, intro), in screen pixels (origin bottom-left).
-  areas.push_back({"aim countdown", Rect{570.0f, 608.0f, 140.0f, 96.0f}});
-  areas.push_back({"intro countdown", Rect{520.0f, 390.0f, 240.0f, 180.0f}});
-  for (std::size_t i = 0; i < areas.size(); ++i) {
-    for (std::size_t j = i + 1; j < areas.size(); ++j)
-      EXPECT_FALSE(Overlap(areas[i].rect, areas[j].rect)) << areas[i].name << " and " << areas[j].name;
+  aiming.push_back({"aim countdown", Rect{608.0f, 648.0f, 64.0f, 64.0f}});
+  intro.push_back({"intro countdown", Rect{520.0f, 390.0f, 240.0f, 180.0f}});
+  for (const std::vector<Area>* areas : {&aiming, &intro}) {
+    for (std::size_t i = 0; i < areas->size(); ++i) {
+      for (std::size_t j = i + 1; j < areas->size(); ++j) {
+        EXPECT_FALSE(Overlap((*areas)[i].rect, (*areas)[j].rect))
+            << (*areas)[i].name << " and " << (*areas)[j].name;
+      }
+    }
+  }
+  for (auto [side, balls] :
+       {std::pair{&HUD::panelMe, &HUD::panelBallsMe}, std::pair{&HUD::panelEnemy, &HUD::panelBallsEnemy}}) {
+    const Rect bar = (hud.*side)->ScreenRect();
+    const Rect icons = (hud.*balls)->ScreenRect();
+    EXPECT_GE(icons.x, bar.x);
+    EXPECT_GE(icons.y, bar.y);
+    EXPECT_LE(icons.x + icons.width, bar.x + bar.width);
+    EXPECT_LE(icons.y + icons.height, bar.y + bar.height);
   }
 }
 
