@@ -27,9 +27,10 @@ test: build
 	ctest --test-dir $(BUILD_DIR) $(TEST_ARGS)
 
 # How the packages are configured: the distribution's hardening flags (see BOCCE_HARDENING in
-# CMakeLists.txt), no benchmarks; the tests as the caller says.
+# CMakeLists.txt), the engine and the game linked into each executable, no benchmarks; the tests
+# as the caller says.
 PACKAGE_CONFIGURE = cmake -S . -B $(PACKAGE_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBOCCE_HARDENING=ON \
-  -DBOCCE_BENCH=OFF -DBOCCE_PACKAGE_DIR=$(CURDIR)/$(BUILD_DIR)/packages
+  -DBOCCE_SHARED_LIBS=OFF -DBOCCE_BENCH=OFF -DBOCCE_PACKAGE_DIR=$(CURDIR)/$(BUILD_DIR)/packages
 
 # The same suite as `make test` (but the browser build's, which these flags do not touch), built as the packages are and in their folder: the stack protector
 # and the fortified libc calls change how faults show (a stack slot read after its scope reads
@@ -113,7 +114,7 @@ FUZZ_RUNS ?= 1000000
 fuzz:
 	@bash scripts/install-deps.sh --fuzz
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DBOCCE_FUZZ=ON -DBOCCE_TESTS=OFF -DBOCCE_BENCH=OFF >/dev/null
+	  -DBOCCE_FUZZ=ON -DBOCCE_SHARED_LIBS=OFF -DBOCCE_TESTS=OFF -DBOCCE_BENCH=OFF >/dev/null
 	@cmake --build $(FUZZ_DIR) -j $(JOBS)
 	@set -e; for src in fuzz/*.cpp; do \
 	  name=$$(basename $$src .cpp); corpus=$(FUZZ_DIR)/corpus-$$name; mkdir -p $$corpus; \

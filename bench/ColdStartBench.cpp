@@ -29,6 +29,7 @@
 #include "../tests/match/MatchSession.h"
 #include "app/GameScenes.h"
 #include "app/ProcessState.h"
+#include "bare/BareWindow.h"
 #include "economy/AdManager.h"
 #include "economy/Internet.h"
 #include "economy/LoginManager.h"
@@ -56,33 +57,6 @@ double Median(std::vector<double> v) {
     return 0.0;
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
-}
-
-// SDL video, a window with a GL 3.3 core context, one clear and one swap, and back to nothing.
-bool BareStart() {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    return false;
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                                        SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-  const bool ok = context != nullptr;
-  if (ok) {
-    SDL_GL_MakeCurrent(window, context);
-    glClearColor(0.2f, 0.3f, 0.2f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glFinish();
-    SDL_GL_SwapWindow(window);
-    SDL_GL_DeleteContext(context);
-  }
-  if (window)
-    SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return ok;
 }
 
 struct GameStart {
@@ -147,7 +121,7 @@ void BM_ColdStartToMainMenu(benchmark::State& state) {
   double firstGame = -1.0, firstBare = -1.0;
   for (auto _ : state) {
     auto t = Clock::now();
-    if (!BareStart()) {
+    if (!bench_support::ShowOneBareFrame()) {
       state.SkipWithError("no GL 3.3 context for the bare window");
       break;
     }

@@ -39,6 +39,11 @@ constexpr double kMaxWindowFrameSeconds = 0.25;
 // per-frame bins) in pieces the allocator keeps; handing them back once a second (1 to 2 ms)
 // took 11 MiB off the peak of a window run's first 1500 frames.
 constexpr std::uint64_t kReturnFreeMemoryFrames = 60;
+// A window start runs its frames unpaced until the first scene a player acts in is shown: the
+// loading scene's few frames take well under a millisecond each, and sleeping each out to 1/60 s
+// was most of the wait for the menu. A sign-in that hangs gets paced frames again after this long,
+// so that the bar does not spin a core while it waits.
+constexpr double kMaxUnpacedStartSeconds = 1.0;
 
 }  // namespace
 
@@ -87,6 +92,7 @@ RunLoop::RunLoop(const AppOptions& options, engine::Window* window, engine::GlRe
   if (!runtime_.Scenes().ActiveScene().name.empty())
     engine::PageConsole::Write("scene: " + runtime_.Scenes().ActiveScene().name);
   last_ = Clock::now();
+  started_ = last_;
 }
 
 // The court view, a match straight from the command line or the scenes from loading on; then a
@@ -124,7 +130,12 @@ void RunLoop::Frame() {
     stopped_ = true;
     return;
   }
+  // A frame of the start or of a scene load that the GPU is not ready for is stepped but not
+  // drawn: the next one shows it all the same, and nothing waits for the GPU meanwhile.
+  const bool dropped = DropThisFrame();
+  drawFrames_ = !dropped;
   StepGame(*seconds);
+  drawFrames_ = true;
   ++frame_;
   SettleMemory();
   // A fast autoplay may have seen the run's end on one of its earlier game frames.
@@ -134,8 +145,15 @@ void RunLoop::Frame() {
     stopped_ = true;
     return;
   }
-  if (window_)
+  if (window_ && !dropped)
     PresentWindow();
+}
+
+bool RunLoop::DropThisFrame() const {
+  if (!window_ || replaySpeed_ || PaceThisFrame())
+    return false;
+  const bool lastByCount = options_.frames && frame_ + 1 >= *options_.frames;
+  return !lastByCount && !window_->PreviousFrameDone();
 }
 
 std::optional<double> RunLoop::PaceFrame() {
@@ -241,7 +259,33 @@ void RunLoop::PresentWindow() {
                  why.c_str());
     exitCode_ = 1;
   }
-  window_->Present(!lastFrame && !matchOver_ && exitCode_ == 0);
+  window_->Present(!lastFrame && !matchOver_ && exitCode_ == 0, PaceThisFrame());
+  NoteSceneShown();
+}
+
+// Unpaced while a scene loads, and at the start until the first scene past the loading scene has
+// been shown (within kMaxUnpacedStartSeconds).
+bool RunLoop::PaceThisFrame() const {
+  if (runtime_.Scenes().IsLoadPending())
+    return false;
+  const bool starting = !interactiveShown_ && runtime_.Scenes().ActiveScene().name == SceneNames::kLoading;
+  return !starting ||
+         std::chrono::duration<double>(Clock::now() - started_).count() > kMaxUnpacedStartSeconds;
+}
+
+// The frame a scene first reaches the screen, for bench/StartBench.cpp and for people reading the
+// debug log; the first one past the loading scene ends the unpaced start.
+void RunLoop::NoteSceneShown() {
+  const std::string& name = runtime_.Scenes().ActiveScene().name;
+  if (name == lastShownScene_)
+    return;
+  lastShownScene_ = name;
+  if (name != SceneNames::kLoading)
+    interactiveShown_ = true;
+  engine::Log::Debug("Scene '" + name + "' first shown at frame " + std::to_string(frame_) + ", " +
+                     std::to_string(static_cast<long long>(
+                         std::chrono::duration<double, std::milli>(Clock::now() - started_).count())) +
+                     " ms after the run loop began.");
 }
 
 void RunLoop::ReportMemory(const std::string& when) const {

@@ -61,6 +61,9 @@ class RunLoop {
   // Whether a headless run through the menus has just reached the main menu (and said so).
   bool ReachedTheMenu();
   void PresentWindow();
+  bool PaceThisFrame() const;
+  bool DropThisFrame() const;
+  void NoteSceneShown();
   void ReportMemory(const std::string& when) const;
 
   const AppOptions& options_;
@@ -91,10 +94,13 @@ class RunLoop {
   // Frames until the new scene has settled; -1 while no scene change waits.
   int sceneSettlesIn_ = -1;
   engine::ScopedConnection<const engine::Scene&, const engine::Scene&> sceneChanges_;
-  Clock::time_point last_;        // when the previous frame was paced
-  std::uint64_t frame_ = 0;       // frames run so far
-  std::optional<int> matchOver_;  // the exit code the match (or the menu's autoplay) ended with
-  bool stopped_ = false;          // the window closed, or a headless run reached the menu
+  Clock::time_point last_;         // when the previous frame was paced
+  Clock::time_point started_;      // when the loop was built
+  std::string lastShownScene_;     // the active scene of the last frame presented
+  bool interactiveShown_ = false;  // a scene past the loading scene has reached the screen
+  std::uint64_t frame_ = 0;        // frames run so far
+  std::optional<int> matchOver_;   // the exit code the match (or the menu's autoplay) ended with
+  bool stopped_ = false;           // the window closed, or a headless run reached the menu
 };
 
 }  // namespace bocce

@@ -63,6 +63,8 @@ void GlMeshCache::Sweep() {
 }
 
 void GlMeshCache::Upload(const Mesh& mesh, Entry& entry) {
+  static std::uint64_t uploads = 0;
+  entry.upload = ++uploads;
   const std::size_t n = mesh.VertexCount();
   std::vector<Vertex> vertices(n);
   const bool hasNormals = !mesh.Normals().empty(), hasUvs = !mesh.Uvs().empty(),

@@ -22,6 +22,9 @@ class GlMeshCache {
     GLsizei indexCount = 0;
     std::size_t vertexCount = 0;
     std::uint64_t version = 0;
+    // Different for every upload the cache ever made (GL reuses freed buffer names): what was
+    // drawn from this entry's buffers is known by it.
+    std::uint64_t upload = 0;
     std::weak_ptr<Mesh> owner;
   };
 

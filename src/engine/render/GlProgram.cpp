@@ -29,10 +29,10 @@ std::string InfoLog(GLuint object, bool isProgram) {
   return std::string(text.data());
 }
 
-GLuint Compile(const std::string& name, GLenum stage, const char* source) {
+GLuint Compile(const std::string& name, GLenum stage, const char* source, const std::string& defines) {
   const GLuint shader = glCreateShader(stage);
-  const char* parts[] = {Prelude(), source};
-  glShaderSource(shader, 2, parts, nullptr);
+  const char* parts[] = {Prelude(), defines.c_str(), source};
+  glShaderSource(shader, 3, parts, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -47,10 +47,11 @@ GLuint Compile(const std::string& name, GLenum stage, const char* source) {
 
 }  // namespace
 
-GlProgram::GlProgram(std::string name, const char* vertexSource, const char* fragmentSource)
+GlProgram::GlProgram(std::string name, const char* vertexSource, const char* fragmentSource,
+                     const std::string& defines)
     : name_(std::move(name)) {
-  const GLuint vs = Compile(name_, GL_VERTEX_SHADER, vertexSource);
-  const GLuint fs = Compile(name_, GL_FRAGMENT_SHADER, fragmentSource);
+  const GLuint vs = Compile(name_, GL_VERTEX_SHADER, vertexSource, defines);
+  const GLuint fs = Compile(name_, GL_FRAGMENT_SHADER, fragmentSource, defines);
   if (vs && fs) {
     program_ = glCreateProgram();
     glAttachShader(program_, vs);

@@ -9,10 +9,12 @@ namespace engine {
 
 // A linked GL program from one vertex and one fragment source. The sources have no #version
 // line: it is added here, "330 core" on desktop GL or "300 es" with precisions on GLES, so one
-// source serves both (it must stay within what GLSL ES 3.00 accepts). Needs a current context.
+// source serves both (it must stay within what GLSL ES 3.00 accepts); `defines` ("#define ...\n"
+// lines) follow it in both stages. Needs a current context.
 class GlProgram {
  public:
-  GlProgram(std::string name, const char* vertexSource, const char* fragmentSource);
+  GlProgram(std::string name, const char* vertexSource, const char* fragmentSource,
+            const std::string& defines = {});
   ~GlProgram();
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;

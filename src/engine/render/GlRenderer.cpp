@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "engine/render/GlRenderTargets.h"
 #include "engine/render/GlShaderSources.h"
 #include "engine/render/GlShadowMap.h"
+#include "engine/render/GlStandardVariants.h"
 #include "engine/render/GlTextureCache.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
@@ -28,6 +30,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
 #include "engine/render/UiDrawSource.h"
+#include "engine/render/ViewportCoverage.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Overlay.h"
 
@@ -92,6 +95,28 @@ struct Frustum {
   }
 };
 
+bool PaintsItsViewport(const Camera& camera) {
+  return camera.ClearFlags() == CameraClearFlags::Skybox ||
+         camera.ClearFlags() == CameraClearFlags::SolidColor;
+}
+
+// The part of cameras[index]'s viewport that no later camera on the same target paints over.
+std::optional<ViewportCoverage::Box> VisiblePart(const std::vector<Camera*>& cameras, std::size_t index,
+                                                 glm::ivec2 size) {
+  const Camera& own = *cameras[index];
+  std::vector<ViewportCoverage::Box> later;
+  for (std::size_t j = index + 1; j < cameras.size(); ++j) {
+    const Camera& c = *cameras[j];
+    if (c.TargetTexture() != own.TargetTexture() || !PaintsItsViewport(c))
+      continue;
+    const Rect px = c.PixelRect(size.x, size.y);
+    if (px.width >= 1.0f && px.height >= 1.0f)
+      later.push_back(ViewportCoverage::ScissorOf(px));
+  }
+  return ViewportCoverage::Visible(ViewportCoverage::ScissorOf(own.PixelRect(size.x, size.y)), size.x, size.y,
+                                   later);
+}
+
 void SetMat4(GLint location, const glm::mat4& m) {
   glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m));
 }
@@ -105,7 +130,7 @@ void SetVec4(GLint location, const glm::vec4& v) {
 }  // namespace
 
 struct GlRenderer::Gl {
-  GlProgram standard{"Standard", shaders::kStandardVertex, shaders::kStandardFragment};
+  GlStandardVariants standardVariants;
   GlProgram unlit{"Unlit", shaders::kUnlitVertex, shaders::kUnlitFragment};
   GlProgram sky{"Skybox", shaders::kSkyVertex, shaders::kSkyFragment};
   GlProgram depth{"ShadowDepth", shaders::kDepthVertex, shaders::kDepthFragment};
@@ -120,6 +145,16 @@ struct GlRenderer::Gl {
   int shadowMapSize = 1024;
   // Set by SetShadowMapSize: then the quality level does not choose the size.
   bool shadowMapSizeFixed = false;
+  // What the shadow map holds: the light's box and every caster's buffers and place when it was
+  // last drawn; valid while shadowMapFresh.
+  struct DrawnCaster {
+    std::uint64_t upload;  // GlMeshCache::Entry::upload
+    glm::mat4 model;
+    friend bool operator==(const DrawnCaster&, const DrawnCaster&) = default;
+  };
+  std::vector<DrawnCaster> shadowDrawnFrom;
+  glm::mat4 shadowDrawnWith{1.0f};
+  bool shadowMapFresh = false;
   GLuint emptyVao = 0;
   GLuint streamVao = 0;
   GLuint streamVbo = 0;
@@ -133,6 +168,16 @@ struct GlRenderer::Gl {
   std::vector<ColorVertex> stream;
   Light light;
   Stats* stats = nullptr;
+  // The camera being drawn, as the standard programs read it.
+  struct Pass {
+    glm::mat4 viewProj{1.0f};
+    glm::vec3 eye{0.0f};
+    glm::vec3 ambient{0.0f};
+  } pass;
+  GlProgram* currentStandard = nullptr;  // in use since the last program switch
+  // What this frame's quality level allows (QualitySettings).
+  bool softShadows = true;
+  bool specular = true;
 
   Gl() {
     glGenVertexArrays(1, &emptyVao);
@@ -221,8 +266,10 @@ struct GlRenderer::Gl {
     }
     if (casters.IsEmpty())
       return;
-    if (!shadowMap || shadowMap->Size() != shadowMapSize)
+    if (!shadowMap || shadowMap->Size() != shadowMapSize) {
       shadowMap = std::make_unique<GlShadowMap>(shadowMapSize);
+      shadowMapFresh = false;
+    }
     if (!shadowMap->Ok())
       return;
 
@@ -243,8 +290,22 @@ struct GlRenderer::Gl {
     const float worldTexel = std::max(lc.Size().x, lc.Size().y) / static_cast<float>(shadowMapSize);
     light.normalOffset = worldTexel * 1.5f;
     light.texel = 1.0f / static_cast<float>(shadowMapSize);
-    light.shadowMode = best->ShadowType() == DirectionalLight::Shadows::Hard ? 1 : 2;
+    light.shadowMode = best->ShadowType() == DirectionalLight::Shadows::Soft && softShadows ? 2 : 1;
     light.shadowStrength = std::clamp(best->ShadowStrength(), 0.0f, 1.0f);
+
+    // While nothing that casts moves (a player aiming), the map from the last frame still holds.
+    std::vector<DrawnCaster> casting;
+    for (const Item& it : items) {
+      if (it.renderer->CastShadows() && !it.renderer->GetBillboard())
+        casting.push_back({it.mesh->upload, it.model});
+    }
+    if (shadowMapFresh && light.viewProj == shadowDrawnWith && casting == shadowDrawnFrom) {
+      stats->shadowMapReused = true;
+      return;
+    }
+    shadowDrawnFrom = std::move(casting);
+    shadowDrawnWith = light.viewProj;
+    shadowMapFresh = true;
 
     shadowMap->BeginPass();
     glUseProgram(depth.Id());
@@ -268,10 +329,10 @@ struct GlRenderer::Gl {
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
 
-  void Clear(const Camera& camera, const Rect& px) {
+  // Clears what is seen of the camera's viewport and leaves the scissor on it for the drawing.
+  void Clear(const Camera& camera, const ViewportCoverage::Box& box) {
     glEnable(GL_SCISSOR_TEST);
-    glScissor(static_cast<GLint>(px.x), static_cast<GLint>(px.y), static_cast<GLsizei>(px.width),
-              static_cast<GLsizei>(px.height));
+    glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
     glClearStencil(0);
@@ -290,46 +351,72 @@ struct GlRenderer::Gl {
     }
   }
 
-  void DrawMeshStandard(const Item& it, bool first, const glm::mat4& viewProj, const glm::vec3& eye) {
-    if (first) {
-      glUseProgram(standard.Id());
-      SetMat4(standard.Uniform("uViewProj"), viewProj);
-      SetVec3(standard.Uniform("uCameraPos"), eye);
-      SetVec3(standard.Uniform("uLightDir"), light.toLight);
-      SetVec3(standard.Uniform("uLightColor"), light.on ? light.color : glm::vec3(0.0f));
-      SetMat4(standard.Uniform("uLightViewProj"), light.viewProj);
-      glUniform1f(standard.Uniform("uShadowNormalOffset"), light.normalOffset);
-      glUniform1f(standard.Uniform("uShadowStrength"), light.shadowStrength);
-      glUniform2f(standard.Uniform("uShadowTexel"), light.texel, light.texel);
-      glUniform1i(standard.Uniform("uMainTex"), kMainTexUnit);
-      glUniform1i(standard.Uniform("uBumpMap"), kBumpMapUnit);
-      glUniform1i(standard.Uniform("uShadowMap"), kShadowMapUnit);
-      glActiveTexture(GL_TEXTURE0 + kShadowMapUnit);
-      glBindTexture(GL_TEXTURE_2D, shadowMap ? shadowMap->Texture() : 0);
-    }
+  // The standard shader's features that this item's material and this frame's light use.
+  GlStandardVariants::Features FeaturesOf(const Item& it) const {
     const Material& m = *it.material;
-    SetMat4(standard.Uniform("uModel"), it.model);
-    glUniformMatrix3fv(standard.Uniform("uNormalMatrix"), 1, GL_FALSE,
-                       glm::value_ptr(glm::inverseTranspose(glm::mat3(it.model))));
-    SetVec4(standard.Uniform("uColor"), Rgba(m.GetColorOr("_Color", Color::White())));
-    SetVec4(standard.Uniform("uMainTexST"), m.GetVector("_MainTex_ST").value_or(glm::vec4(1, 1, 0, 0)));
-    textures.Bind(m.GetTexture("_MainTex"), kMainTexUnit);
+    GlStandardVariants::Features f;
+    const TextureHandle main = m.GetTexture("_MainTex");
+    f.mainTexture = main && main->Width() > 0;
     const TextureHandle bump = m.GetTexture("_BumpMap");
-    const bool useBump = bump && bump->Width() > 0 && !it.renderer->GetMesh()->Tangents().empty();
-    glUniform1i(standard.Uniform("uUseBump"), useBump ? 1 : 0);
-    if (useBump) {
-      textures.Bind(bump, kBumpMapUnit);
-      glUniform1f(standard.Uniform("uBumpScale"), m.GetFloatOr("_BumpScale", 1.0f));
+    f.normalMap = bump && bump->Width() > 0 && !it.renderer->GetMesh()->Tangents().empty();
+    if (it.renderer->ReceiveShadows() && light.shadowMode != 0)
+      f.shadowTaps = light.shadowMode == 1 ? 1 : 4;
+    f.specular = specular && light.on && m.GetFloatOr("_Specular", 0.2f) > 0.0f;
+    if (m.IsKeywordEnabled("_EMISSION")) {
+      const Color e = m.GetColorOr("_EmissionColor", Color::Black());
+      f.emission = e.r != 0.0f || e.g != 0.0f || e.b != 0.0f;
     }
-    const glm::vec3 emission = m.IsKeywordEnabled("_EMISSION")
-                                   ? Rgb(m.GetColorOr("_EmissionColor", Color::Black()))
-                                   : glm::vec3(0.0f);
-    SetVec3(standard.Uniform("uEmission"), emission);
-    glUniform1f(standard.Uniform("uGlossiness"), m.GetFloatOr("_Glossiness", 0.5f));
-    glUniform1f(standard.Uniform("uSpecular"), m.GetFloatOr("_Specular", 0.2f));
-    glUniform1i(standard.Uniform("uShadowMode"), it.renderer->ReceiveShadows() ? light.shadowMode : 0);
+    return f;
+  }
+
+  // What every standard program needs once per camera: set when the program is switched to.
+  void UseStandard(GlProgram& p) {
+    glUseProgram(p.Id());
+    currentStandard = &p;
+    SetMat4(p.Uniform("uViewProj"), pass.viewProj);
+    SetVec3(p.Uniform("uCameraPos"), pass.eye);
+    SetVec3(p.Uniform("uAmbient"), pass.ambient);
+    SetVec3(p.Uniform("uLightDir"), light.toLight);
+    SetVec3(p.Uniform("uLightColor"), light.on ? light.color : glm::vec3(0.0f));
+    SetMat4(p.Uniform("uLightViewProj"), light.viewProj);
+    glUniform1f(p.Uniform("uShadowNormalOffset"), light.normalOffset);
+    glUniform1f(p.Uniform("uShadowStrength"), light.shadowStrength);
+    glUniform2f(p.Uniform("uShadowTexel"), light.texel, light.texel);
+    glUniform1i(p.Uniform("uMainTex"), kMainTexUnit);
+    glUniform1i(p.Uniform("uBumpMap"), kBumpMapUnit);
+    glUniform1i(p.Uniform("uShadowMap"), kShadowMapUnit);
+  }
+
+  // Returns false when the item's program failed to build (it is then not drawn).
+  bool DrawMeshStandard(const Item& it) {
+    const GlStandardVariants::Features f = FeaturesOf(it);
+    GlProgram& p = standardVariants.Get(f);
+    if (!p.Ok())
+      return false;
+    if (currentStandard != &p)
+      UseStandard(p);
+    const Material& m = *it.material;
+    SetMat4(p.Uniform("uModel"), it.model);
+    glUniformMatrix3fv(p.Uniform("uNormalMatrix"), 1, GL_FALSE,
+                       glm::value_ptr(glm::inverseTranspose(glm::mat3(it.model))));
+    SetVec4(p.Uniform("uColor"), Rgba(m.GetColorOr("_Color", Color::White())));
+    if (f.mainTexture || f.normalMap)
+      SetVec4(p.Uniform("uMainTexST"), m.GetVector("_MainTex_ST").value_or(glm::vec4(1, 1, 0, 0)));
+    if (f.mainTexture)
+      textures.Bind(m.GetTexture("_MainTex"), kMainTexUnit);
+    if (f.normalMap) {
+      textures.Bind(m.GetTexture("_BumpMap"), kBumpMapUnit);
+      glUniform1f(p.Uniform("uBumpScale"), m.GetFloatOr("_BumpScale", 1.0f));
+    }
+    if (f.emission)
+      SetVec3(p.Uniform("uEmission"), Rgb(m.GetColorOr("_EmissionColor", Color::Black())));
+    if (f.specular) {
+      glUniform1f(p.Uniform("uGlossiness"), m.GetFloatOr("_Glossiness", 0.5f));
+      glUniform1f(p.Uniform("uSpecular"), m.GetFloatOr("_Specular", 0.2f));
+    }
     glBindVertexArray(it.mesh->vao);
     glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    return true;
   }
 
   void DrawMeshUnlit(const Item& it, bool first, const glm::mat4& viewProj) {
@@ -385,7 +472,7 @@ struct GlRenderer::Gl {
   }
 
   // Draws items[order[...]] in that order, switching programs only when the shader changes.
-  void DrawItems(const glm::mat4& viewProj, const glm::vec3& eye) {
+  void DrawItems(const glm::mat4& viewProj) {
     bool haveKind = false;
     ShaderKind current = ShaderKind::Standard;
     for (std::size_t index : order) {
@@ -397,13 +484,18 @@ struct GlRenderer::Gl {
       const bool billboard = it.renderer->GetBillboard().has_value();
       if (billboard)
         glDisable(GL_CULL_FACE);
+      bool drawn = true;
       if (it.kind == ShaderKind::Standard) {
-        DrawMeshStandard(it, first, viewProj, eye);
+        if (first)
+          currentStandard = nullptr;
+        drawn = DrawMeshStandard(it);
       } else {
         DrawMeshUnlit(it, first, viewProj);
       }
       if (billboard)
         glEnable(GL_CULL_FACE);
+      if (!drawn)
+        continue;
       it.renderer->SetVisibleThisFrame(true);
       ++stats->drawCalls;
       stats->triangles += static_cast<std::uint64_t>(it.mesh->indexCount / 3);
@@ -544,7 +636,7 @@ struct GlRenderer::Gl {
 };
 
 GlRenderer::GlRenderer(Window& window) : window_(window), gl_(std::make_unique<Gl>()) {
-  if (!gl_->standard.Ok() || !gl_->unlit.Ok() || !gl_->sky.Ok() || !gl_->depth.Ok()) {
+  if (!gl_->unlit.Ok() || !gl_->sky.Ok() || !gl_->depth.Ok()) {
     Log::Error("Some shaders failed to build; what uses them will not appear.");
   }
 }
@@ -572,6 +664,8 @@ void GlRenderer::RenderFrame(Runtime& runtime) {
   if (!g.shadowMapSizeFixed)
     g.shadowMapSize = QualitySettings::ShadowMapSizeOf(level);
   const int samples = QualitySettings::MultisampleCountOf(level);
+  g.softShadows = QualitySettings::SoftShadowsOf(level);
+  g.specular = QualitySettings::SpecularOf(level);
   if (samples < 2)
     g.multisample.Release();
   bool screenDrawn = false;  // into the multisampled buffer, which then needs resolving
@@ -599,35 +693,34 @@ void GlRenderer::RenderFrame(Runtime& runtime) {
   const Material* skybox = settings && settings->Skybox() ? settings->Skybox().get() : nullptr;
   std::vector<RenderTexture*> drawnTargets;
 
-  // Without any camera the screen would keep the last frame's pixels.
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (cameras.empty()) {
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, drawable.x, drawable.y);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  }
-
-  for (Camera* camera : cameras) {
-    glm::ivec2 size = drawable;
-    if (const RenderTextureHandle& target = camera->TargetTexture()) {
+  bool screenHasCamera = false;
+  for (std::size_t index = 0; index < cameras.size(); ++index) {
+    Camera* camera = cameras[index];
+    const RenderTextureHandle& target = camera->TargetTexture();
+    const glm::ivec2 size = target ? glm::ivec2(target->Width(), target->Height()) : drawable;
+    const Rect px = camera->PixelRect(size.x, size.y);
+    if (px.width < 1.0f || px.height < 1.0f)
+      continue;
+    // Off its target, or painted over by the cameras after it: nothing of it would be seen.
+    const std::optional<ViewportCoverage::Box> visible = VisiblePart(cameras, index, size);
+    if (!visible)
+      continue;
+    if (target) {
       if (!g.targets.Bind(target))
         continue;
-      size = {target->Width(), target->Height()};
       if (std::find(drawnTargets.begin(), drawnTargets.end(), target.get()) == drawnTargets.end())
         drawnTargets.push_back(target.get());
     } else if (g.multisample.Bind(drawable.x, drawable.y, samples)) {
       screenDrawn = true;
+      screenHasCamera = true;
     } else {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      screenHasCamera = true;
     }
-    const Rect px = camera->PixelRect(size.x, size.y);
-    if (px.width < 1.0f || px.height < 1.0f)
-      continue;
     ++stats_.cameras;
     glViewport(static_cast<GLint>(px.x), static_cast<GLint>(px.y), static_cast<GLsizei>(px.width),
                static_cast<GLsizei>(px.height));
-    g.Clear(*camera, px);
+    g.Clear(*camera, *visible);
 
     const glm::mat4 viewProj = camera->ProjectionMatrix(px.width / px.height) * camera->ViewMatrix();
     const glm::vec3 eye = camera->Owner().Position();
@@ -641,8 +734,9 @@ void GlRenderer::RenderFrame(Runtime& runtime) {
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
 
-    glUseProgram(g.standard.Id());
-    SetVec3(g.standard.Uniform("uAmbient"), Rgb(ambient));
+    g.pass = Gl::Pass{viewProj, eye, Rgb(ambient)};
+    glActiveTexture(GL_TEXTURE0 + kShadowMapUnit);
+    glBindTexture(GL_TEXTURE_2D, g.shadowMap ? g.shadowMap->Texture() : 0);
     // Opaque, grouped by shader, then nearest first so that hidden fragments are not shaded.
     g.order.clear();
     for (std::size_t i = 0; i < g.items.size(); ++i) {
@@ -659,7 +753,7 @@ void GlRenderer::RenderFrame(Runtime& runtime) {
       const Item &x = g.items[a], &y = g.items[b];
       return x.kind != y.kind ? x.kind < y.kind : x.distance < y.distance;
     });
-    g.DrawItems(viewProj, eye);
+    g.DrawItems(viewProj);
 
     if (camera->ClearFlags() == CameraClearFlags::Skybox && skybox)
       g.DrawSky(*skybox, viewProj);
@@ -676,9 +770,7 @@ void GlRenderer::RenderFrame(Runtime& runtime) {
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
-      glUseProgram(g.standard.Id());
-      SetVec3(g.standard.Uniform("uAmbient"), Rgb(ambient));
-      g.DrawItems(viewProj, eye);
+      g.DrawItems(viewProj);
       glDepthMask(GL_TRUE);
       glDisable(GL_BLEND);
     }
@@ -688,6 +780,14 @@ void GlRenderer::RenderFrame(Runtime& runtime) {
 
   if (screenDrawn)
     g.multisample.Resolve();
+  // Without any camera on it the screen would keep the last frame's pixels.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!screenHasCamera) {
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, drawable.x, drawable.y);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
 
   for (RenderTexture* target : drawnTargets) {
     if (target->ReadBackRequested())

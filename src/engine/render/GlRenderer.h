@@ -19,10 +19,10 @@ class UiDrawSource;
 // screenshot after RenderFrame and then presents the window.
 //
 // A frame: the quality level (QualitySettings) picks the shadow map size and multisampling; the shadow pass
-// of the brightest directional light; then every enabled camera by depth into its target (screen or render
-// texture) and viewport: clear, opaque meshes front to back, the sky, transparent meshes back to front,
-// lines; read-backs of render textures; then the UI's draw list over the whole screen; last the overlay's
-// list (engine/ui/Overlay.h).
+// of the brightest directional light (skipped while no caster and not the light has moved); then every
+// enabled camera by depth into its target (screen or render texture) and viewport: clear, opaque meshes front
+// to back, the sky, transparent meshes back to front, lines; read-backs of render textures; then the UI's
+// draw list over the whole screen; last the overlay's list (engine/ui/Overlay.h).
 class GlRenderer final : public Renderer {
  public:
   struct Stats {
@@ -30,6 +30,8 @@ class GlRenderer final : public Renderer {
     int drawCalls = 0;
     std::uint64_t triangles = 0;
     int shadowCasters = 0;
+    // The shadow map was kept from the frame before: no caster and not the light had moved.
+    bool shadowMapReused = false;
   };
 
   explicit GlRenderer(Window& window);

@@ -12,13 +12,19 @@ enum class QualityLevel { Low, Medium, High };
 
 // How much the GL renderer spends on a frame, by level. The renderer reads it at the start of
 // every frame, so a change applies from the next one; what a level brings:
-//   Low:    shadow map of 512 texels, no multisampling, surfaces in plain colours.
-//   Medium: shadow map of 1024 texels, no multisampling, tiling surface textures (mipmapped).
-//   High:   shadow map of 2048 texels, 4x multisampling of the screen, surface textures.
+//   Low:    shadow map of 512 texels looked up once per pixel (a 2x2 filter), no highlights, no
+//           multisampling, surfaces in plain colours.
+//   Medium: shadow map of 1024 texels looked up once per pixel, highlights, no multisampling,
+//           tiling surface textures (mipmapped).
+//   High:   shadow map of 2048 texels, soft shadows where the light asks for them (four lookups
+//           spread over 3x3 texels), highlights, 4x multisampling of the screen, surface textures.
+// On the software renderer nearly all of a frame is the per-pixel shading: at Low the four shadow
+// lookups and the highlight each took about a quarter of the match frame's CPU time, at Medium
+// the four lookups a sixth (bench/MatchFrameBench.cpp).
 // Medium has no multisampling because on the software renderer a 4x colour and depth buffer of a
-// 1280x720 screen is 28 MiB and makes the court view's frame about 1.75 times the bare draw's
-// (bench/RenderBench.cpp). No level filters anisotropically: llvmpipe does it in software, and 4x
-// made that frame five times slower.
+// 1280x720 screen is 28 MiB and takes about two thirds of High's match frame (bench/MatchFrameBench.cpp:
+// some 185 ms of CPU time per frame with it, 60 without). No level filters anisotropically:
+// llvmpipe does it in software, and 4x made the court's frame five times slower.
 // Without this system the renderer draws at Medium.
 class QualitySettings : public System {
  public:
@@ -33,6 +39,9 @@ class QualitySettings : public System {
 
   static int ShadowMapSizeOf(QualityLevel level);
   static int MultisampleCountOf(QualityLevel level);
+  // Whether a soft shadow is filtered (four lookups) or drawn hard (one).
+  static bool SoftShadowsOf(QualityLevel level) { return level == QualityLevel::High; }
+  static bool SpecularOf(QualityLevel level) { return level != QualityLevel::Low; }
 
   // "Low", "Medium", "High"; Parse takes exactly those and nothing else.
   static std::string_view Name(QualityLevel level);

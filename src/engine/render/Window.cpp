@@ -116,7 +116,7 @@ void Window::PumpEvents() {
   }
 }
 
-void Window::Present(bool anotherFrameFollows) {
+void Window::Present(bool anotherFrameFollows, bool paced) {
   SDL_GL_SwapWindow(window_);
   if (previousFrame_) {
     auto* fence = static_cast<GLsync>(previousFrame_);
@@ -126,8 +126,14 @@ void Window::Present(bool anotherFrameFollows) {
   }
   if (anotherFrameFollows)
     previousFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-  if (anotherFrameFollows)
+  if (anotherFrameFollows && paced)
     pacer_.Wait();
+}
+
+bool Window::PreviousFrameDone() const {
+  if (!previousFrame_)
+    return true;
+  return glClientWaitSync(static_cast<GLsync>(previousFrame_), 0, 0) != GL_TIMEOUT_EXPIRED;
 }
 
 bool Window::IsFullscreen() const {

@@ -43,11 +43,17 @@ class Window {
   void PumpEvents();
   // Shows the frame drawn into the back buffer, then waits for the next one if pacing and
   // another frame follows (false for the last frame of a run: nothing is worth waiting for).
+  // `paced` false hands over at once all the same (frames of a start or a scene load, which only
+  // hold up what the player waits for).
   // At most one frame is still being drawn when Present returns: it waits for the previous
   // frame's commands to finish, as a presenting swap chain does. A surface that never blocks
   // (the offscreen driver) otherwise lets a software GL queue frame after frame of commands,
   // each holding its binned geometry, the more the slower its drawing threads run.
-  void Present(bool anotherFrameFollows = true);
+  void Present(bool anotherFrameFollows = true, bool paced = true);
+
+  // Whether the GPU has finished the last presented frame (true when none is outstanding); never
+  // waits.
+  bool PreviousFrameDone() const;
 
   Signal<const SDL_Event&>& Events() { return events_; }
   // True when the window is minimised (or a phone sends the application to the background),

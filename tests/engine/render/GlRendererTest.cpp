@@ -171,6 +171,45 @@ TEST_F(GlRendererTest, SkyExposureScalesTheSkyAndShadowsFollowTheLight) {
   EXPECT_EQ(Renderer().LastFrameStats().shadowCasters, 0);
 }
 
+// While the player aims nothing that casts a shadow moves: the map of the frame before is kept.
+// A ball that moves, or a light that turns, has it drawn again, and the shadow goes with it.
+TEST_F(GlRendererTest, TheShadowMapIsKeptWhileNothingMovesAndDrawnAgainWhenACasterOrTheLightDoes) {
+  const bocce::CourtView::Built v = bocce::CourtView::Build(rt);
+  SceneObject& ball = *v.balls[4];
+  auto shadowSpot = [&] {
+    const glm::vec3 b = ball.Position();
+    const glm::vec3 travel = v.sun->Owner().Forward();
+    const glm::vec3 under = b + travel * (b.y / -travel.y);
+    return v.camera->WorldToScreenPoint(under + glm::normalize(glm::vec3(travel.x, 0.0f, travel.z)) * 0.03f);
+  };
+  auto luma = [](const Texture& t, const glm::vec3& p) { return Vec(PixelAt(t, p)).y; };
+  const glm::vec3 open = v.camera->WorldToScreenPoint({0.0f, 0.0f, 5.0f});
+
+  const Texture first = Frame();
+  EXPECT_FALSE(Renderer().LastFrameStats().shadowMapReused);
+  const Texture still = Frame();
+  EXPECT_TRUE(Renderer().LastFrameStats().shadowMapReused);
+  EXPECT_EQ(Renderer().LastFrameStats().shadowCasters, 0);
+  const glm::vec3 oldSpot = shadowSpot();
+  EXPECT_LT(luma(still, oldSpot), 0.7f * luma(still, open)) << "the kept map still shadows the court";
+  EXPECT_NEAR(luma(still, oldSpot), luma(first, oldSpot), 0.01f);
+
+  ball.SetPosition(ball.Position() + glm::vec3(0.4f, 0.0f, 0.0f));
+  const Texture moved = Frame();
+  EXPECT_FALSE(Renderer().LastFrameStats().shadowMapReused);
+  EXPECT_GT(Renderer().LastFrameStats().shadowCasters, 8);
+  EXPECT_LT(luma(moved, shadowSpot()), 0.7f * luma(moved, open)) << "the shadow went with the ball";
+  EXPECT_NEAR(luma(moved, oldSpot), luma(moved, open), 0.04f) << "and left its old place";
+
+  Frame();
+  EXPECT_TRUE(Renderer().LastFrameStats().shadowMapReused);
+  v.sun->Owner().SetRotation(v.sun->Owner().Rotation() *
+                             glm::angleAxis(glm::radians(5.0f), glm::vec3(0, 1, 0)));
+  Frame();
+  EXPECT_FALSE(Renderer().LastFrameStats().shadowMapReused);
+  EXPECT_GT(Renderer().LastFrameStats().shadowCasters, 8);
+}
+
 TEST_F(GlRendererTest, CamerasDrawByDepthIntoTheirViewportRectangles) {
   const Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
   // Made first but drawn last: depth decides, not creation order.
@@ -190,6 +229,30 @@ TEST_F(GlRendererTest, CamerasDrawByDepthIntoTheirViewportRectangles) {
   EXPECT_TRUE(ColorNear(screen.GetPixel(kWidth - 10, kHeight - 10), green));
   EXPECT_EQ(Renderer().LastFrameStats().cameras, 3);
   EXPECT_FALSE(rt.FindObjectOfType<MeshRenderer>()->IsVisible()) << "culled by every camera";
+}
+
+// A camera that no pixel of would show is not drawn: one off the screen (as the match keeps its
+// hidden inset view) and one that a later camera paints over; one half painted over still draws
+// its other half. The picture is what drawing them all would give.
+TEST_F(GlRendererTest, CamerasOffTheScreenOrPaintedOverAreNotDrawnAndThePictureStays) {
+  const Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1}, yellow{1, 1, 0, 1};
+  SolidCamera(red, 0.0f);
+  SolidCamera(green, 1.0f).SetViewportRect({1.0f, 1.0f, 0.3f, 0.7f});
+  SolidCamera(yellow, 2.0f).SetViewportRect({0.1f, 0.1f, 0.2f, 0.2f});
+  SolidCamera(blue, 3.0f).SetViewportRect({0.0f, 0.0f, 0.5f, 1.0f});
+  const Texture screen = Frame();
+  EXPECT_EQ(Renderer().LastFrameStats().cameras, 2) << "the red one and the blue one";
+  EXPECT_TRUE(ColorNear(screen.GetPixel(10, 10), blue));
+  EXPECT_TRUE(ColorNear(screen.GetPixel(kWidth / 5, kHeight / 5), blue)) << "no yellow under the blue";
+  EXPECT_TRUE(ColorNear(screen.GetPixel(kWidth - 10, kHeight - 10), red));
+  EXPECT_TRUE(ColorNear(screen.GetPixel(kWidth / 2 + 2, kHeight / 2), red));
+
+  // With every camera off the screen the picture is black, not the last frame's.
+  for (Camera* c : rt.FindObjectsOfType<Camera>())
+    c->SetViewportRect({1.0f, 0.0f, 0.5f, 1.0f});
+  const Texture off = Frame();
+  EXPECT_EQ(Renderer().LastFrameStats().cameras, 0);
+  EXPECT_TRUE(ColorNear(off.GetPixel(kWidth / 2, kHeight / 2), Color{0, 0, 0, 1}));
 }
 
 TEST_F(GlRendererTest, RenderTargetReadsBackItsPixelsAndCanBeDrawnOnTheScreen) {

@@ -90,7 +90,10 @@ void Window::PumpEvents() {
 }
 
 // The browser shows the canvas once the frame's callback returns.
-void Window::Present(bool) {}
+void Window::Present(bool, bool) {}
+
+// No fences in a page: the browser draws a frame once its callback has returned.
+bool Window::PreviousFrameDone() const { return true; }
 
 bool Window::IsFullscreen() const {
   return EM_ASM_INT({ return document.fullscreenElement ? 1 : 0; }) != 0;
