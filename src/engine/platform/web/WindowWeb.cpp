@@ -93,7 +93,9 @@ void Window::PumpEvents() {
 void Window::Present(bool, bool) {}
 
 // No fences in a page: the browser draws a frame once its callback has returned.
-bool Window::PreviousFrameDone() const { return true; }
+bool Window::PreviousFrameDone() const {
+  return true;
+}
 
 bool Window::IsFullscreen() const {
   return EM_ASM_INT({ return document.fullscreenElement ? 1 : 0; }) != 0;
