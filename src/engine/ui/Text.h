@@ -26,7 +26,7 @@ class Text : public Graphic {
 
   const std::string& GetText() const { return text_; }
   void SetText(std::string text) { text_ = std::move(text); }
-  // The font; the UI font (Font::Default) until one is set.
+  // The font; the theme's body face (UiTheme::BodyFont) until one is set.
   const FontHandle& GetFont();
   void SetFont(FontHandle font) { font_ = std::move(font); }
   int FontSize() const { return fontSize_; }

@@ -27,9 +27,9 @@ using Keys = Localization::Keys;
 using W = SceneWidgets;
 using Box = W::Box;
 
-constexpr glm::vec2 kItemSize{640.0f, MapChoiceSceneBuilder::kItemHeight - 8.0f};
+constexpr glm::vec2 kItemSize{660.0f, MapChoiceSceneBuilder::kItemHeight - 12.0f};
 // The pictures are 16:9, as the court is seen from its throwing end.
-constexpr glm::vec2 kPictureSize{148.0f, 83.0f};
+constexpr glm::vec2 kPictureSize{168.0f, 94.5f};
 
 Box TopLeft(glm::vec2 position, glm::vec2 size) {
   return Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, position, size};
@@ -48,16 +48,24 @@ ItemBocceMap& MapChoiceSceneBuilder::BuildItem(engine::SceneObject& list) {
   engine::SceneObject& item = plate.Owner();
   if (engine::SceneObject* unused = item.FindChild("Text"))
     unused->SetActive(false);
-  if (auto* image = item.GetComponent<engine::Image>())
+  // A white card (saffron once chosen) with the map's picture in a frame at its left.
+  if (auto* image = item.GetComponent<engine::Image>()) {
     image->SetColor(engine::Color::White());
+    image->SetRounded(GameTheme::Get().radiusMedium, 2);
+  }
+  engine::Image& frame = UiBuilder::CreateCard(
+      item, "MapFrame", Box{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {6.0f, 0.0f}, kPictureSize + 8.0f},
+      GameTheme::kDeepPine, GameTheme::Get().radiusSmall, 0);
+  frame.SetRaycastTarget(false);
   engine::Image& picture = UiBuilder::CreatePanel(
-      item, "MapImage", Box{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {6.0f, 0.0f}, kPictureSize},
+      item, "MapImage", Box{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {10.0f, 0.0f}, kPictureSize},
       engine::Color::White());
   picture.SetRaycastTarget(false);
   engine::Text& label = UiBuilder::CreateText(
       item, "Label",
-      Box{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {kPictureSize.x + 28.0f, 0.0f}, {440.0f, 80.0f}}, "", 32,
+      Box{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {kPictureSize.x + 36.0f, 0.0f}, {420.0f, 80.0f}}, "", 34,
       TextAnchor::MiddleLeft, W::kInk);
+  label.SetFont(GameTheme::Get().DisplayFont());
   label.SetRaycastTarget(false);
   ItemBocceMap& entry = item.AddComponent<ItemBocceMap>();
   entry.label = engine::Ref<engine::Text>(label);
@@ -71,7 +79,8 @@ MapChoiceSceneUI& MapChoiceSceneBuilder::Build(engine::Runtime& runtime) {
   const engine::Ref<MapChoiceSceneUI> self(ui);
 
   W::LocalizedText(root, "Title", TopLeft({40.0f, -24.0f}, {1200.0f, 80.0f}), Keys::InitScene_Instructions,
-                   "Choose a map", 40, TextAnchor::MiddleLeft, W::kLightInk);
+                   "Choose a map", 40, TextAnchor::MiddleLeft, W::kLightInk)
+      .SetFont(GameTheme::Get().DisplayFont());
   // The list moves inside a view that clips it under the title (the joining device follows the
   // host's choice by moving it), from 120 units below the top to 24 above the bottom.
   engine::RectTransform& view = UiBuilder::CreateRect(
@@ -94,11 +103,12 @@ MapChoiceSceneUI& MapChoiceSceneBuilder::Build(engine::Runtime& runtime) {
 
   engine::Text& chosen =
       UiBuilder::CreateText(root, "LabelScene", Box::At({1.0f, 0.5f}, {-40.0f, 120.0f}, {500.0f, 100.0f}), "",
-                            44, TextAnchor::MiddleCenter, W::kLightInk);
+                            44, TextAnchor::MiddleCenter, GameTheme::Get().accent.fill);
+  chosen.SetFont(GameTheme::Get().DisplayFont());
   ui.labelScene = engine::Ref<engine::Text>(chosen);
   engine::Button& start =
-      W::LocalizedButton(root, "ButtonStartGame", Box::At({1.0f, 0.0f}, {-40.0f, 140.0f}, {320.0f, 96.0f}),
-                         Keys::InitScene_Start, "Start", 36);
+      W::IconButton(root, "ButtonStartGame", Box::At({1.0f, 0.0f}, {-40.0f, 140.0f}, {320.0f, 96.0f}),
+                    Keys::InitScene_Start, "Start", GameIcons::Icon::Play, 36);
   start.OnClick().Connect([self] {
     if (AudioManager* audio = AudioManager::Instance())
       audio->PlayButtonClick();
@@ -107,8 +117,9 @@ MapChoiceSceneUI& MapChoiceSceneBuilder::Build(engine::Runtime& runtime) {
   });
   ui.buttonStartGame = engine::Ref<engine::Button>(start);
   engine::Button& exit =
-      W::LocalizedButton(root, "ButtonExit", Box::At({1.0f, 0.0f}, {-40.0f, 30.0f}, {320.0f, 80.0f}),
-                         Keys::String_MainMenu, "Main menu");
+      W::IconButton(root, "ButtonExit", Box::At({1.0f, 0.0f}, {-40.0f, 30.0f}, {320.0f, 80.0f}),
+                    Keys::String_MainMenu, "Main menu", GameIcons::Icon::Back);
+  W::MakeSecondary(exit);
   exit.Owner().AddComponent<engine::KeyboardBack>();
   exit.OnClick().Connect(self, &MapChoiceSceneUI::Back);
   W::AddSounds(runtime);

@@ -237,21 +237,27 @@ void BuildStage(engine::Runtime& rt, StoreSceneUI& ui, const engine::Ref<SceneOb
   light.SetIntensity(1.1f);
 }
 
-// The plate: a price on a tinted background, a check mark in place of the price once owned, the
-// set's colour as a dot, and the tutorial's hand.
+// The plate: a card with the set's ball and its price (the card tinted white when the coins
+// suffice and grey when they do not), a check mark in place of the price once owned, and the
+// tutorial's hand.
 void RegisterPlate(engine::Runtime& rt) {
   rt.TemplateRegistry().Register(StoreSceneBuilder::kPlateTemplate, [](SceneObject& root) {
     auto& rect = root.AddComponent<engine::RectTransform>();
-    rect.SetSizeDelta({92.0f, 30.0f});
+    rect.SetSizeDelta({124.0f, 44.0f});
     rect.SetPivot({0.5f, 0.5f});
     engine::Image& background = root.AddComponent<engine::Image>();
+    background.SetRounded(22.0f, 2);
     background.SetRaycastTarget(false);
-    engine::Image& dot = UiBuilder::CreatePanel(
-        root, "ShowBall", Box::At({0.0f, 0.5f}, {12.0f, 0.0f}, {14.0f, 14.0f}), {1.0f, 1.0f, 1.0f, 1.0f});
+    // The set's ball: a round swatch of its colour with a soft shadow, at the card's left.
+    engine::Image& dot =
+        UiBuilder::CreateCard(root, "ShowBall", Box::At({0.0f, 0.5f}, {7.0f, 0.0f}, {30.0f, 30.0f}),
+                              {1.0f, 1.0f, 1.0f, 1.0f}, 15.0f, 1);
     dot.SetRaycastTarget(false);
+    // Near-black: it reads on the grey card of a set the coins do not reach.
     engine::Text& price = UiBuilder::CreateText(
-        root, "Price", Box{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {10.0f, 0.0f}, {-22.0f, 0.0f}}, "", 18,
-        TextAnchor::MiddleCenter, W::kInk);
+        root, "Price", Box{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {18.0f, 0.0f}, {-44.0f, 0.0f}}, "", 22,
+        TextAnchor::MiddleCenter, Srgb(0x140D09));
+    price.SetFont(GameTheme::Get().DisplayFont());
     price.SetRaycastTarget(false);
     engine::Image& image = UiBuilder::CreatePanel(
         root, "Image", Box{{0.3f, 0.0f}, {0.3f, 1.0f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}},
