@@ -129,8 +129,9 @@ std::vector<std::string> ShortContrast(engine::Runtime& rt) {
         const float least = icon ? 3.0f : ColorContrast::kMinTextContrast;
         if (ratio < least) {
           std::ostringstream out;
-          out << v.graphic.Owner().Name() << " \"" << (icon ? "<icon>" : text->GetText()) << "\" at " << ratio
-              << ":1";
+          const engine::SceneObject* parent = v.graphic.Owner().Parent();
+          out << (parent ? parent->Name() + "/" : std::string()) << v.graphic.Owner().Name() << " \""
+              << (icon ? "<icon>" : text->GetText()) << "\" at " << ratio << ":1";
           problems.push_back(out.str());
         }
         return;

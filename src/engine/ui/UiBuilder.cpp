@@ -124,6 +124,7 @@ Button& UiBuilder::CreateButton(SceneObject& parent, std::string name, const Box
     Text& text = CreateText(object, "Text", Box::Fill(4.0f), std::move(label), fontSize,
                             TextAnchor::MiddleCenter, theme.primary.onFill);
     text.SetFont(theme.DisplayFont());
+    text.SetShrinkToFit(true);
     return button;
   });
 }
@@ -143,6 +144,7 @@ Toggle& UiBuilder::CreateToggle(SceneObject& parent, std::string name, const Box
     Box labelBox{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
     Text& text = CreateText(object, "Label", labelBox, std::move(label), fontSize, TextAnchor::MiddleLeft,
                             theme.surface.onFill);
+    text.SetShrinkToFit(true);
     RectTransform& labelRect = *text.GetRectTransform();
     labelRect.SetOffsetMin({side + 8.0f, 0.0f});
     toggle.SetTargetGraphic(&background);
@@ -245,8 +247,13 @@ Text& UiBuilder::AddIcon(SceneObject& control, const std::string& glyph) {
   const Place place = !hasLabel ? Place::Alone : size.x >= size.y * 1.6f ? Place::Left : Place::Above;
   float side = std::max(8.0f, std::min(size.x, size.y) * 0.6f);
   Box box = Box::At({0.5f, 0.5f}, {0.0f, 0.0f}, {side, side});
+  // A toggle's label starts beside its box: the icon goes where the label started.
+  const bool toggle = control.GetComponent<Toggle>() != nullptr;
+  const float start = toggle && label ? label->GetRectTransform()->OffsetMin().x : theme.spacing[2];
   if (place == Place::Left) {
-    box = Box::At({0.0f, 0.5f}, {theme.spacing[2], 0.0f}, {side, side});
+    if (toggle)
+      side = std::max(8.0f, size.y * 0.7f);
+    box = Box::At({0.0f, 0.5f}, {start, 0.0f}, {side, side});
   } else if (place == Place::Above) {
     side = std::max(8.0f, std::min(size.x, size.y) * 0.42f);
     box = Box::At({0.5f, 1.0f}, {0.0f, -theme.spacing[1]}, {side, side});
@@ -254,11 +261,14 @@ Text& UiBuilder::AddIcon(SceneObject& control, const std::string& glyph) {
   Text& icon =
       CreateText(control, "Icon", box, glyph, static_cast<int>(side), TextAnchor::MiddleCenter, color);
   icon.SetFont(theme.IconFont());
-  icon.SetRaycastTarget(false);
+  // Part of the control: where the label moved away from, the icon takes the presses.
+  icon.SetRaycastTarget(true);
   icon.SetHorizontalOverflow(Text::HorizontalOverflow::Overflow);
+  if (label)
+    label->SetShrinkToFit(true);
   if (place == Place::Left) {
     RectTransform& labelRect = *label->GetRectTransform();
-    labelRect.SetOffsetMin({labelRect.OffsetMin().x + theme.spacing[2] + side, labelRect.OffsetMin().y});
+    labelRect.SetOffsetMin({start + side + theme.spacing[1], labelRect.OffsetMin().y});
   } else if (place == Place::Above) {
     RectTransform& labelRect = *label->GetRectTransform();
     labelRect.SetOffsetMax({labelRect.OffsetMax().x, labelRect.OffsetMax().y - side - theme.spacing[0]});

@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/AppearMotion.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ChangeVisibleState.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UiBuilder.h"
+#include "match/MapTemplates.h"
 #include "match/hud/DropDownControl.h"
 #include "match/hud/MatchPanelsBuilder.h"
 #include "match/hud/PanelMessage.h"
@@ -24,6 +26,7 @@
 #include "scenes/mainmenu/ButtonStore.h"
 #include "scenes/mainmenu/MainMenuCompactLayout.h"
 #include "scenes/mainmenu/MainMenuSceneUI.h"
+#include "scenes/mainmenu/MenuFlyover.h"
 #include "scenes/mainmenu/PanelDailyBonus.h"
 #include "scenes/shared/ButtonEarnCoins.h"
 #include "scenes/shared/SceneWidgets.h"
@@ -45,6 +48,7 @@ constexpr float kModeButtonStep = 96.0f;
 constexpr glm::vec2 kDifficultyButtonSize{240.0f, 72.0f};
 constexpr glm::vec2 kSettingsBoxSize{640.0f, 476.0f};
 constexpr glm::vec2 kBonusBoxSize{560.0f, 300.0f};
+constexpr const char* kMenuMap = "MapSGNight";
 
 // A hidden element: its components wake only when it is first shown, after its fields are set.
 engine::SceneObject& Hidden(engine::SceneObject& object) {
@@ -174,6 +178,20 @@ ButtonStore& BuildStoreButton(engine::SceneObject& root) {
   return store;
 }
 
+// The court behind the menu: the garden by night, seen by a camera flying slowly around it, under
+// a pine veil that keeps the menu's words legible on it.
+void BuildCourtBehind(engine::Runtime& runtime) {
+  if (!runtime.TemplateRegistry().Has(kMenuMap))
+    MapTemplates::Register(runtime);
+  runtime.Instantiate(kMenuMap);
+  engine::SceneObject& eye = runtime.CreateObject("MenuCamera");
+  engine::Camera& camera = eye.AddComponent<engine::Camera>();
+  camera.SetFieldOfView(45.0f);
+  camera.SetNearClipPlane(0.1f);
+  camera.SetFarClipPlane(300.0f);
+  eye.AddComponent<MenuFlyover>();
+}
+
 PanelDailyBonus& BuildDailyBonus(engine::SceneObject& root) {
   engine::SceneObject& object = Hidden(UiBuilder::CreateRect(root, "PanelDailyBonus", Box::Fill()).Owner());
   object.AddComponent<engine::Image>().SetColor(W::kBackdrop);
@@ -201,7 +219,10 @@ void MainMenuSceneBuilder::Register(engine::Runtime& runtime) {
 }
 
 MainMenuSceneUI& MainMenuSceneBuilder::Build(engine::Runtime& runtime) {
-  engine::SceneObject& root = W::SceneCanvas(runtime, kCanvasName);
+  BuildCourtBehind(runtime);
+  engine::SceneObject& root = W::SceneCanvas(runtime, kCanvasName, false);
+  // The veil over the court.
+  UiBuilder::CreatePanel(root, "Background", Box::Fill(), Srgb(0x0E2A23, 0.62f));
   MainMenuSceneUI& ui = runtime.CreateObject("MainMenuSceneUI").AddComponent<MainMenuSceneUI>();
 
   engine::SceneObject& title = W::Logo(root, W::AtTop({0.0f, -14.0f}, {700.0f, 110.0f}), 88);

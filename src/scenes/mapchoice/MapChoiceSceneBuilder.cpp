@@ -54,16 +54,16 @@ ItemBocceMap& MapChoiceSceneBuilder::BuildItem(engine::SceneObject& list) {
     image->SetRounded(GameTheme::Get().radiusMedium, 2);
   }
   engine::Image& frame = UiBuilder::CreateCard(
-      item, "MapFrame", Box{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {6.0f, 0.0f}, kPictureSize + 8.0f},
+      item, "MapFrame", Box{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {12.0f, 0.0f}, kPictureSize + 8.0f},
       GameTheme::kDeepPine, GameTheme::Get().radiusSmall, 0);
   frame.SetRaycastTarget(false);
   engine::Image& picture = UiBuilder::CreatePanel(
-      item, "MapImage", Box{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {10.0f, 0.0f}, kPictureSize},
+      item, "MapImage", Box{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {16.0f, 0.0f}, kPictureSize},
       engine::Color::White());
   picture.SetRaycastTarget(false);
   engine::Text& label = UiBuilder::CreateText(
       item, "Label",
-      Box{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {kPictureSize.x + 36.0f, 0.0f}, {420.0f, 80.0f}}, "", 34,
+      Box{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {kPictureSize.x + 40.0f, 0.0f}, {420.0f, 80.0f}}, "", 34,
       TextAnchor::MiddleLeft, W::kInk);
   label.SetFont(GameTheme::Get().DisplayFont());
   label.SetRaycastTarget(false);

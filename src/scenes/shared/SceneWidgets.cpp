@@ -6,10 +6,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PopOnChange.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBurst.h"
 #include "match/hud/PanelPoints.h"
 #include "scenes/shared/ButtonEarnCoins.h"
+#include "scenes/shared/CoinsFlyIn.h"
 #include "services/AudioClips.h"
 #include "services/AudioManager.h"
 #include "services/SceneFader.h"
@@ -175,6 +178,14 @@ PanelPoints& SceneWidgets::BuildPanelPoints(engine::SceneObject& parent) {
                                  Localization::Keys::BocceScene_Points, "Points", theme.accent.fill);
   engine::Text& coins = counter("IconCoins", "LabelCoins", "TextCoins", 196.0f, GameIcons::Icon::Coins,
                                 Localization::Keys::BocceScene_Coins, "Coins", theme.accent.fill);
+  for (engine::Text* number : {&points, &coins})
+    number->Owner().AddComponent<engine::PopOnChange>();
+  // Coins paid fly into the counter, over everything built before the panel.
+  engine::UiBurst& burst =
+      UiBuilder::CreateRect(parent, "CoinBurst", Box::Fill()).Owner().AddComponent<engine::UiBurst>();
+  CoinsFlyIn& fly = burst.Owner().AddComponent<CoinsFlyIn>();
+  fly.target = engine::Ref<engine::Text>(coins);
+  fly.burst = engine::Ref<engine::UiBurst>(burst);
   PanelPoints& panel = object.AddComponent<PanelPoints>();
   panel.textPoints = engine::Ref<engine::Text>(points);
   panel.textCoins = engine::Ref<engine::Text>(coins);

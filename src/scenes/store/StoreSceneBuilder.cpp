@@ -22,6 +22,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ChangeVisibleState.h"
+#include "engine/ui/FitInBand.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/KeyboardBack.h"
 #include "engine/ui/RectTransform.h"
@@ -51,6 +52,10 @@ namespace {
 
 using engine::SceneObject;
 using engine::TextAnchor;
+
+// Canvas units above the bottom edge that the row of ButtonBack and ButtonCheckout takes
+// (52 up, 72 high) and a gap: the detail panels stay above it.
+constexpr float kBottomRowTop = 132.0f;
 using engine::UiBuilder;
 using Keys = Localization::Keys;
 using W = SceneWidgets;
@@ -334,10 +339,13 @@ ItemBallLookAndFeel& BuildDetails(SceneObject& root) {
   SceneObject& panel = W::FramedBox(root, "ItemBallLookAndFeel", {330.0f, 30.0f}, {520.0f, 560.0f});
   // The frame is the panel's parent: the controller shows and hides the whole of it.
   SceneObject& frame = *panel.Parent();
+  // Between the bottom row of buttons (ButtonBack, ButtonCheckout) and the screen's top.
+  frame.AddComponent<engine::FitInBand>().SetBand(kBottomRowTop, 8.0f);
   ItemBallLookAndFeel& item = frame.AddComponent<ItemBallLookAndFeel>();
   item.text = engine::Ref<engine::Text>(UiBuilder::CreateText(panel, "TextName",
                                                               W::AtTop({0.0f, -14.0f}, {480.0f, 56.0f}), "",
                                                               40, TextAnchor::MiddleCenter, W::kInk));
+  item.text->SetFont(GameTheme::Get().DisplayFont());
   using R = engine::Ref<engine::Slider>;
   const std::optional<Keys> toss = Keys::StoreScene_BallLookAndFeel_Toss;
   const std::optional<Keys> lob = Keys::StoreScene_BallLookAndFeel_Lob;
@@ -390,6 +398,7 @@ ItemBallLookAndFeel& BuildDetails(SceneObject& root) {
 
 SceneObject& BuildInvoice(SceneObject& root, StoreSceneUI& ui) {
   SceneObject& box = W::FramedBox(root, "ItemInvoice", {300.0f, 20.0f}, {460.0f, 300.0f});
+  box.Parent()->AddComponent<engine::FitInBand>().SetBand(kBottomRowTop, 8.0f);
   W::LocalizedText(box, "Caption", W::AtTop({0.0f, -16.0f}, {420.0f, 56.0f}),
                    Keys::StoreScene_Invoice_Caption, "Invoice", 38);
   W::LocalizedText(box, "LabelBalance",
@@ -413,10 +422,11 @@ void BuildCoins(SceneObject& root, SceneObject& tools) {
   engine::Image& outline = UiBuilder::CreatePanel(
       tools, "BuyCoinsOutline",
       Box{box.anchorMin, box.anchorMax, box.pivot, box.position - glm::vec2(6.0f, 0.0f), box.size + 12.0f},
-      engine::Color{1.0f, 0.85f, 0.2f, 1.0f});
+      GameTheme::Get().accent.fill);
+  outline.SetRounded(GameTheme::Get().radiusMedium + 6.0f, 0);
   outline.SetRaycastTarget(false);
-  engine::Button& buy =
-      W::LocalizedButton(tools, "ButtonBuyCoins", box, Keys::StoreScene_BuyCoins, "Buy coins", 28);
+  engine::Button& buy = W::IconButton(tools, "ButtonBuyCoins", box, Keys::StoreScene_BuyCoins, "Buy coins",
+                                      GameIcons::Icon::Coins, 26);
   ButtonBuyCoins& buyCoins = buy.Owner().AddComponent<ButtonBuyCoins>();
   buyCoins.outline = engine::Ref<engine::Image>(outline);
   buyCoins.button = engine::Ref<engine::Button>(buy);
@@ -451,8 +461,9 @@ StoreSceneUI& StoreSceneBuilder::Build(engine::Runtime& runtime) {
   BuildStage(runtime, ui, engine::Ref<SceneObject>(plates));
 
   engine::Button& exit =
-      W::LocalizedButton(root, "ButtonExit", Box::At({0.0f, 1.0f}, {16.0f, -16.0f}, {220.0f, 72.0f}),
-                         Keys::String_MainMenu, "Main menu", 28);
+      W::IconButton(root, "ButtonExit", Box::At({0.0f, 1.0f}, {16.0f, -16.0f}, {220.0f, 72.0f}),
+                    Keys::String_MainMenu, "Main menu", GameIcons::Icon::Back, 26);
+  W::MakeSecondary(exit);
   exit.Owner().AddComponent<engine::KeyboardBack>();
   exit.OnClick().Connect(&ui, &StoreSceneUI::ExitToMainMenu);
   SceneObject& tools =
@@ -464,17 +475,20 @@ StoreSceneUI& StoreSceneBuilder::Build(engine::Runtime& runtime) {
   ui.panelPoints = engine::Ref<PanelPoints>(W::BuildPanelPoints(root));
 
   engine::Button& back =
-      W::LocalizedButton(root, "ButtonBack", Box::At({0.0f, 0.0f}, {126.0f, 52.0f}, {220.0f, 72.0f}),
-                         Keys::String_Back, "Back", 30);
+      W::IconButton(root, "ButtonBack", Box::At({0.0f, 0.0f}, {126.0f, 52.0f}, {220.0f, 72.0f}),
+                    Keys::String_Back, "Back", GameIcons::Icon::Back, 30);
+  W::MakeSecondary(back);
   back.Owner().AddComponent<engine::KeyboardBack>();
   back.OnClick().Connect(&ui, &StoreSceneUI::Back);
   engine::Button& checkout =
-      W::LocalizedButton(root, "ButtonCheckout", Box::At({1.0f, 0.0f}, {-146.0f, 52.0f}, {260.0f, 72.0f}),
-                         Keys::StoreScene_Checkout, "Checkout", 30);
+      W::IconButton(root, "ButtonCheckout", Box::At({1.0f, 0.0f}, {-146.0f, 52.0f}, {260.0f, 72.0f}),
+                    Keys::StoreScene_Checkout, "Checkout", GameIcons::Icon::Cart, 30);
   checkout.OnClick().Connect(&ui, &StoreSceneUI::Checkout);
   engine::Button& purchase =
-      W::LocalizedButton(root, "ButtonPurchase", Box::At({1.0f, 0.0f}, {-146.0f, 52.0f}, {260.0f, 72.0f}),
-                         Keys::StoreScene_Purchase, "Purchase", 30);
+      W::IconButton(root, "ButtonPurchase", Box::At({1.0f, 0.0f}, {-146.0f, 52.0f}, {260.0f, 72.0f}),
+                    Keys::StoreScene_Purchase, "Purchase", GameIcons::Icon::Yes, 30);
+  if (auto* face = purchase.Owner().GetComponent<engine::Image>())
+    face->SetColor(GameTheme::Get().success.fill);
   purchase.OnClick().Connect(&ui, &StoreSceneUI::Purchase);
   ui.buttonBack = engine::Ref<engine::Button>(back);
   ui.buttonCheckout = engine::Ref<engine::Button>(checkout);

@@ -189,7 +189,7 @@ TEST_F(ThemedWidgets, AnIconGoesBesideAWideLabelAboveANarrowOneAndAloneWithoutOn
     Text& icon = UiBuilder::AddIcon(button.Owner(), glyph);
     Frames(1);
     EXPECT_EQ(icon.Owner().Name(), "Icon");
-    EXPECT_FALSE(icon.RaycastTarget());
+    EXPECT_TRUE(icon.RaycastTarget()) << "the icon is part of the control's pressable area";
     const Rect iconRect = icon.GetRectTransform()->ScreenRect();
     const Rect buttonRect = button.Owner().GetComponent<RectTransform>()->ScreenRect();
     EXPECT_TRUE(buttonRect.Contains(iconRect.Center()));
@@ -204,6 +204,32 @@ TEST_F(ThemedWidgets, AnIconGoesBesideAWideLabelAboveANarrowOneAndAloneWithoutOn
       EXPECT_NEAR(iconRect.Center().y, buttonRect.Center().y, 0.5f);
     }
   }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(ThemedWidgets, AButtonsLabelShrinksToOneLineRatherThanBreakAWord) {
+  Button& button = UiBuilder::CreateButton(Root(), "ButtonSpeed", Box::At({0.5f, 0.5f}, {0, 0}, {260, 72}),
+                                           "Zielgeschwindigkeit", 28);
+  Text& label = *button.Owner().FindChild("Text")->GetComponent<Text>();
+  ASSERT_TRUE(label.ShrinkToFit());
+  const Rect box = label.GetRectTransform()->ScreenRect();
+  const TextLayout::Result& fitted = label.CurrentLayout();
+  EXPECT_EQ(fitted.totalLines, 1);
+  EXPECT_LE(fitted.width, box.width + 0.5f);
+  EXPECT_EQ(label.FontSize(), 28) << "only the drawing shrinks";
+  label.SetShrinkToFit(false);
+  EXPECT_GT(label.CurrentLayout().totalLines, 1) << "the word is too long for the button at its size";
+  // A short word keeps its size.
+  label.SetText("Ok");
+  label.SetShrinkToFit(true);
+  const float fittedHeight = label.CurrentLayout().lineHeight;
+  label.SetShrinkToFit(false);
+  EXPECT_FLOAT_EQ(label.CurrentLayout().lineHeight, fittedHeight);
 }
 
 }  // namespace
