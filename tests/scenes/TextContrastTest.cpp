@@ -1,5 +1,6 @@
 // Every text on every screen around the match, in each of the six languages, reads at 4.5:1 or
-// better against what is drawn behind it, and every icon at 3:1 (what non-text marks need). The
+// better against what is drawn behind it, and every icon at 3:1 (what non-text marks need); and
+// no text shows a character its font lacks (a box in place of a check mark). The
 // colours come from the UI tree as it is drawn: the walk in drawing order gives each text the
 // graphics under its middle, composited over the scene's floor (the menus' night court; the
 // store's stage and the tutorial's court count as that same pine, which the panels there cover).
@@ -110,6 +111,13 @@ std::vector<std::string> ShortContrast(engine::Runtime& rt) {
       if (auto* text = dynamic_cast<engine::Text*>(&v.graphic)) {
         if (color.a < 0.05f || text->GetText().empty())
           return;
+        for (const auto& glyph : text->CurrentLayout().glyphs) {
+          if (glyph.missing) {
+            problems.push_back(v.graphic.Owner().Name() + " \"" + text->GetText() +
+                               "\" has a character its font lacks");
+            break;
+          }
+        }
         const bool icon = IsIcon(*text);
         if (!icon && !HasLetterOrDigit(text->GetText()))
           return;

@@ -215,8 +215,10 @@ Dropdown& UiBuilder::CreateDropdown(SceneObject& parent, std::string name, const
                              Theme().surface.onFill);
     label.GetRectTransform()->SetOffsetMin({10.0f, 0.0f});
     label.GetRectTransform()->SetOffsetMax({-30.0f, 0.0f});
-    CreateText(object, "Arrow", Box{{1, 0}, {1, 1}, {1, 0.5f}, {-6.0f, 0}, {24.0f, 0}}, "\u25BC",
-               fontSize * 2 / 3, TextAnchor::MiddleCenter, Theme().surface.onFill);
+    Text& arrow = CreateText(object, "Arrow", Box{{1, 0}, {1, 1}, {1, 0.5f}, {-6.0f, 0}, {24.0f, 0}},
+                             "\u25BC", fontSize * 2 / 3, TextAnchor::MiddleCenter, Theme().surface.onFill);
+    // A symbol the text faces may lack: the UI font has it.
+    arrow.SetFont(Font::Default());
     dropdown.SetCaptionText(&label);
     dropdown.SetItemFontSize(fontSize);
     dropdown.AddOptions(options);

@@ -248,10 +248,10 @@ void BuildStage(engine::Runtime& rt, StoreSceneUI& ui, const engine::Ref<SceneOb
 void RegisterPlate(engine::Runtime& rt) {
   rt.TemplateRegistry().Register(StoreSceneBuilder::kPlateTemplate, [](SceneObject& root) {
     auto& rect = root.AddComponent<engine::RectTransform>();
-    rect.SetSizeDelta({124.0f, 44.0f});
+    rect.SetSizeDelta({100.0f, 36.0f});
     rect.SetPivot({0.5f, 0.5f});
     engine::Image& background = root.AddComponent<engine::Image>();
-    background.SetRounded(22.0f, 2);
+    background.SetRounded(18.0f, 2);
     background.SetRaycastTarget(false);
     // The set's ball: a round swatch of its colour with a soft shadow, at the card's left.
     engine::Image& dot =
@@ -260,7 +260,7 @@ void RegisterPlate(engine::Runtime& rt) {
     dot.SetRaycastTarget(false);
     // Near-black: it reads on the grey card of a set the coins do not reach.
     engine::Text& price = UiBuilder::CreateText(
-        root, "Price", Box{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {18.0f, 0.0f}, {-44.0f, 0.0f}}, "", 22,
+        root, "Price", Box{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {14.0f, 0.0f}, {-36.0f, 0.0f}}, "", 20,
         TextAnchor::MiddleCenter, Srgb(0x140D09));
     price.SetFont(GameTheme::Get().DisplayFont());
     price.SetRaycastTarget(false);
@@ -268,8 +268,10 @@ void RegisterPlate(engine::Runtime& rt) {
         root, "Image", Box{{0.3f, 0.0f}, {0.3f, 1.0f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}},
         {1.0f, 1.0f, 1.0f, 0.0f});
     image.SetRaycastTarget(false);
-    engine::Text& check = UiBuilder::CreateText(image.Owner(), "Check", Box::Fill(), "\u2714", 22,
-                                                TextAnchor::MiddleCenter, {0.1f, 0.55f, 0.2f, 1.0f});
+    engine::Text& check =
+        UiBuilder::CreateText(image.Owner(), "Check", Box::Fill(), GameIcons::Utf8(GameIcons::Icon::Yes), 24,
+                              TextAnchor::MiddleCenter, GameTheme::Get().success.fill);
+    check.SetFont(GameTheme::Get().IconFont());
     check.SetRaycastTarget(false);
     check.Owner().SetActive(false);
     HandPoint& hand = TutorialBuilder::AddHandPoint(root, {36.0f, 48.0f}, {0.5f, 0.1f});
