@@ -30,6 +30,10 @@ class GlRenderer final : public Renderer {
     int drawCalls = 0;
     std::uint64_t triangles = 0;
     int shadowCasters = 0;
+    // The UI pass (its draws are also in drawCalls): draws, and the pixels its quads cover (a
+    // pixel under two quads counts twice; divided by the screen's pixels it is the overdraw).
+    int uiDrawCalls = 0;
+    double uiPixels = 0.0;
   };
 
   explicit GlRenderer(Window& window);
