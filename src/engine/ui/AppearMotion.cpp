@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FitInParent.h"
 #include "engine/ui/UiTheme.h"
 
 namespace engine {
@@ -50,8 +51,15 @@ void AppearMotion::Show(float t) {
   const float from = UiTheme::Current().appearScale;
   const float k = from + (1.0f - from) * eased;
   glm::vec3 scale = Owner().LocalScale();
-  scale.x = restX_ * k;
-  scale.y = restY_ * k;
+  if (FitInParent* fit = Owner().GetComponent<FitInParent>()) {
+    // A box shrunk to stay on screen: the fit owns its scale, and the growth rides on the fit
+    // (its LateUpdate comes after this and would otherwise put the fit back).
+    fit->SetMotionScale(k);
+    scale.x = scale.y = fit->Fitted() * k;
+  } else {
+    scale.x = restX_ * k;
+    scale.y = restY_ * k;
+  }
   Owner().SetLocalScale(scale);
   if (CanvasGroup* group = Owner().GetComponent<CanvasGroup>())
     group->SetAlpha(eased);

@@ -6,9 +6,9 @@
 namespace engine {
 
 // A panel that comes in rather than pops up: each time its object is shown it grows from the
-// theme's appearScale to its own scale and fades in through its canvas group (added when
-// missing) over appearSeconds of real time. It only draws differently: the panel takes presses
-// from its first frame.
+// theme's appearScale to its own scale (to its fit, when a FitInParent shrinks it) and fades in through its
+// canvas group (added when missing) over appearSeconds of real time. It only draws differently: the panel
+// takes presses from its first frame.
 class AppearMotion : public Component {
  public:
   // 0 when it starts to appear, 1 once in.
