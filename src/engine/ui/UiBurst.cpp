@@ -45,6 +45,8 @@ void UiBurst::Emit(const Shot& shot) {
     p.font = shot.font;
     particles_.push_back(std::move(p));
   }
+  if (!particles_.empty())
+    SetEnabled(true);
 }
 
 void UiBurst::Update() {
@@ -70,6 +72,8 @@ void UiBurst::Update() {
   arrived_ += static_cast<int>(std::count_if(particles_.begin(), particles_.end(),
                                              [&](const Particle& p) { return done(p) && p.target; }));
   particles_.erase(std::remove_if(particles_.begin(), particles_.end(), done), particles_.end());
+  if (particles_.empty())
+    SetEnabled(false);
 }
 
 void UiBurst::Populate(UiDrawList& list, const UiDrawContext& context) {

@@ -17,7 +17,9 @@ namespace engine {
 // a point into a target (coins into their counter). It draws from the shared UI atlas and hits
 // nothing. Place it over the area it plays in (usually filling its canvas); points are in its
 // local units. Its scatter has a generator of its own: a burst never moves the game's random
-// sequence, so seeded matches repeat exactly with or without it. Real time drives it.
+// sequence, so seeded matches repeat exactly with or without it. Real time drives it. While
+// nothing flies it switches itself off (Emit switches it on): an idle burst over the whole canvas
+// is then no graphic over the court to anything that walks the UI.
 class UiBurst : public Graphic {
  public:
   struct Shot {
