@@ -157,10 +157,11 @@ ButtonEarnCoins& SceneWidgets::BuildEarnCoins(engine::SceneObject& parent, glm::
 PanelPoints& SceneWidgets::BuildPanelPoints(engine::SceneObject& parent) {
   const engine::UiTheme& theme = GameTheme::Get();
   engine::Image& pill =
-      UiBuilder::CreateCard(parent, "PanelPoints", Box::At({1.0f, 1.0f}, {-16.0f, -16.0f}, {380.0f, 64.0f}),
+      UiBuilder::CreateCard(parent, "PanelPoints", Box::At({1.0f, 1.0f}, {-16.0f, -16.0f}, kPointsSize),
                             GameTheme::kDeepPine, 32.0f, 2);
   engine::SceneObject& object = pill.Owner();
-  // Each counter: its icon, its number in the display face, its word under the number.
+  // Each counter: its icon, its number in the display face, its word under the number; the two
+  // side by side in kPointsSize.
   const auto counter = [&](const char* icon, const char* label, const char* value, float x,
                            GameIcons::Icon glyph, Localization::Keys key, const std::string& fallback,
                            const engine::Color& tint) -> engine::Text& {
@@ -169,17 +170,17 @@ PanelPoints& SceneWidgets::BuildPanelPoints(engine::SceneObject& parent) {
                               GameIcons::Utf8(glyph), 36, engine::TextAnchor::MiddleCenter, tint);
     mark.SetFont(theme.IconFont());
     mark.SetRaycastTarget(false);
-    LocalizedText(object, label, Box::At({0.0f, 0.0f}, {x + 48.0f, 4.0f}, {120.0f, 22.0f}), key, fallback, 16,
+    LocalizedText(object, label, Box::At({0.0f, 0.0f}, {x + 46.0f, 4.0f}, {112.0f, 22.0f}), key, fallback, 16,
                   engine::TextAnchor::LowerLeft, kLightInk);
     engine::Text& number =
-        UiBuilder::CreateText(object, value, Box::At({0.0f, 1.0f}, {x + 48.0f, -4.0f}, {120.0f, 36.0f}), "0",
+        UiBuilder::CreateText(object, value, Box::At({0.0f, 1.0f}, {x + 46.0f, -4.0f}, {112.0f, 36.0f}), "0",
                               30, engine::TextAnchor::UpperLeft, kLightInk);
     number.SetFont(theme.DisplayFont());
     return number;
   };
-  engine::Text& points = counter("IconPoints", "LabelPoints", "TextPoints", 12.0f, GameIcons::Icon::Points,
+  engine::Text& points = counter("IconPoints", "LabelPoints", "TextPoints", 10.0f, GameIcons::Icon::Points,
                                  Localization::Keys::BocceScene_Points, "Points", theme.accent.fill);
-  engine::Text& coins = counter("IconCoins", "LabelCoins", "TextCoins", 196.0f, GameIcons::Icon::Coins,
+  engine::Text& coins = counter("IconCoins", "LabelCoins", "TextCoins", 176.0f, GameIcons::Icon::Coins,
                                 Localization::Keys::BocceScene_Coins, "Coins", theme.accent.fill);
   for (engine::Text* number : {&points, &coins})
     number->Owner().AddComponent<engine::PopOnChange>();

@@ -41,6 +41,10 @@ class SceneWidgets {
   // Canvas units of the smallest side of a control: 48 dp on a 1280x720 phone at 100 % are 85 px,
   // which are 85 units there.
   static constexpr float kTouch = 88.0f;
+  // The points and coins at the top right: narrow enough to stay clear of the menu's tools (the
+  // settings and the earn-coins button, 496 units from the left) on a canvas 853 units wide
+  // (1280x720 at 150 %).
+  static constexpr glm::vec2 kPointsSize{340.0f, 64.0f};
   // How long a menu scene takes to come in from black.
   static constexpr float kFadeSeconds = 0.4f;
 
