@@ -73,6 +73,10 @@ char32_t GameIcons::Codepoint(Icon icon) {
       return 0xF2A1;  // gift
     case Icon::Map:
       return 0xF34D;  // map
+    case Icon::Pause:
+      return 0xF3E4;  // pause
+    case Icon::Skip:
+      return 0xF4AD;  // skip-next
   }
   return 0xF2D7;  // help-circle
 }

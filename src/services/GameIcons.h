@@ -48,6 +48,8 @@ class GameIcons {
     No,
     Gift,
     Map,
+    Pause,
+    Skip,
   };
   static constexpr Icon kAll[] = {
       Icon::Exit,      Icon::Restart,  Icon::Sound,  Icon::Mute,         Icon::Music,        Icon::MusicOff,
@@ -55,7 +57,7 @@ class GameIcons {
       Icon::SteadyAim, Icon::Backspin, Icon::Toss,   Icon::Lob,          Icon::Aim2D,        Icon::Aim3D,
       Icon::Throw,     Icon::Share,    Icon::Trophy, Icon::SinglePlayer, Icon::LocalNetwork, Icon::Online,
       Icon::Tutorial,  Icon::Play,     Icon::Video,  Icon::Bag,          Icon::Cart,         Icon::Yes,
-      Icon::No,        Icon::Gift,     Icon::Map};
+      Icon::No,        Icon::Gift,     Icon::Map,    Icon::Pause,        Icon::Skip};
 
   GameIcons() = delete;
 
