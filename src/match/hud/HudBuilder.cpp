@@ -28,6 +28,7 @@
 #include "match/hud/DropDownControl.h"
 #include "match/hud/HUD.h"
 #include "match/hud/HudIcons.h"
+#include "services/GameTheme.h"
 #include "services/Localization.h"
 
 namespace bocce {
@@ -466,6 +467,8 @@ void BindPerksToThrowKind(HUD& hud) {
 
 HudBuilder::Built HudBuilder::Build(SceneObject& canvasObject, engine::Camera* windowCamera) {
   engine::Runtime& world = canvasObject.World();
+  // The game's faces and icons, as every scene's canvas has them, also for a HUD built alone.
+  GameTheme::Install();
   Built built{};
   {
     engine::Runtime::BuildScope scope(world);

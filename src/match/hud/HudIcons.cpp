@@ -42,7 +42,7 @@ constexpr Entry kEntries[] = {
     {"ToggleMuteMusic", Icon::MusicOff, Place::InLabel},
     {"ButtonReward", Icon::Video, Place::InLabel},
     {"ButtonSkipIntro", Icon::Skip, Place::InLabel},
-    {"ButtonSelectBall", Icon::Bag, Place::Beside},
+    {"ButtonSelectBall", Icon::Bag, Place::InLabel},
     {"ButtonPlayAgain", Icon::Restart, Place::Beside},
     {"ButtonExitMainMenu", Icon::Exit, Place::Beside},
     {"ButtonShare", Icon::Share, Place::Beside},

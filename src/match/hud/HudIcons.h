@@ -10,10 +10,10 @@ namespace bocce {
 // finding each control by name below the HUD's canvas: it leaves where they are and how large
 // they are to the HUD's builder. Controls that are not there are passed over.
 //
-// The HUD's small controls (its toggles, the pause, reward and skip-intro buttons) get the icon inside the
-// label's own box, at the label's height, ahead of the words while they fit there and alone in
-// their place when they do not (IconOrWords); the pause button's label has no words, so its icon
-// stands alone. The wide buttons take the mechanism's icon beside the label.
+// The HUD's controls (all but the throw, restart and exit buttons and the end-of-game panel's)
+// get the icon inside the label's own box, at the label's height, ahead of the words while they
+// fit there and alone in their place when they do not (IconOrWords); the pause button's label has
+// no words, so its icon stands alone. The others take the mechanism's icon beside the label.
 class HudIcons {
  public:
   HudIcons() = delete;
