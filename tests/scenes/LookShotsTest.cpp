@@ -1,6 +1,6 @@
 // Pictures of the screens around the match for people to look at: the tour of LookTour in an
-// offscreen window at 1280x720 and at a phone's 2340x1080, in English and in German, and at 150 %
-// UI scale, saved in the build's screenshots folder as "look-<language>-<size>[-150]-<stop>.png".
+// offscreen window at 1280x720 and at a phone's 2340x1080, in English and in German, at 100 and
+// 150 % UI scale, saved in the build's screenshots folder as "look-<language>-<size>[-150]-<stop>.png".
 // Each screen must be reached in the window and its picture written. Without a window it is
 // skipped (the headless tour runs in TextContrastTest).
 #include <gtest/gtest.h>
@@ -95,7 +95,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, LookShots,
                                            ShotsCase{engine::SystemLanguage::English, 2340, 1080, 100},
                                            ShotsCase{engine::SystemLanguage::German, 1280, 720, 100},
                                            ShotsCase{engine::SystemLanguage::German, 2340, 1080, 100},
-                                           ShotsCase{engine::SystemLanguage::English, 1280, 720, 150}),
+                                           ShotsCase{engine::SystemLanguage::English, 1280, 720, 150},
+                                           ShotsCase{engine::SystemLanguage::English, 2340, 1080, 150},
+                                           ShotsCase{engine::SystemLanguage::German, 1280, 720, 150},
+                                           ShotsCase{engine::SystemLanguage::German, 2340, 1080, 150}),
                          [](const auto& param) {
                            const ShotsCase& c = param.param;
                            return std::string(engine::SystemLanguageName(c.language)) + "_" +

@@ -21,14 +21,16 @@ class LookTour {
   static constexpr const char* kStops[] = {"loading", "menu",  "settings",  "store",   "bag",
                                            "counter", "lobby", "mapchoice", "tutorial"};
 
-  static GameSession::Options Profile(std::function<void(engine::Runtime&)> beforeStart) {
+  // A returning player with `coins` (the tour's 25 reach some sets, not all), today's bonus
+  // collected, the online check sent to a closed local port; `beforeStart` then sets up the rest.
+  static GameSession::Options Profile(std::function<void(engine::Runtime&)> beforeStart, int coins = 25) {
     GameSession::Options options;
     const engine::DateTime now = engine::DateTime::FromDate(2026, 12, 24).AddSeconds(15 * 3600.0);
-    options.profile = [now](Settings::SaveData& profile) {
+    options.profile = [now, coins](Settings::SaveData& profile) {
       profile.PlayerName = "Ada";
       profile.TutorialCompleted = true;
       profile.DailyLoginRewardLastCollectedTime = now;
-      profile.SetPointsCoins(40, 25);
+      profile.SetPointsCoins(40, coins);
     };
     options.beforeStart = [now, beforeStart](engine::Runtime& rt) {
       engine::DateTime::SetNowForTesting(now);
