@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libimgui-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0
   espeak-ng sox libsox-fmt-base fonts-dejavu-core python3
+  fonts-comfortaa fonts-lato fonts-materialdesignicons-webfont
   iproute2 nftables vde2
   dpkg-dev appstream lintian desktop-file-utils
   libcpp-httplib-dev libhiredis-dev libssl-dev redis-server

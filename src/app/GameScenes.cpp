@@ -17,6 +17,7 @@
 #include "scenes/store/StoreSceneBuilder.h"
 #include "services/AudioManagerMusic.h"
 #include "services/GameManager.h"
+#include "services/GameTheme.h"
 #include "services/Localization.h"
 #include "services/SceneVisitCounter.h"
 #include "services/UiScaleSetting.h"
@@ -24,6 +25,7 @@
 namespace bocce {
 
 void GameScenes::Register(engine::Runtime& runtime) {
+  GameTheme::Install();
   engine::NetworkManager* network = engine::NetworkManager::Of(runtime);
   if (!network)
     network = &engine::NetworkManager::Install(runtime);

@@ -29,6 +29,7 @@
 #include "match/hud/HUD.h"
 #include "match/hud/PanelEndOfGame.h"
 #include "scenes/GameSession.h"
+#include "scenes/LookTour.h"
 #include "scenes/store/StoreBagTap.h"
 #include "scenes/tutorial/TutorialSceneUI.h"
 #include "scenes/tutorial/TutorialStep.h"
@@ -118,20 +119,7 @@ class Layout : public ::testing::TestWithParam<LayoutCase> {
 
   // The game from its start, as a returning player with coins to spend.
   void StartGame() {
-    GameSession::Options options;
-    const engine::DateTime now = engine::DateTime::FromDate(2026, 12, 24).AddSeconds(15 * 3600.0);
-    options.profile = [now](Settings::SaveData& profile) {
-      profile.PlayerName = "Ada";
-      profile.TutorialCompleted = true;
-      profile.DailyLoginRewardLastCollectedTime = now;
-      profile.SetPointsCoins(40, 250);
-    };
-    options.beforeStart = [this, now](engine::Runtime& rt) {
-      engine::DateTime::SetNowForTesting(now);
-      Internet::SetAddress("http://127.0.0.1:9/");
-      SetScreen(rt);
-    };
-    game.emplace(options);
+    game.emplace(LookTour::Profile([this](engine::Runtime& rt) { SetScreen(rt); }, 250));
     ASSERT_TRUE(game->Started());
   }
   void ToMenu() {

@@ -579,12 +579,14 @@ struct GlRenderer::Gl {
     stream.clear();
     for (const UiDrawCommand& c : list.commands) {
       const glm::vec4 color = Rgba(c.color);
+      const glm::vec4 top = c.hasTopColor ? Rgba(c.topColor) : color;
       const Rect& r = c.rect;
-      const Rect& uv = c.uv;
+      const Rect& uv = c.texture || !list.solidTexture ? c.uv : list.solidUv;
       const ColorVertex a{{r.x, r.y, 0}, {uv.x, uv.y}, color};
       const ColorVertex b{{r.x + r.width, r.y, 0}, {uv.x + uv.width, uv.y}, color};
-      const ColorVertex d{{r.x + r.width, r.y + r.height, 0}, {uv.x + uv.width, uv.y + uv.height}, color};
-      const ColorVertex e{{r.x, r.y + r.height, 0}, {uv.x, uv.y + uv.height}, color};
+      const ColorVertex d{{r.x + r.width, r.y + r.height, 0}, {uv.x + uv.width, uv.y + uv.height}, top};
+      const ColorVertex e{{r.x, r.y + r.height, 0}, {uv.x, uv.y + uv.height}, top};
+      stats->uiPixels += static_cast<double>(r.width) * static_cast<double>(r.height);
       stream.insert(stream.end(), {a, b, d, a, d, e});
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -599,11 +601,15 @@ struct GlRenderer::Gl {
     UploadStream();
     const glm::mat4 ortho =
         glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
-    // Consecutive commands with the same texture and clip share one draw call.
+    // Consecutive commands with the same texture and clip share one draw call; plain quads count
+    // as the shared texture when the list says where its white spot is.
     std::size_t start = 0;
     const auto& cmds = list.commands;
+    const auto textureOf = [&list](const UiDrawCommand& c) -> const TextureHandle& {
+      return c.texture || !list.solidTexture ? c.texture : list.solidTexture;
+    };
     for (std::size_t i = 1; i <= cmds.size(); ++i) {
-      const bool breaks = i == cmds.size() || cmds[i].texture != cmds[start].texture ||
+      const bool breaks = i == cmds.size() || textureOf(cmds[i]) != textureOf(cmds[start]) ||
                           cmds[i].hasClip != cmds[start].hasClip ||
                           (cmds[i].hasClip && !(cmds[i].clip == cmds[start].clip));
       if (!breaks)
@@ -619,8 +625,9 @@ struct GlRenderer::Gl {
       } else {
         glScissor(0, 0, width, height);
       }
-      DrawStream(ortho, glm::vec4(1.0f), s.texture, static_cast<GLint>(start * 6),
+      DrawStream(ortho, glm::vec4(1.0f), textureOf(s), static_cast<GLint>(start * 6),
                  static_cast<GLsizei>((i - start) * 6));
+      ++stats->uiDrawCalls;
       start = i;
     }
     glDisable(GL_SCISSOR_TEST);

@@ -32,6 +32,10 @@ class GlRenderer final : public Renderer {
     int shadowCasters = 0;
     // The shadow map was kept from the frame before: no caster and not the light had moved.
     bool shadowMapReused = false;
+    // The UI pass (its draws are also in drawCalls): draws, and the pixels its quads cover (a
+    // pixel under two quads counts twice; divided by the screen's pixels it is the overdraw).
+    int uiDrawCalls = 0;
+    double uiPixels = 0.0;
   };
 
   explicit GlRenderer(Window& window);

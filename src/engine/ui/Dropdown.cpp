@@ -12,6 +12,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
+#include "engine/ui/UiTheme.h"
 
 namespace engine {
 
@@ -130,9 +131,13 @@ void Dropdown::Show() {
       labelText->SetAlignment(TextAnchor::MiddleLeft);
       labelText->GetRectTransform()->SetOffsetMin({32.0f, 0.0f});
     }
-    UiBuilder::CreateText(
-        item.Owner(), "Item Checkmark", UiBuilder::Box{{0, 0}, {0, 1}, {0, 0.5f}, {6, 0}, {24, 0}},
-        i == value_ ? "\u2713" : "", itemFontSize_, TextAnchor::MiddleCenter, Color::Black());
+    // The UI font: the check is a symbol the theme's text faces may lack. In the colour of the
+    // item's label, on the item's face.
+    UiBuilder::CreateText(item.Owner(), "Item Checkmark",
+                          UiBuilder::Box{{0, 0}, {0, 1}, {0, 0.5f}, {6, 0}, {24, 0}},
+                          i == value_ ? "\u2713" : "", itemFontSize_, TextAnchor::MiddleCenter,
+                          UiTheme::Current().primary.onFill)
+        .SetFont(Font::Default());
     item.OnClick().Connect(this, [i](Dropdown& dropdown) {
       dropdown.SetValue(i);
       dropdown.Hide();

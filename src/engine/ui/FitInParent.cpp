@@ -38,8 +38,9 @@ void FitInParent::LateUpdate() {
   const glm::vec2 unscaled = own.scale / current;
   const Rect extent{own.local.x * unscaled.x, own.local.y * unscaled.y, own.local.width * unscaled.x,
                     own.local.height * unscaled.y};
-  const float scale =
+  fitted_ =
       ScaleToFit(own.origin, extent, outer.ScreenRect(), marginMin * outer.scale, marginMax * outer.scale);
+  const float scale = fitted_ * motion_;
   Owner().SetLocalScale(glm::vec3(scale, scale, 1.0f));
 }
 

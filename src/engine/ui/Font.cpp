@@ -48,12 +48,17 @@ struct Font::Face {
   }
 };
 
-Font::Font(std::unique_ptr<Face> face, std::string name, int atlasPageSize)
-    : face_(std::move(face)), name_(std::move(name)), atlas_(atlasPageSize) {}
+Font::Font(std::unique_ptr<Face> face, std::string name, std::shared_ptr<GlyphAtlas> atlas)
+    : face_(std::move(face)), name_(std::move(name)), atlas_(std::move(atlas)) {}
 
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::FromMemory(std::vector<std::uint8_t> bytes, std::string name, int atlasPageSize) {
+  return FromMemory(std::move(bytes), std::move(name), std::make_shared<GlyphAtlas>(atlasPageSize));
+}
+
+std::shared_ptr<Font> Font::FromMemory(std::vector<std::uint8_t> bytes, std::string name,
+                                       std::shared_ptr<GlyphAtlas> atlas) {
   FT_Library library = Library();
   if (!library || bytes.empty())
     return nullptr;
@@ -69,7 +74,7 @@ std::shared_ptr<Font> Font::FromMemory(std::vector<std::uint8_t> bytes, std::str
     Log::Warning("Font '" + name + "' has no Unicode character map.");
     return nullptr;
   }
-  return std::shared_ptr<Font>(new Font(std::move(face), std::move(name), atlasPageSize));
+  return std::shared_ptr<Font>(new Font(std::move(face), std::move(name), std::move(atlas)));
 }
 
 std::shared_ptr<Font> Font::LoadFile(const std::filesystem::path& path) {
@@ -79,7 +84,7 @@ std::shared_ptr<Font> Font::LoadFile(const std::filesystem::path& path) {
     return nullptr;
   }
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return FromMemory(std::move(bytes), path.string());
+  return FromMemory(std::move(bytes), path.string(), GlyphAtlas::Shared());
 }
 
 std::shared_ptr<Font> Font::LoadResource(std::string_view resourcePath) {
@@ -88,7 +93,7 @@ std::shared_ptr<Font> Font::LoadResource(std::string_view resourcePath) {
     Log::Warning("Font '" + std::string(resourcePath) + "' not found.");
     return nullptr;
   }
-  return FromMemory(std::move(*bytes), std::string(resourcePath));
+  return FromMemory(std::move(*bytes), std::string(resourcePath), GlyphAtlas::Shared());
 }
 
 std::shared_ptr<Font> Font::Default() {
@@ -138,8 +143,8 @@ const Font::Glyph& Font::GetGlyph(char32_t codepoint, int pixelSize) {
     glyph.top = slot->bitmap_top;
     const FT_Bitmap& bitmap = slot->bitmap;
     if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY && bitmap.width > 0 && bitmap.rows > 0) {
-      const auto placed = atlas_.Insert(static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows),
-                                        bitmap.buffer, bitmap.pitch);
+      const auto placed = atlas_->Insert(static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows),
+                                         bitmap.buffer, bitmap.pitch);
       if (placed) {
         glyph.width = static_cast<int>(bitmap.width);
         glyph.height = static_cast<int>(bitmap.rows);

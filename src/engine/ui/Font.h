@@ -48,11 +48,16 @@ class Font {
 
   // Null (and a warning) when the file is missing or not a font.
   static std::shared_ptr<Font> LoadFile(const std::filesystem::path& path);
-  // A font resource by path without extension ("Fonts/Gohan" is assets/Fonts/Gohan.ttf).
+  // A font resource by path without extension ("Fonts/Gohan" is assets/Fonts/Gohan.ttf). Files
+  // and resources render into the shared atlas (GlyphAtlas::Shared).
   static std::shared_ptr<Font> LoadResource(std::string_view resourcePath);
-  // `atlasPageSize`: the side of the glyph atlas's pages in pixels.
+  // `atlasPageSize`: the side of the pages of a glyph atlas of the font's own.
   static std::shared_ptr<Font> FromMemory(std::vector<std::uint8_t> bytes, std::string name,
                                           int atlasPageSize = kAtlasPageSize);
+  // Glyphs go into `atlas`, which other fonts and the UI's widget art may share, so that a whole
+  // screen of text and controls samples one texture.
+  static std::shared_ptr<Font> FromMemory(std::vector<std::uint8_t> bytes, std::string name,
+                                          std::shared_ptr<GlyphAtlas> atlas);
   // The UI font: the resource "Fonts/Gohan" when it exists, else DejaVu Sans from the system.
   // Loaded once; null only when neither can be read.
   static std::shared_ptr<Font> Default();
@@ -67,16 +72,16 @@ class Font {
   // Horizontal kerning between two characters, pixels.
   float Kerning(char32_t left, char32_t right, int pixelSize);
 
-  const GlyphAtlas& Atlas() const { return atlas_; }
+  const GlyphAtlas& Atlas() const { return *atlas_; }
 
  private:
   struct Face;
-  Font(std::unique_ptr<Face> face, std::string name, int atlasPageSize);
+  Font(std::unique_ptr<Face> face, std::string name, std::shared_ptr<GlyphAtlas> atlas);
   void SelectSize(int pixelSize);
 
   std::unique_ptr<Face> face_;
   std::string name_;
-  GlyphAtlas atlas_;
+  std::shared_ptr<GlyphAtlas> atlas_;
   int currentSize_ = 0;
 };
 

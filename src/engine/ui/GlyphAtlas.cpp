@@ -13,6 +13,11 @@ constexpr int kPadding = 1;
 
 GlyphAtlas::GlyphAtlas(int pageSize) : pageSize_(std::max(16, pageSize)) {}
 
+const std::shared_ptr<GlyphAtlas>& GlyphAtlas::Shared() {
+  static const std::shared_ptr<GlyphAtlas> atlas = std::make_shared<GlyphAtlas>(kSharedPageSize);
+  return atlas;
+}
+
 std::optional<GlyphAtlas::Slot> GlyphAtlas::Place(PageState& page, int pageIndex, int width, int height) {
   const int w = width + kPadding;
   const int h = height + kPadding;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,6 +24,11 @@ class GlyphAtlas {
   // A page costs pageSize^2 * 4 bytes twice (the pixels here and the GL texture): 512 is 1 MiB
   // each and holds every glyph a match draws; more pages come as needed.
   explicit GlyphAtlas(int pageSize = 512);
+
+  // The atlas the UI's fonts and widget art share (pages of kSharedPageSize): one texture for a
+  // whole screen of text, panels and icons, so the UI pass draws in few calls. Main thread only.
+  static constexpr int kSharedPageSize = 1024;
+  static const std::shared_ptr<GlyphAtlas>& Shared();
 
   // Copies a coverage bitmap (one byte per pixel, top row first, `pitch` bytes per row) into a
   // free spot. Nothing for an empty bitmap or one larger than a page.

@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
@@ -22,8 +23,15 @@ Color Graphic::DrawColor(const UiDrawContext& context) const {
 
 void Graphic::AddQuad(UiDrawList& list, const UiDrawContext& context, const Rect& localRect, const Rect& uv,
                       const Color& color, const TextureHandle& texture) {
-  if (color.a <= 0.0f)
+  AddQuad(list, context, localRect, uv, color, color, texture);
+}
+
+void Graphic::AddQuad(UiDrawList& list, const UiDrawContext& context, const Rect& localRect, const Rect& uv,
+                      const Color& bottom, const Color& top, const TextureHandle& texture) {
+  if (bottom.a <= 0.0f && top.a <= 0.0f)
     return;
+  Color color = bottom;
+  Color topColor = top;
   Rect screen = context.placement.ToScreen(localRect);
   Rect coords = uv;
   // ToScreen keeps the rectangle upright; a mirrored axis shows the texture mirrored instead.
@@ -34,6 +42,7 @@ void Graphic::AddQuad(UiDrawList& list, const UiDrawContext& context, const Rect
   if (context.placement.scale.y < 0.0f) {
     coords.y += coords.height;
     coords.height = -coords.height;
+    std::swap(color, topColor);
   }
   if (screen.width <= 0.0f || screen.height <= 0.0f)
     return;
@@ -48,6 +57,9 @@ void Graphic::AddQuad(UiDrawList& list, const UiDrawContext& context, const Rect
     const float u1 = (x1 - screen.x) / screen.width;
     const float v0 = (y0 - screen.y) / screen.height;
     const float v1 = (y1 - screen.y) / screen.height;
+    const Color fullBottom = color;
+    color = Color::Lerp(fullBottom, topColor, v0);
+    topColor = Color::Lerp(fullBottom, topColor, v1);
     coords = Rect{coords.x + coords.width * u0, coords.y + coords.height * v0, coords.width * (u1 - u0),
                   coords.height * (v1 - v0)};
     screen = Rect{x0, y0, x1 - x0, y1 - y0};
@@ -56,6 +68,10 @@ void Graphic::AddQuad(UiDrawList& list, const UiDrawContext& context, const Rect
   command.rect = screen;
   command.uv = coords;
   command.color = color;
+  if (!(topColor == color)) {
+    command.hasTopColor = true;
+    command.topColor = topColor;
+  }
   command.texture = texture;
   list.commands.push_back(std::move(command));
 }

@@ -33,13 +33,17 @@ class Graphic : public Component {
 
   void Awake() override;
 
- protected:
-  Color DrawColor(const UiDrawContext& context) const;
   // Adds a quad given in the element's local units. Quads outside the clip or with no area or
   // alpha are dropped; quads partly outside the clip are cut (rect and uv), so the renderer never
   // needs a scissor.
   static void AddQuad(UiDrawList& list, const UiDrawContext& context, const Rect& localRect, const Rect& uv,
                       const Color& color, const TextureHandle& texture);
+  // The same with the colour running from `bottom` to `top` over the quad's height.
+  static void AddQuad(UiDrawList& list, const UiDrawContext& context, const Rect& localRect, const Rect& uv,
+                      const Color& bottom, const Color& top, const TextureHandle& texture);
+
+ protected:
+  Color DrawColor(const UiDrawContext& context) const;
 
  private:
   Color color_ = Color::White();

@@ -12,6 +12,10 @@ namespace engine {
 // PreserveAspect fits the picture inside the rectangle without stretching, shrinking it toward
 // the pivot. The Filled type shows only FillAmount of it, from the left or bottom edge (origin 0)
 // or from the right or top (origin 1), with the picture cut rather than squeezed.
+//
+// Without a picture it can also be a themed face: with a corner radius (SetRounded) it is a box
+// with rounded corners, a light gradient and the soft shadow of an elevation level (UiTheme),
+// drawn from the shared UI atlas like every plain quad, so that panels, text and icons batch.
 class Image : public Graphic {
  public:
   enum class Type { Simple, Filled };
@@ -35,6 +39,15 @@ class Image : public Graphic {
   int FillOrigin() const { return fillOrigin_; }
   void SetFillOrigin(int origin) { fillOrigin_ = origin == 0 ? 0 : 1; }
 
+  // A rounded face of `radius` canvas units (clamped to half the shorter side: more is a pill)
+  // with the shadow of `elevation` (UiTheme::elevations); a negative radius is a plain quad.
+  void SetRounded(float radius, int elevation = 1);
+  bool IsRounded() const { return radius_ >= 0.0f; }
+  float CornerRadius() const { return radius_; }
+  int ElevationLevel() const { return elevation_; }
+  // How much lighter the rounded face's top is than its bottom; the theme's by default.
+  void SetGradient(float gradient) { gradient_ = gradient; }
+
   // Sizes the element to its texture's pixels, in canvas units.
   void SetNativeSize();
 
@@ -48,6 +61,11 @@ class Image : public Graphic {
   FillMethod fillMethod_ = FillMethod::Horizontal;
   float fillAmount_ = 1.0f;
   int fillOrigin_ = 0;
+  float radius_ = -1.0f;
+  int elevation_ = 0;
+  float gradient_ = -1.0f;  // negative: the theme's
+
+  void PopulateRounded(UiDrawList& list, const UiDrawContext& context, const Rect& rect);
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/UiPlacement.h"
+#include "engine/ui/UiTheme.h"
 
 namespace engine {
 
@@ -14,7 +15,7 @@ Text::Text() {
 
 const FontHandle& Text::GetFont() {
   if (!font_)
-    font_ = Font::Default();
+    font_ = UiTheme::Current().BodyFont();
   return font_;
 }
 
@@ -35,7 +36,8 @@ const TextLayout::Result& Text::LayoutAt(const UiPlacement& placement) {
                alignment_,
                horizontalOverflow_,
                verticalOverflow_,
-               lineSpacing_};
+               lineSpacing_,
+               shrinkToFit_};
   if (cached_ && key == cacheKey_)
     return layout_;
   TextLayout::Settings settings;
@@ -46,6 +48,19 @@ const TextLayout::Result& Text::LayoutAt(const UiPlacement& placement) {
   settings.truncate = verticalOverflow_ == VerticalOverflow::Truncate;
   settings.lineSpacing = lineSpacing_;
   layout_ = TextLayout::Layout(*font, text_, settings);
+  if (shrinkToFit_) {
+    // One line per paragraph, within the box: step the size down until it fits or reaches the floor.
+    const int paragraphs = 1 + static_cast<int>(std::count(text_.begin(), text_.end(), '\n'));
+    const int floor =
+        std::max(Font::kMinPixelSize, static_cast<int>(static_cast<float>(key.pixelSize) * kMinFitScale));
+    const auto fits = [&](const TextLayout::Result& r) {
+      return r.totalLines <= paragraphs && r.width <= key.box.x + 0.5f && r.height <= key.box.y + 0.5f;
+    };
+    while (!fits(layout_) && settings.pixelSize > floor) {
+      settings.pixelSize = std::max(floor, static_cast<int>(static_cast<float>(settings.pixelSize) * 0.92f));
+      layout_ = TextLayout::Layout(*font, text_, settings);
+    }
+  }
   cacheKey_ = std::move(key);
   cached_ = true;
   return layout_;

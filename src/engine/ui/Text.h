@@ -26,7 +26,7 @@ class Text : public Graphic {
 
   const std::string& GetText() const { return text_; }
   void SetText(std::string text) { text_ = std::move(text); }
-  // The font; the UI font (Font::Default) until one is set.
+  // The font; the theme's body face (UiTheme::BodyFont) until one is set.
   const FontHandle& GetFont();
   void SetFont(FontHandle font) { font_ = std::move(font); }
   int FontSize() const { return fontSize_; }
@@ -39,6 +39,11 @@ class Text : public Graphic {
   void SetVerticalOverflow(VerticalOverflow overflow) { verticalOverflow_ = overflow; }
   float LineSpacing() const { return lineSpacing_; }
   void SetLineSpacing(float spacing) { lineSpacing_ = spacing; }
+  // Shrink to fit: the text is drawn smaller (down to kMinFitScale of its size) until each of its
+  // paragraphs fits on one line in the box and the lines fit its height; FontSize() stays.
+  static constexpr float kMinFitScale = 0.6f;
+  bool ShrinkToFit() const { return shrinkToFit_; }
+  void SetShrinkToFit(bool shrink) { shrinkToFit_ = shrink; }
   // A thin bar after the last character, for a text field being typed into.
   bool CaretVisible() const { return caretVisible_; }
   void SetCaretVisible(bool visible) { caretVisible_ = visible; }
@@ -62,6 +67,7 @@ class Text : public Graphic {
     HorizontalOverflow horizontal = HorizontalOverflow::Wrap;
     VerticalOverflow vertical = VerticalOverflow::Overflow;
     float lineSpacing = 1.0f;
+    bool shrink = false;
     bool operator==(const CacheKey&) const = default;
   };
   const TextLayout::Result& LayoutAt(const UiPlacement& placement);
@@ -75,6 +81,7 @@ class Text : public Graphic {
   VerticalOverflow verticalOverflow_ = VerticalOverflow::Overflow;
   float lineSpacing_ = 1.0f;
   bool caretVisible_ = false;
+  bool shrinkToFit_ = false;
   CacheKey cacheKey_;
   bool cached_ = false;
   TextLayout::Result layout_;

@@ -22,8 +22,9 @@ class Slider;
 class Text;
 class Toggle;
 
-// Builds the standard controls as object trees with plain looks (solid quads and the UI font),
-// for tests, tools and screens made in code. Each control wakes once its whole tree exists, so
+// Builds the standard controls as object trees in the look of the current UiTheme (rounded faces
+// with soft shadows, the display face on buttons, a press that shrinks the control), for tests,
+// tools and screens made in code. Each control wakes once its whole tree exists, so
 // its parts find each other. The names of the parts are fixed ("Text", "Background",
 // "Checkmark", "Fill", "Handle", "Viewport", "Content", "Label", "Placeholder") so that code and
 // scripts can find them.
@@ -61,7 +62,11 @@ class UiBuilder {
   static Text& CreateText(SceneObject& parent, std::string name, const Box& box, std::string text,
                           int fontSize = 24, TextAnchor alignment = TextAnchor::MiddleCenter,
                           const Color& color = Color::Black());
-  // A panel with a centred label child "Text".
+  // A rounded card or dialog face of a theme colour (UiTheme radii; elevation 2 a card, 3 a dialog).
+  static Image& CreateCard(SceneObject& parent, std::string name, const Box& box, const Color& color,
+                           float radius, int elevation = 2);
+  // A rounded face in the theme's primary role with a centred label child "Text" in the display
+  // face, which shrinks a little while held.
   static Button& CreateButton(SceneObject& parent, std::string name, const Box& box, std::string label,
                               int fontSize = 24);
   // A box "Background" at the left with its "Checkmark", and a "Label" beside it.
@@ -76,6 +81,10 @@ class UiBuilder {
   // A panel with the chosen option in "Label" and an arrow.
   static Dropdown& CreateDropdown(SceneObject& parent, std::string name, const Box& box,
                                   const std::vector<std::string>& options, int fontSize = 24);
+  // An icon child "Icon" on a control: one glyph (UTF-8) of the theme's icon font, in the colour of
+  // the control's label ("Text" or "Label"), at its left with the label moved beside it; alone in
+  // the middle when the control has no label. Returns the icon's text.
+  static Text& AddIcon(SceneObject& control, const std::string& glyph);
   // A panel with a clipping "Viewport" and its "Content", which grows downward from the top and
   // is as wide as the viewport; give the content its height.
   static ScrollRect& CreateScrollView(SceneObject& parent, std::string name, const Box& box);

@@ -19,10 +19,18 @@ struct UiDrawCommand {
   TextureHandle texture;         // null: a solid quad
   bool hasClip = false;
   Rect clip;  // screen pixels; only with hasClip
+  // With hasTopColor the colour runs from `color` at the rect's bottom edge to `topColor` at its
+  // top (a control's light gradient).
+  bool hasTopColor = false;
+  Color topColor = Color::White();
 };
 
 struct UiDrawList {
   std::vector<UiDrawCommand> commands;
+  // Where a plain quad (null texture) may sample opaque white instead: a spot of the texture the
+  // widget art and glyphs share, so plain quads batch with them. None: a white texture of its own.
+  TextureHandle solidTexture;
+  Rect solidUv;
   void Clear() { commands.clear(); }
 };
 

@@ -7,6 +7,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiArt.h"
 #include "engine/ui/UiWalker.h"
 
 namespace engine {
@@ -67,6 +68,9 @@ const UiDrawList& UiSystem::Rebuild() const {
     UiWalker::Walk(*canvas, [&](const UiWalker::Visit& v) { v.graphic.Populate(drawList_, v.context); });
   }
   AddFocusFrame();
+  // After the walk: the art is made when first drawn, and a page can only be named once it exists.
+  drawList_.solidTexture = UiArt::Solid().texture;
+  drawList_.solidUv = UiArt::SolidUv();
   return drawList_;
 }
 

@@ -42,6 +42,10 @@ void UiWalker::ApplyMask(const UiPlacement& placement, State& state) {
 }
 
 void UiWalker::WalkObject(const SceneObject& object, const UiPlacement& placement, State state, Pass& pass) {
+  // Scaled to nothing (a closed drop-down, a store plate kept off the screen's edge): neither it
+  // nor anything below it can be drawn or hit, so no visitor should count it as on screen.
+  if (placement.scale.x == 0.0f || placement.scale.y == 0.0f)
+    return;
   // One look at each component. Groups apply in component order; only the first enabled mask
   // counts; the graphics wait until the object's groups and mask are all known.
   const std::size_t firstGraphic = pass.graphics.size();

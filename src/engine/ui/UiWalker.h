@@ -16,9 +16,10 @@ class Graphic;
 class SceneObject;
 
 // Walks a root canvas's tree in drawing order (an object before its children, children in
-// order, inactive objects skipped) and hands each enabled graphic to a visitor with its
-// placement, its canvas groups' alpha and ray blocking, and the clip of the RectMasks above it.
-// Drawing and hit testing both use this walk, so what is hit is exactly what is drawn on top.
+// order, inactive objects and objects scaled to nothing skipped with all below them) and hands each enabled
+// graphic to a visitor with its placement, its canvas groups' alpha and ray blocking, and the clip of the
+// RectMasks above it. Drawing and hit testing both use this walk, so what is hit is exactly what is drawn on
+// top.
 class UiWalker {
  public:
   struct Visit {

@@ -27,6 +27,8 @@
 #include "match/hud/CameraWindowFrame.h"
 #include "match/hud/DropDownControl.h"
 #include "match/hud/HUD.h"
+#include "match/hud/HudIcons.h"
+#include "services/GameTheme.h"
 #include "services/Localization.h"
 
 namespace bocce {
@@ -352,13 +354,14 @@ void BuildPerks(HUD& hud, SceneObject& root) {
   hud.panelPerks = perks.GetComponent<engine::RectTransform>();
 }
 
-// The pause button and, closed, its panel: restart, exit (Escape presses it, through the match's
-// shortcuts when the panel is closed) and the music switch. A press beside the open panel closes it.
+// The pause button (its icon, from HudIcons, stands in for the word) and, closed, its panel: restart, exit
+// (Escape presses it, through the match's shortcuts when the panel is closed) and the music switch. A press
+// beside the open panel closes it.
 void BuildPause(HUD& hud, SceneObject& root) {
   SceneObject& holder = UiBuilder::CreateRect(root, "DropDownPause", Box::Fill()).Owner();
   engine::Button& pause =
-      MakeButton(holder, "ButtonPause", Box::At({0.0f, 1.0f}, {kMargin, kBarTop}, kPauseSize), "\u275A\u275A",
-                 kBacking, kLabel, kPauseFont);
+      MakeButton(holder, "ButtonPause", Box::At({0.0f, 1.0f}, {kMargin, kBarTop}, kPauseSize), "", kBacking,
+                 kLabel, kPauseFont);
   engine::Image& panel = UiBuilder::CreatePanel(
       holder, "PanelPause", Box::At({0.0f, 1.0f}, {kMargin, kBarTop - kTouch - kGap}, kPausePanelSize),
       kBacking);
@@ -464,6 +467,8 @@ void BindPerksToThrowKind(HUD& hud) {
 
 HudBuilder::Built HudBuilder::Build(SceneObject& canvasObject, engine::Camera* windowCamera) {
   engine::Runtime& world = canvasObject.World();
+  // The game's faces and icons, as every scene's canvas has them, also for a HUD built alone.
+  GameTheme::Install();
   Built built{};
   {
     engine::Runtime::BuildScope scope(world);
@@ -485,6 +490,7 @@ HudBuilder::Built HudBuilder::Build(SceneObject& canvasObject, engine::Camera* w
     BuildPause(hud, root);
     Bind2DAim(hud);
     BindPerksToThrowKind(hud);
+    HudIcons::Apply(root);
   }
   world.Wake(built.hud->Owner());
   return built;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/AppearMotion.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FitInParent.h"
 #include "engine/ui/Image.h"
@@ -15,6 +16,7 @@
 #include "match/hud/PanelEndOfGame.h"
 #include "match/hud/PanelMessage.h"
 #include "match/hud/PanelReward.h"
+#include "services/GameTheme.h"
 #include "services/Localization.h"
 
 namespace bocce {
@@ -34,9 +36,9 @@ constexpr glm::vec2 kEndOfGameButtonSize{260.0f, 88.0f};
 
 constexpr float kFrameWidth = 4.0f;
 
-constexpr Color kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
-constexpr Color kBoxColor{0.97f, 0.96f, 0.92f, 1.0f};
-constexpr Color kInk{0.12f, 0.12f, 0.14f, 1.0f};
+constexpr Color kBackdrop = Srgb(0x0B1A14, 0.72f);
+constexpr Color kBoxColor = GameTheme::kCard;
+constexpr Color kInk = GameTheme::kInk;
 constexpr Color kCountInk{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kCountShade{0.0f, 0.0f, 0.0f, 0.35f};
 
@@ -47,15 +49,18 @@ Box AtBottom(glm::vec2 position, glm::vec2 size) {
   return Box{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, position, size};
 }
 
-// A framed box in the centre of the screen; the frame sets it apart from whatever lies behind.
+// A dialog card in the centre of the screen; its deep shadow sets it apart from whatever lies
+// behind, and it comes in with a short grow and fade each time it is shown.
 engine::SceneObject& CentredBox(engine::SceneObject& parent, glm::vec2 size) {
   engine::SceneObject& frame =
-      UiBuilder::CreatePanel(parent, "Frame", Box::At({0.5f, 0.5f}, {0.0f, 0.0f}, size + 2.0f * kFrameWidth),
-                             UiBuilder::kAccentColor)
+      UiBuilder::CreateCard(parent, "Frame", Box::At({0.5f, 0.5f}, {0.0f, 0.0f}, size + 2.0f * kFrameWidth),
+                            kBoxColor, GameTheme::Get().radiusLarge, 3)
           .Owner();
-  // On a short canvas (a large UI scale, a wide phone) the box shrinks to stay whole on screen.
+  // On a short canvas (a large UI scale, a wide phone) the box shrinks to stay whole on screen;
+  // the growth of its coming in is on top of that.
   frame.AddComponent<engine::FitInParent>();
-  return UiBuilder::CreatePanel(frame, "Box", Box::Fill(kFrameWidth), kBoxColor).Owner();
+  frame.AddComponent<engine::AppearMotion>();
+  return UiBuilder::CreatePanel(frame, "Box", Box::Fill(kFrameWidth), Color::Clear()).Owner();
 }
 
 // A hidden element: its components wake only when it is first shown, after its fields are set.

@@ -22,8 +22,7 @@ void LoadingSceneBuilder::Register(engine::Runtime& runtime) {
 
 LoadingSceneUI& LoadingSceneBuilder::Build(engine::Runtime& runtime) {
   engine::SceneObject& root = W::SceneCanvas(runtime, kCanvasName);
-  UiBuilder::CreateText(root, "Title", W::Centred({0.0f, 90.0f}, {900.0f, 160.0f}), "Bocce", 120,
-                        engine::TextAnchor::MiddleCenter, W::kLightInk);
+  W::Logo(root, W::Centred({0.0f, 90.0f}, {900.0f, 200.0f}), GameTheme::Get().typeDisplay);
   engine::Slider& slider =
       UiBuilder::CreateSlider(root, kSlider, W::AtBottom({0.0f, 120.0f}, {760.0f, 36.0f}));
   // The bar shows progress; it is not a control.

@@ -7,6 +7,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/net/NetInterfaces.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/AppearMotion.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ChangeVisibleState.h"
 #include "engine/ui/Image.h"
@@ -17,6 +19,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UiBuilder.h"
+#include "match/MapTemplates.h"
 #include "match/hud/DropDownControl.h"
 #include "match/hud/MatchPanelsBuilder.h"
 #include "match/hud/PanelMessage.h"
@@ -24,6 +27,7 @@
 #include "scenes/mainmenu/ButtonStore.h"
 #include "scenes/mainmenu/MainMenuCompactLayout.h"
 #include "scenes/mainmenu/MainMenuSceneUI.h"
+#include "scenes/mainmenu/MenuFlyover.h"
 #include "scenes/mainmenu/PanelDailyBonus.h"
 #include "scenes/shared/ButtonEarnCoins.h"
 #include "scenes/shared/SceneWidgets.h"
@@ -53,6 +57,7 @@ constexpr float kSettingsSoundTop = -220.0f;
 constexpr float kSettingsScaleTop = -320.0f;
 constexpr float kSettingsQualityTop = -420.0f;
 constexpr glm::vec2 kBonusBoxSize{560.0f, 300.0f};
+constexpr const char* kMenuMap = "MapSGNight";
 
 Box TopLeft(glm::vec2 position, glm::vec2 size) {
   return Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, position, size};
@@ -90,18 +95,24 @@ engine::SceneObject& BuildMenuBalls(engine::SceneObject& root) {
   return balls;
 }
 
+// A mode card: a large face with the mode's icon beside its name.
 engine::Button& ModeButton(engine::SceneObject& column, const std::string& name, int row, Keys key,
-                           const std::string& fallback) {
-  return W::LocalizedButton(column, name, W::AtTop({0.0f, -row * kModeButtonStep}, kModeButtonSize), key,
-                            fallback, 32);
+                           const std::string& fallback, GameIcons::Icon icon) {
+  engine::Button& button = W::IconButton(
+      column, name, W::AtTop({0.0f, -row * kModeButtonStep}, kModeButtonSize), key, fallback, icon, 32);
+  if (auto* face = button.Owner().GetComponent<engine::Image>())
+    face->SetRounded(GameTheme::Get().radiusLarge, 2);
+  return button;
 }
 
 engine::SceneObject& BuildSettings(engine::SceneObject& root, MainMenuSceneUI& ui) {
   engine::SceneObject& object = Hidden(UiBuilder::CreateRect(root, "PanelSettings", Box::Fill()).Owner());
   object.AddComponent<engine::Image>().SetColor(W::kBackdrop);
   engine::SceneObject& box = W::FramedBox(object, "SettingsFrame", {0.0f, 0.0f}, kSettingsBoxSize);
+  box.Parent()->AddComponent<engine::AppearMotion>();
   W::LocalizedText(box, "Caption", W::AtTop({0.0f, -20.0f}, {600.0f, 56.0f}), Keys::MainMenuScene_Settings,
-                   "Settings", 36);
+                   "Settings", 36)
+      .SetFont(GameTheme::Get().DisplayFont());
   W::LocalizedText(box, "LabelPlayerName", TopLeft({kSettingsLeft, kSettingsNameLabelTop}, {680.0f, 36.0f}),
                    Keys::MainMenuScene_Settings_PlayerName_Label, "Your name", 24, TextAnchor::MiddleLeft);
   engine::InputField& name = UiBuilder::CreateInputField(
@@ -156,13 +167,17 @@ engine::SceneObject& BuildSettings(engine::SceneObject& root, MainMenuSceneUI& u
 // The store button at the lower right, with its badge "NotifyImage" on its upper right corner.
 ButtonStore& BuildStoreButton(engine::SceneObject& root) {
   engine::Button& button =
-      W::LocalizedButton(root, "ButtonStore", Box::At({1.0f, 0.0f}, {-16.0f, 24.0f}, {260.0f, kTouch}),
-                         Keys::String_Store, "Store", 32);
-  engine::Image& badge = UiBuilder::CreatePanel(button.Owner(), "NotifyImage",
-                                                Box::At({1.0f, 1.0f}, {-4.0f, -4.0f}, {34.0f, 34.0f}),
-                                                engine::Color{0.9f, 0.15f, 0.12f, 1.0f});
+      W::IconButton(root, "ButtonStore", Box::At({1.0f, 0.0f}, {-16.0f, 24.0f}, {260.0f, kTouch}),
+                    Keys::String_Store, "Store", GameIcons::Icon::Store, 32);
+  if (auto* face = button.Owner().GetComponent<engine::Image>())
+    face->SetColor(GameTheme::Get().success.fill);
+  // Over the corner, and still 10 units inside the screen's right edge.
+  engine::Image& badge = UiBuilder::CreateCard(button.Owner(), "NotifyImage",
+                                               Box::At({1.0f, 1.0f}, {6.0f, 10.0f}, {34.0f, 34.0f}),
+                                               GameTheme::Get().danger.fill, 17.0f, 1);
   badge.SetRaycastTarget(false);
-  UiBuilder::CreateText(badge.Owner(), "Text", Box::Fill(), "!", 26, TextAnchor::MiddleCenter, W::kLightInk)
+  UiBuilder::CreateText(badge.Owner(), "Text", Box::Fill(), "!", 26, TextAnchor::MiddleCenter,
+                        GameTheme::Get().danger.onFill)
       .SetRaycastTarget(false);
   badge.Owner().SetActive(false);
   ButtonStore& store = button.Owner().AddComponent<ButtonStore>();
@@ -170,12 +185,28 @@ ButtonStore& BuildStoreButton(engine::SceneObject& root) {
   return store;
 }
 
+// The court behind the menu: the garden by night, seen by a camera flying slowly around it, under
+// a pine veil that keeps the menu's words legible on it.
+void BuildCourtBehind(engine::Runtime& runtime) {
+  if (!runtime.TemplateRegistry().Has(kMenuMap))
+    MapTemplates::Register(runtime);
+  runtime.Instantiate(kMenuMap);
+  engine::SceneObject& eye = runtime.CreateObject("MenuCamera");
+  engine::Camera& camera = eye.AddComponent<engine::Camera>();
+  camera.SetFieldOfView(45.0f);
+  camera.SetNearClipPlane(0.1f);
+  camera.SetFarClipPlane(300.0f);
+  eye.AddComponent<MenuFlyover>();
+}
+
 PanelDailyBonus& BuildDailyBonus(engine::SceneObject& root) {
   engine::SceneObject& object = Hidden(UiBuilder::CreateRect(root, "PanelDailyBonus", Box::Fill()).Owner());
   object.AddComponent<engine::Image>().SetColor(W::kBackdrop);
   engine::SceneObject& box = W::FramedBox(object, "DailyBonusFrame", {0.0f, 0.0f}, kBonusBoxSize);
+  box.Parent()->AddComponent<engine::AppearMotion>();
   W::LocalizedText(box, "Caption", W::AtTop({0.0f, -24.0f}, {520.0f, 56.0f}), Keys::PanelDailyBonus_Caption,
-                   "Daily bonus", 36);
+                   "Daily bonus", 36)
+      .SetFont(GameTheme::Get().DisplayFont());
   engine::Text& coins =
       UiBuilder::CreateText(box, "TextDailyBonus", W::Centred({0.0f, 10.0f}, {520.0f, 80.0f}), "", 40,
                             TextAnchor::MiddleCenter, W::kInk);
@@ -206,23 +237,27 @@ void MainMenuSceneBuilder::Register(engine::Runtime& runtime) {
 }
 
 MainMenuSceneUI& MainMenuSceneBuilder::Build(engine::Runtime& runtime) {
-  engine::SceneObject& root = W::SceneCanvas(runtime, kCanvasName);
+  BuildCourtBehind(runtime);
+  engine::SceneObject& root = W::SceneCanvas(runtime, kCanvasName, false);
+  // The veil over the court.
+  UiBuilder::CreatePanel(root, "Background", Box::Fill(), Srgb(0x0E2A23, 0.62f));
   MainMenuSceneUI& ui = runtime.CreateObject("MainMenuSceneUI").AddComponent<MainMenuSceneUI>();
 
-  engine::Text& title = UiBuilder::CreateText(root, "Title", W::AtTop({0.0f, -20.0f}, {700.0f, 110.0f}),
-                                              "Bocce", 84, TextAnchor::MiddleCenter, W::kLightInk);
+  engine::SceneObject& title = W::Logo(root, W::AtTop({0.0f, -14.0f}, {700.0f, 110.0f}), 88);
   ui.menuBalls = engine::Ref<engine::SceneObject>(BuildMenuBalls(root));
   ui.panelPoints = engine::Ref<PanelPoints>(W::BuildPanelPoints(root));
 
   // The main column, and the difficulties beside it (hidden with it).
   engine::SceneObject& column =
       UiBuilder::CreateRect(root, "PanelButtons", W::Centred({-150.0f, -20.0f}, {440.0f, 380.0f})).Owner();
-  engine::Button& singlePlayer =
-      ModeButton(column, "ButtonSinglePlayer", 0, Keys::MainMenuScene_SP, "Single player");
-  engine::Button& tutorial =
-      ModeButton(column, "ButtonTutorial", 1, Keys::MainMenuScene_SP_Tutorial, "Tutorial");
-  engine::Button& local = ModeButton(column, "ButtonLocal", 2, Keys::MainMenuScene_MP_Local, "Local network");
-  engine::Button& online = ModeButton(column, "ButtonOnline", 3, Keys::MainMenuScene_MP_Global, "Online");
+  engine::Button& singlePlayer = ModeButton(column, "ButtonSinglePlayer", 0, Keys::MainMenuScene_SP,
+                                            "Single player", GameIcons::Icon::SinglePlayer);
+  engine::Button& tutorial = ModeButton(column, "ButtonTutorial", 1, Keys::MainMenuScene_SP_Tutorial,
+                                        "Tutorial", GameIcons::Icon::Tutorial);
+  engine::Button& local = ModeButton(column, "ButtonLocal", 2, Keys::MainMenuScene_MP_Local, "Local network",
+                                     GameIcons::Icon::LocalNetwork);
+  engine::Button& online =
+      ModeButton(column, "ButtonOnline", 3, Keys::MainMenuScene_MP_Global, "Online", GameIcons::Icon::Online);
   online.OnClick().Connect(&ui, &MainMenuSceneUI::StartGlobalLobby);
   local.OnClick().Connect(&ui, &MainMenuSceneUI::StartLocalLobby);
   ExplainNoLocalNetwork(local);
@@ -246,6 +281,7 @@ MainMenuSceneUI& MainMenuSceneBuilder::Build(engine::Runtime& runtime) {
     engine::Button& button = W::LocalizedButton(
         difficulties.Owner(), d.object, W::AtTop({0.0f, -(row++) * kModeButtonStep}, kDifficultyButtonSize),
         d.key, d.fallback, 30);
+    W::MakeSecondary(button);
     const std::string difficulty = d.difficulty;
     button.OnClick().Connect(&ui,
                              [difficulty](MainMenuSceneUI& menu) { menu.StartSinglePlayer(difficulty); });
@@ -261,9 +297,10 @@ MainMenuSceneUI& MainMenuSceneBuilder::Build(engine::Runtime& runtime) {
   engine::RectTransform& tools = UiBuilder::CreateRect(
       root, "PanelTools", Box{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {16.0f, -16.0f}, {520.0f, kTouch}});
   engine::Button& settings =
-      W::LocalizedButton(tools.Owner(), "ButtonSettings",
-                         Box{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {220.0f, kTouch}},
-                         Keys::MainMenuScene_Settings, "Settings", 28);
+      W::IconButton(tools.Owner(), "ButtonSettings",
+                    Box{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {220.0f, kTouch}},
+                    Keys::MainMenuScene_Settings, "Settings", GameIcons::Icon::Settings, 26);
+  W::MakeSecondary(settings);
   settings.OnClick().Connect(&ui, &MainMenuSceneUI::ShowSettings);
   ButtonEarnCoins& earnCoins = W::BuildEarnCoins(tools.Owner(), {240.0f, 0.0f});
   DropDownControl& toolsDropDown = ui.Owner().AddComponent<DropDownControl>();
@@ -273,7 +310,7 @@ MainMenuSceneUI& MainMenuSceneBuilder::Build(engine::Runtime& runtime) {
   BuildStoreButton(root);
 
   MainMenuCompactLayout& compact = root.AddComponent<MainMenuCompactLayout>();
-  compact.title = engine::Ref<engine::SceneObject>(title.Owner());
+  compact.title = engine::Ref<engine::SceneObject>(title);
   compact.menuBalls = ui.menuBalls;
   compact.column = engine::Ref<engine::RectTransform>(column.GetComponent<engine::RectTransform>());
   for (engine::Button* button : {&singlePlayer, &tutorial, &local, &online})

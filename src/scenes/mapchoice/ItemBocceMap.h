@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
 #include "match/MapTemplates.h"
+#include "services/GameTheme.h"
 
 namespace engine {
 class Image;
@@ -16,11 +17,11 @@ class Text;
 namespace bocce {
 
 // One entry of the list of maps: the map's name and picture on a tappable plate. Selecting an
-// entry highlights it (a grey plate, a green name) and clears every other enabled entry.
+// entry highlights it (a saffron card, an ink name) and clears every other enabled entry.
 class ItemBocceMap : public engine::Component {
  public:
-  static constexpr engine::Color kSelectedBackground{0.5f, 0.5f, 0.5f, 1.0f};
-  static constexpr engine::Color kSelectedFont{0.0f, 1.0f, 0.0f, 1.0f};
+  static constexpr engine::Color kSelectedBackground = GameTheme::kSaffron;
+  static constexpr engine::Color kSelectedFont = GameTheme::kInk;
 
   // Set by the template.
   engine::Ref<engine::Text> label;

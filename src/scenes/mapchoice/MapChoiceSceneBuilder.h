@@ -22,7 +22,7 @@ class MapChoiceSceneBuilder {
  public:
   static constexpr const char* kName = SceneNames::kMapChoice;
   static constexpr const char* kCanvasName = "Canvas";
-  static constexpr float kItemHeight = 100.0f;
+  static constexpr float kItemHeight = 114.0f;
 
   MapChoiceSceneBuilder() = delete;
 

@@ -6,7 +6,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiBuilder.h"
+#include "engine/ui/UiBurst.h"
 #include "match/Autoplay.h"
 #include "match/CourtTemplate.h"
 #include "match/MapTemplates.h"
@@ -23,6 +25,7 @@
 #include "match/hud/DropDownControl.h"
 #include "match/hud/HUD.h"
 #include "match/hud/HudBuilder.h"
+#include "match/hud/HudIcons.h"
 #include "match/hud/KeyboardShortcuts.h"
 #include "match/hud/ListBalls.h"
 #include "match/hud/MatchCameraBuilder.h"
@@ -31,6 +34,7 @@
 #include "match/hud/PanelMessage.h"
 #include "match/hud/PanelReward.h"
 #include "match/hud/PlayGroundAimLink.h"
+#include "match/hud/WinCelebration.h"
 #include "scenes/match/MatchSceneUI.h"
 #include "scenes/tutorial/TutorialBuilder.h"
 #include "scenes/tutorial/TutorialSceneUI.h"
@@ -65,6 +69,13 @@ MatchSceneUI& MatchScene::Build(engine::Runtime& runtime) {
   TutorialSceneUI& tutorial = TutorialBuilder::BuildMatch(runtime, canvasObject, *hud.hud);
   CloseCallView& closeCall = CloseCallView::Build(runtime, canvasObject);
   const MatchPanelsBuilder::Built panels = MatchPanelsBuilder::Build(canvasObject);
+  HudIcons::Apply(canvasObject);
+  // The celebrations play over everything, and take no presses.
+  engine::UiBurst& burst =
+      engine::UiBuilder::CreateRect(canvasObject, "Celebration", engine::UiBuilder::Box::Fill())
+          .Owner()
+          .AddComponent<engine::UiBurst>();
+  burst.Owner().AddComponent<WinCelebration>().burst = engine::Ref<engine::UiBurst>(burst);
   if (panels.panelMessage)
     TutorialBuilder::SetQuestionBox(tutorial, *panels.panelMessage);
 

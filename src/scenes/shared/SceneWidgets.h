@@ -6,6 +6,8 @@
 #include "engine/core/Color.h"
 #include "engine/ui/TextAnchor.h"
 #include "engine/ui/UiBuilder.h"
+#include "services/GameIcons.h"
+#include "services/GameTheme.h"
 #include "services/Localization.h"
 
 namespace engine {
@@ -29,15 +31,20 @@ class SceneWidgets {
 
   SceneWidgets() = delete;
 
-  static constexpr engine::Color kBackground{0.16f, 0.36f, 0.22f, 1.0f};
-  static constexpr engine::Color kBoxColor{0.97f, 0.96f, 0.92f, 1.0f};
-  static constexpr engine::Color kInk{0.12f, 0.12f, 0.14f, 1.0f};
-  static constexpr engine::Color kLightInk{1.0f, 1.0f, 1.0f, 1.0f};
-  static constexpr engine::Color kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
+  // The theme's colours (GameTheme) under the names the scenes use.
+  static constexpr engine::Color kBackground = GameTheme::kPine;
+  static constexpr engine::Color kBoxColor = GameTheme::kCard;
+  static constexpr engine::Color kInk = GameTheme::kInk;
+  static constexpr engine::Color kLightInk = GameTheme::kCream;
+  static constexpr engine::Color kBackdrop = Srgb(0x0B1A14, 0.72f);
   static constexpr float kFrameWidth = 4.0f;
   // Canvas units of the smallest side of a control: 48 dp on a 1280x720 phone at 100 % are 85 px,
   // which are 85 units there.
   static constexpr float kTouch = 88.0f;
+  // The points and coins at the top right: narrow enough to stay clear of the menu's tools (the
+  // settings and the earn-coins button, 496 units from the left) on a canvas 853 units wide
+  // (1280x720 at 150 %).
+  static constexpr glm::vec2 kPointsSize{340.0f, 64.0f};
   // How long a menu scene takes to come in from black.
   static constexpr float kFadeSeconds = 0.4f;
 
@@ -60,6 +67,14 @@ class SceneWidgets {
   static engine::Button& LocalizedButton(engine::SceneObject& parent, const std::string& name, const Box& box,
                                          Localization::Keys key, const std::string& fallback,
                                          int fontSize = 28);
+  // A localized button with an icon beside its label.
+  static engine::Button& IconButton(engine::SceneObject& parent, const std::string& name, const Box& box,
+                                    Localization::Keys key, const std::string& fallback, GameIcons::Icon icon,
+                                    int fontSize = 28);
+  // Gives a button the look of a secondary choice: a cream face with ink label and icon.
+  static void MakeSecondary(engine::Button& button);
+  // The title "Bocce" as the game's logo: the display face, saffron on a shadow, at `box`.
+  static engine::SceneObject& Logo(engine::SceneObject& parent, const Box& box, int fontSize);
   // A framed box of `size` at `position` from the parent's centre; returns the inner box.
   static engine::SceneObject& FramedBox(engine::SceneObject& parent, const std::string& name,
                                         glm::vec2 position, glm::vec2 size);

@@ -239,28 +239,36 @@ void BuildStage(engine::Runtime& rt, StoreSceneUI& ui, const engine::Ref<SceneOb
   light.SetIntensity(1.1f);
 }
 
-// The plate: a price on a tinted background, a check mark in place of the price once owned, the
-// set's colour as a dot, and the tutorial's hand.
+// The plate: a card with the set's ball and its price (the card tinted white when the coins
+// suffice and grey when they do not), a check mark in place of the price once owned, and the
+// tutorial's hand.
 void RegisterPlate(engine::Runtime& rt) {
   rt.TemplateRegistry().Register(StoreSceneBuilder::kPlateTemplate, [](SceneObject& root) {
     auto& rect = root.AddComponent<engine::RectTransform>();
-    rect.SetSizeDelta({92.0f, 30.0f});
+    rect.SetSizeDelta({100.0f, 36.0f});
     rect.SetPivot({0.5f, 0.5f});
     engine::Image& background = root.AddComponent<engine::Image>();
+    background.SetRounded(18.0f, 2);
     background.SetRaycastTarget(false);
-    engine::Image& dot = UiBuilder::CreatePanel(
-        root, "ShowBall", Box::At({0.0f, 0.5f}, {12.0f, 0.0f}, {14.0f, 14.0f}), {1.0f, 1.0f, 1.0f, 1.0f});
+    // The set's ball: a round swatch of its colour with a soft shadow, at the card's left.
+    engine::Image& dot =
+        UiBuilder::CreateCard(root, "ShowBall", Box::At({0.0f, 0.5f}, {7.0f, 0.0f}, {30.0f, 30.0f}),
+                              {1.0f, 1.0f, 1.0f, 1.0f}, 15.0f, 1);
     dot.SetRaycastTarget(false);
+    // Near-black: it reads on the grey card of a set the coins do not reach.
     engine::Text& price = UiBuilder::CreateText(
-        root, "Price", Box{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {10.0f, 0.0f}, {-22.0f, 0.0f}}, "", 18,
-        TextAnchor::MiddleCenter, W::kInk);
+        root, "Price", Box{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {14.0f, 0.0f}, {-36.0f, 0.0f}}, "", 20,
+        TextAnchor::MiddleCenter, Srgb(0x140D09));
+    price.SetFont(GameTheme::Get().DisplayFont());
     price.SetRaycastTarget(false);
     engine::Image& image = UiBuilder::CreatePanel(
         root, "Image", Box{{0.3f, 0.0f}, {0.3f, 1.0f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}},
         {1.0f, 1.0f, 1.0f, 0.0f});
     image.SetRaycastTarget(false);
-    engine::Text& check = UiBuilder::CreateText(image.Owner(), "Check", Box::Fill(), "\u2714", 22,
-                                                TextAnchor::MiddleCenter, {0.1f, 0.55f, 0.2f, 1.0f});
+    engine::Text& check =
+        UiBuilder::CreateText(image.Owner(), "Check", Box::Fill(), GameIcons::Utf8(GameIcons::Icon::Yes), 24,
+                              TextAnchor::MiddleCenter, GameTheme::Get().success.fill);
+    check.SetFont(GameTheme::Get().IconFont());
     check.SetRaycastTarget(false);
     check.Owner().SetActive(false);
     HandPoint& hand = TutorialBuilder::AddHandPoint(root, {36.0f, 48.0f}, {0.5f, 0.1f});
@@ -344,6 +352,7 @@ ItemBallLookAndFeel& BuildDetails(SceneObject& root) {
   item.text = engine::Ref<engine::Text>(UiBuilder::CreateText(panel, "TextName",
                                                               W::AtTop({0.0f, -14.0f}, {480.0f, 56.0f}), "",
                                                               40, TextAnchor::MiddleCenter, W::kInk));
+  item.text->SetFont(GameTheme::Get().DisplayFont());
   using R = engine::Ref<engine::Slider>;
   const std::optional<Keys> toss = Keys::StoreScene_BallLookAndFeel_Toss;
   const std::optional<Keys> lob = Keys::StoreScene_BallLookAndFeel_Lob;
@@ -420,10 +429,11 @@ void BuildCoins(SceneObject& root, SceneObject& tools) {
   engine::Image& outline = UiBuilder::CreatePanel(
       tools, "BuyCoinsOutline",
       Box{box.anchorMin, box.anchorMax, box.pivot, box.position - glm::vec2(6.0f, 0.0f), box.size + 12.0f},
-      engine::Color{1.0f, 0.85f, 0.2f, 1.0f});
+      GameTheme::Get().accent.fill);
+  outline.SetRounded(GameTheme::Get().radiusMedium + 6.0f, 0);
   outline.SetRaycastTarget(false);
-  engine::Button& buy =
-      W::LocalizedButton(tools, "ButtonBuyCoins", box, Keys::StoreScene_BuyCoins, "Buy coins", 28);
+  engine::Button& buy = W::IconButton(tools, "ButtonBuyCoins", box, Keys::StoreScene_BuyCoins, "Buy coins",
+                                      GameIcons::Icon::Coins, 26);
   ButtonBuyCoins& buyCoins = buy.Owner().AddComponent<ButtonBuyCoins>();
   buyCoins.outline = engine::Ref<engine::Image>(outline);
   buyCoins.button = engine::Ref<engine::Button>(buy);
@@ -458,8 +468,9 @@ StoreSceneUI& StoreSceneBuilder::Build(engine::Runtime& runtime) {
   BuildStage(runtime, ui, engine::Ref<SceneObject>(plates));
 
   engine::Button& exit =
-      W::LocalizedButton(root, "ButtonExit", Box::At({0.0f, 1.0f}, {16.0f, -16.0f}, {220.0f, W::kTouch}),
-                         Keys::String_MainMenu, "Main menu", 28);
+      W::IconButton(root, "ButtonExit", Box::At({0.0f, 1.0f}, {16.0f, -16.0f}, {220.0f, W::kTouch}),
+                    Keys::String_MainMenu, "Main menu", GameIcons::Icon::Back, 26);
+  W::MakeSecondary(exit);
   exit.Owner().AddComponent<engine::KeyboardBack>();
   exit.OnClick().Connect(&ui, &StoreSceneUI::ExitToMainMenu);
   SceneObject& tools =
@@ -476,17 +487,20 @@ StoreSceneUI& StoreSceneBuilder::Build(engine::Runtime& runtime) {
     pointsPlacement.rowEnd = buy->GetComponent<engine::RectTransform>();
 
   engine::Button& back =
-      W::LocalizedButton(root, "ButtonBack", Box::At({0.0f, 0.0f}, {126.0f, 52.0f}, {220.0f, W::kTouch}),
-                         Keys::String_Back, "Back", 30);
+      W::IconButton(root, "ButtonBack", Box::At({0.0f, 0.0f}, {126.0f, 52.0f}, {220.0f, W::kTouch}),
+                    Keys::String_Back, "Back", GameIcons::Icon::Back, 30);
+  W::MakeSecondary(back);
   back.Owner().AddComponent<engine::KeyboardBack>();
   back.OnClick().Connect(&ui, &StoreSceneUI::Back);
   engine::Button& checkout =
-      W::LocalizedButton(root, "ButtonCheckout", Box::At({1.0f, 0.0f}, {-146.0f, 52.0f}, {260.0f, W::kTouch}),
-                         Keys::StoreScene_Checkout, "Checkout", 30);
+      W::IconButton(root, "ButtonCheckout", Box::At({1.0f, 0.0f}, {-146.0f, 52.0f}, {260.0f, W::kTouch}),
+                    Keys::StoreScene_Checkout, "Checkout", GameIcons::Icon::Cart, 30);
   checkout.OnClick().Connect(&ui, &StoreSceneUI::Checkout);
   engine::Button& purchase =
-      W::LocalizedButton(root, "ButtonPurchase", Box::At({1.0f, 0.0f}, {-146.0f, 52.0f}, {260.0f, W::kTouch}),
-                         Keys::StoreScene_Purchase, "Purchase", 30);
+      W::IconButton(root, "ButtonPurchase", Box::At({1.0f, 0.0f}, {-146.0f, 52.0f}, {260.0f, W::kTouch}),
+                    Keys::StoreScene_Purchase, "Purchase", GameIcons::Icon::Yes, 30);
+  if (auto* face = purchase.Owner().GetComponent<engine::Image>())
+    face->SetColor(GameTheme::Get().success.fill);
   purchase.OnClick().Connect(&ui, &StoreSceneUI::Purchase);
   ui.buttonBack = engine::Ref<engine::Button>(back);
   ui.buttonCheckout = engine::Ref<engine::Button>(checkout);

@@ -80,19 +80,21 @@ engine::MeshRenderer& LegalBounds(engine::Runtime& runtime, const std::string& n
 PanelMessageTutorial& TutorialBuilder::BuildPanel(SceneObject& parent, int step) {
   const std::string name = TutorialSceneUI::StepName(static_cast<Step>(step));
   SceneObject& frame =
-      UiBuilder::CreatePanel(
+      UiBuilder::CreateCard(
           parent, "PanelMessage" + name,
           Box{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, kPanelPosition, kPanelSize + 2.0f * W::kFrameWidth},
-          UiBuilder::kAccentColor)
+          W::kBoxColor, GameTheme::Get().radiusLarge, 3)
           .Owner();
   // On a narrow or short canvas the panel shrinks, clear of the play buttons at the right.
   auto& fit = frame.AddComponent<engine::FitInParent>();
   fit.marginMax.x = kPlayButtonsRoom;
-  SceneObject& box = UiBuilder::CreatePanel(frame, "Box", Box::Fill(W::kFrameWidth), W::kBoxColor).Owner();
+  SceneObject& box =
+      UiBuilder::CreatePanel(frame, "Box", Box::Fill(W::kFrameWidth), engine::Color::Clear()).Owner();
   PanelMessageTutorial& panel = frame.AddComponent<PanelMessageTutorial>();
   panel.caption = engine::Ref<engine::Text>(W::LocalizedText(box, "TutorialCaption",
                                                              W::AtTop({0.0f, -16.0f}, {kTextSize.x, 56.0f}),
                                                              KeyOf("Caption", name), name, kCaptionFont));
+  panel.caption->SetFont(GameTheme::Get().DisplayFont());
   engine::Text& text = W::LocalizedText(box, "TutorialText", W::AtTop({0.0f, -84.0f}, kTextSize),
                                         KeyOf("Text", name), name, kTextFont, TextAnchor::UpperCenter);
   text.SetHorizontalOverflow(engine::Text::HorizontalOverflow::Wrap);
@@ -101,6 +103,7 @@ PanelMessageTutorial& TutorialBuilder::BuildPanel(SceneObject& parent, int step)
       W::LocalizedButton(box, "ButtonTutorialSkip",
                          Box{{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {24.0f, 20.0f}, kPanelButtonSize},
                          Localization::Keys::String_Skip, "Skip"));
+  W::MakeSecondary(*panel.buttonSkip);
   panel.buttonNext = engine::Ref<engine::Button>(
       W::LocalizedButton(box, "ButtonTutorialNext",
                          Box{{1.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 0.0f}, {-24.0f, 20.0f}, kPanelButtonSize},

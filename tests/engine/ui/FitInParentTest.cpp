@@ -8,6 +8,8 @@
 #include <string>
 
 #include "engine/core/Rect.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/AppearMotion.h"
 #include "engine/ui/FitInParent.h"
 #include "engine/ui/RectTransform.h"
 #include "support/UiFixture.h"
@@ -119,6 +121,33 @@ TEST_F(FitInParentTest, GrowsBackWhenTheRoomComesBack) {
   ui.SetUserScale(1.0f);
   Frames(1);
   EXPECT_FLOAT_EQ(rect.Owner().LocalScale().x, 1.0f);
+}
+
+// A dialog that must shrink to stay whole still comes in: it grows up to its fit (not to its full
+// size, which would not fit) and rests there; a twin without the motion shows the fit.
+TEST_F(FitInParentTest, APanelComingInGrowsToItsFitAndRestsThere) {
+  const Box box = Box::At({0.5f, 0.5f}, {0.0f, 0.0f}, {600.0f, 600.0f});
+  SceneObject& still = UiBuilder::CreateRect(Root(), "Still", box).Owner();
+  still.AddComponent<FitInParent>();
+  SceneObject& coming = UiBuilder::CreateRect(Root(), "Coming", box).Owner();
+  coming.AddComponent<FitInParent>();
+  coming.SetActive(false);
+  AppearMotion& motion = coming.AddComponent<AppearMotion>();
+  ui.SetUserScale(1.5f);
+  Frames(2);
+  const float fit = still.LocalScale().x;
+  ASSERT_LT(fit, 1.0f);
+
+  coming.SetActive(true);
+  Frames(1);
+  EXPECT_LT(motion.Progress(), 1.0f);
+  EXPECT_LT(coming.LocalScale().x, fit - 0.01f) << "it grows in rather than stand at its fit at once";
+  Frames(12);
+  ASSERT_FLOAT_EQ(motion.Progress(), 1.0f);
+  EXPECT_FLOAT_EQ(coming.LocalScale().x, fit);
+  EXPECT_FLOAT_EQ(coming.LocalScale().y, fit);
+  Frames(2);
+  EXPECT_FLOAT_EQ(coming.LocalScale().x, fit) << "and stays at its fit once in";
 }
 
 }  // namespace

@@ -21,8 +21,10 @@
 #include "match/hud/DropDownControl.h"
 #include "match/hud/HUD.h"
 #include "match/hud/HudBuilder.h"
+#include "match/hud/IconOrWords.h"
 #include "match/hud/PanelPoints.h"
 #include "services/AudioManager.h"
+#include "services/GameTheme.h"
 #include "services/Localization.h"
 #include "support/UiFixture.h"
 
@@ -530,6 +532,69 @@ TEST_F(HudTest, EveryControlIsBigEnoughForAFingerAndInsideTheScreenInEveryLangua
 
 bool Overlap(const Rect& a, const Rect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// Every control of the HUD shows its icon (the pause button its icon alone, no stand-in
+// character); on the small ones the words stay beside the icon, clear of it and on one line, only
+// where they fit in the player's language, and are not drawn where they do not.
+TEST_F(HudTest, EveryControlShowsItsIconAndItsWordsOnlyWhereTheyFitBesideIt) {
+  for (const auto& [language, encoding] : Localization::LanguageEncodings()) {
+    SCOPED_TRACE(std::string(engine::SystemLanguageName(language)));
+    Localization::ResetForTesting();
+    engine::SetSystemLanguageOverride(language);
+    HUD& hud = BuildHud();
+    hud.ButtonSkipIntro()->Owner().SetActive(true);
+    hud.ButtonReward()->Owner().SetActive(true);
+    hud.DropDownSelectBall()->Show();
+    hud.DropDownPause()->Show();
+    Frames(30);
+    int wordsBeside = 0;
+    int iconsAlone = 0;
+    for (engine::Selectable* control :
+         {static_cast<engine::Selectable*>(hud.ButtonThrow()),
+          static_cast<engine::Selectable*>(hud.ButtonPause()),
+          static_cast<engine::Selectable*>(hud.ButtonReward()),
+          static_cast<engine::Selectable*>(hud.ButtonExit()),
+          static_cast<engine::Selectable*>(hud.ButtonSkipIntro()),
+          static_cast<engine::Selectable*>(hud.ButtonRestart()),
+          static_cast<engine::Selectable*>(hud.ToggleMuteMusic()),
+          static_cast<engine::Selectable*>(hud.ToggleFocusAim()),
+          static_cast<engine::Selectable*>(hud.ToggleSteadyAim()),
+          static_cast<engine::Selectable*>(hud.ToggleBackSpin()),
+          static_cast<engine::Selectable*>(hud.ToggleToss()),
+          static_cast<engine::Selectable*>(hud.ToggleLob()),
+          static_cast<engine::Selectable*>(hud.Toggle2DAim()),
+          static_cast<engine::Selectable*>(hud.DropDownSelectBall()->button.Get())}) {
+      engine::SceneObject& owner = control->Owner();
+      SCOPED_TRACE(owner.Name());
+      engine::SceneObject* iconObject = owner.FindChild("Icon");
+      ASSERT_NE(iconObject, nullptr);
+      engine::Text& icon = *iconObject->GetComponent<engine::Text>();
+      EXPECT_EQ(icon.GetFont(), GameTheme::Get().IconFont());
+      EXPECT_FALSE(icon.GetText().empty());
+      const Rect iconRect = icon.GetRectTransform()->ScreenRect();
+      EXPECT_TRUE(owner.GetComponent<RectTransform>()->ScreenRect().Contains(iconRect.Center()));
+      auto* place = owner.GetComponent<IconOrWords>();
+      if (!place)
+        continue;
+      engine::Text& words = *place->label;
+      if (place->ShowsWords()) {
+        ++wordsBeside;
+        EXPECT_TRUE(words.Enabled());
+        const Rect box = words.GetRectTransform()->ScreenRect();
+        EXPECT_GE(box.x, iconRect.x + iconRect.width) << "the words begin after the icon";
+        EXPECT_LE(words.PreferredWidth(), words.GetRectTransform()->Size().x) << words.GetText();
+      } else {
+        ++iconsAlone;
+        EXPECT_FALSE(words.Enabled()) << "words that do not fit are not drawn over the icon";
+        EXPECT_TRUE(words.GetRectTransform()->ScreenRect().Contains(iconRect.Center()));
+      }
+    }
+    EXPECT_GE(iconsAlone, 2) << "the pause button and the 2D switch";
+    EXPECT_GE(wordsBeside, 5) << "the perks, the throw kinds and the music switch keep their words";
+    rt.Destroy(hud.Owner());
+    Frames(1);
+  }
 }
 
 // What shows at the same time never overlaps: the play layout's panels and buttons while the

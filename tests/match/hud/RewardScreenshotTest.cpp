@@ -45,7 +45,8 @@ TEST(RewardScreenshot, TheRewardQuestionAndTheHouseAdvertisementFillTheScreen) {
                                    engine::Color{0.3f, 0.5f, 0.3f, 1.0f});
     const MatchPanelsBuilder::Built panels = MatchPanelsBuilder::Build(canvas.Owner());
     panels.panelReward->Show(17, 2, 1, 0, true, [](bool) {});
-    for (int i = 0; i < 3; ++i)
+    // The dialog grows and fades in over a fifth of a second: the picture is of it once it is in.
+    for (int i = 0; i < 15; ++i)
       rt.Step(1.0 / 60.0);
     ASSERT_TRUE(renderer.SaveScreenshot((dir / "reward-panel.png").string()));
     const engine::Color box = renderer.ReadScreen().GetPixel(kWidth / 2, kHeight / 2 + 120);
